@@ -1,0 +1,25 @@
+# The codec libraries come from Debian's -dev packages.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis vorbisfile vorbisenc ogg)
+pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
+
+# Debian's libresample.pc names neither the library nor a clean set of flags, and
+# libresample.so does not link libm itself.
+find_path(RESAMPLE_INCLUDE_DIR libresample.h REQUIRED)
+find_library(RESAMPLE_LIBRARY resample REQUIRED)
+add_library(Resample::Resample INTERFACE IMPORTED)
+target_include_directories(Resample::Resample INTERFACE ${RESAMPLE_INCLUDE_DIR})
+target_link_libraries(Resample::Resample INTERFACE ${RESAMPLE_LIBRARY} m)
+
+# libgsm ships no pkg-config file.
+find_path(GSM_INCLUDE_DIR gsm.h PATH_SUFFIXES gsm REQUIRED)
+find_library(GSM_LIBRARY gsm REQUIRED)
+add_library(Gsm::Gsm INTERFACE IMPORTED)
+target_include_directories(Gsm::Gsm INTERFACE ${GSM_INCLUDE_DIR})
+target_link_libraries(Gsm::Gsm INTERFACE ${GSM_LIBRARY})
+
+# QtCore backs the settings store; the widgets only the window.
+find_package(Qt6 REQUIRED COMPONENTS Core)
+if(SONALTO_GUI)
+  find_package(Qt6 REQUIRED COMPONENTS Widgets)
+endif()

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs, as root on Debian 12, whatever the build and the tests need and is not there yet.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libvorbis-dev libogg-dev libmp3lame-dev libresample1-dev libgsm1-dev
+  qt6-base-dev libgl-dev
+  libgtest-dev libbenchmark-dev
+  # third-party audio tools the tests compare against
+  sox ffmpeg lame vorbis-tools python3-mutagen
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

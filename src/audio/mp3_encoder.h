@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sonalto {
+
+// Writes one constant-bit-rate MP3 file through LAME, with an optional ID3 version 1 block
+// appended at Close. Order: Open, setters, Start, Encode..., Close.
+class CMp3Encoder {
+public:
+    CMp3Encoder() = default;
+    virtual ~CMp3Encoder();
+    CMp3Encoder(const CMp3Encoder&) = delete;
+    CMp3Encoder& operator=(const CMp3Encoder&) = delete;
+
+    bool Open(const std::string& path);
+    void SetInputSampleRate(int32_t rate);
+    void SetChannels(int32_t channels);       // bounded to 1..2
+    void SetOutputSampleRate(int32_t rate);
+    void SetBitRate(int32_t kbps);            // bounded to 8..320
+    void SetMode(int32_t mode);               // 0, 1, 3 pass; anything else becomes 0
+    bool Start();
+    void SetId3v1Tag(const std::array<uint8_t, 128>& block);
+    bool Encode(const int16_t* left, const int16_t* right, int32_t count);
+    // Flushes the encoder and appends the tag block; false when the file did not receive all
+    // its bytes. Does nothing (true) when no file is open.
+    bool Close();
+
+private:
+    // File owner, lame_t owner, 16384-byte output buffer, tag block.
+};
+
+}  // namespace sonalto

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/pcm_chunk.h"
+
+namespace sonalto {
+
+// The seven tag texts of a Vorbis comment list, each empty when absent.
+struct OggTagTexts {
+    std::string title, artist, album, date, genre, comment, track;
+};
+
+// Opens an OGG Vorbis file through vorbisfile, reports its properties and comments, and
+// delivers 16-bit PCM (the first two channels).
+class COggDecoder {
+public:
+    COggDecoder();
+    virtual ~COggDecoder();
+    COggDecoder(const COggDecoder&) = delete;
+    COggDecoder& operator=(const COggDecoder&) = delete;
+
+    bool Open(const std::string& path);
+    // Always true; count 0 with endOfStream 1 at the end. Writes int16_t samples.
+    bool Read(PcmChunk& chunk);
+    void Close();
+    // For each of TITLE, ARTIST, ALBUM, DATE, GENRE, COMMENT, TRACKNUMBER: the value of the last
+    // comment with that key (compared without regard to ASCII case).
+    OggTagTexts GetTagTexts() const;
+
+    // -1 (0 for totalSamples, empty for the texts) while closed.
+    int32_t version = -1;
+    int32_t channels = -1;
+    int32_t sampleRate = -1;
+    int32_t bitrateUpper = -1;
+    int32_t bitrateNominal = -1;
+    int32_t bitrateLower = -1;
+    std::vector<std::string> comments;  // "KEY=value", UTF-8, each at most 1023 bytes
+    std::string vendor;                 // as stored
+    uint32_t totalSamples = 0;
+
+private:
+    // OggVorbis_File owner, opened flag, interleave buffer, error-run counter.
+};
+
+// Lenient UTF-8 decode (to UTF-16, continuation bytes not validated; a sequence cut short by the
+// end ends the text) re-encoded as valid UTF-8. Fails when nothing comes out.
+std::optional<std::string> Utf8ToAnsi(const std::string& text);
+
+}  // namespace sonalto

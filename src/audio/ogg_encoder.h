@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sonalto {
+
+// Writes one OGG Vorbis file from planar 16-bit chunks: libvorbis analysis with the managed
+// set-up (bit-rate management off), libogg framing. Order: Open, Setup, AddComments (optional),
+// WriteHeaders, Encode..., Encode with count 0 (end of stream), Close.
+class COggEncoder {
+public:
+    COggEncoder();
+    virtual ~COggEncoder();
+    COggEncoder(const COggEncoder&) = delete;
+    COggEncoder& operator=(const COggEncoder&) = delete;
+
+    bool Open(const std::string& path);
+    bool Setup(int32_t sampleRate, int32_t channels, int32_t nominalBitRate);
+    // UTF-8 texts; each non-empty one becomes TITLE, ARTIST, ALBUM, DATE, GENRE, COMMENT or
+    // TRACKNUMBER (the track only when its leading number is above 0).
+    void AddComments(const std::string& title, const std::string& artist, const std::string& album,
+                     const std::string& date, const std::string& genre, const std::string& comment,
+                     const std::string& track);
+    // False when a page could not be written completely.
+    bool WriteHeaders();
+    // count 0 ends the stream. False only when a page could not be written completely.
+    bool Encode(const int16_t* left, const int16_t* right, int32_t count);
+    // False when the file did not receive all its bytes.
+    bool Close();
+
+private:
+    // File owner, ogg_stream_state, vorbis_info/comment/dsp/block, rate, channels, write error.
+};
+
+// Validates and normalises UTF-8 (malformed sequences become U+FFFD); empty text fails.
+std::optional<std::string> AnsiToUtf8(const std::string& text);
+
+}  // namespace sonalto

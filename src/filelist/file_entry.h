@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sonalto {
+
+// Format of a source file, and the target of a batch.
+enum FormatCode : int32_t {
+    FORMAT_OGG = 1000,
+    FORMAT_WAV = 2000,
+    FORMAT_MP3 = 3000,
+};
+
+// One row of the file list: what a probe found out about a source file.
+struct FileEntry {
+    std::string sourcePath;   // absolute, lexically normal; the row's identity
+    uint32_t channels = 0;    // OGG, WAV: channel count; MP3: channel mode 0..3
+    uint32_t sampleRate = 0;  // Hz; 1 when the file reported 0
+    int32_t bitRate = 0;      // kbit/s
+    uint32_t totalSamples = 0;
+    int32_t format = 0;       // a FormatCode
+    std::string targetPath;   // target of the last successful conversion, else empty
+};
+
+}  // namespace sonalto

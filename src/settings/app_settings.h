@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "audio/tag_info.h"
+
+namespace sonalto {
+
+// Every persistent option. Field names are the stored value names.
+struct AppSettings {
+    // Output
+    std::string Folder;
+    int32_t DestOutputFolderOpt = 199;  // 199 beside the source, 399 into DestSpecifiedFolder
+    std::string DestSpecifiedFolder;
+    int32_t CreateDirs = 0;
+    int32_t BrowseOutputFolder = 1;
+    int32_t TargetExistsOpt = 11;  // 11 auto rename, 22 overwrite, 33 skip
+    int32_t ConvertAllPairs = 0;   // also convert WAV<->MP3, WAV->WAV and MP3->MP3
+
+    // MP3 target
+    int32_t AutoDestMP3EncodingParam = 1;
+    int32_t MP3BitRate = 128;     // kbit/s
+    int32_t MP3SampleRate = 44100;
+    int32_t MP3ChannelMode = 1;   // 0 stereo, 1 joint stereo, 3 mono
+    int32_t ID3TagOpt = 1;        // 0 fixed tag, 1 carry the source's, 2 none
+    TagInfo ID3Tag;
+    int32_t AmplifyMP3 = 0;
+    int32_t AmplifyMP3Coeff = 100;
+
+    // WAV target
+    int32_t AutoDestWAVEncodingParam = 1;
+    int32_t WAVSampleRate = 44100;
+    int32_t WAVChannelNum = 2;
+    int32_t WAVBitsPerSample = 16;
+    int32_t AmplifyWAV = 0;
+    int32_t AmplifyWAVCoeff = 100;
+
+    // OGG target
+    int32_t AutoDestOGGEncodingParam = 1;
+    int32_t OGGBitRate = 128000;  // bit/s
+    int32_t OGGSampleRate = 44100;
+    int32_t OGGChannels = 2;
+    int32_t OGGID3TagOpt = 1;
+    TagInfo OGGID3Tag;
+    int32_t AmplifyOGG = 0;
+    int32_t AmplifyOGGCoeff = 100;
+
+    // Never stored: the options page shown last, for this run of the program.
+    int32_t LastOptionsPage = 0;
+
+    // Load/Save/CheckFirstRun: see settings_store.h.
+};
+
+}  // namespace sonalto
