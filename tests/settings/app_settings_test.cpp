@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 using test::OptionsLines;
 using test::ReadTextFile;
 using test::ScopedTempDir;
+using test::StoredState;
 using test::WriteTextFile;
 
 // Every stored value except Folder, spelt out here so the test does not trust the code's list.
@@ -53,43 +54,6 @@ std::set<std::string> KeysOf(const std::map<std::string, std::string>& lines) {
     std::set<std::string> keys;
     for (const auto& [key, value] : lines) keys.insert(key);
     return keys;
-}
-
-// The record's stored state as comparable text; LastOptionsPage is never stored.
-std::vector<std::string> StoredState(const AppSettings& s) {
-    const auto tag = [](const TagInfo& t) {
-        const TagInfoBytes bytes = TagInfoToBytes(t);
-        return std::string(bytes.begin(), bytes.end());
-    };
-    return {s.Folder,
-            std::to_string(s.DestOutputFolderOpt),
-            s.DestSpecifiedFolder,
-            std::to_string(s.CreateDirs),
-            std::to_string(s.BrowseOutputFolder),
-            std::to_string(s.TargetExistsOpt),
-            std::to_string(s.ConvertAllPairs),
-            std::to_string(s.AutoDestMP3EncodingParam),
-            std::to_string(s.MP3BitRate),
-            std::to_string(s.MP3SampleRate),
-            std::to_string(s.MP3ChannelMode),
-            std::to_string(s.ID3TagOpt),
-            tag(s.ID3Tag),
-            std::to_string(s.AmplifyMP3),
-            std::to_string(s.AmplifyMP3Coeff),
-            std::to_string(s.AutoDestWAVEncodingParam),
-            std::to_string(s.WAVSampleRate),
-            std::to_string(s.WAVChannelNum),
-            std::to_string(s.WAVBitsPerSample),
-            std::to_string(s.AmplifyWAV),
-            std::to_string(s.AmplifyWAVCoeff),
-            std::to_string(s.AutoDestOGGEncodingParam),
-            std::to_string(s.OGGBitRate),
-            std::to_string(s.OGGSampleRate),
-            std::to_string(s.OGGChannels),
-            std::to_string(s.OGGID3TagOpt),
-            tag(s.OGGID3Tag),
-            std::to_string(s.AmplifyOGG),
-            std::to_string(s.AmplifyOGGCoeff)};
 }
 
 // Loads a copy of `file`: a path QSettings has not seen, so the values come from the text on
@@ -154,7 +118,7 @@ TEST(AppSettingsStore, EverySavedValueComesBackFromDiskUnchanged) {
     saved.ID3TagOpt = 0;
     saved.ID3Tag.useFileNameAsTitle = 0;
     SetFieldText(saved.ID3Tag.title, std::string(31, 'T'));
-    SetFieldText(saved.ID3Tag.artist, "Ärtist\\");
+    SetFieldText(saved.ID3Tag.artist, "Ärtist, \"x\"\\");  // quoted in the file
     SetFieldText(saved.ID3Tag.year, "1999");
     saved.ID3Tag.genre = 0;  // zero bytes inside the record must survive
     saved.ID3Tag.hasTrack = 1;
@@ -188,7 +152,7 @@ TEST(AppSettingsStore, EverySavedValueComesBackFromDiskUnchanged) {
     const auto lines = OptionsLines(file);
     EXPECT_EQ(lines.at("OGGBitRate"), "96000");
     EXPECT_EQ(lines.at("AmplifyWAV"), "-1");
-    EXPECT_EQ(lines.at("ID3Tag").rfind("@ByteArray(", 0), 0u);
+    EXPECT_EQ(lines.at("OGGID3Tag").rfind("@ByteArray(", 0), 0u);
     EXPECT_EQ(lines.count("LastOptionsPage"), 0u);
 }
 

@@ -81,4 +81,40 @@ std::map<std::string, std::string> OptionsLines(const std::filesystem::path& fil
     return lines;
 }
 
+std::vector<std::string> StoredState(const AppSettings& s) {
+    const auto tag = [](const TagInfo& t) {
+        const TagInfoBytes bytes = TagInfoToBytes(t);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    return {s.Folder,
+            std::to_string(s.DestOutputFolderOpt),
+            s.DestSpecifiedFolder,
+            std::to_string(s.CreateDirs),
+            std::to_string(s.BrowseOutputFolder),
+            std::to_string(s.TargetExistsOpt),
+            std::to_string(s.ConvertAllPairs),
+            std::to_string(s.AutoDestMP3EncodingParam),
+            std::to_string(s.MP3BitRate),
+            std::to_string(s.MP3SampleRate),
+            std::to_string(s.MP3ChannelMode),
+            std::to_string(s.ID3TagOpt),
+            tag(s.ID3Tag),
+            std::to_string(s.AmplifyMP3),
+            std::to_string(s.AmplifyMP3Coeff),
+            std::to_string(s.AutoDestWAVEncodingParam),
+            std::to_string(s.WAVSampleRate),
+            std::to_string(s.WAVChannelNum),
+            std::to_string(s.WAVBitsPerSample),
+            std::to_string(s.AmplifyWAV),
+            std::to_string(s.AmplifyWAVCoeff),
+            std::to_string(s.AutoDestOGGEncodingParam),
+            std::to_string(s.OGGBitRate),
+            std::to_string(s.OGGSampleRate),
+            std::to_string(s.OGGChannels),
+            std::to_string(s.OGGID3TagOpt),
+            tag(s.OGGID3Tag),
+            std::to_string(s.AmplifyOGG),
+            std::to_string(s.AmplifyOGGCoeff)};
+}
+
 }  // namespace sonalto::test

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "settings/app_settings.h"
 
 namespace sonalto::test {
 
@@ -29,5 +32,8 @@ std::string ReadTextFile(const std::filesystem::path& file);
 
 // The raw "name=value" lines of the [Options] group of an INI file, read as plain text.
 std::map<std::string, std::string> OptionsLines(const std::filesystem::path& file);
+
+// Every stored field of the record as comparable text (LastOptionsPage is never stored).
+std::vector<std::string> StoredState(const AppSettings& settings);
 
 }  // namespace sonalto::test
