@@ -59,7 +59,8 @@ std::set<std::string> KeysOf(const std::map<std::string, std::string>& lines) {
 // Loads a copy of `file`: a path QSettings has not seen, so the values come from the text on
 // disk and not from what this process wrote.
 AppSettings LoadFromDisk(const fs::path& file, const fs::path& folder) {
-    const fs::path copy = folder / ("copy-" + std::to_string(std::rand()) + ".conf");
+    static int serial = 0;
+    const fs::path copy = folder / ("copy-" + std::to_string(++serial) + ".conf");
     fs::copy_file(file, copy);
     AppSettings loaded(copy);
     loaded.Load();
