@@ -24,10 +24,4 @@ Id3v1Block BuildId3v1(const std::string& title, const std::string& artist, const
                       const std::string& year, const std::string& comment, int32_t genre,
                       int32_t hasTrack, int32_t track);
 
-// Windows-1252 to UTF-8 and back. The five bytes the code page leaves undefined map to the C1
-// controls of the same value, as Windows does; ToWindows1252 turns malformed UTF-8 and
-// characters without a Windows-1252 form into "?".
-std::string Windows1252ToUtf8(const std::string& text);
-std::string Utf8ToWindows1252(const std::string& text);
-
 }  // namespace sonalto
