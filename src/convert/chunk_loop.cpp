@@ -1,0 +1,111 @@
+#include "convert/chunk_loop.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "audio/resampler.h"
+#include "convert/target_format.h"
+
+namespace sonalto {
+
+namespace {
+
+// The conversion stage between source and sink, with its output buffers.
+class Conversion {
+  public:
+    Conversion(const AudioFormat& input, const AudioFormat& output) {
+        resampler_.input = input;
+        resampler_.output = output;
+        ready_ = resampler_.Open();
+        const auto capacity = static_cast<std::size_t>(resampler_.OutputCapacity());
+        left_.resize(capacity);
+        if (output.channels == 2) right_.resize(capacity);
+    }
+
+    // False when the resampler refused the pair of formats.
+    bool ready() const { return ready_; }
+
+    // Converts a chunk and writes it; false when the sink refused it.
+    bool Write(PcmSink& sink, const void* left, const void* right, int32_t count) {
+        int32_t produced = 0;
+        if (!resampler_.Process(left, right, count, left_.data(), RightOut(), produced)) {
+            return false;
+        }
+        return produced <= 0 || sink.Write(left_.data(), RightOut(), produced);
+    }
+
+    // Writes what the rate filters still hold at the end of the source.
+    bool Flush(PcmSink& sink) {
+        // Each call returns at most one buffer; the look-ahead is far shorter than the bound.
+        for (int call = 0; call < 64; ++call) {
+            int32_t produced = 0;
+            if (!resampler_.Flush(left_.data(), RightOut(), produced)) return false;
+            if (produced <= 0) return true;
+            if (!sink.Write(left_.data(), RightOut(), produced)) return false;
+        }
+        return true;
+    }
+
+  private:
+    int16_t* RightOut() { return right_.empty() ? nullptr : right_.data(); }
+
+    CResampler resampler_;
+    bool ready_ = false;
+    // 16-bit slots also hold 8-bit output, which needs half the room.
+    std::vector<int16_t> left_;
+    std::vector<int16_t> right_;
+};
+
+void Scale(void* left, void* right, int32_t count, const AudioFormat& format, float factor) {
+    if (format.bitsPerSample == 8) {
+        ScaleLevel8(static_cast<uint8_t*>(left), static_cast<uint8_t*>(right), count,
+                    format.channels, factor);
+    } else {
+        ScaleLevel16(static_cast<int16_t*>(left), static_cast<int16_t*>(right), count,
+                     format.channels, factor);
+    }
+}
+
+}  // namespace
+
+bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFactor,
+                FileProgress& fileProgress, IConvertProgress& progress) {
+    const AudioFormat input = source.Format();
+    const AudioFormat output = sink.Format();
+    std::optional<Conversion> conversion;
+    if (NeedsConversion(input, output)) {
+        conversion.emplace(input, output);
+        if (!conversion->ready()) return false;
+    }
+
+    std::array<int16_t, kMaxChunkSamples> left{};
+    std::array<int16_t, kMaxChunkSamples> right{};
+    PcmChunk chunk;
+    chunk.left = left.data();
+    chunk.right = right.data();
+    chunk.endOfStream = 0;
+
+    for (;;) {
+        chunk.count = 0;
+        const ReadOutcome outcome = source.Read(chunk);
+        if (outcome == ReadOutcome::Error) return false;
+        if (outcome == ReadOutcome::End) break;
+
+        fileProgress.Advance(chunk.count);
+        progress.DispatchPendingMessages();
+        // Cancel drops the chunk just read, unless the source has already ended with it: then
+        // the file is complete but for this chunk, and it is written.
+        if (progress.cancelled() && !chunk.endOfStream) return false;
+
+        if (levelFactor) Scale(chunk.left, chunk.right, chunk.count, input, *levelFactor);
+        const bool written = conversion
+                                 ? conversion->Write(sink, chunk.left, chunk.right, chunk.count)
+                                 : sink.Write(chunk.left, chunk.right, chunk.count);
+        if (!written) return false;
+        if (chunk.endOfStream) break;
+    }
+    return !conversion || conversion->Flush(sink);
+}
+
+}  // namespace sonalto

@@ -1,0 +1,137 @@
+#include "convert/pcm_sink.h"
+
+#include "audio/mp3_encoder.h"
+#include "audio/ogg_encoder.h"
+#include "audio/wav_writer.h"
+#include "convert/target_format.h"
+#include "filelist/file_entry.h"
+
+namespace sonalto {
+
+namespace {
+
+class WavSink : public PcmSink {
+  public:
+    bool Open(const AppSettings& settings, const SinkSource& source, const std::string& path) {
+        format_ = ChooseWavTarget(settings, source.pcm).pcm;
+        return writer_.Create(path, format_.channels == 2 ? 1 : 0,
+                              static_cast<uint16_t>(format_.bitsPerSample),
+                              static_cast<uint32_t>(format_.sampleRate));
+    }
+    AudioFormat Format() const override { return format_; }
+    bool Write(const void* left, const void* right, int32_t count) override {
+        if (format_.bitsPerSample == 8) {
+            return writer_.Write8(static_cast<const uint8_t*>(left),
+                                  static_cast<const uint8_t*>(right), count);
+        }
+        return writer_.Write16(static_cast<const int16_t*>(left),
+                               static_cast<const int16_t*>(right), count);
+    }
+    bool Finish() override { return writer_.Close(); }
+
+  private:
+    AudioFormat format_;
+    CWavWriter writer_;
+};
+
+class OggSink : public PcmSink {
+  public:
+    bool Open(const AppSettings& settings, const SinkSource& source, const std::string& path) {
+        const OggTarget target = ChooseOggTarget(settings, source.pcm);
+        format_ = target.pcm;
+        if (!encoder_.Open(path) ||
+            !encoder_.Setup(format_.sampleRate, format_.channels, target.nominalBitRate)) {
+            return false;
+        }
+        const auto texts =
+            OggTargetComments(settings.OGGID3TagOpt, settings.OGGID3Tag, source.path, source.tags);
+        if (texts) {
+            encoder_.AddComments(texts->title, texts->artist, texts->album, texts->date,
+                                 texts->genre, texts->comment, texts->track);
+        }
+        return encoder_.WriteHeaders();
+    }
+    AudioFormat Format() const override { return format_; }
+    bool Write(const void* left, const void* right, int32_t count) override {
+        return encoder_.Encode(static_cast<const int16_t*>(left),
+                               static_cast<const int16_t*>(right), count);
+    }
+    bool Finish() override {
+        const bool ended = encoder_.Encode(nullptr, nullptr, 0);
+        return encoder_.Close() && ended;
+    }
+
+  private:
+    AudioFormat format_;
+    COggEncoder encoder_;
+};
+
+// The ID3v1 block an MP3 target gets: the fixed tag for any source; with the source's tag, the
+// mapped comments of an OGG source or the block of an MP3 source as it is.
+std::optional<Id3v1Block> Mp3Tag(const AppSettings& settings, const SinkSource& source) {
+    if (settings.ID3TagOpt == kTagOptionSource) {
+        if (const auto* texts = std::get_if<OggTagTexts>(&source.tags)) {
+            return Mp3TargetTag(kTagOptionSource, settings.ID3Tag, source.path, *texts);
+        }
+        if (const auto* block = std::get_if<Id3v1Block>(&source.tags)) return *block;
+        return std::nullopt;
+    }
+    return Mp3TargetTag(settings.ID3TagOpt, settings.ID3Tag, source.path, OggTagTexts{});
+}
+
+class Mp3Sink : public PcmSink {
+  public:
+    bool Open(const AppSettings& settings, const SinkSource& source, const std::string& path) {
+        const Mp3Target target = ChooseMp3Target(settings, source.pcm);
+        format_ = target.pcm;
+        if (!encoder_.Open(path)) return false;
+        if (const auto block = Mp3Tag(settings, source)) encoder_.SetId3v1Tag(*block);
+        encoder_.SetInputSampleRate(format_.sampleRate);
+        encoder_.SetChannels(format_.channels);
+        if (target.mode) {
+            encoder_.SetBitRate(target.bitRate);
+            encoder_.SetOutputSampleRate(target.outputRate);
+            encoder_.SetMode(*target.mode);
+        } else {
+            encoder_.SetOutputSampleRate(target.outputRate);
+            encoder_.SetBitRate(target.bitRate);
+        }
+        return encoder_.Start();
+    }
+    AudioFormat Format() const override { return format_; }
+    bool Write(const void* left, const void* right, int32_t count) override {
+        return encoder_.Encode(static_cast<const int16_t*>(left),
+                               static_cast<const int16_t*>(right), count);
+    }
+    bool Finish() override { return encoder_.Close(); }
+
+  private:
+    AudioFormat format_;
+    CMp3Encoder encoder_;
+};
+
+template <typename Sink>
+std::unique_ptr<PcmSink> Opened(const AppSettings& settings, const SinkSource& source,
+                                const std::string& path) {
+    auto sink = std::make_unique<Sink>();
+    if (!sink->Open(settings, source, path)) return nullptr;
+    return sink;
+}
+
+}  // namespace
+
+std::unique_ptr<PcmSink> OpenSink(int32_t targetFormat, const AppSettings& settings,
+                                  const SinkSource& source, const std::string& path) {
+    switch (targetFormat) {
+        case FORMAT_OGG:
+            return Opened<OggSink>(settings, source, path);
+        case FORMAT_MP3:
+            return Opened<Mp3Sink>(settings, source, path);
+        case FORMAT_WAV:
+            return Opened<WavSink>(settings, source, path);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace sonalto

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "audio/pcm_chunk.h"
+#include "audio/target_tags.h"
+#include "settings/app_settings.h"
+
+namespace sonalto {
+
+// One encoder or writer seen by a conversion.
+class PcmSink {
+  public:
+    virtual ~PcmSink() = default;
+    // The PCM it takes in.
+    virtual AudioFormat Format() const = 0;
+    // `count` samples per channel of Format()'s width; false when not every byte reached the
+    // file.
+    virtual bool Write(const void* left, const void* right, int32_t count) = 0;
+    // Ends the stream and closes the file; false when the file is incomplete.
+    virtual bool Finish() = 0;
+};
+
+// What a sink needs to know about the source it is made from.
+struct SinkSource {
+    AudioFormat pcm;     // what the source delivers
+    int32_t format = 0;  // FORMAT_* of the source
+    std::string path;    // for a title taken from the file name
+    SourceTags tags;     // what the source carries
+};
+
+// Creates the file at `path` and sets up the target format `targetFormat` (FORMAT_*) from the
+// settings, with the tag the settings choose. Null when the file cannot be created or the
+// encoder refuses its parameters.
+std::unique_ptr<PcmSink> OpenSink(int32_t targetFormat, const AppSettings& settings,
+                                  const SinkSource& source, const std::string& path);
+
+}  // namespace sonalto

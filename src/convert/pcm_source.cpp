@@ -1,0 +1,89 @@
+#include "convert/pcm_source.h"
+
+#include <algorithm>
+
+#include "audio/mp3_decoder.h"
+#include "audio/ogg_decoder.h"
+#include "audio/wav_reader.h"
+#include "filelist/file_entry.h"
+
+namespace sonalto {
+
+namespace {
+
+// WAV files: the count alone decides; a chunk may come with endOfStream already set.
+class WavSource : public PcmSource {
+  public:
+    bool Open(const std::string& path) override {
+        return reader_.Open(path) && reader_.PrepareRead();
+    }
+    AudioFormat Format() const override {
+        return {reader_.outChannels, static_cast<int32_t>(reader_.sampleRate), reader_.outBits};
+    }
+    uint32_t TotalSamples() const override { return reader_.totalSamples; }
+    ReadOutcome Read(PcmChunk& chunk) override {
+        reader_.ReadChunk(chunk);
+        return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    SourceTags Tags() override { return std::monostate{}; }
+
+  private:
+    CWavReader reader_;
+};
+
+// MP3 files: a failed read before the end of the file is a decoding error.
+class Mp3Source : public PcmSource {
+  public:
+    bool Open(const std::string& path) override { return decoder_.Open(path); }
+    AudioFormat Format() const override { return {decoder_.channels(), decoder_.sampleRate(), 16}; }
+    uint32_t TotalSamples() const override { return decoder_.totalSamples(); }
+    ReadOutcome Read(PcmChunk& chunk) override {
+        if (!decoder_.Read(chunk)) {
+            return chunk.endOfStream ? ReadOutcome::End : ReadOutcome::Error;
+        }
+        return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    SourceTags Tags() override {
+        const auto* block = decoder_.GetId3v1Tag();
+        if (block == nullptr) return std::monostate{};
+        return *block;
+    }
+
+  private:
+    CMp3Decoder decoder_;
+};
+
+// OGG Vorbis files: reads never fail; only the first two channels of a wider stream arrive.
+class OggSource : public PcmSource {
+  public:
+    bool Open(const std::string& path) override { return decoder_.Open(path); }
+    AudioFormat Format() const override {
+        return {std::min(decoder_.channels, 2), decoder_.sampleRate, 16};
+    }
+    uint32_t TotalSamples() const override { return decoder_.totalSamples; }
+    ReadOutcome Read(PcmChunk& chunk) override {
+        decoder_.Read(chunk);
+        return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    SourceTags Tags() override { return decoder_.GetTagTexts(); }
+
+  private:
+    COggDecoder decoder_;
+};
+
+}  // namespace
+
+std::unique_ptr<PcmSource> MakeSource(int32_t sourceFormat) {
+    switch (sourceFormat) {
+        case FORMAT_WAV:
+            return std::make_unique<WavSource>();
+        case FORMAT_MP3:
+            return std::make_unique<Mp3Source>();
+        case FORMAT_OGG:
+            return std::make_unique<OggSource>();
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace sonalto

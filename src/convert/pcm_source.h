@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "audio/pcm_chunk.h"
+#include "audio/target_tags.h"
+
+namespace sonalto {
+
+enum class ReadOutcome {
+    Samples,  // chunk.count > 0 samples per channel; chunk.endOfStream may be set with them
+    End,      // the source is exhausted
+    Error,    // a decoding error before the end: the conversion fails
+};
+
+// One decoder seen by a conversion: what it delivers and its rule for the end of the stream.
+class PcmSource {
+  public:
+    virtual ~PcmSource() = default;
+    virtual bool Open(const std::string& path) = 0;
+    // The PCM it delivers: 1 or 2 channels, 8 or 16 bits.
+    virtual AudioFormat Format() const = 0;
+    virtual uint32_t TotalSamples() const = 0;
+    virtual ReadOutcome Read(PcmChunk& chunk) = 0;
+    // The tags the source carries over to a target.
+    virtual SourceTags Tags() = 0;
+};
+
+// The decoder for a source format (FORMAT_*), or null for an unknown one.
+std::unique_ptr<PcmSource> MakeSource(int32_t sourceFormat);
+
+}  // namespace sonalto

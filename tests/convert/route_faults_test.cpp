@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "convert/batch.h"
+#include "convert/routes.h"
+#include "route_support.h"
+
+namespace sonalto {
+namespace {
+
+using testing::FakeList;
+using testing::Fixture;
+using testing::ListFiles;
+using testing::ReadFile;
+using testing::RecordingFileManager;
+using testing::RecordingProgress;
+using testing::ScopedFolder;
+using testing::WriteFile;
+
+using Route = int (*)(const AppSettings&, const std::string&, const std::string&,
+                      IConvertProgress&);
+
+// A small tmpfs mounted on a folder for the length of a test; needs root.
+class ScopedTmpfs {
+  public:
+    ScopedTmpfs(const std::string& folder, const char* options) : folder_(folder) {
+        std::filesystem::create_directories(folder);
+        mounted_ = ::geteuid() == 0 &&
+                   ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0;
+    }
+    ~ScopedTmpfs() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    bool MakeReadOnly() {
+        return ::mount(nullptr, folder_.c_str(), nullptr,
+                       MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
+
+  private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
+struct RouteCase {
+    const char* name;
+    Route route;
+    const char* source;
+    const char* target;
+};
+
+const RouteCase kRoutes[] = {
+    {"ogg_to_wav", ConvertOggToWav, "stereo_44100.ogg", "t.wav"},
+    {"wav_to_ogg", ConvertWavToOgg, "mono_22050.wav", "t.ogg"},
+    {"mp3_to_ogg", ConvertMp3ToOgg, "stereo_22050.mp3", "t.ogg"},
+    {"ogg_to_ogg", ConvertOggToOgg, "tagged.ogg", "t.ogg"},
+    {"ogg_to_mp3", ConvertOggToMp3, "stereo_44100.ogg", "t.mp3"},
+};
+
+TEST(RouteFaults, CancelAtAChunkBoundaryLeavesTheExistingTargetAlone) {
+    for (const RouteCase& c : kRoutes) {
+        SCOPED_TRACE(c.name);
+        ScopedFolder out;
+        const std::string source = out / c.source;
+        std::filesystem::copy_file(Fixture(c.source), source);
+        WriteFile(out / c.target, "the earlier target");
+        AppSettings settings;
+        settings.TargetExistsOpt = 22;
+        RecordingProgress progress;
+        progress.cancelAtDispatch = 3;
+        EXPECT_EQ(c.route(settings, source, out / c.target, progress), 0);
+        EXPECT_EQ(ReadFile(out / c.target), "the earlier target");
+        EXPECT_EQ(ReadFile(source), ReadFile(Fixture(c.source)));
+        EXPECT_EQ(ListFiles(out.path()).size(), 2u);  // no temporary file left
+        EXPECT_EQ(progress.dispatches, 3);            // stopped at the chunk it was cancelled in
+    }
+}
+
+TEST(RouteFaults, TheSourceIsNeverTheTarget) {
+    ScopedFolder out;
+    const std::string source = out / "song.ogg";
+    std::filesystem::copy_file(Fixture("stereo_44100.ogg"), source);
+    ASSERT_EQ(::link(source.c_str(), (out / "same.ogg").c_str()), 0);
+    AppSettings settings;
+    settings.TargetExistsOpt = 22;
+    RecordingProgress progress;
+    for (const std::string& target : {source, out / "same.ogg", out.path() + "/./song.ogg"}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(ConvertOggToOgg(settings, source, target, progress), 0);
+        EXPECT_EQ(ReadFile(source), ReadFile(Fixture("stereo_44100.ogg")));
+    }
+    EXPECT_EQ(ListFiles(out.path()), (std::vector<std::string>{"same.ogg", "song.ogg"}));
+}
+
+TEST(RouteFaults, UnreadableSourcesFailWithoutATarget) {
+    ScopedFolder out;
+    // A WAV file whose encoding (format tag 0x1234) no reader handles.
+    const unsigned char header[44] = {'R', 'I', 'F',  'F',  36,  0,   0,    0,    'W', 'A',  'V',
+                                      'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,   0x34, 0x12,
+                                      1,   0,   0x44, 0xac, 0,   0,   0x88, 0x58, 1,   0,    2,
+                                      0,   16,  0,    'd',  'a', 't', 'a',  0,    0,   0,    0};
+    WriteFile(out / "odd.wav", std::string(reinterpret_cast<const char*>(header), sizeof header));
+    WriteFile(out / "noise.mp3", std::string(4000, '\x11'));
+    AppSettings settings;
+    RecordingProgress progress;
+    EXPECT_EQ(ConvertWavToOgg(settings, out / "odd.wav", out / "t.ogg", progress), 0);
+    EXPECT_EQ(ConvertMp3ToOgg(settings, out / "noise.mp3", out / "u.ogg", progress), 0);
+    EXPECT_EQ(ConvertOggToWav(settings, out / "missing.ogg", out / "v.wav", progress), 0);
+    EXPECT_EQ(ListFiles(out.path()), (std::vector<std::string>{"noise.mp3", "odd.wav"}));
+}
+
+class BatchFaults : public ::testing::Test {
+  protected:
+    void Convert(int32_t target) { ConvertAll(settings, target, list, progress, files); }
+    ScopedFolder folder;
+    AppSettings settings;
+    FakeList list;
+    RecordingProgress progress;
+    RecordingFileManager files;
+};
+
+TEST_F(BatchFaults, ASourceDeletedAfterItWasAddedFails) {
+    const std::string source = folder / "gone.ogg";
+    std::filesystem::copy_file(Fixture("stereo_44100.ogg"), source);
+    list.Add(source, FORMAT_OGG);
+    std::filesystem::remove(source);
+    Convert(FORMAT_WAV);
+    EXPECT_EQ(list.statuses[0], "Conversion Failure");
+    EXPECT_EQ(list.entries[0].targetPath, "");
+    EXPECT_TRUE(ListFiles(folder.path()).empty());
+    EXPECT_TRUE(files.shown.empty());
+}
+
+TEST_F(BatchFaults, AFullDiskFailsTheFileAndKeepsTheExistingTarget) {
+    ScopedTmpfs disk(folder / "small", "size=24k");
+    if (!disk.mounted()) GTEST_SKIP() << "needs root and permission to mount a tmpfs";
+    list.Add(Fixture("stereo_44100.ogg"), FORMAT_OGG);  // 86 KB of PCM
+    settings.DestOutputFolderOpt = 399;
+    settings.DestSpecifiedFolder = folder / "small";
+    settings.TargetExistsOpt = 22;
+    WriteFile(folder / "small/stereo_44100.wav", "the earlier target");
+    Convert(FORMAT_WAV);
+    EXPECT_EQ(list.statuses[0], "Conversion Failure");
+    EXPECT_EQ(ReadFile(folder / "small/stereo_44100.wav"), "the earlier target");
+    EXPECT_EQ(ListFiles(folder / "small"), std::vector<std::string>{"stereo_44100.wav"});
+}
+
+TEST_F(BatchFaults, AReadOnlyOutputFolderRefusesTheFile) {
+    ScopedTmpfs disk(folder / "ro", "size=1m");
+    if (!disk.mounted()) GTEST_SKIP() << "needs root and permission to mount a tmpfs";
+    ASSERT_TRUE(disk.MakeReadOnly());
+    list.Add(Fixture("stereo_44100.ogg"), FORMAT_OGG);
+    settings.DestOutputFolderOpt = 399;
+    settings.DestSpecifiedFolder = folder / "ro";
+    Convert(FORMAT_OGG);
+    EXPECT_EQ(list.statuses[0], "Failed to create file \"" + folder / "ro/stereo_44100.ogg\".");
+    EXPECT_TRUE(ListFiles(folder / "ro").empty());
+}
+
+}  // namespace
+}  // namespace sonalto

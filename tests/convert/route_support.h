@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_doubles.h"
+
+namespace sonalto::testing {
+
+inline std::string Fixture(const std::string& name) {
+    return std::string(SONALTO_FIXTURES) + "/convert/" + name;
+}
+
+// Runs a shell command and returns what it printed on standard output.
+inline std::string Run(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+// The first audio stream of a file as ffprobe sees it.
+struct Probe {
+    int sampleRate = 0;
+    int channels = 0;
+    long bitRate = 0;
+    double duration = 0;
+};
+
+inline Probe ProbeFile(const std::string& path) {
+    const std::string out = Run(
+        "ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate,channels,bit_rate,"
+        "duration -of default=noprint_wrappers=1 '" +
+        path + "'");
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos) fields[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    Probe probe;
+    probe.sampleRate = std::atoi(fields["sample_rate"].c_str());
+    probe.channels = std::atoi(fields["channels"].c_str());
+    probe.bitRate = std::atol(fields["bit_rate"].c_str());
+    probe.duration = std::atof(fields["duration"].c_str());
+    return probe;
+}
+
+// The fields of a 44-byte WAV header and the data after it.
+struct WavFile {
+    int channels = 0;
+    int sampleRate = 0;
+    int bits = 0;
+    std::string data;
+    long frames() const { return channels && bits ? long(data.size()) / (channels * bits / 8) : 0; }
+};
+
+inline WavFile ReadWav(const std::string& path) {
+    const std::string bytes = ReadFile(path);
+    WavFile wav;
+    if (bytes.size() < 44) return wav;
+    auto u16 = [&](std::size_t at) {
+        return int(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
+    };
+    auto u32 = [&](std::size_t at) { return long(u16(at)) | long(u16(at + 2)) << 16; };
+    wav.channels = u16(22);
+    wav.sampleRate = int(u32(24));
+    wav.bits = u16(34);
+    wav.data = bytes.substr(44, std::size_t(u32(40)));
+    return wav;
+}
+
+inline std::vector<int16_t> Samples16(const std::string& bytes) {
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+}  // namespace sonalto::testing
