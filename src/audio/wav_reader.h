@@ -1,18 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/pcm_chunk.h"
 
 namespace sonalto {
 
+class CImaAdpcmDecoder;
+class CMsAdpcmDecoder;
+class CGsmBlockDecoder;
+
 // Opens a RIFF WAVE file, accepts or refuses its encoding, reports its properties, and delivers
 // its first two channels as 8-bit (8-bit PCM only) or 16-bit chunks. Accepted: PCM 8/16/24/32,
 // float 32/64, A-law, mu-law, IMA ADPCM, Microsoft ADPCM, GSM 06.10 (WAV49), MPEG audio.
+// Open refuses encodings the delivery paths cannot serve: G.711 and GSM with other than one
+// or two channels, ADPCM with other than one or two channels, a block too small for its
+// header or too few samples per block.
 class CWavReader {
-public:
-    CWavReader() = default;
+  public:
+    CWavReader();
     virtual ~CWavReader();
     CWavReader(const CWavReader&) = delete;
     CWavReader& operator=(const CWavReader&) = delete;
@@ -39,8 +49,54 @@ public:
     int32_t outBits = 0;
     int32_t outChannels = 0;
 
-private:
-    // File owner, chunk reader, sample expander, decoders, GSM state, block and decoded buffers.
+  private:
+    using ChunkReader = bool (CWavReader::*)(PcmChunk&);
+    using SampleExpander = int16_t (*)(uint8_t);
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    void ResetProperties();
+    bool ReadFormatChunk(uint32_t chunkSize);
+    bool ReadMsAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize);
+    bool ReadImaAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize);
+    bool ReadGsmExtension(uint32_t chunkSize);
+    bool StartData(uint32_t chunkSize);
+    bool SkipBytes(uint64_t count);
+    bool SkipToNextIdentifier();
+
+    bool PrepareFrameReader(int32_t bytesPerSample);
+    bool PrepareBlockReader(int32_t bytes, int32_t samples);
+    // Frame readers: one file read of up to 1152 frames, converted sample by sample.
+    bool ReadPcm8(PcmChunk& chunk);
+    bool ReadPcm16(PcmChunk& chunk);
+    bool ReadPcm24(PcmChunk& chunk);
+    bool ReadPcm32(PcmChunk& chunk);
+    bool ReadFloat32(PcmChunk& chunk);
+    bool ReadFloat64(PcmChunk& chunk);
+    bool ReadG711(PcmChunk& chunk);
+    template <typename Sample, typename Decode>
+    bool ReadFrames(PcmChunk& chunk, int32_t bytesPerSample, Sample silence, Decode decode);
+    std::size_t RequestBytes(void* destination);
+    // Block readers: whole blocks decoded into the decoded buffer, handed out 1152 frames
+    // at a time.
+    bool ReadBlocks(PcmChunk& chunk);
+    bool DecodeNextBlock();
+    void CopyPendingFrames(PcmChunk& chunk, int32_t& frames);
+
+    ChunkReader chunkReader_ = nullptr;
+    SampleExpander sampleExpander_ = nullptr;
+    std::string path_;
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    bool formatAccepted_ = false;
+    std::unique_ptr<CMsAdpcmDecoder> msAdpcm_;
+    std::unique_ptr<CImaAdpcmDecoder> imaAdpcm_;
+    std::unique_ptr<CGsmBlockDecoder> gsm_;
+    std::vector<uint8_t> blockBuffer_;
+    std::vector<int16_t> decoded_;
+    int32_t blockBytes_ = 0;
+    int32_t blockSamples_ = 0;
+    int32_t blockPosition_ = 0;
 };
 
 }  // namespace sonalto

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "audio/pcm_chunk.h"
 
@@ -11,23 +13,44 @@ namespace sonalto {
 // the two size fields filled in at Close. Every write reports whether all bytes reached the
 // file; a file that would outgrow the 32-bit size fields fails instead of wrapping.
 class CWavWriter {
-public:
-    CWavWriter() = default;
+  public:
+    static constexpr uint32_t kHeaderBytes = 44;
+    // The RIFF size field holds the file length less 8 in 32 bits.
+    static constexpr uint64_t kMaxFileBytes = 0xFFFFFFFFull + 8;
+
+    // `maxFileBytes` lowers the size limit below what the header can describe (tests use it
+    // to reach the limit cheaply).
+    explicit CWavWriter(uint64_t maxFileBytes = kMaxFileBytes);
     virtual ~CWavWriter();
     CWavWriter(const CWavWriter&) = delete;
     CWavWriter& operator=(const CWavWriter&) = delete;
 
+    // Creates or truncates the file and writes the header; false when the file cannot be
+    // created or the header does not reach it. A file still open is closed first.
     bool Create(const std::string& path, int stereo, uint16_t bitsPerSample, uint32_t sampleRate);
+    // Append `count` frames; false when not every byte reached the file, when the file would
+    // grow past the size limit (nothing of that call is written then), or after an earlier
+    // failure. A stereo file needs `right`.
     bool Write16(const int16_t* left, const int16_t* right, int32_t count);
     bool Write8(const uint8_t* left, const uint8_t* right, int32_t count);
     // Writes the size fields and closes; true when the header and all data reached the file.
     // Does nothing (and returns true) when no file is open.
     bool Close();
 
-    bool IsOpen() const;
+    bool IsOpen() const { return descriptor_ >= 0; }
 
-private:
-    // File handle, format record, a reused interleave buffer and the write-error flag.
+  private:
+    template <typename Sample>
+    bool WriteFrames(const Sample* left, const Sample* right, int32_t count);
+    bool Append(const uint8_t* bytes, std::size_t size);
+    bool PatchSize(uint32_t offset, uint32_t value);
+
+    int descriptor_ = -1;
+    uint16_t channels_ = 0;
+    uint64_t maxFileBytes_;
+    uint64_t fileBytes_ = 0;
+    bool failed_ = false;
+    std::vector<uint8_t> interleaved_;  // one chunk of frames, sized once
 };
 
 }  // namespace sonalto

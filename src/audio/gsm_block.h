@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+struct gsm_state;
+
+namespace sonalto {
+
+// GSM 06.10 full-rate speech in the WAV49 layout: each 65-byte block packs two 33-byte frames
+// sharing a nibble and decodes to 320 samples. Owns one libgsm decoder state.
+class CGsmBlockDecoder {
+  public:
+    static constexpr int32_t kBlockBytes = 65;
+    static constexpr int32_t kBlockSamples = 320;
+
+    // Null when libgsm cannot create or configure a decoder state.
+    static std::unique_ptr<CGsmBlockDecoder> Create();
+
+    virtual ~CGsmBlockDecoder() = default;
+    CGsmBlockDecoder(const CGsmBlockDecoder&) = delete;
+    CGsmBlockDecoder& operator=(const CGsmBlockDecoder&) = delete;
+
+    // False when libgsm rejects either frame; `out` may then hold part of the block.
+    bool DecodeBlock(std::span<const uint8_t, kBlockBytes> block,
+                     std::span<int16_t, kBlockSamples> out);
+
+  private:
+    struct StateDeleter {
+        void operator()(gsm_state* state) const;
+    };
+
+    explicit CGsmBlockDecoder(std::unique_ptr<gsm_state, StateDeleter> state);
+
+    std::unique_ptr<gsm_state, StateDeleter> state_;
+};
+
+}  // namespace sonalto

@@ -1,0 +1,345 @@
+#include "audio/wav_reader.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+
+#include "audio/adpcm.h"
+#include "audio/gsm_block.h"
+#include "audio/little_endian.h"
+
+namespace sonalto {
+namespace {
+
+enum FormatTag : uint16_t {
+    kTagPcm = 1,
+    kTagMsAdpcm = 2,
+    kTagFloat = 3,
+    kTagALaw = 6,
+    kTagMuLaw = 7,
+    kTagImaAdpcm = 17,
+    kTagGsm = 49,
+    kTagMpeg = 80,
+    kTagMpegLayer3 = 85,
+};
+
+constexpr uint32_t kFormatBytes = 16;
+constexpr int32_t kMaxPcmChannels = 8;
+constexpr uint32_t kGsmFormatBytes = 20;
+constexpr uint16_t kGsmSamplesPerBlock = 320;
+constexpr int32_t kImaHeaderBytesPerChannel = 4;
+constexpr int32_t kMsHeaderBytesPerChannel = 7;
+
+bool IsAsciiLetter(int c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+uint32_t ClampToU32(uint64_t value) {
+    return static_cast<uint32_t>(std::min<uint64_t>(value, std::numeric_limits<uint32_t>::max()));
+}
+
+// ADPCM delivery handles one or two channels, and every block must at least hold the
+// per-channel header.
+bool AdpcmLayoutUsable(uint16_t channels, uint16_t blockAlign, int32_t headerBytesPerChannel) {
+    return channels >= 1 && channels <= 2 && blockAlign >= headerBytesPerChannel * channels;
+}
+
+}  // namespace
+
+CWavReader::CWavReader() = default;
+
+CWavReader::~CWavReader() {
+    Close();
+}
+
+void CWavReader::ResetProperties() {
+    formatTag = channels = blockAlign = bitsPerSample = extraSize = 0;
+    sampleRate = avgBytesPerSec = totalSamples = dataSize = dataRemaining = 0;
+    outBits = outChannels = 0;
+    blockBytes_ = blockSamples_ = blockPosition_ = 0;
+    chunkReader_ = nullptr;
+    sampleExpander_ = nullptr;
+    formatAccepted_ = false;
+}
+
+bool CWavReader::Open(const std::string& path) {
+    Close();
+    file_.reset(std::fopen(path.c_str(), "rb"));
+    if (!file_) return false;
+    path_ = path;
+    ResetProperties();
+
+    std::array<uint8_t, 12> riff{};
+    if (std::fread(riff.data(), 1, riff.size(), file_.get()) != riff.size() ||
+        std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(riff.data() + 8, "WAVE", 4) != 0) {
+        Close();
+        return false;
+    }
+
+    std::array<uint8_t, 8> header{};
+    while (std::fread(header.data(), 1, header.size(), file_.get()) == header.size()) {
+        const uint32_t size = LoadLe32(header.data() + 4);
+        bool walkOn = true;
+        if (std::memcmp(header.data(), "fmt ", 4) == 0) {
+            walkOn = ReadFormatChunk(size);
+        } else if (std::memcmp(header.data(), "data", 4) == 0) {
+            if (StartData(size)) return true;
+            walkOn = false;
+        } else {
+            walkOn = SkipBytes(size);
+        }
+        if (!walkOn || !SkipToNextIdentifier()) break;
+    }
+    Close();
+    return false;
+}
+
+bool CWavReader::SkipBytes(uint64_t count) {
+    if (count == 0) return true;
+    if (count > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return false;
+    return fseeko(file_.get(), static_cast<off_t>(count), SEEK_CUR) == 0;
+}
+
+// Pad bytes after odd-sized chunks, and stray bytes some writers leave, are passed over up to
+// the next byte that can begin a chunk identifier.
+bool CWavReader::SkipToNextIdentifier() {
+    for (;;) {
+        const int c = std::fgetc(file_.get());
+        if (c == EOF) return false;
+        if (IsAsciiLetter(c)) return std::ungetc(c, file_.get()) != EOF;
+    }
+}
+
+bool CWavReader::ReadFormatChunk(uint32_t chunkSize) {
+    std::array<uint8_t, kFormatBytes> format{};
+    if (std::fread(format.data(), 1, format.size(), file_.get()) != format.size()) return false;
+    formatTag = LoadLe16(format.data());
+    channels = LoadLe16(format.data() + 2);
+    sampleRate = LoadLe32(format.data() + 4);
+    avgBytesPerSec = LoadLe32(format.data() + 8);
+    blockAlign = LoadLe16(format.data() + 12);
+    bitsPerSample = LoadLe16(format.data() + 14);
+    // Only the last "fmt " chunk describes the data.
+    msAdpcm_.reset();
+    imaAdpcm_.reset();
+
+    uint32_t consumed = kFormatBytes;
+    switch (formatTag) {
+        case kTagPcm:
+            if (bitsPerSample != 8 && bitsPerSample != 16 && bitsPerSample != 24 &&
+                bitsPerSample != 32) {
+                return false;
+            }
+            if (channels < 1 || channels > kMaxPcmChannels) return false;
+            outBits = bitsPerSample == 8 ? 8 : 16;
+            outChannels = std::min<int32_t>(channels, 2);
+            break;
+        case kTagFloat:
+            if (channels < 1 || channels > kMaxPcmChannels) return false;
+            outBits = 16;
+            outChannels = std::min<int32_t>(channels, 2);
+            break;
+        case kTagALaw:
+        case kTagMuLaw:
+            if (channels < 1 || channels > 2) return false;
+            outBits = 16;
+            outChannels = channels;
+            break;
+        case kTagMsAdpcm:
+            if (!ReadMsAdpcmExtension(format.data(), chunkSize)) return false;
+            consumed = chunkSize;
+            outBits = 16;
+            outChannels = channels;
+            break;
+        case kTagImaAdpcm:
+            if (!ReadImaAdpcmExtension(format.data(), chunkSize)) return false;
+            consumed = chunkSize;
+            outBits = 16;
+            outChannels = channels;
+            break;
+        case kTagGsm:
+            if (!ReadGsmExtension(chunkSize)) return false;
+            consumed = kGsmFormatBytes;
+            outBits = 16;
+            outChannels = channels;
+            break;
+        default:
+            return false;
+    }
+    formatAccepted_ = true;
+    return chunkSize <= consumed || SkipBytes(chunkSize - consumed);
+}
+
+// The extension must hold its size field, the samples per block, the pair count and every
+// coefficient pair it announces, all inside the chunk.
+bool CWavReader::ReadMsAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize) {
+    if (!AdpcmLayoutUsable(channels, blockAlign, kMsHeaderBytesPerChannel)) return false;
+    if (chunkSize < kFormatBytes + 6) return false;
+    const uint64_t extra = chunkSize - kFormatBytes;
+
+    std::vector<uint8_t> description(CMsAdpcmDecoder::kDescriptionHeadBytes);
+    std::memcpy(description.data(), formatBytes, kFormatBytes);
+    if (std::fread(description.data() + kFormatBytes, 1, 6, file_.get()) != 6) return false;
+    extraSize = LoadLe16(description.data() + 16);
+    const uint16_t samplesPerBlock = LoadLe16(description.data() + 18);
+    const uint16_t pairs = LoadLe16(description.data() + 20);
+    // Each block starts with two literal frames, so a block describes at least two.
+    if (extraSize < 4 || pairs < 1 || samplesPerBlock < 2) return false;
+    if (6 + 4 * static_cast<uint64_t>(pairs) > extra) return false;
+
+    description.resize(CMsAdpcmDecoder::kDescriptionHeadBytes + 4 * std::size_t{pairs});
+    const std::size_t pairBytes = 4 * std::size_t{pairs};
+    if (std::fread(description.data() + CMsAdpcmDecoder::kDescriptionHeadBytes, 1, pairBytes,
+                   file_.get()) != pairBytes) {
+        return false;
+    }
+    msAdpcm_ = std::make_unique<CMsAdpcmDecoder>();
+    if (!msAdpcm_->SetFormat(description)) return false;
+    const uint64_t read = 6 + pairBytes;
+    return extra <= read || SkipBytes(extra - read);
+}
+
+bool CWavReader::ReadImaAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize) {
+    if (!AdpcmLayoutUsable(channels, blockAlign, kImaHeaderBytesPerChannel)) return false;
+    if (chunkSize < kFormatBytes + 4) return false;
+    std::array<uint8_t, CImaAdpcmDecoder::kDescriptionBytes> description{};
+    std::memcpy(description.data(), formatBytes, kFormatBytes);
+    if (std::fread(description.data() + kFormatBytes, 1, 4, file_.get()) != 4) return false;
+    extraSize = LoadLe16(description.data() + 16);
+    const uint16_t samplesPerBlock = LoadLe16(description.data() + 18);
+    if (extraSize < 2 || samplesPerBlock < 1) return false;
+    imaAdpcm_ = std::make_unique<CImaAdpcmDecoder>();
+    if (!imaAdpcm_->SetFormat(description)) return false;
+    const uint64_t extra = chunkSize - kFormatBytes;
+    return extra <= 4 || SkipBytes(extra - 4);
+}
+
+// GSM 06.10 in WAV is one layout only: 65-byte blocks of 320 samples. Delivery handles one or
+// two channels.
+bool CWavReader::ReadGsmExtension(uint32_t chunkSize) {
+    if (blockAlign != CGsmBlockDecoder::kBlockBytes || chunkSize < kGsmFormatBytes) return false;
+    if (channels < 1 || channels > 2) return false;
+    std::array<uint8_t, 4> extension{};
+    if (std::fread(extension.data(), 1, 4, file_.get()) != 4) return false;
+    extraSize = LoadLe16(extension.data());
+    return extraSize >= 2 && LoadLe16(extension.data() + 2) == kGsmSamplesPerBlock;
+}
+
+bool CWavReader::StartData(uint32_t chunkSize) {
+    if (!formatAccepted_) return false;
+    uint64_t bytes = chunkSize;
+    if (chunkSize == 0) {
+        // A writer that never came back to fill in the size: the data runs to the end of file.
+        struct stat info {};
+        const off_t position = ftello(file_.get());
+        if (fstat(fileno(file_.get()), &info) == 0 && position >= 0 && info.st_size > position) {
+            bytes = static_cast<uint64_t>(info.st_size - position);
+        }
+    }
+    dataSize = dataRemaining = ClampToU32(bytes);
+
+    const uint64_t size = dataSize;
+    switch (formatTag) {
+        case kTagMsAdpcm:
+            totalSamples = ClampToU32(size * msAdpcm_->samplesPerBlock() / blockAlign);
+            break;
+        case kTagImaAdpcm:
+            totalSamples = ClampToU32(size * imaAdpcm_->samplesPerBlock() / blockAlign);
+            break;
+        case kTagGsm:
+            totalSamples =
+                ClampToU32(size * CGsmBlockDecoder::kBlockSamples / CGsmBlockDecoder::kBlockBytes);
+            break;
+        default:
+            totalSamples = bitsPerSample == 0 ? 0 : ClampToU32(size * 8 / bitsPerSample / channels);
+            break;
+    }
+    return true;
+}
+
+bool CWavReader::PrepareRead() {
+    if (!file_ || !formatAccepted_) return false;
+    chunkReader_ = nullptr;
+    blockPosition_ = 0;
+    switch (formatTag) {
+        case kTagPcm:
+            switch (bitsPerSample) {
+                case 8:
+                    chunkReader_ = &CWavReader::ReadPcm8;
+                    return PrepareFrameReader(1);
+                case 16:
+                    chunkReader_ = &CWavReader::ReadPcm16;
+                    return PrepareFrameReader(2);
+                case 24:
+                    chunkReader_ = &CWavReader::ReadPcm24;
+                    return PrepareFrameReader(3);
+                case 32:
+                    chunkReader_ = &CWavReader::ReadPcm32;
+                    return PrepareFrameReader(4);
+            }
+            return false;
+        case kTagFloat:
+            if (bitsPerSample == 32) {
+                chunkReader_ = &CWavReader::ReadFloat32;
+                return PrepareFrameReader(4);
+            }
+            if (bitsPerSample == 64) {
+                chunkReader_ = &CWavReader::ReadFloat64;
+                return PrepareFrameReader(8);
+            }
+            return false;
+        case kTagALaw:
+        case kTagMuLaw:
+            sampleExpander_ = formatTag == kTagALaw ? &ALawToLinear : &MuLawToLinear;
+            chunkReader_ = &CWavReader::ReadG711;
+            return PrepareFrameReader(1);
+        case kTagMsAdpcm:
+            return PrepareBlockReader(blockAlign, msAdpcm_->samplesPerBlock() * outChannels);
+        case kTagImaAdpcm:
+            return PrepareBlockReader(blockAlign, imaAdpcm_->samplesPerBlock() * outChannels);
+        case kTagGsm:
+            gsm_ = CGsmBlockDecoder::Create();
+            if (!gsm_) return false;
+            return PrepareBlockReader(CGsmBlockDecoder::kBlockBytes,
+                                      CGsmBlockDecoder::kBlockSamples);
+    }
+    return false;
+}
+
+bool CWavReader::PrepareFrameReader(int32_t bytesPerSample) {
+    blockBytes_ = channels * kMaxChunkSamples * bytesPerSample;
+    blockSamples_ = outChannels * kMaxChunkSamples;
+    blockBuffer_.assign(static_cast<std::size_t>(blockBytes_), 0);
+    return true;
+}
+
+bool CWavReader::PrepareBlockReader(int32_t bytes, int32_t samples) {
+    blockBytes_ = bytes;
+    blockSamples_ = samples;
+    blockBuffer_.assign(static_cast<std::size_t>(bytes), 0);
+    decoded_.assign(static_cast<std::size_t>(samples), 0);
+    chunkReader_ = &CWavReader::ReadBlocks;
+    return true;
+}
+
+bool CWavReader::ReadChunk(PcmChunk& chunk) {
+    chunk.count = 0;
+    if (!chunkReader_ || !file_) return false;
+    return (this->*chunkReader_)(chunk);
+}
+
+void CWavReader::Close() {
+    chunkReader_ = nullptr;
+    sampleExpander_ = nullptr;
+    gsm_.reset();
+    imaAdpcm_.reset();
+    msAdpcm_.reset();
+    file_.reset();
+    std::vector<uint8_t>().swap(blockBuffer_);
+    std::vector<int16_t>().swap(decoded_);
+}
+
+}  // namespace sonalto

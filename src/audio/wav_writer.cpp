@@ -1,0 +1,165 @@
+#include "audio/wav_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <type_traits>
+
+#include "audio/little_endian.h"
+
+namespace sonalto {
+namespace {
+
+constexpr uint32_t kRiffSizeOffset = 4;
+constexpr uint32_t kDataSizeOffset = 40;
+constexpr uint32_t kPlaceholderSize = 4;  // what the size fields hold until Close
+constexpr std::size_t kMaxSampleBytes = 2;
+
+std::array<uint8_t, CWavWriter::kHeaderBytes> BuildHeader(uint16_t channels, uint16_t bitsPerSample,
+                                                          uint32_t sampleRate) {
+    std::array<uint8_t, CWavWriter::kHeaderBytes> header{};
+    uint8_t* h = header.data();
+    std::memcpy(h, "RIFF", 4);
+    StoreLe32(h + 4, kPlaceholderSize);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    StoreLe32(h + 16, 16);
+    StoreLe16(h + 20, 1);  // integer PCM
+    StoreLe16(h + 22, channels);
+    StoreLe32(h + 24, sampleRate);
+    // 32-bit arithmetic, as the header fields are.
+    StoreLe32(h + 28, static_cast<uint32_t>(channels * bitsPerSample * sampleRate / 8u));
+    StoreLe16(h + 32, static_cast<uint16_t>(channels * bitsPerSample / 8));
+    StoreLe16(h + 34, bitsPerSample);
+    std::memcpy(h + 36, "data", 4);
+    StoreLe32(h + 40, kPlaceholderSize);
+    return header;
+}
+
+// Writes everything or reports why not; a short write is retried for the rest.
+bool WriteAll(int descriptor, const uint8_t* bytes, std::size_t size, std::size_t& written) {
+    written = 0;
+    while (written < size) {
+        const ssize_t result = ::write(descriptor, bytes + written, size - written);
+        if (result < 0 && errno == EINTR) continue;
+        if (result <= 0) return false;
+        written += static_cast<std::size_t>(result);
+    }
+    return true;
+}
+
+void StoreSample(uint8_t* out, int16_t sample) {
+    StoreLe16(out, static_cast<uint16_t>(sample));
+}
+void StoreSample(uint8_t* out, uint8_t sample) {
+    *out = sample;
+}
+
+}  // namespace
+
+CWavWriter::CWavWriter(uint64_t maxFileBytes)
+    : maxFileBytes_(std::min(maxFileBytes, kMaxFileBytes)) {}
+
+CWavWriter::~CWavWriter() {
+    Close();
+}
+
+bool CWavWriter::Create(const std::string& path, int stereo, uint16_t bitsPerSample,
+                        uint32_t sampleRate) {
+    Close();
+    channels_ = stereo ? 2 : 1;
+    descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor_ < 0) return false;
+    fileBytes_ = 0;
+    failed_ = false;
+    const auto header = BuildHeader(channels_, bitsPerSample, sampleRate);
+    if (!Append(header.data(), header.size())) {
+        Close();
+        return false;
+    }
+    interleaved_.resize(static_cast<std::size_t>(kMaxChunkSamples) * 2 * kMaxSampleBytes);
+    return true;
+}
+
+bool CWavWriter::Append(const uint8_t* bytes, std::size_t size) {
+    if (failed_) return false;
+    if (fileBytes_ + size > maxFileBytes_) {
+        failed_ = true;
+        return false;
+    }
+    std::size_t written = 0;
+    const bool complete = WriteAll(descriptor_, bytes, size, written);
+    fileBytes_ += written;
+    if (!complete) failed_ = true;
+    return complete;
+}
+
+template <typename Sample>
+bool CWavWriter::WriteFrames(const Sample* left, const Sample* right, int32_t count) {
+    if (!IsOpen() || failed_ || count < 0 || !left) return false;
+    if (channels_ == 2 && !right) return false;
+    const std::size_t frames = static_cast<std::size_t>(count);
+    if (fileBytes_ + frames * channels_ * sizeof(Sample) > maxFileBytes_) {
+        failed_ = true;  // never write part of a chunk that cannot fit
+        return false;
+    }
+    const bool sameLayout = sizeof(Sample) == 1 || std::endian::native == std::endian::little;
+    if (channels_ == 1 && sameLayout) {
+        return Append(reinterpret_cast<const uint8_t*>(left), frames * sizeof(Sample));
+    }
+    // Interleave a chunk at a time into the buffer sized at Create; a normal chunk of at most
+    // kMaxChunkSamples frames costs one write.
+    const std::size_t framesPerPass = interleaved_.size() / (sizeof(Sample) * channels_);
+    for (std::size_t done = 0; done < frames;) {
+        const std::size_t pass = std::min(framesPerPass, frames - done);
+        uint8_t* out = interleaved_.data();
+        for (std::size_t i = done; i < done + pass; ++i) {
+            StoreSample(out, left[i]);
+            out += sizeof(Sample);
+            if (channels_ == 2) {
+                StoreSample(out, right[i]);
+                out += sizeof(Sample);
+            }
+        }
+        if (!Append(interleaved_.data(), static_cast<std::size_t>(out - interleaved_.data()))) {
+            return false;
+        }
+        done += pass;
+    }
+    return true;
+}
+
+bool CWavWriter::Write16(const int16_t* left, const int16_t* right, int32_t count) {
+    return WriteFrames(left, right, count);
+}
+
+bool CWavWriter::Write8(const uint8_t* left, const uint8_t* right, int32_t count) {
+    return WriteFrames(left, right, count);
+}
+
+bool CWavWriter::PatchSize(uint32_t offset, uint32_t value) {
+    std::array<uint8_t, 4> bytes{};
+    StoreLe32(bytes.data(), value);
+    return ::pwrite(descriptor_, bytes.data(), bytes.size(), offset) ==
+           static_cast<ssize_t>(bytes.size());
+}
+
+bool CWavWriter::Close() {
+    if (!IsOpen()) return true;
+    bool ok = !failed_;
+    // The sizes describe what actually reached the file, even after a failed write.
+    if (fileBytes_ >= kHeaderBytes) {
+        ok = PatchSize(kRiffSizeOffset, static_cast<uint32_t>(fileBytes_ - 8)) && ok;
+        ok = PatchSize(kDataSizeOffset, static_cast<uint32_t>(fileBytes_ - kHeaderBytes)) && ok;
+    }
+    ok = ::close(descriptor_) == 0 && ok;
+    descriptor_ = -1;
+    failed_ = false;
+    return ok;
+}
+
+}  // namespace sonalto
