@@ -96,6 +96,13 @@ TEST(OggTargetComments, SourceTagsComeFromTheBlockOrTheCommentsOrNowhere) {
     ExpectTexts(OggTargetComments(kTagOptionSource, FixedTag(true), "/m/x.mp3", block),
                 {"Block title", "Block artist", "", "1990", "Jazz", "", "4"});
 
+    // Thirty e acute are 60 bytes of UTF-8, more than a record's title holds: all carried over.
+    std::string accented;
+    for (int i = 0; i < 30; ++i) accented += "\xC3\xA9";
+    const Id3v1Block latin1 = BuildId3v1(accented, "", "", "", accented, 255, 0, 0);
+    ExpectTexts(OggTargetComments(kTagOptionSource, FixedTag(true), "/m/x.mp3", latin1),
+                {accented, "", "", "", "", accented, "0"});
+
     const Id3v1Block noTrack = BuildId3v1("T", "", "", "", "", 255, 0, 0);
     ExpectTexts(OggTargetComments(kTagOptionSource, FixedTag(true), "/m/x.mp3", noTrack),
                 {"T", "", "", "", "", "", "0"});
