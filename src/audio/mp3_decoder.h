@@ -3,18 +3,25 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "audio/pcm_chunk.h"
 
+struct hip_global_struct;
+
 namespace sonalto {
+
+// True when the four bytes can start an MPEG audio frame: sync bits set and no reserved
+// version, layer, bit-rate, sampling-rate or emphasis code.
+bool IsFrameHeaderCandidate(const uint8_t* header);
 
 // Opens an MPEG audio stream (skipping an ID3v2 tag and leading data), reports its properties
 // and delivers one decoded frame per Read as 16-bit PCM. Decoding goes through LAME's hip
 // interface with one hip_t per object, so several streams may be open at once.
 class CMp3Decoder {
-public:
+  public:
     CMp3Decoder() = default;
     virtual ~CMp3Decoder();
     CMp3Decoder(const CMp3Decoder&) = delete;
@@ -33,14 +40,55 @@ public:
     int GetChannelMode() const;
     void Close();
 
-    int32_t channels() const;         // 1 or 2
-    int32_t sampleRate() const;       // Hz
-    int32_t bitrate() const;          // kbit/s
-    int32_t mode() const;             // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
-    uint32_t totalSamples() const;    // per channel; 0xFFFFFFFF when unknown
+    int32_t channels() const;       // 1 or 2
+    int32_t sampleRate() const;     // Hz
+    int32_t bitrate() const;        // kbit/s
+    int32_t mode() const;           // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
+    uint32_t totalSamples() const;  // per channel; 0xFFFFFFFF when unknown
 
-private:
-    // hip_t owner, mp3data_struct, stream, borrowed flag, path, input buffer, tag copy.
+  private:
+    // Fields of LAME's mp3data_struct that the decoder fills while the stream opens.
+    struct StreamInfo {
+        int headerParsed = 0;
+        int stereo = 0;
+        int samplerate = 0;
+        int bitrate = 0;
+        int mode = 0;
+        int modeExt = 0;
+        int framesize = 0;
+        unsigned long nsamp = 0;
+        int totalframes = 0;
+        int framenum = 0;
+    };
+    struct HipDeleter {
+        void operator()(hip_global_struct* hip) const;
+    };
+    struct FileCloser {
+        void operator()(std::FILE* file) const;
+    };
+    using HipHandle = std::unique_ptr<hip_global_struct, HipDeleter>;
+    using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
+
+    bool StartStream();
+    // One pass of the start-up from the current position; `falseSync` asks for another pass.
+    bool StartFromHere(bool& falseSync);
+    bool ReadExact(uint8_t* dest, size_t size);
+    // Feeds bytes to the decoder: samples per channel of a decoded frame, 0 or -1.
+    int Feed(uint8_t* data, size_t size, int16_t* left, int16_t* right);
+    int FeedWithHeaders(uint8_t* data, size_t size);
+    void EstimateLength(int64_t tagTotal);
+
+    std::optional<std::array<uint8_t, 128>> id3v1_;
+    std::string path_;
+    StreamInfo info_;
+    OwnedFile ownedFile_;
+    std::FILE* stream_ = nullptr;  // ownedFile_ or the caller's stream
+    bool borrowed_ = false;
+    HipHandle hip_;
+    std::array<uint8_t, 1024> input_{};
+    // Frame output when the caller gives no right buffer, and during start-up.
+    std::array<int16_t, kMaxChunkSamples> scratchLeft_{};
+    std::array<int16_t, kMaxChunkSamples> scratchRight_{};
 };
 
 }  // namespace sonalto

@@ -1,16 +1,23 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+struct lame_global_struct;
+typedef struct lame_global_struct lame_global_flags;
 
 namespace sonalto {
 
 // Writes one constant-bit-rate MP3 file through LAME, with an optional ID3 version 1 block
 // appended at Close. Order: Open, setters, Start, Encode..., Close.
 class CMp3Encoder {
-public:
+  public:
     CMp3Encoder() = default;
     virtual ~CMp3Encoder();
     CMp3Encoder(const CMp3Encoder&) = delete;
@@ -18,10 +25,10 @@ public:
 
     bool Open(const std::string& path);
     void SetInputSampleRate(int32_t rate);
-    void SetChannels(int32_t channels);       // bounded to 1..2
+    void SetChannels(int32_t channels);  // bounded to 1..2
     void SetOutputSampleRate(int32_t rate);
-    void SetBitRate(int32_t kbps);            // bounded to 8..320
-    void SetMode(int32_t mode);               // 0, 1, 3 pass; anything else becomes 0
+    void SetBitRate(int32_t kbps);  // bounded to 8..320
+    void SetMode(int32_t mode);     // 0, 1, 3 pass; anything else becomes 0
     bool Start();
     void SetId3v1Tag(const std::array<uint8_t, 128>& block);
     bool Encode(const int16_t* left, const int16_t* right, int32_t count);
@@ -29,8 +36,21 @@ public:
     // its bytes. Does nothing (true) when no file is open.
     bool Close();
 
-private:
-    // File owner, lame_t owner, 16384-byte output buffer, tag block.
+  private:
+    struct FileCloser {
+        void operator()(std::FILE* file) const;
+    };
+    struct LameCloser {
+        void operator()(lame_global_flags* lame) const;
+    };
+
+    bool WriteAll(const unsigned char* bytes, std::size_t size);
+
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::unique_ptr<lame_global_flags, LameCloser> lame_;
+    bool started_ = false;               // lame_init_params succeeded
+    std::vector<unsigned char> output_;  // encoded frames of one call, sized at Open
+    std::optional<std::array<uint8_t, 128>> tag_;
 };
 
 }  // namespace sonalto

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/pcm_chunk.h"
+
+struct OggVorbis_File;
 
 namespace sonalto {
 
@@ -18,7 +21,7 @@ struct OggTagTexts {
 // Opens an OGG Vorbis file through vorbisfile, reports its properties and comments, and
 // delivers 16-bit PCM (the first two channels).
 class COggDecoder {
-public:
+  public:
     COggDecoder();
     virtual ~COggDecoder();
     COggDecoder(const COggDecoder&) = delete;
@@ -43,8 +46,21 @@ public:
     std::string vendor;                 // as stored
     uint32_t totalSamples = 0;
 
-private:
-    // OggVorbis_File owner, opened flag, interleave buffer, error-run counter.
+    // Consecutive read errors after which a stream that yields neither data nor its end is
+    // treated as ended.
+    static constexpr int kMaxConsecutiveReadErrors = 64;
+
+  private:
+    struct VorbisFileCloser {
+        void operator()(OggVorbis_File* file) const;
+    };
+
+    void ResetProperties();
+
+    // Set only while a stream is open; ov_clear runs when it is released.
+    std::unique_ptr<OggVorbis_File, VorbisFileCloser> file_;
+    // Interleaved PCM of streams with two or more channels, split into left and right.
+    std::array<char, 4096> interleaved_{};
 };
 
 // Lenient UTF-8 decode (to UTF-16, continuation bytes not validated; a sequence cut short by the

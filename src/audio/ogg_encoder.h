@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace sonalto {
@@ -10,7 +12,7 @@ namespace sonalto {
 // set-up (bit-rate management off), libogg framing. Order: Open, Setup, AddComments (optional),
 // WriteHeaders, Encode..., Encode with count 0 (end of stream), Close.
 class COggEncoder {
-public:
+  public:
     COggEncoder();
     virtual ~COggEncoder();
     COggEncoder(const COggEncoder&) = delete;
@@ -23,15 +25,23 @@ public:
     void AddComments(const std::string& title, const std::string& artist, const std::string& album,
                      const std::string& date, const std::string& genre, const std::string& comment,
                      const std::string& track);
-    // False when a page could not be written completely.
+    // False when called out of order, when libvorbis refuses, or when a page could not be
+    // written completely.
     bool WriteHeaders();
-    // count 0 ends the stream. False only when a page could not be written completely.
+    // count 0 ends the stream. False when called out of order (before WriteHeaders, samples
+    // after the end) or once a page could not be written completely.
     bool Encode(const int16_t* left, const int16_t* right, int32_t count);
     // False when the file did not receive all its bytes.
     bool Close();
 
-private:
-    // File owner, ogg_stream_state, vorbis_info/comment/dsp/block, rate, channels, write error.
+  private:
+    // The libvorbis and libogg records and the file of one target, defined with the code.
+    struct Stream;
+
+    std::unique_ptr<Stream> stream_;  // null while closed
+    std::mt19937 serialSource_;       // seeded once per encoder from std::random_device
+    int32_t sampleRate_ = 0;
+    int32_t channels_ = 0;
 };
 
 // Validates and normalises UTF-8 (malformed sequences become U+FFFD); empty text fails.

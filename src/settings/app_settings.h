@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "audio/tag_info.h"
@@ -9,6 +10,33 @@ namespace sonalto {
 
 // Every persistent option. Field names are the stored value names.
 struct AppSettings {
+    // Save groups, combinable: the add-folder command saves Folder alone, the options sheet
+    // everything else.
+    static constexpr int kSaveFolder = 4;
+    static constexpr int kSaveOptions = 8;
+
+    // Every field at its default, kept in the per-user store
+    // (~/.config/Quillmere/Tonedeck.conf, group "Options").
+    AppSettings() = default;
+    // Every field at its default, kept in the INI file `storeFile` (same group and names).
+    explicit AppSettings(std::filesystem::path storeFile);
+
+    // Reads every stored value present and well-formed into its field, then corrects the
+    // values the encoders cannot take. A missing, mistyped or out-of-range value leaves its
+    // field as it was; an unreadable or corrupt store leaves every field as it was.
+    void Load();
+    // Writes the groups in `mask` through an atomic replace of the store. Returns false for a
+    // mask of 0 (nothing written) and when the store cannot be written.
+    bool Save(int mask) const;
+    // True until the first call has marked the store as run; then false. Also true, with
+    // nothing written, when the store cannot be opened.
+    bool CheckFirstRun() const;
+
+    // The store file this record loads from and saves to.
+    std::filesystem::path StoreFile() const;
+    // The per-user store file.
+    static std::filesystem::path UserStoreFile();
+
     // Output
     std::string Folder;
     int32_t DestOutputFolderOpt = 199;  // 199 beside the source, 399 into DestSpecifiedFolder
@@ -20,10 +48,10 @@ struct AppSettings {
 
     // MP3 target
     int32_t AutoDestMP3EncodingParam = 1;
-    int32_t MP3BitRate = 128;     // kbit/s
+    int32_t MP3BitRate = 128;  // kbit/s
     int32_t MP3SampleRate = 44100;
-    int32_t MP3ChannelMode = 1;   // 0 stereo, 1 joint stereo, 3 mono
-    int32_t ID3TagOpt = 1;        // 0 fixed tag, 1 carry the source's, 2 none
+    int32_t MP3ChannelMode = 1;  // 0 stereo, 1 joint stereo, 3 mono
+    int32_t ID3TagOpt = 1;       // 0 fixed tag, 1 carry the source's, 2 none
     TagInfo ID3Tag;
     int32_t AmplifyMP3 = 0;
     int32_t AmplifyMP3Coeff = 100;
@@ -49,7 +77,12 @@ struct AppSettings {
     // Never stored: the options page shown last, for this run of the program.
     int32_t LastOptionsPage = 0;
 
-    // Load/Save/CheckFirstRun: see settings_store.h.
+  private:
+    std::filesystem::path storeFile_;  // empty: the per-user store
 };
+
+// The corrections Load applies: a channel mode, level or channel count outside what the
+// encoders take is replaced by the usual value.
+void CorrectStoredValues(AppSettings& settings);
 
 }  // namespace sonalto

@@ -1,0 +1,70 @@
+#include "convert/target_format.h"
+
+#include "filelist/file_entry.h"
+
+namespace sonalto {
+
+int32_t AutoBitRatePerChannel(int32_t sampleRate) {
+    if (sampleRate >= 44100) return 64;
+    if (sampleRate >= 22050) return 32;
+    return 16;
+}
+
+WavTarget ChooseWavTarget(const AppSettings& settings, const AudioFormat& source) {
+    if (settings.AutoDestWAVEncodingParam) {
+        // The source's own format: an 8-bit WAV source stays 8-bit, decoded audio is 16-bit.
+        return {{source.channels >= 2 ? 2 : 1, source.sampleRate, source.bitsPerSample}};
+    }
+    return {{settings.WAVChannelNum == 2 ? 2 : 1, settings.WAVSampleRate,
+             settings.WAVBitsPerSample == 8 ? 8 : 16}};
+}
+
+OggTarget ChooseOggTarget(const AppSettings& settings, const AudioFormat& source) {
+    if (settings.AutoDestOGGEncodingParam) {
+        return {{source.channels, source.sampleRate, 16},
+                source.channels * AutoBitRatePerChannel(source.sampleRate) * 1000};
+    }
+    return {{settings.OGGChannels == 1 ? 1 : 2, settings.OGGSampleRate, 16}, settings.OGGBitRate};
+}
+
+Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source) {
+    Mp3Target target;
+    target.pcm = {source.channels, source.sampleRate, 16};
+    if (settings.AutoDestMP3EncodingParam) {
+        target.outputRate = source.sampleRate;
+        target.bitRate = source.channels * AutoBitRatePerChannel(source.sampleRate);
+    } else {
+        target.outputRate = settings.MP3SampleRate;
+        target.bitRate = settings.MP3BitRate;
+        target.mode = settings.MP3ChannelMode;
+    }
+    return target;
+}
+
+std::optional<float> LevelFactor(const AppSettings& settings, int32_t targetFormat) {
+    int32_t on = 0;
+    int32_t percent = 100;
+    switch (targetFormat) {
+        case FORMAT_OGG:
+            on = settings.AmplifyOGG;
+            percent = settings.AmplifyOGGCoeff;
+            break;
+        case FORMAT_MP3:
+            on = settings.AmplifyMP3;
+            percent = settings.AmplifyMP3Coeff;
+            break;
+        default:
+            on = settings.AmplifyWAV;
+            percent = settings.AmplifyWAVCoeff;
+            break;
+    }
+    if (!on || percent == 100) return std::nullopt;
+    return static_cast<float>(percent) * 0.01f;
+}
+
+bool NeedsConversion(const AudioFormat& source, const AudioFormat& sink) {
+    return source.channels != sink.channels || source.sampleRate != sink.sampleRate ||
+           source.bitsPerSample != sink.bitsPerSample;
+}
+
+}  // namespace sonalto

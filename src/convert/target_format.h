@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "audio/pcm_chunk.h"
+#include "settings/app_settings.h"
+
+namespace sonalto {
+
+// What a target is written as, chosen from the settings and the PCM a source delivers (1 or 2
+// channels, 8 or 16 bits). `pcm` is what the sink takes in; the route converts through the
+// resampler whenever it differs from the source's PCM.
+
+struct WavTarget {
+    AudioFormat pcm;
+};
+
+struct OggTarget {
+    AudioFormat pcm;             // always 16 bits
+    int32_t nominalBitRate = 0;  // bit/s
+};
+
+// The MP3 encoder resamples and down-mixes itself, so it takes the source's rate and channels.
+struct Mp3Target {
+    AudioFormat pcm;  // the source's rate and channels, 16 bits
+    int32_t outputRate = 0;
+    int32_t bitRate = 0;          // kbit/s
+    std::optional<int32_t> mode;  // unset: the encoder library's default
+};
+
+// The per-channel bit rate of automatic mode: 64, 32 or 16 kbit/s by the source's rate.
+int32_t AutoBitRatePerChannel(int32_t sampleRate);
+
+WavTarget ChooseWavTarget(const AppSettings& settings, const AudioFormat& source);
+OggTarget ChooseOggTarget(const AppSettings& settings, const AudioFormat& source);
+Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source);
+
+// The level change for a target format (FORMAT_*): the factor percent x 0.01, or nothing when
+// amplification is off or the percentage is exactly 100.
+std::optional<float> LevelFactor(const AppSettings& settings, int32_t targetFormat);
+
+// True when PCM must pass through the resampler to go from `source` to `sink`.
+bool NeedsConversion(const AudioFormat& source, const AudioFormat& sink);
+
+}  // namespace sonalto

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace sonalto {
+
+// The file a conversion writes into: a hidden, uniquely named file in the target's folder
+// (".name.ext.XXXXXX"), moved onto the target path only once it is complete. Until then an
+// existing file at the target path stays as it was, and no partial file ever carries the
+// target's name. The destructor removes the file unless it was committed.
+class TempTarget {
+  public:
+    TempTarget() = default;
+    ~TempTarget();
+    TempTarget(const TempTarget&) = delete;
+    TempTarget& operator=(const TempTarget&) = delete;
+
+    // Creates the empty file beside `targetPath`, with the permissions a new file gets.
+    bool Create(const std::string& targetPath);
+    const std::string& path() const { return path_; }
+
+    // Moves the file onto the target path. Refuses when the target path names the same file as
+    // `sourcePath`; replaces another existing file only when `replaceExisting` is set.
+    bool Commit(const std::string& sourcePath, bool replaceExisting);
+    // Removes the file now.
+    void Discard();
+
+    // True when a file for `targetPath` could be created in its folder (created and removed at
+    // once; nothing else in the folder is touched).
+    static bool Probe(const std::string& targetPath);
+
+  private:
+    std::string target_;
+    std::string path_;
+};
+
+}  // namespace sonalto

@@ -1,0 +1,91 @@
+#include "filelist/file_probe.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "audio/mp3_decoder.h"
+#include "audio/ogg_decoder.h"
+#include "audio/wav_reader.h"
+#include "filelist/list_paths.h"
+
+namespace sonalto {
+namespace {
+
+// Only regular files are opened: a FIFO or device named "x.wav" would block the loader or never
+// end.
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<FileEntry> ProbeOgg(const std::string& path) {
+    COggDecoder decoder;
+    if (!decoder.Open(path)) return std::nullopt;
+    FileEntry entry;
+    entry.format = FORMAT_OGG;
+    entry.totalSamples = decoder.totalSamples;
+    entry.sampleRate = static_cast<uint32_t>(std::max(decoder.sampleRate, 0));
+    // A stream without a nominal bit rate reports -1, which shows as 0 kbps.
+    entry.bitRate = decoder.bitrateNominal / 1000;
+    entry.channels = static_cast<uint32_t>(std::max(decoder.channels, 0));
+    return entry;
+}
+
+std::optional<FileEntry> ProbeMp3(const std::string& path) {
+    CMp3Decoder decoder;
+    if (!decoder.Open(path)) return std::nullopt;
+    FileEntry entry;
+    entry.format = FORMAT_MP3;
+    entry.totalSamples = decoder.totalSamples();
+    entry.sampleRate = static_cast<uint32_t>(std::max(decoder.sampleRate(), 0));
+    entry.bitRate = decoder.bitrate();
+    entry.channels = static_cast<uint32_t>(decoder.GetChannelMode());
+    return entry;
+}
+
+std::optional<FileEntry> ProbeWav(const std::string& path) {
+    CWavReader reader;
+    if (!reader.Open(path)) return std::nullopt;
+    FileEntry entry;
+    entry.format = FORMAT_WAV;
+    entry.totalSamples = reader.totalSamples;
+    entry.sampleRate = reader.sampleRate;
+    entry.channels = reader.channels;  // all of them, though only two are converted
+    // Compressed formats may store 0 bits per sample; the decoded width stands in then.
+    const uint64_t bits = reader.bitsPerSample != 0
+                              ? reader.bitsPerSample
+                              : static_cast<uint64_t>(std::max(reader.outBits, 0));
+    // 64-bit arithmetic: a header may claim any rate and channel count.
+    const uint64_t kbps = bits * reader.channels * reader.sampleRate / 1000;
+    entry.bitRate = static_cast<int32_t>(
+        std::min<uint64_t>(kbps, static_cast<uint64_t>(std::numeric_limits<int32_t>::max())));
+    return entry;
+}
+
+}  // namespace
+
+std::optional<FileEntry> ProbeAudioFile(const std::string& path) {
+    const PathKind kind = KindOfPath(path);
+    if (!IsSupportedAudioKind(kind) || !IsRegularFile(path)) return std::nullopt;
+    std::optional<FileEntry> entry;
+    switch (kind) {
+        case PathKind::Ogg:
+            entry = ProbeOgg(path);
+            break;
+        case PathKind::Mp3:
+            entry = ProbeMp3(path);
+            break;
+        case PathKind::Wav:
+            entry = ProbeWav(path);
+            break;
+        default:
+            break;
+    }
+    if (entry) entry->sourcePath = path;
+    return entry;
+}
+
+}  // namespace sonalto

@@ -1,0 +1,137 @@
+#include "filelist/folder_search.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "filelist/list_paths.h"
+#include "filelist/shell_link.h"
+
+namespace sonalto {
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+struct FolderListing {
+    std::vector<std::string> files;    // names of entries that are not folders
+    std::vector<std::string> folders;  // names of subfolders (links to folders included)
+};
+
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+// Name order without regard to ASCII case; byte order breaks ties so the order is total.
+bool NameBefore(const std::string& a, const std::string& b) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(AsciiLower(a[i]));
+        const auto y = static_cast<unsigned char>(AsciiLower(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+std::string Child(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+// The folder's entries, sorted by name; empty when it cannot be read.
+FolderListing ListFolder(const std::string& folder) {
+    FolderListing listing;
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+    if (!dir) return listing;
+    while (const dirent* item = ::readdir(dir.get())) {
+        const std::string name = item->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        // stat follows symbolic links: a link to a folder is a folder, a broken link a file that
+        // will fail to load.
+        const bool isFolder =
+            ::stat(Child(folder, name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        (isFolder ? listing.folders : listing.files).push_back(name);
+    }
+    std::sort(listing.files.begin(), listing.files.end(), NameBefore);
+    std::sort(listing.folders.begin(), listing.folders.end(), NameBefore);
+    return listing;
+}
+
+// Depth first, each folder before its own subfolders, with the listing read on the way.
+std::vector<std::pair<std::string, FolderListing>> WalkFolders(const std::string& folder) {
+    std::vector<std::pair<std::string, FolderListing>> walked;
+    std::set<std::pair<dev_t, ino_t>> visited;
+    // An explicit stack instead of recursion: a deep tree cannot exhaust the call stack.
+    std::vector<std::string> pending{NormalListPath(folder)};
+    while (!pending.empty()) {
+        std::string current = std::move(pending.back());
+        pending.pop_back();
+        struct stat info {};
+        if (::stat(current.c_str(), &info) == 0 &&
+            !visited.emplace(info.st_dev, info.st_ino).second) {
+            continue;  // reached again through a link: its contents are already walked
+        }
+        FolderListing listing = ListFolder(current);
+        for (auto it = listing.folders.rbegin(); it != listing.folders.rend(); ++it)
+            pending.push_back(Child(current, *it));
+        walked.emplace_back(std::move(current), std::move(listing));
+    }
+    return walked;
+}
+
+}  // namespace
+
+void CollectFolders(std::vector<std::string>& folders, const std::string& folder) {
+    for (auto& [path, listing] : WalkFolders(folder)) folders.push_back(std::move(path));
+}
+
+void SearchFolder(std::vector<std::string>& paths, const std::string& folder) {
+    for (const auto& [current, listing] : WalkFolders(folder)) {
+        for (PathKind wanted : {PathKind::Ogg, PathKind::Mp3, PathKind::Wav}) {
+            for (const std::string& name : listing.files) {
+                if (KindOfPath(name) == wanted) paths.push_back(Child(current, name));
+            }
+        }
+        for (const std::string& name : listing.files) {
+            if (KindOfPath(name) != PathKind::Shortcut) continue;
+            // One level only: a shortcut to a shortcut or to a folder adds nothing here.
+            std::optional<std::string> target = ResolveShortcut(Child(current, name));
+            if (target && IsSupportedAudioKind(KindOfPath(*target)))
+                paths.push_back(std::move(*target));
+        }
+    }
+}
+
+std::vector<std::string> GatherDroppedItems(const std::vector<std::string>& items) {
+    std::vector<std::string> paths;
+    for (const std::string& item : items) {
+        if (item.empty()) continue;
+        std::string path = NormalListPath(item);
+        if (IsFolderPath(path)) {
+            SearchFolder(paths, path);
+            continue;
+        }
+        // A chain of shortcuts, possibly leading back to itself, ends after a bounded number of
+        // hops.
+        for (int hops = 0; hops <= kMaxShortcutHops; ++hops) {
+            const PathKind kind = KindOfPath(path);
+            if (IsSupportedAudioKind(kind)) {
+                paths.push_back(std::move(path));
+                break;
+            }
+            if (kind != PathKind::Shortcut || hops == kMaxShortcutHops) break;
+            std::optional<std::string> target = ResolveShortcut(path);
+            if (!target) break;
+            path = std::move(*target);
+        }
+    }
+    return paths;
+}
+
+}  // namespace sonalto

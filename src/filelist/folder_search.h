@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sonalto {
+
+// Appends the folder and, depth first, all its subfolders, each before its own subfolders;
+// siblings are sorted by name without regard to case (byte order breaks ties). Symbolic links to
+// folders are followed, but a folder already collected (same device and inode) is never entered
+// again. A folder that cannot be read contributes only itself.
+void CollectFolders(std::vector<std::string>& folders, const std::string& folder);
+
+// Appends the supported files of the folder and its subfolders: per folder the OGG files, then
+// MP3, then WAV, then the targets of its shortcuts (followed one level; a target that is not an
+// OGG, MP3 or WAV file is skipped). Paths are absolute and normal.
+void SearchFolder(std::vector<std::string>& paths, const std::string& folder);
+
+// Longest chain of shortcuts followed for one dropped item; a longer one adds nothing.
+inline constexpr int kMaxShortcutHops = 16;
+
+// The paths to load for dropped items, in their order: a folder is searched, a supported file
+// is taken, a shortcut is followed (again while its target is a shortcut, up to kMaxShortcutHops)
+// and its target judged by the same extension rules; anything else adds nothing.
+std::vector<std::string> GatherDroppedItems(const std::vector<std::string>& items);
+
+}  // namespace sonalto

@@ -1,0 +1,58 @@
+#include "filelist/list_paths.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace sonalto {
+namespace {
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string_view LastPathComponent(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+PathKind KindOfPath(std::string_view path) {
+    const std::string_view name = LastPathComponent(path);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return PathKind::Other;
+    const std::string_view extension = name.substr(dot);
+    if (EqualsIgnoringAsciiCase(extension, ".ogg")) return PathKind::Ogg;
+    if (EqualsIgnoringAsciiCase(extension, ".mp3")) return PathKind::Mp3;
+    if (EqualsIgnoringAsciiCase(extension, ".wav")) return PathKind::Wav;
+    if (EqualsIgnoringAsciiCase(extension, ".lnk")) return PathKind::Shortcut;
+    return PathKind::Other;
+}
+
+std::string NormalListPath(std::string_view path) {
+    if (path.empty()) return {};
+    std::filesystem::path p{std::string(path)};
+    if (p.is_relative()) {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(p, error);
+        if (!error) p = std::move(absolute);
+    }
+    std::string normal = p.lexically_normal().string();
+    // "/music/" and "/music" name one folder.
+    if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal;
+}
+
+bool IsFolderPath(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace sonalto

@@ -1,0 +1,61 @@
+#pragma once
+
+// Where the settings live and the name of every stored value. Load, Save and the text setter
+// all use these names, so a value is spelt in exactly one place.
+namespace sonalto::settings_keys {
+
+inline constexpr char kOrganisation[] = "Quillmere";
+inline constexpr char kApplication[] = "Tonedeck";
+inline constexpr char kGroup[] = "Options";
+inline constexpr char kFirstRun[] = "FirstRun";
+
+// Output
+inline constexpr char kFolder[] = "Folder";
+inline constexpr char kDestOutputFolderOpt[] = "DestOutputFolderOpt";
+inline constexpr char kDestSpecifiedFolder[] = "DestSpecifiedFolder";
+inline constexpr char kCreateDirs[] = "CreateDirs";
+inline constexpr char kBrowseOutputFolder[] = "BrowseOutputFolder";
+inline constexpr char kTargetExistsOpt[] = "TargetExistsOpt";
+inline constexpr char kConvertAllPairs[] = "ConvertAllPairs";
+
+// MP3 target
+inline constexpr char kAutoDestMP3EncodingParam[] = "AutoDestMP3EncodingParam";
+inline constexpr char kMP3BitRate[] = "MP3BitRate";
+inline constexpr char kMP3SampleRate[] = "MP3SampleRate";
+inline constexpr char kMP3ChannelMode[] = "MP3ChannelMode";
+inline constexpr char kID3TagOpt[] = "ID3TagOpt";
+inline constexpr char kID3Tag[] = "ID3Tag";
+inline constexpr char kAmplifyMP3[] = "AmplifyMP3";
+inline constexpr char kAmplifyMP3Coeff[] = "AmplifyMP3Coeff";
+
+// WAV target
+inline constexpr char kAutoDestWAVEncodingParam[] = "AutoDestWAVEncodingParam";
+inline constexpr char kWAVBitsPerSample[] = "WAVBitsPerSample";
+inline constexpr char kWAVSampleRate[] = "WAVSampleRate";
+inline constexpr char kWAVChannelNum[] = "WAVChannelNum";
+inline constexpr char kAmplifyWAV[] = "AmplifyWAV";
+inline constexpr char kAmplifyWAVCoeff[] = "AmplifyWAVCoeff";
+
+// OGG target
+inline constexpr char kAutoDestOGGEncodingParam[] = "AutoDestOGGEncodingParam";
+inline constexpr char kOGGBitRate[] = "OGGBitRate";
+inline constexpr char kOGGSampleRate[] = "OGGSampleRate";
+inline constexpr char kOGGChannels[] = "OGGChannels";
+inline constexpr char kOGGID3TagOpt[] = "OGGID3TagOpt";
+inline constexpr char kOGGID3Tag[] = "OGGID3Tag";
+inline constexpr char kAmplifyOGG[] = "AmplifyOGG";
+inline constexpr char kAmplifyOGGCoeff[] = "AmplifyOGGCoeff";
+
+// Parts of a tag record, addressed by the text setter as "ID3Tag.title" and so on.
+inline constexpr char kTagPartSeparator = '.';
+inline constexpr char kTagUseFileNameAsTitle[] = "useFileNameAsTitle";
+inline constexpr char kTagTitle[] = "title";
+inline constexpr char kTagArtist[] = "artist";
+inline constexpr char kTagAlbum[] = "album";
+inline constexpr char kTagYear[] = "year";
+inline constexpr char kTagGenre[] = "genre";
+inline constexpr char kTagComment[] = "comment";
+inline constexpr char kTagHasTrack[] = "hasTrack";
+inline constexpr char kTagTrack[] = "track";
+
+}  // namespace sonalto::settings_keys

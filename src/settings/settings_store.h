@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSettings>
+#include <QVariant>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "audio/tag_info.h"
+
+namespace sonalto {
+
+// Opens the settings store inside its "Options" group: the per-user file when `file` is
+// empty, else the INI file at `file`. Only the one file is consulted, never the system-wide
+// or organisation-wide fallbacks.
+std::unique_ptr<QSettings> OpenSettingsStore(const std::filesystem::path& file);
+
+// Typed reads of one stored value. A value of another type or size gives nothing, so the
+// field it belongs to keeps what it had.
+std::optional<int32_t> StoredInt32(const QVariant& value);
+std::optional<std::string> StoredText(const QVariant& value);  // at most kMaxStoredTextChars
+std::optional<TagInfo> StoredTag(const QVariant& value);       // exactly kTagInfoSize bytes
+
+}  // namespace sonalto

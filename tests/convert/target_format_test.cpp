@@ -1,0 +1,150 @@
+#include "convert/target_format.h"
+
+#include <gtest/gtest.h>
+
+#include "filelist/file_entry.h"
+
+namespace sonalto {
+namespace {
+
+bool operator==(const AudioFormat& a, const AudioFormat& b) {
+    return a.channels == b.channels && a.sampleRate == b.sampleRate &&
+           a.bitsPerSample == b.bitsPerSample;
+}
+
+std::string Text(const AudioFormat& f) {
+    return std::to_string(f.channels) + "ch " + std::to_string(f.sampleRate) + "Hz " +
+           std::to_string(f.bitsPerSample) + "bit";
+}
+
+TEST(TargetFormat, WavTargets) {
+    struct Case {
+        int32_t automatic, rate, channels, bits;  // settings
+        AudioFormat source;
+        AudioFormat expected;
+        bool converts;
+    };
+    const Case cases[] = {
+        {1, 44100, 2, 16, {1, 22050, 16}, {1, 22050, 16}, false},  // mono source stays mono
+        {1, 44100, 2, 16, {2, 48000, 16}, {2, 48000, 16}, false},
+        {1, 44100, 2, 16, {2, 8000, 8}, {2, 8000, 8}, false},   // an 8-bit WAV source
+        {0, 44100, 2, 8, {2, 44100, 16}, {2, 44100, 8}, true},  // width conversion only
+        {0, 22050, 2, 16, {2, 44100, 16}, {2, 22050, 16}, true},
+        {0, 44100, 1, 16, {2, 44100, 16}, {1, 44100, 16}, true},
+        {0, 44100, 2, 16, {2, 44100, 16}, {2, 44100, 16}, false},
+    };
+    for (const Case& c : cases) {
+        AppSettings settings;
+        settings.AutoDestWAVEncodingParam = c.automatic;
+        settings.WAVSampleRate = c.rate;
+        settings.WAVChannelNum = c.channels;
+        settings.WAVBitsPerSample = c.bits;
+        const AudioFormat chosen = ChooseWavTarget(settings, c.source).pcm;
+        SCOPED_TRACE(Text(c.source) + " -> " + Text(chosen));
+        EXPECT_TRUE(chosen == c.expected);
+        EXPECT_EQ(NeedsConversion(c.source, chosen), c.converts);
+    }
+}
+
+TEST(TargetFormat, OggTargets) {
+    struct Case {
+        int32_t automatic, rate, channels, bitRate;  // settings
+        AudioFormat source;
+        AudioFormat expected;
+        int32_t expectedBitRate;
+        bool converts;
+    };
+    const Case cases[] = {
+        {1, 44100, 2, 128000, {2, 44100, 16}, {2, 44100, 16}, 128000, false},
+        {1, 44100, 2, 128000, {1, 48000, 16}, {1, 48000, 16}, 64000, false},
+        {1, 44100, 2, 128000, {2, 22050, 16}, {2, 22050, 16}, 64000, false},
+        {1, 44100, 2, 128000, {2, 32000, 16}, {2, 32000, 16}, 64000, false},
+        {1, 44100, 2, 128000, {1, 11025, 16}, {1, 11025, 16}, 16000, false},
+        {1, 44100, 2, 128000, {2, 8000, 16}, {2, 8000, 16}, 32000, false},
+        // An 8-bit stereo WAV source is widened, and the channel setting is not used.
+        {1, 44100, 1, 128000, {2, 44100, 8}, {2, 44100, 16}, 128000, true},
+        // A mono source to a stereo setting is converted.
+        {0, 44100, 2, 96000, {1, 44100, 16}, {2, 44100, 16}, 96000, true},
+        {0, 44100, 2, 96000, {2, 44100, 16}, {2, 44100, 16}, 96000, false},
+        {0, 32000, 2, 96000, {2, 44100, 16}, {2, 32000, 16}, 96000, true},
+    };
+    for (const Case& c : cases) {
+        AppSettings settings;
+        settings.AutoDestOGGEncodingParam = c.automatic;
+        settings.OGGSampleRate = c.rate;
+        settings.OGGChannels = c.channels;
+        settings.OGGBitRate = c.bitRate;
+        const OggTarget chosen = ChooseOggTarget(settings, c.source);
+        SCOPED_TRACE(Text(c.source) + " -> " + Text(chosen.pcm));
+        EXPECT_TRUE(chosen.pcm == c.expected);
+        EXPECT_EQ(chosen.nominalBitRate, c.expectedBitRate);
+        EXPECT_EQ(NeedsConversion(c.source, chosen.pcm), c.converts);
+    }
+}
+
+TEST(TargetFormat, Mp3TargetsLeaveRateAndChannelsToTheEncoder) {
+    struct Case {
+        int32_t automatic;
+        AudioFormat source;
+        int32_t outputRate, bitRate;
+        std::optional<int32_t> mode;
+    };
+    const Case cases[] = {
+        {1, {2, 44100, 16}, 44100, 128, std::nullopt},
+        {1, {2, 48000, 16}, 48000, 128, std::nullopt},
+        {1, {1, 48000, 16}, 48000, 64, std::nullopt},
+        {1, {2, 22050, 16}, 22050, 64, std::nullopt},
+        {1, {2, 11025, 16}, 11025, 32, std::nullopt},
+        {1, {1, 8000, 16}, 8000, 16, std::nullopt},
+        {0, {2, 44100, 16}, 22050, 96, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Text(c.source));
+        AppSettings settings;
+        settings.AutoDestMP3EncodingParam = c.automatic;
+        settings.MP3SampleRate = 22050;
+        settings.MP3BitRate = 96;
+        settings.MP3ChannelMode = 3;
+        const Mp3Target chosen = ChooseMp3Target(settings, c.source);
+        EXPECT_TRUE(chosen.pcm == (AudioFormat{c.source.channels, c.source.sampleRate, 16}));
+        EXPECT_EQ(chosen.outputRate, c.outputRate);
+        EXPECT_EQ(chosen.bitRate, c.bitRate);
+        EXPECT_EQ(chosen.mode, c.mode);
+    }
+    // An 8-bit WAV source is widened for the encoder.
+    AppSettings settings;
+    EXPECT_TRUE(NeedsConversion({2, 44100, 8}, ChooseMp3Target(settings, {2, 44100, 8}).pcm));
+}
+
+TEST(TargetFormat, LevelFactorPerTarget) {
+    struct Case {
+        int32_t target, on, percent;
+        std::optional<float> factor;
+    };
+    const Case cases[] = {
+        {FORMAT_WAV, 1, 100, std::nullopt},  // 100 means unchanged even when switched on
+        {FORMAT_WAV, 0, 250, std::nullopt},
+        {FORMAT_WAV, 1, 250, 250 * 0.01f},  // single precision, as the percent times 0.01
+        {FORMAT_OGG, 1, 10, 10 * 0.01f},
+        {FORMAT_MP3, 1, 3000, 3000 * 0.01f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.target) + " " + std::to_string(c.percent));
+        AppSettings settings;
+        // Only the target's own pair of settings counts.
+        settings.AmplifyWAV = settings.AmplifyOGG = settings.AmplifyMP3 = 1;
+        settings.AmplifyWAVCoeff = settings.AmplifyOGGCoeff = settings.AmplifyMP3Coeff = 50;
+        int32_t& on = c.target == FORMAT_WAV   ? settings.AmplifyWAV
+                      : c.target == FORMAT_OGG ? settings.AmplifyOGG
+                                               : settings.AmplifyMP3;
+        int32_t& percent = c.target == FORMAT_WAV   ? settings.AmplifyWAVCoeff
+                           : c.target == FORMAT_OGG ? settings.AmplifyOGGCoeff
+                                                    : settings.AmplifyMP3Coeff;
+        on = c.on;
+        percent = c.percent;
+        EXPECT_EQ(LevelFactor(settings, c.target), c.factor);
+    }
+}
+
+}  // namespace
+}  // namespace sonalto

@@ -1,0 +1,332 @@
+#include "convert/target_path.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "convert/path_helpers.h"
+#include "test_doubles.h"
+
+namespace sonalto {
+namespace {
+
+using testing::ListFiles;
+using testing::ReadFile;
+using testing::ScopedFolder;
+using testing::WriteFile;
+
+constexpr int32_t kBeside = 199, kFolder = 399;
+constexpr int32_t kRename = 11, kOverwrite = 22, kSkip = 33;
+
+// Replaces every "{root}" with the test's folder.
+std::string Expand(std::string text, const std::string& root) {
+    for (auto at = text.find("{root}"); at != std::string::npos; at = text.find("{root}")) {
+        text.replace(at, 6, root);
+    }
+    return text;
+}
+
+struct PathCase {
+    const char* what;
+    std::vector<const char*> files;  // existing files; a trailing '/' makes a folder
+    const char* source;
+    int32_t target;
+    int32_t folderOpt;
+    const char* outputFolder;
+    int32_t createDirs;
+    int32_t existsOpt;
+    const char* expectedTarget;  // empty when refused
+    const char* expectedStatus;  // when refused
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class PrepareTargetPathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(PrepareTargetPathTest, AppliesTheOutputOptions) {
+    const PathCase& c = GetParam();
+    ScopedFolder root;
+    for (const char* file : c.files) {
+        const std::string path = root / file;
+        if (path.back() == '/') {
+            std::filesystem::create_directories(path);
+        } else {
+            WriteFile(path, "existing");
+        }
+    }
+    AppSettings settings;
+    settings.DestOutputFolderOpt = c.folderOpt;
+    settings.DestSpecifiedFolder = Expand(c.outputFolder, root.path());
+    settings.CreateDirs = c.createDirs;
+    settings.TargetExistsOpt = c.existsOpt;
+    FileEntry entry;
+    entry.sourcePath = root / c.source;
+    entry.targetPath = "earlier";
+    const auto before = ListFiles(root.path());
+
+    std::string status;
+    const int result = PrepareTargetPath(settings, entry, c.target, status);
+
+    if (*c.expectedTarget) {
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(entry.targetPath, root / c.expectedTarget);
+        EXPECT_FALSE(FileExists(entry.targetPath) && c.existsOpt != kOverwrite);
+    } else {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(status, Expand(c.expectedStatus, root.path()));
+        EXPECT_EQ(entry.targetPath, "earlier");
+    }
+    // The probe leaves nothing behind and no existing file is touched.
+    EXPECT_EQ(ListFiles(root.path()), before);
+    for (const char* file : c.files) {
+        if (std::string(file).back() != '/') {
+            EXPECT_EQ(ReadFile(root / file), "existing");
+        }
+    }
+}
+
+const PathCase kPathCases[] = {
+    {"beside the source",
+     {"m/song.ogg"},
+     "m/song.ogg",
+     FORMAT_WAV,
+     kBeside,
+     "",
+     0,
+     kRename,
+     "m/song.wav",
+     ""},
+    {"upper-case source extension",
+     {"m/song.WAV"},
+     "m/song.WAV",
+     FORMAT_MP3,
+     kBeside,
+     "",
+     0,
+     kRename,
+     "m/song.mp3",
+     ""},
+    {"same format renames past the source",
+     {"m/name.ogg"},
+     "m/name.ogg",
+     FORMAT_OGG,
+     kBeside,
+     "",
+     0,
+     kRename,
+     "m/name_1.ogg",
+     ""},
+    {"same format, skip",
+     {"m/name.ogg"},
+     "m/name.ogg",
+     FORMAT_OGG,
+     kBeside,
+     "",
+     0,
+     kSkip,
+     "",
+     "Target exists and skipped"},
+    {"same format, overwrite",
+     {"m/name.ogg"},
+     "m/name.ogg",
+     FORMAT_OGG,
+     kBeside,
+     "",
+     0,
+     kOverwrite,
+     "",
+     "Target file name is same as original file"},
+    {"rename after _1 and _2",
+     {"m/x.ogg", "m/x.wav", "m/x_1.wav", "m/x_2.wav"},
+     "m/x.ogg",
+     FORMAT_WAV,
+     kBeside,
+     "",
+     0,
+     kRename,
+     "m/x_3.wav",
+     ""},
+    {"overwrite another file",
+     {"m/x.ogg", "m/x.wav"},
+     "m/x.ogg",
+     FORMAT_WAV,
+     kBeside,
+     "",
+     0,
+     kOverwrite,
+     "m/x.wav",
+     ""},
+    {"skip an existing target",
+     {"m/x.ogg", "m/x.mp3"},
+     "m/x.ogg",
+     FORMAT_MP3,
+     kBeside,
+     "",
+     0,
+     kSkip,
+     "",
+     "Target exists and skipped"},
+    {"folder in the way, rename",
+     {"m/x.ogg", "m/x.wav/"},
+     "m/x.ogg",
+     FORMAT_WAV,
+     kBeside,
+     "",
+     0,
+     kRename,
+     "m/x_1.wav",
+     ""},
+    {"folder in the way, skip",
+     {"m/x.ogg", "m/x.wav/"},
+     "m/x.ogg",
+     FORMAT_WAV,
+     kBeside,
+     "",
+     0,
+     kSkip,
+     "",
+     "Target exists and skipped"},
+    {"folder in the way, overwrite",
+     {"m/x.ogg", "m/x.wav/"},
+     "m/x.ogg",
+     FORMAT_WAV,
+     kBeside,
+     "",
+     0,
+     kOverwrite,
+     "",
+     "Failed to create file \"{root}/m/x.wav\"."},
+    {"output folder without trailing slash",
+     {"m/pop/test.ogg", "out/"},
+     "m/pop/test.ogg",
+     FORMAT_WAV,
+     kFolder,
+     "{root}/out",
+     0,
+     kRename,
+     "out/test.wav",
+     ""},
+    {"output folder with trailing slash",
+     {"m/pop/test.ogg", "out/"},
+     "m/pop/test.ogg",
+     FORMAT_OGG,
+     kFolder,
+     "{root}/out/",
+     0,
+     kRename,
+     "out/test.ogg",
+     ""},
+    {"missing output folder is created",
+     {"m/test.ogg"},
+     "m/test.ogg",
+     FORMAT_WAV,
+     kFolder,
+     "{root}/new/out",
+     0,
+     kRename,
+     "new/out/test.wav",
+     ""},
+    {"empty output folder",
+     {"m/test.ogg"},
+     "m/test.ogg",
+     FORMAT_WAV,
+     kFolder,
+     "",
+     0,
+     kRename,
+     "",
+     "Failed to create folder \"\""},
+    {"output folder is a file",
+     {"m/test.ogg", "out"},
+     "m/test.ogg",
+     FORMAT_WAV,
+     kFolder,
+     "{root}/out",
+     0,
+     kRename,
+     "",
+     "Failed to create folder \"{root}/out\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrepareTargetPathTest, ::testing::ValuesIn(kPathCases),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             }
+                             return name;
+                         });
+
+TEST(PrepareTargetPath, MirrorsTheSourceFoldersUnderTheOutputFolder) {
+    ScopedFolder root;
+    WriteFile(root / "home/u/Music/pop/test.ogg", "x");
+    AppSettings settings;
+    settings.DestOutputFolderOpt = kFolder;
+    settings.DestSpecifiedFolder = root / "out";
+    settings.CreateDirs = 1;
+    FileEntry entry;
+    entry.sourcePath = root / "home/u/Music/pop/test.ogg";
+    std::string status;
+    ASSERT_EQ(PrepareTargetPath(settings, entry, FORMAT_WAV, status), 1);
+    // The source's whole folder path, without its leading '/', appended to the output folder.
+    const std::string mirrored = root.path().substr(1) + "/home/u/Music/pop/";
+    EXPECT_EQ(entry.targetPath, root / "out/" + mirrored + "test.wav");
+    EXPECT_TRUE(IsFolder(root / "out/" + mirrored));
+}
+
+TEST(PrepareTargetPath, RefusesAMirroredFolderBlockedByAFile) {
+    ScopedFolder root;
+    WriteFile(root / "m/test.ogg", "x");
+    const std::string mirroredTop = root.path().substr(1, root.path().find('/', 1) - 1);
+    WriteFile(root / "out/" + mirroredTop, "a file where a folder should go");
+    AppSettings settings;
+    settings.DestOutputFolderOpt = kFolder;
+    settings.DestSpecifiedFolder = root / "out";
+    settings.CreateDirs = 1;
+    FileEntry entry;
+    entry.sourcePath = root / "m/test.ogg";
+    std::string status;
+    EXPECT_EQ(PrepareTargetPath(settings, entry, FORMAT_WAV, status), 0);
+    EXPECT_EQ(status,
+              "Failed to create folder \"" + root / "out/" + root.path().substr(1) + "/m/\"");
+}
+
+TEST(PrepareTargetPath, OverwriteRefusesAnotherSpellingOfTheSource) {
+    ScopedFolder root;
+    WriteFile(root / "a/song.ogg", "source");
+    ASSERT_EQ(::symlink((root / "a").c_str(), (root / "b").c_str()), 0);
+    AppSettings settings;
+    settings.DestOutputFolderOpt = kFolder;
+    settings.DestSpecifiedFolder = root / "b";  // the source's folder under another name
+    settings.TargetExistsOpt = kOverwrite;
+    FileEntry entry;
+    entry.sourcePath = root / "a/song.ogg";
+    std::string status;
+    EXPECT_EQ(PrepareTargetPath(settings, entry, FORMAT_OGG, status), 0);
+    EXPECT_EQ(status, "Target file name is same as original file");
+    EXPECT_EQ(ReadFile(root / "a/song.ogg"), "source");
+}
+
+TEST(PrepareTargetPath, RefusesNamesLongerThanThePlatformAllows) {
+    ScopedFolder root;
+    // A source name just inside the limit whose target name is not: ".ogg" -> "_1.ogg".
+    const std::string longName = std::string(251, 'n') + ".ogg";
+    WriteFile(root / longName, "x");
+    AppSettings settings;
+    FileEntry entry;
+    entry.sourcePath = root / longName;
+    std::string status;
+    EXPECT_EQ(PrepareTargetPath(settings, entry, FORMAT_OGG, status), 0);
+    EXPECT_EQ(status.rfind("Failed to create file \"", 0), 0u) << status;
+
+    settings.DestOutputFolderOpt = kFolder;
+    settings.DestSpecifiedFolder = root.path() + "/" + std::string(4200, 'd');
+    EXPECT_EQ(PrepareTargetPath(settings, entry, FORMAT_WAV, status), 0);
+    EXPECT_EQ(status, "Failed to create folder \"" + settings.DestSpecifiedFolder + "\"");
+}
+
+}  // namespace
+}  // namespace sonalto
