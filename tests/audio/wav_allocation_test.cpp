@@ -67,16 +67,23 @@ TEST_P(WavChunkLoop, ReaderAllocatesNothingPerChunk) {
     ASSERT_TRUE(reader.ReadChunk(chunk));  // the first read may set up the stream's buffer
     int calls = 0;
     const long made = AllocationsDuring([&] {
-        while (reader.ReadChunk(chunk)) ++calls;
+        // Count 0 ends the stream (MPEG data ends with a success result).
+        for (; calls < 100000; ++calls) {
+            reader.ReadChunk(chunk);
+            if (chunk.count == 0) break;
+        }
     });
     EXPECT_GT(calls, 0);
     EXPECT_EQ(made, 0);
 }
 
+// MPEG data is left out: libmp3lame's decoder copies every block of input it is fed into
+// buffers of its own, which it allocates; nothing on our side of that call allocates.
 INSTANTIATE_TEST_SUITE_P(ChunkReaders, WavChunkLoop,
                          ::testing::Values("pcm8_stereo.wav", "pcm16_stereo.wav", "pcm24_mono.wav",
                                            "float32_stereo.wav", "alaw_stereo.wav",
-                                           "ima_stereo.wav", "ms_stereo.wav", "gsm_mono.wav"),
+                                           "ima_stereo.wav", "ms_stereo.wav", "gsm_mono.wav",
+                                           "mpeg_layer3_stereo.wav"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

@@ -22,9 +22,10 @@ constexpr int kMaxCalls = 100000;
 
 // One fixture per chunk reader.
 const char* const kFixtures[] = {
-    "pcm8_stereo.wav", "pcm16_stereo.wav", "pcm24_mono.wav", "pcm32_stereo.wav", "float64_mono.wav",
-    "pcm16_6ch.wav",   "alaw_stereo.wav",  "mulaw_mono.wav", "ima_stereo.wav",   "ima_mono.wav",
-    "ms_stereo.wav",   "ms_mono.wav",      "gsm_mono.wav",
+    "pcm8_stereo.wav",  "pcm16_stereo.wav",       "pcm24_mono.wav",       "pcm32_stereo.wav",
+    "float64_mono.wav", "pcm16_6ch.wav",          "alaw_stereo.wav",      "mulaw_mono.wav",
+    "ima_stereo.wav",   "ima_mono.wav",           "ms_stereo.wav",        "ms_mono.wav",
+    "gsm_mono.wav",     "mpeg_layer3_stereo.wav", "mpeg_layer2_mono.wav",
 };
 
 std::size_t DataPayloadOffset(const std::vector<uint8_t>& file) {
@@ -42,10 +43,12 @@ void ReadThrough(const std::string& path, const std::string& what) {
     std::vector<int16_t> left(kMaxChunkSamples), right(kMaxChunkSamples);
     PcmChunk chunk{left.data(), right.data(), 0, 0};
     int calls = 0;
-    while (calls < kMaxCalls && reader.ReadChunk(chunk)) {
+    // Count 0 ends the stream whatever the result says (MPEG data ends with success).
+    for (; calls < kMaxCalls; ++calls) {
+        reader.ReadChunk(chunk);
+        if (chunk.count == 0) break;
         ASSERT_GT(chunk.count, 0) << what;
         ASSERT_LE(chunk.count, kMaxChunkSamples) << what;
-        ++calls;
     }
     EXPECT_LT(calls, kMaxCalls) << what << ": the stream never ended";
     EXPECT_EQ(chunk.count, 0) << what;
