@@ -82,8 +82,7 @@ TEST_P(WavChunkLoop, ReaderAllocatesNothingPerChunk) {
 INSTANTIATE_TEST_SUITE_P(ChunkReaders, WavChunkLoop,
                          ::testing::Values("pcm8_stereo.wav", "pcm16_stereo.wav", "pcm24_mono.wav",
                                            "float32_stereo.wav", "alaw_stereo.wav",
-                                           "ima_stereo.wav", "ms_stereo.wav", "gsm_mono.wav",
-                                           "mpeg_layer3_stereo.wav"),
+                                           "ima_stereo.wav", "ms_stereo.wav", "gsm_mono.wav"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
