@@ -10,6 +10,7 @@
 #include "audio/adpcm.h"
 #include "audio/gsm_block.h"
 #include "audio/little_endian.h"
+#include "audio/mp3_decoder.h"
 
 namespace sonalto {
 namespace {
@@ -125,6 +126,7 @@ bool CWavReader::ReadFormatChunk(uint32_t chunkSize) {
     // Only the last "fmt " chunk describes the data.
     msAdpcm_.reset();
     imaAdpcm_.reset();
+    mpeg_.reset();
 
     uint32_t consumed = kFormatBytes;
     switch (formatTag) {
@@ -165,6 +167,11 @@ bool CWavReader::ReadFormatChunk(uint32_t chunkSize) {
             consumed = kGsmFormatBytes;
             outBits = 16;
             outChannels = channels;
+            break;
+        case kTagMpeg:
+        case kTagMpegLayer3:
+            // Channels, rate and width come from the MPEG stream at the "data" chunk.
+            mpeg_ = std::make_unique<CMp3Decoder>();
             break;
         default:
             return false;
@@ -241,6 +248,8 @@ bool CWavReader::StartData(uint32_t chunkSize) {
     }
     dataSize = dataRemaining = ClampToU32(bytes);
 
+    if (mpeg_) return StartMpegData();
+
     const uint64_t size = dataSize;
     switch (formatTag) {
         case kTagMsAdpcm:
@@ -257,6 +266,18 @@ bool CWavReader::StartData(uint32_t chunkSize) {
             totalSamples = bitsPerSample == 0 ? 0 : ClampToU32(size * 8 / bitsPerSample / channels);
             break;
     }
+    return true;
+}
+
+// The MPEG decoder searches its first frame from the start of the data on this reader's own
+// stream; the stream's properties replace those of the "fmt " chunk.
+bool CWavReader::StartMpegData() {
+    if (!mpeg_->Attach(file_.get(), path_)) return false;
+    outBits = 16;
+    totalSamples = mpeg_->totalSamples();
+    channels = static_cast<uint16_t>(mpeg_->channels());
+    outChannels = mpeg_->channels();
+    sampleRate = static_cast<uint32_t>(mpeg_->sampleRate());
     return true;
 }
 
@@ -305,6 +326,13 @@ bool CWavReader::PrepareRead() {
             if (!gsm_) return false;
             return PrepareBlockReader(CGsmBlockDecoder::kBlockBytes,
                                       CGsmBlockDecoder::kBlockSamples);
+        case kTagMpeg:
+        case kTagMpegLayer3:
+            if (!mpeg_) return false;
+            blockBytes_ = blockAlign;
+            blockSamples_ = outChannels * kMaxChunkSamples;
+            chunkReader_ = &CWavReader::ReadMpeg;
+            return true;
     }
     return false;
 }
@@ -325,6 +353,10 @@ bool CWavReader::PrepareBlockReader(int32_t bytes, int32_t samples) {
     return true;
 }
 
+bool CWavReader::ReadMpeg(PcmChunk& chunk) {
+    return mpeg_->Read(chunk);
+}
+
 bool CWavReader::ReadChunk(PcmChunk& chunk) {
     chunk.count = 0;
     if (!chunkReader_ || !file_) return false;
@@ -334,6 +366,7 @@ bool CWavReader::ReadChunk(PcmChunk& chunk) {
 void CWavReader::Close() {
     chunkReader_ = nullptr;
     sampleExpander_ = nullptr;
+    mpeg_.reset();
     gsm_.reset();
     imaAdpcm_.reset();
     msAdpcm_.reset();

@@ -13,6 +13,7 @@ namespace sonalto {
 class CImaAdpcmDecoder;
 class CMsAdpcmDecoder;
 class CGsmBlockDecoder;
+class CMp3Decoder;
 
 // Opens a RIFF WAVE file, accepts or refuses its encoding, reports its properties, and delivers
 // its first two channels as 8-bit (8-bit PCM only) or 16-bit chunks. Accepted: PCM 8/16/24/32,
@@ -62,6 +63,7 @@ class CWavReader {
     bool ReadImaAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize);
     bool ReadGsmExtension(uint32_t chunkSize);
     bool StartData(uint32_t chunkSize);
+    bool StartMpegData();
     bool SkipBytes(uint64_t count);
     bool SkipToNextIdentifier();
 
@@ -83,6 +85,8 @@ class CWavReader {
     bool ReadBlocks(PcmChunk& chunk);
     bool DecodeNextBlock();
     void CopyPendingFrames(PcmChunk& chunk, int32_t& frames);
+    // MPEG data: one decoded frame per call from the MPEG decoder reading this file's stream.
+    bool ReadMpeg(PcmChunk& chunk);
 
     ChunkReader chunkReader_ = nullptr;
     SampleExpander sampleExpander_ = nullptr;
@@ -91,6 +95,7 @@ class CWavReader {
     bool formatAccepted_ = false;
     std::unique_ptr<CMsAdpcmDecoder> msAdpcm_;
     std::unique_ptr<CImaAdpcmDecoder> imaAdpcm_;
+    std::unique_ptr<CMp3Decoder> mpeg_;  // borrows file_, so it goes before the file does
     std::unique_ptr<CGsmBlockDecoder> gsm_;
     std::vector<uint8_t> blockBuffer_;
     std::vector<int16_t> decoded_;

@@ -2,6 +2,8 @@
 // sample for sample with an independent decode of the same file (see the fixtures' script).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio/wav_reader.h"
 #include "wav_test_support.h"
 
@@ -93,6 +95,40 @@ TEST(WavDecode, EightBitPcmArrivesUnsignedAndUnchanged) {
     ASSERT_TRUE(reader.PrepareRead());
     const auto decoded = DrainReader<uint8_t>(reader);
     EXPECT_EQ(decoded.samples, expected);
+}
+
+// MPEG Layer III data under tag 85: the properties come from the MPEG stream, one frame arrives
+// per call, and the samples are those of lame's own decode after its 529-sample start-up.
+TEST(WavDecode, MpegLayer3DataGoesThroughTheMpegDecoder) {
+    CWavReader reader;
+    ASSERT_TRUE(reader.Open(WavFixture("mpeg_layer3_stereo.wav")));
+    EXPECT_EQ(reader.formatTag, 85);
+    EXPECT_EQ(reader.channels, 2);
+    EXPECT_EQ(reader.outChannels, 2);
+    EXPECT_EQ(reader.sampleRate, 22050u);
+    EXPECT_EQ(reader.outBits, 16);
+    EXPECT_EQ(reader.totalSamples, 22050u);  // whole seconds of the file at 32 kbit/s: 1
+    ASSERT_TRUE(reader.PrepareRead());
+
+    const auto decoded = DrainReader(reader);
+    EXPECT_TRUE(decoded.endOfStream);
+    for (int32_t count : decoded.counts) EXPECT_EQ(count, 576);  // MPEG-2 Layer III frames
+    const std::vector<int16_t> reference = ReadS16(WavFixture("mpeg_layer3_stereo.s16"));
+    constexpr std::size_t kStartUp = 529 * 2;
+    ASSERT_GE(decoded.samples.size(), kStartUp + reference.size());
+    EXPECT_TRUE(std::equal(reference.begin(), reference.end(), decoded.samples.begin() + kStartUp));
+}
+
+TEST(WavDecode, MpegLayer2DataUnderTag80) {
+    CWavReader reader;
+    ASSERT_TRUE(reader.Open(WavFixture("mpeg_layer2_mono.wav")));
+    EXPECT_EQ(reader.formatTag, 80);
+    EXPECT_EQ(reader.outChannels, 1);
+    EXPECT_EQ(reader.sampleRate, 22050u);
+    ASSERT_TRUE(reader.PrepareRead());
+    const auto decoded = DrainReader(reader);
+    ASSERT_FALSE(decoded.counts.empty());
+    for (int32_t count : decoded.counts) EXPECT_EQ(count, 1152);  // Layer II frames
 }
 
 }  // namespace
