@@ -49,7 +49,6 @@ bool CMp3Decoder::Open(const std::string& path) {
     ownedFile_.reset(std::fopen(path.c_str(), "rb"));
     if (!ownedFile_) return false;
     stream_ = ownedFile_.get();
-    borrowed_ = false;
     return StartStream();
 }
 
@@ -58,7 +57,6 @@ bool CMp3Decoder::Attach(std::FILE* stream, const std::string& path) {
     if (stream == nullptr) return false;
     path_ = path;
     stream_ = stream;
-    borrowed_ = true;
     return StartStream();
 }
 
@@ -66,7 +64,6 @@ void CMp3Decoder::Close() {
     if (stream_ == nullptr) return;
     ownedFile_.reset();  // a borrowed stream was never put here
     stream_ = nullptr;
-    borrowed_ = false;
     id3v1_.reset();
     hip_.reset();
 }

@@ -82,8 +82,8 @@ class CMp3Decoder {
     std::string path_;
     StreamInfo info_;
     OwnedFile ownedFile_;
-    std::FILE* stream_ = nullptr;  // ownedFile_ or the caller's stream
-    bool borrowed_ = false;
+    // ownedFile_, or the caller's stream after Attach (never closed here).
+    std::FILE* stream_ = nullptr;
     HipHandle hip_;
     std::array<uint8_t, 1024> input_{};
     // Frame output when the caller gives no right buffer, and during start-up.

@@ -79,7 +79,7 @@ bool COggDecoder::Open(const std::string& path) {
 
 bool COggDecoder::Read(PcmChunk& chunk) {
     chunk.count = 0;
-    if (!file_) {
+    if (!file_ || chunk.left == nullptr) {
         chunk.endOfStream = 1;
         return true;
     }

@@ -43,6 +43,10 @@ struct Mp3Case {
     bool totalFromHeader;
 };
 
+void PrintTo(const Mp3Case& c, std::ostream* os) {
+    *os << c.file;
+}
+
 class Mp3Reference : public testing::TestWithParam<Mp3Case> {};
 
 TEST_P(Mp3Reference, DecodesLikeTheReferenceDecoderAfterItsStartUp) {
@@ -56,6 +60,7 @@ TEST_P(Mp3Reference, DecodesLikeTheReferenceDecoderAfterItsStartUp) {
     const DecodedStream decoded = DecodeAll(decoder, c.channels);
     EXPECT_TRUE(decoded.lastResult);
     EXPECT_EQ(decoded.endOfStream, 1);
+    EXPECT_FALSE(decoded.monoWroteRight);
     for (int32_t count : decoded.counts) EXPECT_EQ(count, c.samplesPerFrame);
     const size_t decodedSamples = decoded.interleaved.size() / c.channels;
     EXPECT_EQ(decoder.totalSamples(), c.totalFromHeader ? decodedSamples : 0u);

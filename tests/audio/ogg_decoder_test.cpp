@@ -47,6 +47,10 @@ struct OggCase {
     int maxPerRead;
 };
 
+void PrintTo(const OggCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
 class OggReference : public testing::TestWithParam<OggCase> {};
 
 TEST_P(OggReference, DecodesTheFirstTwoChannelsExactlyLikeTheReferenceDecoder) {

@@ -65,6 +65,7 @@ struct DecodedStream {
     std::vector<int32_t> counts;       // per read
     bool lastResult = true;
     int32_t endOfStream = 0;
+    bool monoWroteRight = false;  // a mono stream must leave the right buffer alone
 };
 
 // Reads until a count of 0, interleaving `channels` (1 or 2) channels; gives up after
@@ -72,10 +73,12 @@ struct DecodedStream {
 template <typename Decoder>
 DecodedStream DecodeAll(Decoder& decoder, int channels, int maxReads = 100000) {
     DecodedStream out;
-    std::vector<int16_t> left(kMaxChunkSamples), right(kMaxChunkSamples);
+    constexpr int16_t kUntouched = 0x5A5A;
+    std::vector<int16_t> left(kMaxChunkSamples), right(kMaxChunkSamples, kUntouched);
     for (int reads = 0; reads < maxReads; ++reads) {
         PcmChunk chunk{left.data(), right.data(), 0, 0};
         out.lastResult = decoder.Read(chunk);
+        if (channels == 1 && right[0] != kUntouched) out.monoWroteRight = true;
         out.endOfStream = chunk.endOfStream;
         if (chunk.count <= 0) return out;
         out.counts.push_back(chunk.count);
