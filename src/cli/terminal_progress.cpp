@@ -79,6 +79,8 @@ std::string TerminalProgress::Render() const {
 
 void TerminalProgress::Redraw() {
     if (!drawing_ || !shown_) return;
+    // Between the loader and the batch there is nothing to say yet.
+    if (fileText_.empty() && batchText_.empty()) return;
     const std::string lines = Render();
     if (lines == onScreen_ && linesOnScreen_ > 0) return;
     Erase();

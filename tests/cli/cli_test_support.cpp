@@ -79,7 +79,9 @@ CliProcess::~CliProcess() {
     if (errFd_ >= 0) close(errFd_);
 }
 
-void CliProcess::Signal(int signal) { kill(pid_, signal); }
+void CliProcess::Signal(int signal) {
+    kill(pid_, signal);
+}
 
 CliResult CliProcess::Wait() {
     CliResult result;
@@ -115,7 +117,9 @@ CliResult RunCli(const std::vector<std::string>& args, const fs::path& home,
     return CliProcess(args, home, false, workingDir).Wait();
 }
 
-fs::path Fixture(const std::string& name) { return fs::path(SONALTO_FIXTURES) / "cli" / name; }
+fs::path Fixture(const std::string& name) {
+    return fs::path(SONALTO_FIXTURES) / "cli" / name;
+}
 
 namespace {
 

@@ -13,9 +13,8 @@ constexpr char kOggColumns[] = "tone.ogg\t00:00\t96 kbps\t44100 Hz\tStereo\n";
 
 TEST(CliInfo, PrintsTheListColumnsOfEachFile) {
     ScopedTempDir home;
-    const CliResult result = RunCli({"info", Fixture("tone.wav"), Fixture("tone.mp3"),
-                                     Fixture("tone.ogg")},
-                                    home.path());
+    const CliResult result = RunCli(
+        {"info", Fixture("tone.wav"), Fixture("tone.mp3"), Fixture("tone.ogg")}, home.path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, std::string(kWavColumns) + kMp3Columns + kOggColumns);
     EXPECT_EQ(result.err, "");
@@ -40,9 +39,8 @@ TEST(CliInfo, JsonHasOneObjectPerPathInInputOrder) {
     const std::string missing = (home.path() / "missing.ogg").string();
     const std::string text = Fixture("make-fixtures.sh");
     // The same file twice is probed twice: each path gets its own answer.
-    const CliResult result =
-        RunCli({"info", "--json", ogg, wav, broken, mp3, missing, text, home.path(), ogg},
-               home.path());
+    const CliResult result = RunCli(
+        {"info", "--json", ogg, wav, broken, mp3, missing, text, home.path(), ogg}, home.path());
     EXPECT_EQ(result.exitCode, 1);
     const std::string oggObject =
         "{\"path\": \"" + ogg +

@@ -22,7 +22,8 @@ TEST(CliUsage, HelpAndVersionGoToStandardOutputAndSucceed) {
 
     const CliResult version = RunCli({"--version"}, home.path());
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("sonaltix-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+    EXPECT_TRUE(
+        std::regex_match(version.out, std::regex("sonaltix-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))
         << version.out;
 }
 
