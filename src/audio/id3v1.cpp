@@ -37,21 +37,35 @@ void WriteField(Id3v1Block& block, std::size_t offset, std::size_t size, const s
 
 }  // namespace
 
+Id3v1Fields ReadId3v1(const Id3v1Block& block) {
+    Id3v1Fields fields;
+    fields.title = ReadField(block, kTitleOffset, kTextSize);
+    fields.artist = ReadField(block, kArtistOffset, kTextSize);
+    fields.album = ReadField(block, kAlbumOffset, kTextSize);
+    fields.year = ReadField(block, kYearOffset, kYearSize);
+    if (block[kTrackMarkerOffset] == 0) {
+        fields.comment = ReadField(block, kCommentOffset, kShortCommentSize);
+        fields.track = block[kTrackOffset];
+        fields.hasTrack = fields.track != 0 ? 1 : 0;
+    } else {
+        fields.comment = ReadField(block, kCommentOffset, kTextSize);
+    }
+    fields.genre = block[kGenreOffset];
+    return fields;
+}
+
 TagInfo ParseId3v1(const Id3v1Block& block) {
+    const Id3v1Fields fields = ReadId3v1(block);
     TagInfo tag;
     tag.useFileNameAsTitle = 0;
-    tag.genre = block[kGenreOffset];
-    SetFieldText(tag.title, ReadField(block, kTitleOffset, kTextSize));
-    SetFieldText(tag.artist, ReadField(block, kArtistOffset, kTextSize));
-    SetFieldText(tag.album, ReadField(block, kAlbumOffset, kTextSize));
-    SetFieldText(tag.year, ReadField(block, kYearOffset, kYearSize));
-    if (block[kTrackMarkerOffset] == 0) {
-        SetFieldText(tag.comment, ReadField(block, kCommentOffset, kShortCommentSize));
-        tag.track = block[kTrackOffset];
-        tag.hasTrack = tag.track != 0 ? 1 : 0;
-    } else {
-        SetFieldText(tag.comment, ReadField(block, kCommentOffset, kTextSize));
-    }
+    SetFieldText(tag.title, fields.title);
+    SetFieldText(tag.artist, fields.artist);
+    SetFieldText(tag.album, fields.album);
+    SetFieldText(tag.year, fields.year);
+    SetFieldText(tag.comment, fields.comment);
+    tag.genre = fields.genre;
+    tag.hasTrack = fields.hasTrack;
+    tag.track = fields.track;
     return tag;
 }
 

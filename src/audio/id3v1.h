@@ -13,6 +13,16 @@ namespace sonalto {
 inline constexpr std::size_t kId3v1Size = 128;
 using Id3v1Block = std::array<uint8_t, kId3v1Size>;
 
+// The fields of a block that starts with "TAG", with its texts whole in UTF-8. A Windows-1252
+// character can take up to three bytes in UTF-8, so these may be longer than the record holds.
+struct Id3v1Fields {
+    std::string title, artist, album, year, comment;
+    int32_t genre = 255;
+    int32_t hasTrack = 0;
+    int32_t track = 0;
+};
+Id3v1Fields ReadId3v1(const Id3v1Block& block);
+
 // Reads a block that starts with "TAG" into a record (texts converted to UTF-8 and cut to the
 // record's fields; useFileNameAsTitle 0). A zero byte at 125 marks the version 1.1 track.
 TagInfo ParseId3v1(const Id3v1Block& block);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "audio/tag_info.h"
+#include "audio/text_encoding.h"
 
 namespace sonalto {
 
@@ -145,23 +146,7 @@ std::optional<std::string> Utf8ToAnsi(const std::string& text) {
     // Re-encode as UTF-8; a surrogate that is not part of a pair becomes U+FFFD.
     std::string out;
     out.reserve(units.size() * 3);
-    auto append = [&out](char32_t cp) {
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    };
+    auto append = [&out](char32_t cp) { AppendUtf8(out, cp); };
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t unit = units[i];
         const bool high = unit >= 0xD800 && unit <= 0xDBFF;

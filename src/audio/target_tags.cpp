@@ -17,17 +17,18 @@ bool IsUtf8Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Comment texts of a tag record; the title is chosen by the caller.
-OggTagTexts TextsOfRecord(const TagInfo& tag, std::string title) {
+// The genre number as its name and the track number as its decimal text; "0" adds no track
+// comment.
+OggTagTexts TextsOf(std::string title, std::string artist, std::string album, std::string year,
+                    std::string comment, int32_t genre, int32_t hasTrack, int32_t track) {
     OggTagTexts texts;
     texts.title = std::move(title);
-    texts.artist = FieldText(tag.artist);
-    texts.album = FieldText(tag.album);
-    texts.date = FieldText(tag.year);
-    texts.genre = GenreName(tag.genre);
-    // "0" adds no track comment.
-    texts.track = tag.hasTrack != 0 ? std::to_string(tag.track) : "0";
-    texts.comment = FieldText(tag.comment);
+    texts.artist = std::move(artist);
+    texts.album = std::move(album);
+    texts.date = std::move(year);
+    texts.genre = GenreName(genre);
+    texts.comment = std::move(comment);
+    texts.track = hasTrack != 0 ? std::to_string(track) : "0";
     return texts;
 }
 
@@ -64,7 +65,10 @@ std::optional<OggTagTexts> OggTargetComments(int32_t option, const TagInfo& fixe
                                              const std::string& sourcePath,
                                              const SourceTags& sourceTags) {
     if (option == kTagOptionFixed) {
-        return TextsOfRecord(fixedTag, FixedTagTitle(fixedTag, sourcePath));
+        return TextsOf(FixedTagTitle(fixedTag, sourcePath), FieldText(fixedTag.artist),
+                       FieldText(fixedTag.album), FieldText(fixedTag.year),
+                       FieldText(fixedTag.comment), fixedTag.genre, fixedTag.hasTrack,
+                       fixedTag.track);
     }
     if (option != kTagOptionSource) return std::nullopt;
 
@@ -72,8 +76,11 @@ std::optional<OggTagTexts> OggTargetComments(int32_t option, const TagInfo& fixe
         [](const auto& tags) -> std::optional<OggTagTexts> {
             using Kind = std::decay_t<decltype(tags)>;
             if constexpr (std::is_same_v<Kind, Id3v1Block>) {
-                const TagInfo parsed = ParseId3v1(tags);
-                return TextsOfRecord(parsed, FieldText(parsed.title));
+                // The block's texts go over whole: in UTF-8 they may not fit the record.
+                Id3v1Fields f = ReadId3v1(tags);
+                return TextsOf(std::move(f.title), std::move(f.artist), std::move(f.album),
+                               std::move(f.year), std::move(f.comment), f.genre, f.hasTrack,
+                               f.track);
             } else if constexpr (std::is_same_v<Kind, OggTagTexts>) {
                 return tags;
             } else {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio/text_encoding.h"
 #include "filelist/list_paths.h"
 
 namespace sonalto {
@@ -62,24 +63,6 @@ class ByteReader {
   private:
     std::span<const uint8_t> bytes_;
 };
-
-void AppendUtf8(std::string& out, uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
 
 // UTF-16LE units to UTF-8; nothing on an unpaired surrogate.
 std::optional<std::string> Utf16ToUtf8(std::span<const uint8_t> units) {
