@@ -152,14 +152,20 @@ void WriteNoiseWav(const fs::path& file, uint32_t sampleRate, uint16_t channels,
     WriteFile(file, bytes);
 }
 
-std::string Ffprobe(const fs::path& file, const std::string& entry) {
-    const std::string command = "ffprobe -v error -show_entries " + entry +
-                                " -of default=noprint_wrappers=1:nokey=1 '" + file.string() + "'";
+std::string CommandOutput(const std::string& command) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) return {};
     std::string output;
     char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
+    std::size_t count = 0;
+    while ((count = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, count);
+    return output;
+}
+
+std::string Ffprobe(const fs::path& file, const std::string& entry) {
+    std::string output =
+        CommandOutput("ffprobe -v error -show_entries " + entry +
+                      " -of default=noprint_wrappers=1:nokey=1 '" + file.string() + "'");
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
     return output;
 }

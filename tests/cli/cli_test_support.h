@@ -61,6 +61,9 @@ fs::path Fixture(const std::string& name);
 // A 16-bit PCM WAV file of pseudo-random noise (noise keeps the encoder busy, unlike silence).
 void WriteNoiseWav(const fs::path& file, uint32_t sampleRate, uint16_t channels, double seconds);
 
+// Standard output of a shell command.
+std::string CommandOutput(const std::string& command);
+
 // The value ffprobe reports for one entry ("format=format_name", "stream=sample_rate").
 std::string Ffprobe(const fs::path& file, const std::string& entry);
 

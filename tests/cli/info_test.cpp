@@ -79,6 +79,15 @@ TEST(CliInfo, JsonEscapesAnyFileName) {
     EXPECT_TRUE(result.out.starts_with(
         "[\n  {\"path\": \"a\\\"b\\\\c\\td\\u0001\xC3\xA9\\udcff.wav\", \"ok\": true,"))
         << result.out;
+
+    // Python's JSON reader and os.fsencode give back the exact bytes of the name.
+    const fs::path json = home.path() / "out.json";
+    WriteFile(json, result.out);
+    const std::string decoded = CommandOutput(
+        "python3 -c 'import json, os, sys; "
+        "sys.stdout.buffer.write(os.fsencode(json.load(open(sys.argv[1]))[0][\"path\"]))' '" +
+        json.string() + "'");
+    EXPECT_EQ(decoded, name);
 }
 
 }  // namespace
