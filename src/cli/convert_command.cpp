@@ -31,8 +31,9 @@ std::vector<std::string> GatherFiles(const std::vector<std::string>& arguments,
                 progress.PrintNotice("'" + argument + "': no such file or folder");
                 allUsable = false;
             } else if (!S_ISDIR(info.st_mode)) {
-                progress.PrintNotice("'" + argument +
-                                     "': not an OGG, MP3 or WAV file, a folder or a shortcut");
+                progress.PrintNotice(
+                    "'" + argument +
+                    "': not an OGG, MP3 or WAV file, a folder, or a shortcut to one");
                 allUsable = false;
             }
         }
