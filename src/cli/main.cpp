@@ -1,29 +1,49 @@
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/cli_args.h"
+#include "cli/convert_command.h"
+#include "cli/info_command.h"
+#include "cli/interrupt.h"
 
 namespace {
 
-void PrintUsage(std::FILE* out) {
-    std::fputs(
-        "Usage: sonaltix-cli info [--json] PATH...\n"
-        "       sonaltix-cli convert --to ogg|mp3|wav [options] PATH...\n"
-        "       sonaltix-cli --help | --version\n"
-        "\n"
-        "Converts audio files between OGG Vorbis, MP3 and WAV.\n",
-        out);
+constexpr int kUsageError = 2;
+
+int Run(const std::vector<std::string>& args) {
+    using namespace sonalto::cli;
+    std::string error;
+    const std::optional<Arguments> arguments = ParseArguments(args, error);
+    if (!arguments) {
+        std::fprintf(stderr, "sonaltix-cli: %s\nTry 'sonaltix-cli --help'.\n", error.c_str());
+        return kUsageError;
+    }
+    switch (arguments->command) {
+        case Command::Help:
+            std::fputs(UsageText(), stdout);
+            return 0;
+        case Command::Version:
+            std::printf("sonaltix-cli %s\n", SONALTO_VERSION);
+            return 0;
+        case Command::Info:
+            return RunInfo(arguments->info.paths, arguments->info.json);
+        case Command::Convert:
+            return RunConvert(arguments->convert);
+    }
+    return kUsageError;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        PrintUsage(stdout);
-        return 0;
+    sonalto::cli::InstallInterruptHandlers();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    int status = Run(args);
+    // Output that could not be written (a full disk, a closed pipe) is a failure too.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "sonaltix-cli: cannot write to standard output\n");
+        if (status == 0) status = 1;
     }
-    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("sonaltix-cli %s\n", SONALTO_VERSION);
-        return 0;
-    }
-    PrintUsage(stderr);
-    return 2;
+    return status;
 }

@@ -1,0 +1,184 @@
+#include "cli/terminal_progress.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/interrupt.h"
+
+namespace sonalto::cli {
+namespace {
+
+constexpr int32_t kBarCells = 30;
+constexpr char kEraseLine[] = "\r\033[K";
+constexpr char kCursorUp[] = "\033[A";
+
+int TerminalColumns() {
+    winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
+}
+
+std::string BarCells(int32_t low, int32_t high, int32_t position) {
+    const int64_t span = std::max<int64_t>(int64_t{high} - low, 1);
+    const int64_t done = std::clamp<int64_t>(int64_t{position} - low, 0, span);
+    const auto filled = static_cast<int>(done * kBarCells / span);
+    return "[" + std::string(filled, '#') + std::string(kBarCells - filled, '-') + "] ";
+}
+
+// Cuts a line to the terminal's width, so that it never wraps and the redraw stays in place;
+// counts UTF-8 characters and never splits one.
+std::string FitToWidth(const std::string& line, int columns) {
+    int characters = 0;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if ((static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) continue;
+        if (++characters >= columns) return line.substr(0, at);
+    }
+    return line;
+}
+
+}  // namespace
+
+TerminalProgress::TerminalProgress(bool quiet)
+    : quiet_(quiet), drawing_(!quiet && ::isatty(STDERR_FILENO) == 1) {}
+
+TerminalProgress::~TerminalProgress() {
+    Erase();
+}
+
+void TerminalProgress::PrintResultLine(const std::string& line) {
+    Erase();
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    // Scripts reading a pipe see each file's outcome as soon as it is known.
+    std::fflush(stdout);
+    Redraw();
+}
+
+void TerminalProgress::PrintNotice(const std::string& line) {
+    if (quiet_) return;
+    Erase();
+    std::fprintf(stderr, "sonaltix-cli: %s\n", line.c_str());
+    Redraw();
+}
+
+std::string TerminalProgress::Render() const {
+    const int columns = TerminalColumns();
+    std::string lines;
+    if (!fileText_.empty()) {
+        lines += FitToWidth(BarCells(fileBar_.low, fileBar_.high, fileBar_.position) + fileText_,
+                            columns);
+        lines += '\n';
+    }
+    lines += FitToWidth(BarCells(batchBar_.low, batchBar_.high, batchBar_.position) + batchText_,
+                        columns);
+    return lines;
+}
+
+void TerminalProgress::Redraw() {
+    if (!drawing_ || !shown_) return;
+    // Between the loader and the batch there is nothing to say yet.
+    if (fileText_.empty() && batchText_.empty()) return;
+    const std::string lines = Render();
+    if (lines == onScreen_ && linesOnScreen_ > 0) return;
+    Erase();
+    std::fputs(lines.c_str(), stderr);
+    std::fflush(stderr);
+    onScreen_ = lines;
+    linesOnScreen_ = static_cast<int>(std::count(lines.begin(), lines.end(), '\n')) + 1;
+}
+
+void TerminalProgress::Erase() {
+    if (linesOnScreen_ == 0) return;
+    std::string erase = kEraseLine;
+    for (int line = 1; line < linesOnScreen_; ++line) {
+        erase += kCursorUp;
+        erase += kEraseLine;
+    }
+    std::fputs(erase.c_str(), stderr);
+    std::fflush(stderr);
+    linesOnScreen_ = 0;
+    onScreen_.clear();
+}
+
+void TerminalProgress::Show() {
+    shown_ = true;
+    Redraw();
+}
+
+void TerminalProgress::Close() {
+    Erase();
+    shown_ = false;
+    fileText_.clear();
+    batchText_.clear();
+}
+
+void TerminalProgress::SetFileText(const std::string& text) {
+    fileText_ = text;
+    Redraw();
+}
+
+void TerminalProgress::SetFileBarRange(int32_t low, int32_t high) {
+    fileBar_.low = low;
+    fileBar_.high = high;
+}
+
+void TerminalProgress::SetFileBarPos(int32_t position) {
+    fileBar_.position = position;
+    Redraw();
+}
+
+int32_t TerminalProgress::FileBarWidth() const {
+    return kBarCells;
+}
+
+void TerminalProgress::SetBatchText(const std::string& text) {
+    batchText_ = text;
+    Redraw();
+}
+
+void TerminalProgress::SetBatchBarRange(int32_t low, int32_t high) {
+    batchBar_.low = low;
+    batchBar_.high = high;
+}
+
+void TerminalProgress::SetBatchBarStep(int32_t step) {
+    batchBar_.step = step;
+}
+
+void TerminalProgress::StepBatchBar() {
+    batchBar_.position = std::min(batchBar_.position + batchBar_.step, batchBar_.high);
+    Redraw();
+}
+
+void TerminalProgress::SetBatchBarPos(int32_t position) {
+    batchBar_.position = position;
+    Redraw();
+}
+
+// Nothing to pump: the interrupt flag is read directly by cancelled().
+void TerminalProgress::DispatchPendingMessages() {}
+
+bool TerminalProgress::cancelled() const {
+    return InterruptRequested();
+}
+
+void TerminalProgress::SetText(const std::string& text) {
+    shown_ = true;
+    fileText_.clear();
+    batchText_ = text;
+    Redraw();
+}
+
+void TerminalProgress::SetBarRange(int count) {
+    batchBar_ = Bar{0, count, 0, 1};
+    Redraw();
+}
+
+void TerminalProgress::StepBar() {
+    StepBatchBar();
+}
+
+}  // namespace sonalto::cli

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "cli/cli_test_support.h"
+#include "convert/batch_status.h"
+
+namespace sonalto::test {
+namespace {
+
+std::string Line(const fs::path& source, const std::string& status, const fs::path& target) {
+    return source.string() + "\t" + status + "\t" + target.string() + "\n";
+}
+
+// A folder of 200 files prints 200 lines in the folder search's order; the same files named
+// again on the command line are not converted twice.
+TEST(CliBatch, FolderOfTwoHundredFilesPrintsTwoHundredLines) {
+    ScopedTempDir home;
+    const fs::path folder = home.path() / "many";
+    fs::create_directories(folder);
+    std::string expected;
+    for (int i = 0; i < 200; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "t%03d", i);
+        fs::copy_file(Fixture("tone.ogg"), folder / (std::string(name) + ".ogg"));
+    }
+    for (int i = 0; i < 200; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "t%03d", i);
+        const fs::path source = folder / (std::string(name) + ".ogg");
+        const std::string target = std::string(name) + ".wav";
+        expected += Line(source, target, folder / target);
+    }
+    const CliResult result =
+        RunCli({"convert", "-q", "--to", "wav", folder.string(), (folder / "t007.ogg").string()},
+               home.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(FolderEntries(folder).size(), 400u);
+}
+
+// A file that cannot be read fails on its own line; the files around it convert.
+TEST(CliBatch, BrokenFileFailsItsLineAndTheOthersConvert) {
+    ScopedTempDir home;
+    const fs::path folder = home.path() / "mixed";
+    fs::create_directories(folder);
+    fs::copy_file(Fixture("tone.wav"), folder / "a.wav");
+    fs::copy_file(Fixture("not-audio.wav"), folder / "b.wav");
+    fs::copy_file(Fixture("tone.wav"), folder / "c.wav");
+    const CliResult result = RunCli({"convert", "--to", "ogg", folder.string()}, home.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, Line(folder / "a.wav", "a.ogg", folder / "a.ogg") +
+                              Line(folder / "b.wav", kConversionFailureStatus, "") +
+                              Line(folder / "c.wav", "c.ogg", folder / "c.ogg"));
+    EXPECT_EQ(FolderEntries(folder),
+              (std::vector<std::string>{"a.ogg", "a.wav", "b.wav", "c.ogg", "c.wav"}));
+}
+
+// Arguments that give no file: a missing path or an unsupported file is named on standard
+// error and makes the exit status 1; with nothing at all to convert the run says so.
+TEST(CliBatch, ArgumentsWithoutFilesAreNamed) {
+    ScopedTempDir home;
+    const fs::path empty = home.path() / "empty";
+    fs::create_directories(empty);
+    const fs::path missing = home.path() / "missing";
+    const std::string text = Fixture("make-fixtures.sh");
+
+    const CliResult nothing = RunCli({"convert", "--to", "ogg", empty.string()}, home.path());
+    EXPECT_EQ(nothing.exitCode, 1);
+    EXPECT_EQ(nothing.out, "");
+    EXPECT_EQ(nothing.err, "sonaltix-cli: There aren't files in list.\n");
+
+    const fs::path wav = home.path() / "tone.wav";
+    fs::copy_file(Fixture("tone.wav"), wav);
+    const CliResult some =
+        RunCli({"convert", "--to", "ogg", missing.string(), text, wav.string()}, home.path());
+    EXPECT_EQ(some.exitCode, 1);
+    EXPECT_EQ(some.out, Line(wav, "tone.ogg", home.path() / "tone.ogg"));
+    EXPECT_NE(some.err.find("'" + missing.string() + "': no such file or folder"),
+              std::string::npos);
+    EXPECT_NE(some.err.find("'" + text + "': not an OGG, MP3 or WAV file"), std::string::npos);
+
+    const CliResult quiet = RunCli({"convert", "-q", "--to", "ogg", missing.string()}, home.path());
+    EXPECT_EQ(quiet.exitCode, 1);
+    EXPECT_EQ(quiet.err, "");
+}
+
+// Waits until the conversion has created its work file beside the target.
+bool WaitForWorkFile(const fs::path& folder, std::size_t filesBefore) {
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        if (FolderEntries(folder).size() > filesBefore) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Ctrl+C stops the file in hand at its next chunk: it shows "Cancelled", its partial target is
+// removed, the files after it keep an empty status, and the exit status is 130.
+TEST(CliBatch, InterruptLeavesNoPartialTargetAndExits130) {
+    ScopedTempDir home;
+    const fs::path folder = home.path() / "long";
+    fs::create_directories(folder);
+    const fs::path longWav = folder / "a-long.wav";
+    WriteNoiseWav(longWav, 44100, 2, 60.0);
+    const fs::path shortWav = folder / "b-short.wav";
+    fs::copy_file(Fixture("tone.wav"), shortWav);
+
+    CliProcess cli({"convert", "--to", "ogg", longWav.string(), shortWav.string()}, home.path());
+    ASSERT_TRUE(WaitForWorkFile(folder, 2));
+    cli.Signal(SIGINT);
+    const CliResult result = cli.Wait();
+
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_EQ(result.out, Line(longWav, kCancelledStatus, "") + Line(shortWav, "", ""));
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"a-long.wav", "b-short.wav"}));
+}
+
+// On a terminal, standard error shows the two progress lines; the result lines on standard
+// output stay clean.
+TEST(CliBatch, ProgressIsDrawnOnlyOnATerminal) {
+    ScopedTempDir home;
+    const fs::path wav = home.path() / "tone.wav";
+    fs::copy_file(Fixture("tone.wav"), wav);
+    CliProcess cli({"convert", "--to", "ogg", wav.string()}, home.path(), true);
+    const CliResult result = cli.Wait();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, Line(wav, "tone.ogg", home.path() / "tone.ogg"));
+    EXPECT_NE(result.err.find("Converting 1 of 1 file(s) to OGG..."), std::string::npos);
+    EXPECT_NE(result.err.find("Converting tone.wav...100%"), std::string::npos);
+    // The display is erased at the end: the last thing written clears the line.
+    EXPECT_TRUE(result.err.ends_with("\r\033[K")) << result.err;
+
+    const fs::path second = home.path() / "second.wav";
+    fs::copy_file(Fixture("tone.wav"), second);
+    CliProcess quiet({"convert", "-q", "--to", "ogg", second.string()}, home.path(), true);
+    EXPECT_EQ(quiet.Wait().err, "");
+}
+
+}  // namespace
+}  // namespace sonalto::test

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "cli/cli_test_support.h"
+
+namespace sonalto::test {
+namespace {
+
+// The fixture script fixes these: tone.wav is 0.2 s of 16-bit stereo at 22050 Hz, tone.mp3 a
+// joint-stereo 64 kbit/s stream that lame resampled to 24000 Hz, tone.ogg a 96 kbit/s stream.
+constexpr char kWavColumns[] = "tone.wav\t00:00\t705 kbps\t22050 Hz\tStereo\n";
+constexpr char kMp3Columns[] = "tone.mp3\t00:00\t64 kbps\t24000 Hz\tJoint Stereo\n";
+constexpr char kOggColumns[] = "tone.ogg\t00:00\t96 kbps\t44100 Hz\tStereo\n";
+
+TEST(CliInfo, PrintsTheListColumnsOfEachFile) {
+    ScopedTempDir home;
+    const CliResult result = RunCli(
+        {"info", Fixture("tone.wav"), Fixture("tone.mp3"), Fixture("tone.ogg")}, home.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, std::string(kWavColumns) + kMp3Columns + kOggColumns);
+    EXPECT_EQ(result.err, "");
+}
+
+// A file that cannot be probed is named with the reason on standard error; the others still print.
+TEST(CliInfo, UnreadableFileExitsOneAndTheOthersStillPrint) {
+    ScopedTempDir home;
+    const std::string broken = Fixture("not-audio.wav");
+    const CliResult result = RunCli({"info", broken, Fixture("tone.ogg")}, home.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, kOggColumns);
+    EXPECT_EQ(result.err, "sonaltix-cli: " + broken + ": not a readable WAV file\n");
+}
+
+TEST(CliInfo, JsonHasOneObjectPerPathInInputOrder) {
+    ScopedTempDir home;
+    const std::string wav = Fixture("tone.wav");
+    const std::string mp3 = Fixture("tone.mp3");
+    const std::string ogg = Fixture("tone.ogg");
+    const std::string broken = Fixture("not-audio.wav");
+    const std::string missing = (home.path() / "missing.ogg").string();
+    const std::string text = Fixture("make-fixtures.sh");
+    // The same file twice is probed twice: each path gets its own answer.
+    const CliResult result = RunCli(
+        {"info", "--json", ogg, wav, broken, mp3, missing, text, home.path(), ogg}, home.path());
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string oggObject =
+        "{\"path\": \"" + ogg +
+        "\", \"ok\": true, \"format\": \"ogg\", \"channels\": 2, \"sampleRate\": 44100, "
+        "\"bitRate\": 96, \"totalSamples\": 13230, \"length\": \"00:00\", "
+        "\"channelText\": \"Stereo\"}";
+    const std::string expected =
+        "[\n  " + oggObject + ",\n  {\"path\": \"" + wav +
+        "\", \"ok\": true, \"format\": \"wav\", \"channels\": 2, \"sampleRate\": 22050, "
+        "\"bitRate\": 705, \"totalSamples\": 4410, \"length\": \"00:00\", "
+        "\"channelText\": \"Stereo\"},\n  {\"path\": \"" +
+        broken + "\", \"ok\": false, \"error\": \"not a readable WAV file\"},\n  {\"path\": \"" +
+        mp3 +
+        "\", \"ok\": true, \"format\": \"mp3\", \"channels\": 1, \"sampleRate\": 24000, "
+        "\"bitRate\": 64, \"totalSamples\": 8640, \"length\": \"00:00\", "
+        "\"channelText\": \"Joint Stereo\"},\n  {\"path\": \"" +
+        missing + "\", \"ok\": false, \"error\": \"no such file\"},\n  {\"path\": \"" + text +
+        "\", \"ok\": false, \"error\": \"not an OGG, MP3 or WAV file\"},\n  {\"path\": \"" +
+        home.path().string() + "\", \"ok\": false, \"error\": \"is a folder\"},\n  " + oggObject +
+        "\n]\n";
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.err, "");
+
+    const CliResult allGood = RunCli({"info", "--json", wav}, home.path());
+    EXPECT_EQ(allGood.exitCode, 0);
+}
+
+// Linux file names are bytes: quotes, backslashes and control characters are escaped, valid
+// UTF-8 passes through, and a byte that is not UTF-8 becomes the surrogate escape \udcXX.
+TEST(CliInfo, JsonEscapesAnyFileName) {
+    ScopedTempDir home;
+    const std::string name = "a\"b\\c\td\x01\xC3\xA9\xFF.wav";
+    fs::copy_file(Fixture("tone.wav"), home.path() / name);
+    const CliResult result = RunCli({"info", "--json", name}, home.path(), home.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(result.out.starts_with(
+        "[\n  {\"path\": \"a\\\"b\\\\c\\td\\u0001\xC3\xA9\\udcff.wav\", \"ok\": true,"))
+        << result.out;
+
+    // Python's JSON reader and os.fsencode give back the exact bytes of the name.
+    const fs::path json = home.path() / "out.json";
+    WriteFile(json, result.out);
+    const std::string decoded = CommandOutput(
+        "python3 -c 'import json, os, sys; "
+        "sys.stdout.buffer.write(os.fsencode(json.load(open(sys.argv[1]))[0][\"path\"]))' '" +
+        json.string() + "'");
+    EXPECT_EQ(decoded, name);
+}
+
+}  // namespace
+}  // namespace sonalto::test

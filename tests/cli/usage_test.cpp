@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "cli/cli_test_support.h"
+
+namespace sonalto::test {
+namespace {
+
+TEST(CliUsage, HelpAndVersionGoToStandardOutputAndSucceed) {
+    ScopedTempDir home;
+    for (const char* help : {"--help", "-h"}) {
+        const CliResult result = RunCli({help}, home.path());
+        EXPECT_EQ(result.exitCode, 0) << help;
+        EXPECT_TRUE(result.out.starts_with("Usage: sonaltix-cli info [--json] PATH...\n")) << help;
+        EXPECT_NE(result.out.find("--if-exists rename|overwrite|skip"), std::string::npos);
+        EXPECT_EQ(result.err, "");
+    }
+    const CliResult subcommandHelp = RunCli({"convert", "--help"}, home.path());
+    EXPECT_EQ(subcommandHelp.exitCode, 0);
+    EXPECT_TRUE(subcommandHelp.out.starts_with("Usage: "));
+
+    const CliResult version = RunCli({"--version"}, home.path());
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(
+        std::regex_match(version.out, std::regex("sonaltix-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.out;
+}
+
+// Every usage error exits 2, prints nothing on standard output, and names what was wrong.
+TEST(CliUsage, ErrorsExitTwoAndNameTheArgument) {
+    const std::string wav = Fixture("tone.wav").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{}, "missing command"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"info"}, "'info' needs at least one PATH"},
+        {{"info", "--bogus", wav}, "unknown option '--bogus'"},
+        {{"info", "--json=yes", wav}, "'--json' takes no value"},
+        {{"convert", wav}, "'convert' needs '--to ogg|mp3|wav'"},
+        {{"convert", "--to", "ogg"}, "'convert' needs at least one PATH"},
+        {{"convert", wav, "--to"}, "option '--to' needs"},
+        {{"convert", "--to", "flac", wav}, "invalid value 'flac' for '--to'"},
+        {{"convert", "--to=ogg", "--if-exists", "maybe", wav},
+         "invalid value 'maybe' for '--if-exists'"},
+        {{"convert", "--to", "ogg", "--set", "OGGBitRate", wav},
+         "invalid value 'OGGBitRate' for '--set'"},
+        {{"convert", "--to", "ogg", "--set", "Bogus=1", wav}, "unknown setting \"Bogus\""},
+        {{"convert", "--to", "ogg", "--set", "ID3Tag.mood=calm", wav},
+         "unknown setting \"ID3Tag.mood\""},
+        {{"convert", "--to", "ogg", "--set", "MP3BitRate=fast", wav},
+         "bad value \"fast\" for MP3BitRate"},
+        {{"convert", "--to", "ogg", "--settings", "/nonexistent/options.ini", wav},
+         "'/nonexistent/options.ini' given to '--settings'"},
+        {{"convert", "--to", "ogg", "--out", "", wav}, "option '--out' needs a folder"},
+    };
+    ScopedTempDir home;
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) shown += arg + " ";
+        const CliResult result = RunCli(c.args, home.path());
+        EXPECT_EQ(result.exitCode, 2) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_NE(result.err.find(c.named), std::string::npos) << shown << "\n" << result.err;
+        EXPECT_NE(result.err.find("Try 'sonaltix-cli --help'."), std::string::npos) << shown;
+    }
+}
+
+// "--" ends the options, so a file whose name starts with a dash can still be named.
+TEST(CliUsage, DoubleDashEndsTheOptions) {
+    ScopedTempDir home;
+    const fs::path dashed = home.path() / "-tone.wav";
+    fs::copy_file(Fixture("tone.wav"), dashed);
+    const CliResult result = RunCli({"info", "--", "-tone.wav"}, home.path(), home.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "-tone.wav\t00:00\t705 kbps\t22050 Hz\tStereo\n");
+}
+
+}  // namespace
+}  // namespace sonalto::test
