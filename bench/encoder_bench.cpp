@@ -204,4 +204,3 @@ BENCHMARK(LameDirectFiveMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 }  // namespace sonalto::bench
 
-BENCHMARK_MAIN();

@@ -77,4 +77,3 @@ BENCHMARK(SortByBitRate)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace sonalto
 
-BENCHMARK_MAIN();
