@@ -83,13 +83,7 @@ Refusal SetTagPart(TagInfo& tag, std::string_view part, std::string_view value, 
 }
 
 std::string Quoted(std::string_view text) {
-    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string&&.
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
+    return "\"" + std::string(text) + "\"";
 }
 
 }  // namespace
