@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "convert/path_helpers.h"
 #include "filelist/list_paths.h"
 
 namespace sonalto {
@@ -32,7 +33,7 @@ int FileListModel::InsertEntryRow(FileEntry entry) {
     if (entry.sampleRate == 0) entry.sampleRate = 1;
 
     Row row;
-    row.texts[COLUMN_NAME] = std::string(LastPathComponent(entry.sourcePath));
+    row.texts[COLUMN_NAME] = FileNameOf(entry.sourcePath);
     row.texts[COLUMN_LENGTH] = LengthText(entry.totalSamples, entry.sampleRate);
     row.texts[COLUMN_BIT_RATE] = BitRateText(entry.bitRate);
     row.texts[COLUMN_FREQUENCY] = FrequencyText(entry.sampleRate);

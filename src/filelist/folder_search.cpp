@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "convert/path_helpers.h"
 #include "filelist/list_paths.h"
 #include "filelist/shell_link.h"
 
@@ -113,7 +114,7 @@ std::vector<std::string> GatherDroppedItems(const std::vector<std::string>& item
     for (const std::string& item : items) {
         if (item.empty()) continue;
         std::string path = NormalListPath(item);
-        if (IsFolderPath(path)) {
+        if (IsFolder(path)) {
             SearchFolder(paths, path);
             continue;
         }

@@ -1,9 +1,9 @@
 #include "filelist/list_paths.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <system_error>
+
+#include "convert/path_helpers.h"
 
 namespace sonalto {
 namespace {
@@ -19,16 +19,8 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string_view LastPathComponent(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 PathKind KindOfPath(std::string_view path) {
-    const std::string_view name = LastPathComponent(path);
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) return PathKind::Other;
-    const std::string_view extension = name.substr(dot);
+    const std::string_view extension = ExtensionOf(path);
     if (EqualsIgnoringAsciiCase(extension, ".ogg")) return PathKind::Ogg;
     if (EqualsIgnoringAsciiCase(extension, ".mp3")) return PathKind::Mp3;
     if (EqualsIgnoringAsciiCase(extension, ".wav")) return PathKind::Wav;
@@ -48,11 +40,6 @@ std::string NormalListPath(std::string_view path) {
     // "/music/" and "/music" name one folder.
     if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
     return normal;
-}
-
-bool IsFolderPath(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace sonalto

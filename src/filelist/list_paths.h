@@ -6,7 +6,7 @@
 namespace sonalto {
 
 // What a path's extension makes of it when files are gathered for the list. Extensions compare
-// without regard to ASCII case; only the last path component is searched for the dot.
+// without regard to ASCII case, as ExtensionOf finds them.
 enum class PathKind { Ogg, Mp3, Wav, Shortcut, Other };
 
 PathKind KindOfPath(std::string_view path);
@@ -17,11 +17,5 @@ inline bool IsSupportedAudioKind(PathKind kind) {
 // The absolute, lexically normal form (no "//", "/./", "x/.."), so one file reached two ways is
 // one path. Empty input stays empty.
 std::string NormalListPath(std::string_view path);
-
-// The text after the last '/'.
-std::string_view LastPathComponent(std::string_view path);
-
-// True when the path names an existing folder (symbolic links followed).
-bool IsFolderPath(const std::string& path);
 
 }  // namespace sonalto
