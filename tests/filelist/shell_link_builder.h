@@ -8,7 +8,7 @@ namespace sonalto::test {
 
 // Builds shell link (".lnk") bytes in the published binary layout, for the parts the resolver
 // reads.
-struct ShellLinkSpec {
+struct ShellLinkFields {
     std::string localBasePath = {};  // link info, ANSI; empty: no local path
     std::string commonSuffix = {};
     bool wideLinkInfo = false;      // the local path also as UTF-16 (link info header 0x24)
@@ -73,15 +73,15 @@ inline void CountedString(std::vector<uint8_t>& out, const std::string& text, bo
 
 }  // namespace link_bytes
 
-inline std::vector<uint8_t> BuildShellLink(const ShellLinkSpec& spec) {
+inline std::vector<uint8_t> BuildShellLink(const ShellLinkFields& fields) {
     using namespace link_bytes;
-    const bool hasLinkInfo = !spec.localBasePath.empty() || spec.networkOnly;
+    const bool hasLinkInfo = !fields.localBasePath.empty() || fields.networkOnly;
     uint32_t flags = 0;
-    if (spec.withIdList) flags |= 0x01;
+    if (fields.withIdList) flags |= 0x01;
     if (hasLinkInfo) flags |= 0x02;
-    if (!spec.name.empty()) flags |= 0x04;
-    if (!spec.relativePath.empty()) flags |= 0x08;
-    if (spec.wideStrings) flags |= 0x80;
+    if (!fields.name.empty()) flags |= 0x04;
+    if (!fields.relativePath.empty()) flags |= 0x08;
+    if (fields.wideStrings) flags |= 0x80;
 
     std::vector<uint8_t> out;
     U32(out, 0x4C);
@@ -95,7 +95,7 @@ inline std::vector<uint8_t> BuildShellLink(const ShellLinkSpec& spec) {
     U32(out, 1);                   // show normal
     out.insert(out.end(), 12, 0);  // hot key and reserved
 
-    if (spec.withIdList) {
+    if (fields.withIdList) {
         // One opaque item and the terminating zero size.
         const std::vector<uint8_t> items = {6, 0, 0x1F, 0x50, 0xAB, 0xCD, 0, 0};
         U16(out, items.size());
@@ -103,10 +103,10 @@ inline std::vector<uint8_t> BuildShellLink(const ShellLinkSpec& spec) {
     }
 
     if (hasLinkInfo) {
-        const uint32_t headerSize = spec.wideLinkInfo ? 0x24 : 0x1C;
+        const uint32_t headerSize = fields.wideLinkInfo ? 0x24 : 0x1C;
         std::vector<uint8_t> info(headerSize, 0);
         PutU32(info, 4, headerSize);
-        if (spec.networkOnly) {
+        if (fields.networkOnly) {
             PutU32(info, 8, 0x02);
             PutU32(info, 20, info.size());
             U32(info, 0x14);  // a minimal network link record: size, flags, offsets
@@ -124,7 +124,7 @@ inline std::vector<uint8_t> BuildShellLink(const ShellLinkSpec& spec) {
             // With a UTF-16 copy, the ANSI copy holds '?' for what the code page lacks, as on
             // the system that wrote the link.
             auto ansi = [&](std::string text) {
-                if (spec.wideLinkInfo) {
+                if (fields.wideLinkInfo) {
                     for (char& c : text) {
                         if (static_cast<unsigned char>(c) >= 0x80) c = '?';
                     }
@@ -133,15 +133,15 @@ inline std::vector<uint8_t> BuildShellLink(const ShellLinkSpec& spec) {
                 info.push_back(0);
             };
             PutU32(info, 16, info.size());
-            ansi(spec.localBasePath);
+            ansi(fields.localBasePath);
             PutU32(info, 24, info.size());
-            ansi(spec.commonSuffix);
-            if (spec.wideLinkInfo) {
+            ansi(fields.commonSuffix);
+            if (fields.wideLinkInfo) {
                 PutU32(info, 28, info.size());
-                for (uint16_t u : Utf16(spec.localBasePath)) U16(info, u);
+                for (uint16_t u : Utf16(fields.localBasePath)) U16(info, u);
                 U16(info, 0);
                 PutU32(info, 32, info.size());
-                for (uint16_t u : Utf16(spec.commonSuffix)) U16(info, u);
+                for (uint16_t u : Utf16(fields.commonSuffix)) U16(info, u);
                 U16(info, 0);
             }
         }
@@ -149,8 +149,8 @@ inline std::vector<uint8_t> BuildShellLink(const ShellLinkSpec& spec) {
         out.insert(out.end(), info.begin(), info.end());
     }
 
-    if (!spec.name.empty()) CountedString(out, spec.name, spec.wideStrings);
-    if (!spec.relativePath.empty()) CountedString(out, spec.relativePath, spec.wideStrings);
+    if (!fields.name.empty()) CountedString(out, fields.name, fields.wideStrings);
+    if (!fields.relativePath.empty()) CountedString(out, fields.relativePath, fields.wideStrings);
     U32(out, 0);  // terminal extra data block
     return out;
 }

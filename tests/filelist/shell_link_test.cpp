@@ -11,12 +11,12 @@ namespace sonalto {
 namespace {
 
 using test::BuildShellLink;
-using test::ShellLinkSpec;
+using test::ShellLinkFields;
 
 TEST(ParseShellLink, ReadsLocalAndRelativeTargets) {
     struct Case {
         const char* what;
-        ShellLinkSpec spec;
+        ShellLinkFields fields;
         const char* localPath;
         const char* relativePath;
         bool networkOnly;
@@ -48,7 +48,7 @@ TEST(ParseShellLink, ReadsLocalAndRelativeTargets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<uint8_t> bytes = BuildShellLink(c.spec);
+        const std::vector<uint8_t> bytes = BuildShellLink(c.fields);
         const std::optional<ShellLinkTargets> targets = ParseShellLink(bytes);
         ASSERT_TRUE(targets.has_value());
         EXPECT_EQ(targets->localPath, c.localPath);
@@ -124,8 +124,8 @@ TEST(ParseShellLink, SurvivesTruncatedAndMutatedInput) {
 
 class ResolveShortcutTest : public ::testing::Test {
   protected:
-    std::string Link(const std::string& relative, const ShellLinkSpec& spec) {
-        return folder.WriteBytes(relative, BuildShellLink(spec));
+    std::string Link(const std::string& relative, const ShellLinkFields& fields) {
+        return folder.WriteBytes(relative, BuildShellLink(fields));
     }
     test::TempFolder folder;
 };
