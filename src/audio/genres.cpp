@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "audio/ascii_case.h"
+
 namespace sonalto {
 namespace {
 
@@ -159,18 +161,6 @@ constexpr std::array<std::string_view, kGenreCount> kGenres = {
     "Synthpop",
 };
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string GenreName(int32_t number) {
@@ -180,7 +170,7 @@ std::string GenreName(int32_t number) {
 
 int32_t GenreNumber(const std::string& name) {
     for (int32_t i = 0; i < kGenreCount; ++i) {
-        if (EqualIgnoringAsciiCase(kGenres[static_cast<std::size_t>(i)], name)) return i;
+        if (EqualsIgnoringAsciiCase(kGenres[static_cast<std::size_t>(i)], name)) return i;
     }
     return kNoGenre;
 }

@@ -1,23 +1,10 @@
 #include <array>
 #include <string_view>
 
+#include "audio/ascii_case.h"
 #include "audio/ogg_decoder.h"
 
 namespace sonalto {
-namespace {
-
-bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 OggTagTexts COggDecoder::GetTagTexts() const {
     OggTagTexts texts;
     const std::array<std::pair<std::string_view, std::string*>, 7> keys = {{

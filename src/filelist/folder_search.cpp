@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "audio/ascii_case.h"
 #include "convert/path_helpers.h"
 #include "filelist/list_paths.h"
 #include "filelist/shell_link.h"
@@ -23,10 +24,6 @@ struct FolderListing {
     std::vector<std::string> files;    // names of entries that are not folders
     std::vector<std::string> folders;  // names of subfolders (links to folders included)
 };
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
 
 // Name order without regard to ASCII case; byte order breaks ties so the order is total.
 bool NameBefore(const std::string& a, const std::string& b) {

@@ -3,22 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "audio/ascii_case.h"
 #include "convert/path_helpers.h"
 
 namespace sonalto {
-namespace {
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 PathKind KindOfPath(std::string_view path) {
     const std::string_view extension = ExtensionOf(path);
     if (EqualsIgnoringAsciiCase(extension, ".ogg")) return PathKind::Ogg;
