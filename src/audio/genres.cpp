@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "audio/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace sonalto {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "audio/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace sonalto {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "audio/tag_info.h"
-#include "audio/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace sonalto {
 

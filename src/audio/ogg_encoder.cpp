@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "audio/target_tags.h"
-#include "audio/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace sonalto {
 namespace {

@@ -1,7 +1,7 @@
 #include <array>
 #include <string_view>
 
-#include "audio/ascii_case.h"
+#include "base/ascii_case.h"
 #include "audio/ogg_decoder.h"
 
 namespace sonalto {

@@ -4,15 +4,16 @@
 #include <cctype>
 #include <string_view>
 
-#include "filelist/file_entry.h"
+#include "base/ascii_case.h"
+#include "base/format_code.h"
+#include "settings/option_codes.h"
 
 namespace sonalto::cli {
 namespace {
 
 std::string Lowercase(std::string_view text) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (char& c : lower) c = AsciiLower(c);
     return lower;
 }
 
@@ -89,7 +90,7 @@ bool IsHelp(const std::string& word) {
     return word == "--help" || word == "-h";
 }
 
-std::optional<int32_t> TargetFormatOf(std::string_view text) {
+std::optional<FormatCode> TargetFormatOf(std::string_view text) {
     const std::string lower = Lowercase(text);
     if (lower == "ogg") return FORMAT_OGG;
     if (lower == "mp3") return FORMAT_MP3;
@@ -99,9 +100,9 @@ std::optional<int32_t> TargetFormatOf(std::string_view text) {
 
 std::optional<int32_t> TargetExistsOptOf(std::string_view text) {
     const std::string lower = Lowercase(text);
-    if (lower == "rename") return 11;
-    if (lower == "overwrite") return 22;
-    if (lower == "skip") return 33;
+    if (lower == "rename") return TARGET_EXISTS_RENAME;
+    if (lower == "overwrite") return TARGET_EXISTS_OVERWRITE;
+    if (lower == "skip") return TARGET_EXISTS_SKIP;
     return std::nullopt;
 }
 
@@ -192,7 +193,7 @@ std::optional<Arguments> ParseConvert(WordReader& words, Arguments arguments) {
             return std::nullopt;
         }
     }
-    if (convert.targetFormat == 0) return words.Fail("'convert' needs '--to ogg|mp3|wav'");
+    if (!convert.targetFormat) return words.Fail("'convert' needs '--to ogg|mp3|wav'");
     if (convert.paths.empty()) return words.Fail("'convert' needs at least one PATH");
     return arguments;
 }

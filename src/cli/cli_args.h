@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/format_code.h"
+
 namespace sonalto::cli {
 
 enum class Command { Help, Version, Info, Convert };
@@ -16,7 +18,7 @@ struct InfoOptions {
 };
 
 struct ConvertOptions {
-    int32_t targetFormat = 0;  // a FormatCode
+    std::optional<FormatCode> targetFormat;  // required
     std::optional<std::string> settingsFile;
     // NAME and VALUE of each --set, in command-line order.
     std::vector<std::pair<std::string, std::string>> storedValues;

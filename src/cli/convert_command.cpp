@@ -1,9 +1,9 @@
 #include "cli/convert_command.h"
 
-#include <sys/stat.h>
 
 #include <cstdio>
 
+#include "base/file_queries.h"
 #include "cli/batch_lines.h"
 #include "cli/convert_settings.h"
 #include "cli/interrupt.h"
@@ -26,11 +26,11 @@ std::vector<std::string> GatherFiles(const std::vector<std::string>& arguments,
     for (const std::string& argument : arguments) {
         std::vector<std::string> found = GatherDroppedItems({argument});
         if (found.empty()) {
-            struct stat info {};
-            if (::stat(argument.c_str(), &info) != 0) {
+            const auto status = StatusOf(argument);
+            if (!status) {
                 progress.PrintNotice("'" + argument + "': no such file or folder");
                 allUsable = false;
-            } else if (!S_ISDIR(info.st_mode)) {
+            } else if (!status->folder) {
                 progress.PrintNotice(
                     "'" + argument +
                     "': not an OGG, MP3 or WAV file, a folder, or a shortcut to one");
@@ -94,7 +94,7 @@ int RunConvert(const ConvertOptions& options) {
     }
 
     NoFileManager fileManager;
-    ConvertAll(*settings, options.targetFormat, batch, progress, fileManager);
+    ConvertAll(*settings, *options.targetFormat, batch, progress, fileManager);
     batch.Finish();
     if (InterruptRequested()) return InterruptExitStatus();
     return allUsable && batch.allConverted() ? 0 : 1;

@@ -1,8 +1,8 @@
 #include "cli/convert_settings.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/file_queries.h"
 #include "filelist/list_paths.h"
 #include "settings/set_stored_value.h"
 
@@ -11,9 +11,7 @@ namespace {
 
 // The store reads a missing or unreadable file as empty; a name the user typed must exist.
 bool IsReadableFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           ::access(path.c_str(), R_OK) == 0;
+    return IsRegularFile(path) && ::access(path.c_str(), R_OK) == 0;
 }
 
 bool Set(AppSettings& settings, std::string_view name, const std::string& value,
@@ -47,7 +45,7 @@ std::optional<AppSettings> ConvertSettings(const ConvertOptions& options, std::s
                  "--out " + *options.outputFolder, error)) {
             return std::nullopt;
         }
-        settings.DestOutputFolderOpt = 399;
+        settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
     }
     if (options.mirror) settings.CreateDirs = 1;
     if (options.targetExistsOpt) settings.TargetExistsOpt = *options.targetExistsOpt;

@@ -1,10 +1,10 @@
 #include "cli/info_command.h"
 
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <optional>
 
+#include "base/file_queries.h"
 #include "cli/json_text.h"
 #include "filelist/file_list_model.h"
 #include "filelist/list_paths.h"
@@ -22,16 +22,17 @@ struct ProbedPath {
 
 // The probe only says yes or no; this names the likely reason for the user.
 std::string ProbeFailureReason(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return "no such file";
-    if (S_ISDIR(info.st_mode)) return "is a folder";
+    const auto status = StatusOf(path);
+    if (!status) return "no such file";
+    if (status->folder) return "is a folder";
+    const bool regular = status->regularFile;
     switch (KindOfPath(path)) {
         case PathKind::Ogg:
-            return S_ISREG(info.st_mode) ? "not a readable OGG Vorbis file" : "not a regular file";
+            return regular ? "not a readable OGG Vorbis file" : "not a regular file";
         case PathKind::Mp3:
-            return S_ISREG(info.st_mode) ? "not a readable MP3 file" : "not a regular file";
+            return regular ? "not a readable MP3 file" : "not a regular file";
         case PathKind::Wav:
-            return S_ISREG(info.st_mode) ? "not a readable WAV file" : "not a regular file";
+            return regular ? "not a readable WAV file" : "not a regular file";
         case PathKind::Shortcut:
         case PathKind::Other:
             break;
@@ -54,7 +55,7 @@ ProbedPath Probe(const std::string& path) {
     return probed;
 }
 
-const char* FormatName(int32_t format) {
+const char* FormatName(FormatCode format) {
     switch (format) {
         case FORMAT_OGG:
             return "ogg";

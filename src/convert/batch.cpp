@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "convert/batch_status.h"
-#include "convert/path_helpers.h"
+#include "base/file_queries.h"
 #include "convert/target_path.h"
 
 namespace sonalto {
@@ -17,7 +17,7 @@ bool TargetWritten(const std::string& targetPath) {
 }
 
 // Converts one file of the batch; returns false when the batch must stop.
-bool ConvertOne(const AppSettings& settings, FileEntry& entry, int32_t row, int32_t targetFormat,
+bool ConvertOne(const AppSettings& settings, FileEntry& entry, int32_t row, FormatCode targetFormat,
                 IBatchList& list, IConvertProgress& progress, const RouteTable& routes) {
     std::string status;
     if (PrepareTargetPath(settings, entry, targetFormat, status)) {
@@ -55,7 +55,7 @@ void ShowFirstTarget(const std::vector<FileEntry*>& entries, IFileManager& fileM
 }  // namespace
 
 void RunBatch(const AppSettings& settings, const std::vector<FileEntry*>& entries,
-              const std::vector<int32_t>& rows, int32_t targetFormat, IBatchList& list,
+              const std::vector<int32_t>& rows, FormatCode targetFormat, IBatchList& list,
               IConvertProgress& progress, IFileManager& fileManager, const RouteTable& routes) {
     const auto total = static_cast<int32_t>(std::min(entries.size(), rows.size()));
     list.BeginBatch();
@@ -96,7 +96,7 @@ const char* BatchStartMessage(BatchStart start) {
 
 namespace {
 
-BatchStart RunRows(const AppSettings& settings, int32_t targetFormat,
+BatchStart RunRows(const AppSettings& settings, FormatCode targetFormat,
                    const std::vector<int32_t>& rows, IBatchList& list, IConvertProgress& progress,
                    IFileManager& fileManager, const RouteTable& routes) {
     std::vector<FileEntry*> entries;
@@ -108,7 +108,7 @@ BatchStart RunRows(const AppSettings& settings, int32_t targetFormat,
 
 }  // namespace
 
-BatchStart ConvertAll(const AppSettings& settings, int32_t targetFormat, IBatchList& list,
+BatchStart ConvertAll(const AppSettings& settings, FormatCode targetFormat, IBatchList& list,
                       IConvertProgress& progress, IFileManager& fileManager,
                       const RouteTable& routes) {
     const int32_t count = list.RowCount();
@@ -118,7 +118,7 @@ BatchStart ConvertAll(const AppSettings& settings, int32_t targetFormat, IBatchL
     return RunRows(settings, targetFormat, rows, list, progress, fileManager, routes);
 }
 
-BatchStart ConvertSelected(const AppSettings& settings, int32_t targetFormat, IBatchList& list,
+BatchStart ConvertSelected(const AppSettings& settings, FormatCode targetFormat, IBatchList& list,
                            IConvertProgress& progress, IFileManager& fileManager,
                            const RouteTable& routes) {
     const std::vector<int32_t> rows = list.SelectedRows();

@@ -18,7 +18,7 @@ namespace sonalto {
 // equal lengths. With BrowseOutputFolder set, shows the first existing target of the batch in
 // the file manager afterwards.
 void RunBatch(const AppSettings& settings, const std::vector<FileEntry*>& entries,
-              const std::vector<int32_t>& rows, int32_t targetFormat, IBatchList& list,
+              const std::vector<int32_t>& rows, FormatCode targetFormat, IBatchList& list,
               IConvertProgress& progress, IFileManager& fileManager,
               const RouteTable& routes = DefaultRoutes());
 
@@ -33,11 +33,11 @@ enum class BatchStart {
 const char* BatchStartMessage(BatchStart start);
 
 // Every row of the list, in list order.
-BatchStart ConvertAll(const AppSettings& settings, int32_t targetFormat, IBatchList& list,
+BatchStart ConvertAll(const AppSettings& settings, FormatCode targetFormat, IBatchList& list,
                       IConvertProgress& progress, IFileManager& fileManager,
                       const RouteTable& routes = DefaultRoutes());
 // The selected rows, in list order.
-BatchStart ConvertSelected(const AppSettings& settings, int32_t targetFormat, IBatchList& list,
+BatchStart ConvertSelected(const AppSettings& settings, FormatCode targetFormat, IBatchList& list,
                            IConvertProgress& progress, IFileManager& fileManager,
                            const RouteTable& routes = DefaultRoutes());
 

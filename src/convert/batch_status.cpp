@@ -1,6 +1,6 @@
 #include "convert/batch_status.h"
 
-#include "filelist/file_entry.h"
+#include "base/format_code.h"
 
 namespace sonalto {
 
@@ -21,7 +21,7 @@ std::string FileProgressText(const std::string& displayName, int32_t percent) {
     return "Converting " + displayName + "..." + std::to_string(percent) + "%";
 }
 
-std::string BatchProgressText(int32_t number, int32_t total, int32_t targetFormat) {
+std::string BatchProgressText(int32_t number, int32_t total, FormatCode targetFormat) {
     const char* name = targetFormat == FORMAT_OGG   ? "OGG"
                        : targetFormat == FORMAT_MP3 ? "MP3"
                                                     : "WAV";

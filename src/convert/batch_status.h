@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/format_code.h"
+
 namespace sonalto {
 
 // Home page of the sibling product that converts between WAV and MP3, named in the skip text.
@@ -23,6 +25,6 @@ std::string FileFailedStatus(const std::string& file);
 // Upper progress line: "Converting <name>...<percent>%".
 std::string FileProgressText(const std::string& displayName, int32_t percent);
 // Lower progress line: "Converting <n> of <total> file(s) to OGG..." (or MP3, WAV).
-std::string BatchProgressText(int32_t number, int32_t total, int32_t targetFormat);
+std::string BatchProgressText(int32_t number, int32_t total, FormatCode targetFormat);
 
 }  // namespace sonalto

@@ -4,7 +4,7 @@
 #include "audio/ogg_encoder.h"
 #include "audio/wav_writer.h"
 #include "convert/target_format.h"
-#include "filelist/file_entry.h"
+#include "base/format_code.h"
 
 namespace sonalto {
 
@@ -120,7 +120,7 @@ std::unique_ptr<PcmSink> Opened(const AppSettings& settings, const SinkSource& s
 
 }  // namespace
 
-std::unique_ptr<PcmSink> OpenSink(int32_t targetFormat, const AppSettings& settings,
+std::unique_ptr<PcmSink> OpenSink(FormatCode targetFormat, const AppSettings& settings,
                                   const SinkSource& source, const std::string& path) {
     switch (targetFormat) {
         case FORMAT_OGG:

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "base/format_code.h"
+
 #include "audio/pcm_chunk.h"
 #include "audio/target_tags.h"
 #include "settings/app_settings.h"
@@ -26,7 +28,7 @@ class PcmSink {
 // What a sink needs to know about the source it is made from.
 struct SinkSource {
     AudioFormat pcm;     // what the source delivers
-    int32_t format = 0;  // FORMAT_* of the source
+    FormatCode format{};  // of the source
     std::string path;    // for a title taken from the file name
     SourceTags tags;     // what the source carries
 };
@@ -34,7 +36,7 @@ struct SinkSource {
 // Creates the file at `path` and sets up the target format `targetFormat` (FORMAT_*) from the
 // settings, with the tag the settings choose. Null when the file cannot be created or the
 // encoder refuses its parameters.
-std::unique_ptr<PcmSink> OpenSink(int32_t targetFormat, const AppSettings& settings,
+std::unique_ptr<PcmSink> OpenSink(FormatCode targetFormat, const AppSettings& settings,
                                   const SinkSource& source, const std::string& path);
 
 }  // namespace sonalto

@@ -5,7 +5,7 @@
 #include "audio/mp3_decoder.h"
 #include "audio/ogg_decoder.h"
 #include "audio/wav_reader.h"
-#include "filelist/file_entry.h"
+#include "base/format_code.h"
 
 namespace sonalto {
 
@@ -73,7 +73,7 @@ class OggSource : public PcmSource {
 
 }  // namespace
 
-std::unique_ptr<PcmSource> MakeSource(int32_t sourceFormat) {
+std::unique_ptr<PcmSource> MakeSource(FormatCode sourceFormat) {
     switch (sourceFormat) {
         case FORMAT_WAV:
             return std::make_unique<WavSource>();

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "base/format_code.h"
+
 #include "audio/pcm_chunk.h"
 #include "audio/target_tags.h"
 
@@ -29,6 +31,6 @@ class PcmSource {
 };
 
 // The decoder for a source format (FORMAT_*), or null for an unknown one.
-std::unique_ptr<PcmSource> MakeSource(int32_t sourceFormat);
+std::unique_ptr<PcmSource> MakeSource(FormatCode sourceFormat);
 
 }  // namespace sonalto

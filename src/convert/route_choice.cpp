@@ -1,5 +1,5 @@
 #include "convert/routes.h"
-#include "filelist/file_entry.h"
+#include "base/format_code.h"
 
 namespace sonalto {
 
@@ -35,8 +35,8 @@ bool SkippedUnlessAllPairs(int32_t source, int32_t target) {
 
 }  // namespace
 
-RouteChoice PickRoute(const RouteTable& routes, const AppSettings& settings, int32_t sourceFormat,
-                      int32_t targetFormat, RouteFunction& route) {
+RouteChoice PickRoute(const RouteTable& routes, const AppSettings& settings, FormatCode sourceFormat,
+                      FormatCode targetFormat, RouteFunction& route) {
     const RouteFunction* found = RouteFor(routes, sourceFormat, targetFormat);
     if (found == nullptr) return RouteChoice::Unknown;
     if (SkippedUnlessAllPairs(sourceFormat, targetFormat) && !settings.ConvertAllPairs) {

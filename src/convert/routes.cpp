@@ -2,18 +2,16 @@
 
 #include "convert/chunk_loop.h"
 #include "convert/file_progress.h"
-#include "convert/path_helpers.h"
+#include "base/file_queries.h"
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
 #include "convert/target_format.h"
 #include "convert/temp_target.h"
-#include "filelist/file_entry.h"
+#include "base/format_code.h"
 
 namespace sonalto {
 
 namespace {
-
-constexpr int32_t kOverwrite = 22;
 
 bool Deliverable(const AudioFormat& pcm) {
     return (pcm.channels == 1 || pcm.channels == 2) && pcm.sampleRate > 0 &&
@@ -23,7 +21,7 @@ bool Deliverable(const AudioFormat& pcm) {
 // Every route: open the source, write the target into a temporary file beside it, pump the
 // chunks, and move the finished file onto the target path. Any failure or a cancel leaves
 // the target path as it was and removes the temporary file.
-int RunRoute(int32_t sourceFormat, int32_t targetFormat, const AppSettings& settings,
+int RunRoute(FormatCode sourceFormat, FormatCode targetFormat, const AppSettings& settings,
              const std::string& sourcePath, const std::string& targetPath,
              IConvertProgress& progress) {
     const std::unique_ptr<PcmSource> source = MakeSource(sourceFormat);
@@ -41,7 +39,7 @@ int RunRoute(int32_t sourceFormat, int32_t targetFormat, const AppSettings& sett
         return 0;
     }
     if (!sink->Finish()) return 0;
-    if (!temp.Commit(sourcePath, settings.TargetExistsOpt == kOverwrite)) return 0;
+    if (!temp.Commit(sourcePath, settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE)) return 0;
     fileProgress.Complete();
     return 1;
 }

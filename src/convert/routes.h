@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "base/format_code.h"
+
 #include "convert/progress.h"
 #include "settings/app_settings.h"
 
@@ -53,7 +55,7 @@ enum class RouteChoice {
 
 // Picks the route for a source format and a batch target; `route` is set only for
 // RouteChoice::Route.
-RouteChoice PickRoute(const RouteTable& routes, const AppSettings& settings, int32_t sourceFormat,
-                      int32_t targetFormat, RouteFunction& route);
+RouteChoice PickRoute(const RouteTable& routes, const AppSettings& settings, FormatCode sourceFormat,
+                      FormatCode targetFormat, RouteFunction& route);
 
 }  // namespace sonalto

@@ -1,6 +1,6 @@
 #include "convert/target_format.h"
 
-#include "filelist/file_entry.h"
+#include "base/format_code.h"
 
 namespace sonalto {
 
@@ -41,7 +41,7 @@ Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source
     return target;
 }
 
-std::optional<float> LevelFactor(const AppSettings& settings, int32_t targetFormat) {
+std::optional<float> LevelFactor(const AppSettings& settings, FormatCode targetFormat) {
     int32_t on = 0;
     int32_t percent = 100;
     switch (targetFormat) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "audio/pcm_chunk.h"
+#include "base/format_code.h"
 #include "settings/app_settings.h"
 
 namespace sonalto {
@@ -38,7 +39,7 @@ Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source
 
 // The level change for a target format (FORMAT_*): the factor percent x 0.01, or nothing when
 // amplification is off or the percentage is exactly 100.
-std::optional<float> LevelFactor(const AppSettings& settings, int32_t targetFormat);
+std::optional<float> LevelFactor(const AppSettings& settings, FormatCode targetFormat);
 
 // True when PCM must pass through the resampler to go from `source` to `sink`.
 bool NeedsConversion(const AudioFormat& source, const AudioFormat& sink);

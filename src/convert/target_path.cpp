@@ -3,22 +3,12 @@
 #include <unistd.h>
 
 #include "convert/batch_status.h"
-#include "convert/path_helpers.h"
+#include "base/file_queries.h"
 #include "convert/temp_target.h"
 
 namespace sonalto {
 
 namespace {
-
-constexpr int32_t kSpecifiedFolder = 399;
-constexpr int32_t kOverwrite = 22;
-constexpr int32_t kSkip = 33;
-
-// The source's file name without its extension.
-std::string StemOf(const std::string& sourcePath) {
-    const std::string name = FileNameOf(sourcePath);
-    return name.substr(0, name.size() - ExtensionOf(name).size());
-}
 
 // The source's folder as a relative path to recreate under the output folder:
 // "/home/u/Music/pop/test.ogg" gives "home/u/Music/pop/".
@@ -38,17 +28,17 @@ bool Replaceable(const std::string& target) {
 
 }  // namespace
 
-const char* TargetExtension(int32_t targetFormat) {
+const char* TargetExtension(FormatCode targetFormat) {
     if (targetFormat == FORMAT_OGG) return ".ogg";
     if (targetFormat == FORMAT_MP3) return ".mp3";
     return ".wav";
 }
 
-int PrepareTargetPath(const AppSettings& settings, FileEntry& entry, int32_t targetFormat,
+int PrepareTargetPath(const AppSettings& settings, FileEntry& entry, FormatCode targetFormat,
                       std::string& status) {
     const std::string& source = entry.sourcePath;
     std::string base;
-    if (settings.DestOutputFolderOpt != kSpecifiedFolder) {
+    if (settings.DestOutputFolderOpt != OUTPUT_SPECIFIED_FOLDER) {
         base = FolderOf(source);
     } else {
         const std::string& folder = settings.DestSpecifiedFolder;
@@ -70,12 +60,12 @@ int PrepareTargetPath(const AppSettings& settings, FileEntry& entry, int32_t tar
     const std::string extension = TargetExtension(targetFormat);
     std::string target = base + extension;
     if (FileExists(target)) {
-        if (settings.TargetExistsOpt == kOverwrite) {
+        if (settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE) {
             if (target == source || SameFile(target, source)) {
                 status = kTargetIsSourceStatus;
                 return 0;
             }
-        } else if (settings.TargetExistsOpt == kSkip) {
+        } else if (settings.TargetExistsOpt == TARGET_EXISTS_SKIP) {
             status = kTargetExistsSkippedStatus;
             return 0;
         } else {

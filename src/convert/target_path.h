@@ -16,10 +16,10 @@ namespace sonalto {
 // Returns 1 and stores the path in entry.targetPath, or returns 0 with the reason in `status`
 // (entry.targetPath is then left as it was). Nothing exists at the returned path afterwards
 // unless it is an existing target to be replaced under the overwrite option.
-int PrepareTargetPath(const AppSettings& settings, FileEntry& entry, int32_t targetFormat,
+int PrepareTargetPath(const AppSettings& settings, FileEntry& entry, FormatCode targetFormat,
                       std::string& status);
 
 // ".ogg", ".mp3" or ".wav" for a batch target.
-const char* TargetExtension(int32_t targetFormat);
+const char* TargetExtension(FormatCode targetFormat);
 
 }  // namespace sonalto

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <fstream>
 
-#include "convert/path_helpers.h"
+#include "base/file_queries.h"
 
 namespace sonalto {
 

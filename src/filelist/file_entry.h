@@ -3,14 +3,9 @@
 #include <cstdint>
 #include <string>
 
-namespace sonalto {
+#include "base/format_code.h"
 
-// Format of a source file, and the target of a batch.
-enum FormatCode : int32_t {
-    FORMAT_OGG = 1000,
-    FORMAT_WAV = 2000,
-    FORMAT_MP3 = 3000,
-};
+namespace sonalto {
 
 // One row of the file list: what a probe found out about a source file.
 struct FileEntry {
@@ -19,7 +14,7 @@ struct FileEntry {
     uint32_t sampleRate = 0;  // Hz; 1 when the file reported 0
     int32_t bitRate = 0;      // kbit/s
     uint32_t totalSamples = 0;
-    int32_t format = 0;       // a FormatCode
+    FormatCode format{};
     std::string targetPath;   // target of the last successful conversion, else empty
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "convert/path_helpers.h"
+#include "base/file_queries.h"
 #include "filelist/list_paths.h"
 
 namespace sonalto {

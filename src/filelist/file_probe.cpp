@@ -1,11 +1,11 @@
 #include "filelist/file_probe.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
+#include "base/file_queries.h"
 #include "audio/mp3_decoder.h"
 #include "audio/ogg_decoder.h"
 #include "audio/wav_reader.h"
@@ -13,13 +13,6 @@
 
 namespace sonalto {
 namespace {
-
-// Only regular files are opened: a FIFO or device named "x.wav" would block the loader or never
-// end.
-bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 std::optional<FileEntry> ProbeOgg(const std::string& path) {
     COggDecoder decoder;

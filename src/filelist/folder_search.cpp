@@ -1,15 +1,14 @@
 #include "filelist/folder_search.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
 #include <set>
 #include <utility>
 
-#include "audio/ascii_case.h"
-#include "convert/path_helpers.h"
+#include "base/ascii_case.h"
+#include "base/file_queries.h"
 #include "filelist/list_paths.h"
 #include "filelist/shell_link.h"
 
@@ -49,11 +48,9 @@ FolderListing ListFolder(const std::string& folder) {
     while (const dirent* item = ::readdir(dir.get())) {
         const std::string name = item->d_name;
         if (name == "." || name == "..") continue;
-        struct stat info {};
-        // stat follows symbolic links: a link to a folder is a folder, a broken link a file that
+        // Symbolic links are followed: a link to a folder is a folder, a broken link a file that
         // will fail to load.
-        const bool isFolder =
-            ::stat(Child(folder, name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        const bool isFolder = IsFolder(Child(folder, name));
         (isFolder ? listing.folders : listing.files).push_back(name);
     }
     std::sort(listing.files.begin(), listing.files.end(), NameBefore);
@@ -64,15 +61,14 @@ FolderListing ListFolder(const std::string& folder) {
 // Depth first, each folder before its own subfolders, with the listing read on the way.
 std::vector<std::pair<std::string, FolderListing>> WalkFolders(const std::string& folder) {
     std::vector<std::pair<std::string, FolderListing>> walked;
-    std::set<std::pair<dev_t, ino_t>> visited;
+    std::set<std::pair<uint64_t, uint64_t>> visited;
     // An explicit stack instead of recursion: a deep tree cannot exhaust the call stack.
     std::vector<std::string> pending{NormalListPath(folder)};
     while (!pending.empty()) {
         std::string current = std::move(pending.back());
         pending.pop_back();
-        struct stat info {};
-        if (::stat(current.c_str(), &info) == 0 &&
-            !visited.emplace(info.st_dev, info.st_ino).second) {
+        const auto status = StatusOf(current);
+        if (status && !visited.emplace(status->device, status->inode).second) {
             continue;  // reached again through a link: its contents are already walked
         }
         FolderListing listing = ListFolder(current);

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "audio/ascii_case.h"
-#include "convert/path_helpers.h"
+#include "base/ascii_case.h"
+#include "base/file_queries.h"
 
 namespace sonalto {
 PathKind KindOfPath(std::string_view path) {

@@ -19,7 +19,7 @@ std::string FrequencyText(uint32_t sampleRate) {
     return std::to_string(sampleRate) + " Hz";
 }
 
-std::string ChannelText(int32_t format, uint32_t channels) {
+std::string ChannelText(FormatCode format, uint32_t channels) {
     if (format == FORMAT_MP3) {
         switch (channels) {
             case 0:

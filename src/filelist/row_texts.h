@@ -24,6 +24,6 @@ std::string BitRateText(int32_t bitRate);
 std::string FrequencyText(uint32_t sampleRate);
 // MP3: the channel mode's name ("" for an unknown mode); OGG and WAV: "Mono", "Stereo" or the
 // count itself.
-std::string ChannelText(int32_t format, uint32_t channels);
+std::string ChannelText(FormatCode format, uint32_t channels);
 
 }  // namespace sonalto

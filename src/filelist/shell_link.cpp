@@ -1,13 +1,12 @@
 #include "filelist/shell_link.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "audio/text_encoding.h"
+#include "base/file_queries.h"
+#include "base/text_encoding.h"
 #include "filelist/list_paths.h"
 
 namespace sonalto {
@@ -36,7 +35,7 @@ constexpr uint32_t kMinLinkInfoHeaderSize = 0x1C;
 constexpr uint32_t kUnicodeLinkInfoHeaderSize = 0x24;
 
 // Real links are a few hundred bytes; anything far larger is not one.
-constexpr long kMaxShellLinkFileSize = 1 << 20;
+constexpr uint64_t kMaxShellLinkFileSize = 1 << 20;
 
 // Bounds-checked little-endian reads over a byte range.
 class ByteReader {
@@ -157,24 +156,18 @@ bool IsWindowsAbsolute(const std::string& path) {
     return driveLetter || path.starts_with("\\\\");
 }
 
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 std::optional<std::vector<uint8_t>> ReadSmallFile(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size > kMaxShellLinkFileSize) {
+    const auto status = StatusOf(path);
+    if (!status || !status->regularFile || status->size > kMaxShellLinkFileSize) {
         return std::nullopt;
     }
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+    std::vector<uint8_t> bytes(static_cast<size_t>(status->size));
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
     return bytes;
 }
@@ -236,18 +229,15 @@ std::optional<std::string> ResolveShortcut(const std::string& shortcutPath) {
         if (relative.starts_with('/')) {
             candidates.push_back(relative);
         } else {
-            const std::string_view self = shortcutPath;
-            const size_t slash = self.rfind('/');
-            const std::string folder =
-                slash == std::string_view::npos ? "." : std::string(self.substr(0, slash + 1));
-            candidates.push_back(folder + (folder.ends_with('/') ? "" : "/") + relative);
+            const std::string folder = FolderOf(shortcutPath);
+            candidates.push_back((folder.empty() ? std::string("./") : folder) + relative);
         }
     }
     for (const std::string& candidate : candidates) {
         // A zero byte would silently cut the path short at the system call.
         if (candidate.find('\0') != std::string::npos) continue;
         const std::string normal = NormalListPath(candidate);
-        if (Exists(normal)) return normal;
+        if (StatusOf(normal)) return normal;
     }
     return std::nullopt;
 }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int32_t kMinLevelPercent = 10;
 constexpr int32_t kMaxLevelPercent = 3000;
-constexpr int32_t kJointStereo = 1;
 constexpr int32_t kStereoChannels = 2;
 
 void CorrectLevel(int32_t& percent) {
@@ -109,9 +108,9 @@ bool AppSettings::CheckFirstRun() const {
 }
 
 void CorrectStoredValues(AppSettings& settings) {
-    if (settings.MP3ChannelMode != 0 && settings.MP3ChannelMode != 1 &&
-        settings.MP3ChannelMode != 3) {
-        settings.MP3ChannelMode = kJointStereo;
+    if (settings.MP3ChannelMode != MP3_STEREO && settings.MP3ChannelMode != MP3_JOINT_STEREO &&
+        settings.MP3ChannelMode != MP3_MONO) {
+        settings.MP3ChannelMode = MP3_JOINT_STEREO;
     }
     CorrectLevel(settings.AmplifyMP3Coeff);
     CorrectLevel(settings.AmplifyWAVCoeff);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/tag_info.h"
+#include "settings/option_codes.h"
 
 namespace sonalto {
 
@@ -39,18 +40,18 @@ struct AppSettings {
 
     // Output
     std::string Folder;
-    int32_t DestOutputFolderOpt = 199;  // 199 beside the source, 399 into DestSpecifiedFolder
+    int32_t DestOutputFolderOpt = OUTPUT_BESIDE_SOURCE;  // an OutputFolderOption
     std::string DestSpecifiedFolder;
     int32_t CreateDirs = 0;
     int32_t BrowseOutputFolder = 1;
-    int32_t TargetExistsOpt = 11;  // 11 auto rename, 22 overwrite, 33 skip
+    int32_t TargetExistsOpt = TARGET_EXISTS_RENAME;  // a TargetExistsOption
     int32_t ConvertAllPairs = 0;   // also convert WAV<->MP3, WAV->WAV and MP3->MP3
 
     // MP3 target
     int32_t AutoDestMP3EncodingParam = 1;
     int32_t MP3BitRate = 128;  // kbit/s
     int32_t MP3SampleRate = 44100;
-    int32_t MP3ChannelMode = 1;  // 0 stereo, 1 joint stereo, 3 mono
+    int32_t MP3ChannelMode = MP3_JOINT_STEREO;  // an Mp3ChannelMode
     int32_t ID3TagOpt = 1;       // 0 fixed tag, 1 carry the source's, 2 none
     TagInfo ID3Tag;
     int32_t AmplifyMP3 = 0;

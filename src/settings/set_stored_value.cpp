@@ -3,6 +3,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "audio/genres.h"
 #include "settings/settings_keys.h"
 #include "settings/stored_fields.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 namespace keys = settings_keys;
 
-constexpr int32_t kLastGenre = 147;
-constexpr int32_t kNoGenre = 255;
 constexpr int32_t kFirstTrack = 1;
 constexpr int32_t kLastTrack = 255;
 
@@ -66,7 +65,7 @@ Refusal SetTagPart(TagInfo& tag, std::string_view part, std::string_view value, 
     if (part == keys::kTagGenre) {
         return SetRangedInt32(
             tag.genre, value,
-            [](int32_t genre) { return (genre >= 0 && genre <= kLastGenre) || genre == kNoGenre; },
+            [](int32_t genre) { return (genre >= 0 && genre < kGenreCount) || genre == kNoGenre; },
             "expected a genre number from 0 to 147, or 255 for none");
     }
     if (part == keys::kTagHasTrack) return SetInt32(tag.hasTrack, value);

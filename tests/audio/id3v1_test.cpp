@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "audio/genres.h"
-#include "audio/text_encoding.h"
+#include "base/text_encoding.h"
 #include "encoder_test_support.h"
 
 namespace sonalto {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/batch_status.h"
-#include "convert/path_helpers.h"
+#include "base/file_queries.h"
 #include "test_doubles.h"
 
 namespace sonalto {
@@ -51,7 +51,7 @@ class BatchTest : public ::testing::Test {
         return path;
     }
     BatchStart All(int32_t target) {
-        return ConvertAll(settings, target, list, progress, files, routes.Table());
+        return ConvertAll(settings, static_cast<FormatCode>(target), list, progress, files, routes.Table());
     }
 
     ScopedFolder folder;
@@ -118,7 +118,7 @@ TEST_F(BatchTest, SkipTextsAndRefusalsByPair) {
         settings.ConvertAllPairs = c.allPairs;
         settings.TargetExistsOpt = 11;
         routes.calls.clear();
-        ConvertAll(settings, c.target, rows, progress, files, routes.Table());
+        ConvertAll(settings, static_cast<FormatCode>(c.target), rows, progress, files, routes.Table());
         EXPECT_EQ(routes.calls.size(), c.converts ? 1u : 0u);
         EXPECT_EQ(rows.statuses[0],
                   c.converts ? FileNameOf(rows.entries[0].targetPath) : SkippedStatus());

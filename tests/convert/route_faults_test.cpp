@@ -114,7 +114,7 @@ TEST(RouteFaults, UnreadableSourcesFailWithoutATarget) {
 
 class BatchFaults : public ::testing::Test {
   protected:
-    void Convert(int32_t target) { ConvertAll(settings, target, list, progress, files); }
+    void Convert(FormatCode target) { ConvertAll(settings, target, list, progress, files); }
     ScopedFolder folder;
     AppSettings settings;
     FakeList list;

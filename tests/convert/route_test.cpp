@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "convert/path_helpers.h"
+#include "base/file_queries.h"
 #include "convert/routes.h"
 #include "route_support.h"
 

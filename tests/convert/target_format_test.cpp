@@ -118,7 +118,8 @@ TEST(TargetFormat, Mp3TargetsLeaveRateAndChannelsToTheEncoder) {
 
 TEST(TargetFormat, LevelFactorPerTarget) {
     struct Case {
-        int32_t target, on, percent;
+        FormatCode target;
+        int32_t on, percent;
         std::optional<float> factor;
     };
     const Case cases[] = {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "convert/path_helpers.h"
+#include "base/file_queries.h"
 #include "test_doubles.h"
 
 namespace sonalto {
@@ -16,8 +16,6 @@ using testing::ReadFile;
 using testing::ScopedFolder;
 using testing::WriteFile;
 
-constexpr int32_t kBeside = 199, kFolder = 399;
-constexpr int32_t kRename = 11, kOverwrite = 22, kSkip = 33;
 
 // Replaces every "{root}" with the test's folder.
 std::string Expand(std::string text, const std::string& root) {
@@ -31,7 +29,7 @@ struct PathCase {
     const char* what;
     std::vector<const char*> files;  // existing files; a trailing '/' makes a folder
     const char* source;
-    int32_t target;
+    FormatCode target;
     int32_t folderOpt;
     const char* outputFolder;
     int32_t createDirs;
@@ -73,7 +71,7 @@ TEST_P(PrepareTargetPathTest, AppliesTheOutputOptions) {
     if (*c.expectedTarget) {
         EXPECT_EQ(result, 1);
         EXPECT_EQ(entry.targetPath, root / c.expectedTarget);
-        EXPECT_FALSE(FileExists(entry.targetPath) && c.existsOpt != kOverwrite);
+        EXPECT_FALSE(FileExists(entry.targetPath) && c.existsOpt != TARGET_EXISTS_OVERWRITE);
     } else {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(status, Expand(c.expectedStatus, root.path()));
@@ -93,160 +91,160 @@ const PathCase kPathCases[] = {
      {"m/song.ogg"},
      "m/song.ogg",
      FORMAT_WAV,
-     kBeside,
+     OUTPUT_BESIDE_SOURCE,
      "",
      0,
-     kRename,
+     TARGET_EXISTS_RENAME,
      "m/song.wav",
      ""},
     {"upper-case source extension",
      {"m/song.WAV"},
      "m/song.WAV",
      FORMAT_MP3,
-     kBeside,
+     OUTPUT_BESIDE_SOURCE,
      "",
      0,
-     kRename,
+     TARGET_EXISTS_RENAME,
      "m/song.mp3",
      ""},
     {"same format renames past the source",
      {"m/name.ogg"},
      "m/name.ogg",
      FORMAT_OGG,
-     kBeside,
+     OUTPUT_BESIDE_SOURCE,
      "",
      0,
-     kRename,
+     TARGET_EXISTS_RENAME,
      "m/name_1.ogg",
      ""},
     {"same format, skip",
      {"m/name.ogg"},
      "m/name.ogg",
      FORMAT_OGG,
-     kBeside,
+     OUTPUT_BESIDE_SOURCE,
      "",
      0,
-     kSkip,
+     TARGET_EXISTS_SKIP,
      "",
      "Target exists and skipped"},
     {"same format, overwrite",
      {"m/name.ogg"},
      "m/name.ogg",
      FORMAT_OGG,
-     kBeside,
+     OUTPUT_BESIDE_SOURCE,
      "",
      0,
-     kOverwrite,
+     TARGET_EXISTS_OVERWRITE,
      "",
      "Target file name is same as original file"},
     {"rename after _1 and _2",
      {"m/x.ogg", "m/x.wav", "m/x_1.wav", "m/x_2.wav"},
      "m/x.ogg",
      FORMAT_WAV,
-     kBeside,
+     OUTPUT_BESIDE_SOURCE,
      "",
      0,
-     kRename,
+     TARGET_EXISTS_RENAME,
      "m/x_3.wav",
      ""},
     {"overwrite another file",
      {"m/x.ogg", "m/x.wav"},
      "m/x.ogg",
      FORMAT_WAV,
-     kBeside,
+     OUTPUT_BESIDE_SOURCE,
      "",
      0,
-     kOverwrite,
+     TARGET_EXISTS_OVERWRITE,
      "m/x.wav",
      ""},
     {"skip an existing target",
      {"m/x.ogg", "m/x.mp3"},
      "m/x.ogg",
      FORMAT_MP3,
-     kBeside,
+     OUTPUT_BESIDE_SOURCE,
      "",
      0,
-     kSkip,
+     TARGET_EXISTS_SKIP,
      "",
      "Target exists and skipped"},
     {"folder in the way, rename",
      {"m/x.ogg", "m/x.wav/"},
      "m/x.ogg",
      FORMAT_WAV,
-     kBeside,
+     OUTPUT_BESIDE_SOURCE,
      "",
      0,
-     kRename,
+     TARGET_EXISTS_RENAME,
      "m/x_1.wav",
      ""},
     {"folder in the way, skip",
      {"m/x.ogg", "m/x.wav/"},
      "m/x.ogg",
      FORMAT_WAV,
-     kBeside,
+     OUTPUT_BESIDE_SOURCE,
      "",
      0,
-     kSkip,
+     TARGET_EXISTS_SKIP,
      "",
      "Target exists and skipped"},
     {"folder in the way, overwrite",
      {"m/x.ogg", "m/x.wav/"},
      "m/x.ogg",
      FORMAT_WAV,
-     kBeside,
+     OUTPUT_BESIDE_SOURCE,
      "",
      0,
-     kOverwrite,
+     TARGET_EXISTS_OVERWRITE,
      "",
      "Failed to create file \"{root}/m/x.wav\"."},
     {"output folder without trailing slash",
      {"m/pop/test.ogg", "out/"},
      "m/pop/test.ogg",
      FORMAT_WAV,
-     kFolder,
+     OUTPUT_SPECIFIED_FOLDER,
      "{root}/out",
      0,
-     kRename,
+     TARGET_EXISTS_RENAME,
      "out/test.wav",
      ""},
     {"output folder with trailing slash",
      {"m/pop/test.ogg", "out/"},
      "m/pop/test.ogg",
      FORMAT_OGG,
-     kFolder,
+     OUTPUT_SPECIFIED_FOLDER,
      "{root}/out/",
      0,
-     kRename,
+     TARGET_EXISTS_RENAME,
      "out/test.ogg",
      ""},
     {"missing output folder is created",
      {"m/test.ogg"},
      "m/test.ogg",
      FORMAT_WAV,
-     kFolder,
+     OUTPUT_SPECIFIED_FOLDER,
      "{root}/new/out",
      0,
-     kRename,
+     TARGET_EXISTS_RENAME,
      "new/out/test.wav",
      ""},
     {"empty output folder",
      {"m/test.ogg"},
      "m/test.ogg",
      FORMAT_WAV,
-     kFolder,
+     OUTPUT_SPECIFIED_FOLDER,
      "",
      0,
-     kRename,
+     TARGET_EXISTS_RENAME,
      "",
      "Failed to create folder \"\""},
     {"output folder is a file",
      {"m/test.ogg", "out"},
      "m/test.ogg",
      FORMAT_WAV,
-     kFolder,
+     OUTPUT_SPECIFIED_FOLDER,
      "{root}/out",
      0,
-     kRename,
+     TARGET_EXISTS_RENAME,
      "",
      "Failed to create folder \"{root}/out\""},
 };
@@ -264,7 +262,7 @@ TEST(PrepareTargetPath, MirrorsTheSourceFoldersUnderTheOutputFolder) {
     ScopedFolder root;
     WriteFile(root / "home/u/Music/pop/test.ogg", "x");
     AppSettings settings;
-    settings.DestOutputFolderOpt = kFolder;
+    settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
     settings.DestSpecifiedFolder = root / "out";
     settings.CreateDirs = 1;
     FileEntry entry;
@@ -283,7 +281,7 @@ TEST(PrepareTargetPath, RefusesAMirroredFolderBlockedByAFile) {
     const std::string mirroredTop = root.path().substr(1, root.path().find('/', 1) - 1);
     WriteFile(root / "out/" + mirroredTop, "a file where a folder should go");
     AppSettings settings;
-    settings.DestOutputFolderOpt = kFolder;
+    settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
     settings.DestSpecifiedFolder = root / "out";
     settings.CreateDirs = 1;
     FileEntry entry;
@@ -299,9 +297,9 @@ TEST(PrepareTargetPath, OverwriteRefusesAnotherSpellingOfTheSource) {
     WriteFile(root / "a/song.ogg", "source");
     ASSERT_EQ(::symlink((root / "a").c_str(), (root / "b").c_str()), 0);
     AppSettings settings;
-    settings.DestOutputFolderOpt = kFolder;
+    settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
     settings.DestSpecifiedFolder = root / "b";  // the source's folder under another name
-    settings.TargetExistsOpt = kOverwrite;
+    settings.TargetExistsOpt = TARGET_EXISTS_OVERWRITE;
     FileEntry entry;
     entry.sourcePath = root / "a/song.ogg";
     std::string status;
@@ -322,7 +320,7 @@ TEST(PrepareTargetPath, RefusesNamesLongerThanThePlatformAllows) {
     EXPECT_EQ(PrepareTargetPath(settings, entry, FORMAT_OGG, status), 0);
     EXPECT_EQ(status.rfind("Failed to create file \"", 0), 0u) << status;
 
-    settings.DestOutputFolderOpt = kFolder;
+    settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
     settings.DestSpecifiedFolder = root.path() + "/" + std::string(4200, 'd');
     EXPECT_EQ(PrepareTargetPath(settings, entry, FORMAT_WAV, status), 0);
     EXPECT_EQ(status, "Failed to create folder \"" + settings.DestSpecifiedFolder + "\"");

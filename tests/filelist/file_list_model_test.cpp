@@ -11,7 +11,7 @@
 namespace sonalto {
 namespace {
 
-FileEntry Entry(int32_t format, uint32_t channels, uint32_t sampleRate, int32_t bitRate,
+FileEntry Entry(FormatCode format, uint32_t channels, uint32_t sampleRate, int32_t bitRate,
                 uint32_t totalSamples, const std::string& path = "/music/song.ogg") {
     FileEntry entry;
     entry.sourcePath = path;

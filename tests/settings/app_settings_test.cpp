@@ -313,16 +313,18 @@ TEST(AppSettingsStore, FailedSaveReportsFalseAndWritesNothing) {
 
 TEST(AppSettingsStore, FirstRunMarkerInAnExplicitFile) {
     ScopedTempDir dir;
-    const fs::path file = dir.path() / "settings.conf";
     const std::pair<std::string, bool> cases[] = {
         {"", true},
         {"[Options]\nFirstRun=1\n", true},
         {"[Options]\nFirstRun=7\n", true},
         {"[Options]\nFirstRun=0\n", false},
     };
+    int index = 0;
     for (const auto& [text, firstRun] : cases) {
         SCOPED_TRACE(text);
-        fs::remove(file);
+        // A file of its own per case: QSettings keeps what it read of a file in a cache that
+        // a rewrite of the same size within the same second does not invalidate.
+        const fs::path file = dir.path() / ("settings-" + std::to_string(index++) + ".conf");
         if (!text.empty()) WriteTextFile(file, text);
         AppSettings settings(file);
         EXPECT_EQ(settings.CheckFirstRun(), firstRun);

@@ -1,21 +1,33 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <string_view>
+
+#include "base/path_text.h"
 
 namespace sonalto {
 
 // Small file-system queries and folder creation on full POSIX paths. None of them throws.
 
-// The text after the last '/', or the whole path when there is none.
-std::string FileNameOf(const std::string& path);
-// The folder part of a path including its trailing '/', or "" when there is no '/'.
-std::string FolderOf(const std::string& path);
+// What the file system says of a path, symbolic links followed.
+struct FileStatus {
+    bool folder = false;
+    bool regularFile = false;
+    uint64_t size = 0;
+    // The file's identity: two paths with equal device and inode name the same file.
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
+// Nothing when the path (or the end of its chain of links) does not exist or cannot be read.
+std::optional<FileStatus> StatusOf(const std::string& path);
+
 // True when the path names anything that exists (file, folder, other); symbolic links are
 // followed, and a dangling link counts as existing so that it is never written through.
 bool FileExists(const std::string& path);
 bool IsFolder(const std::string& path);
+// Only regular files are opened as audio: a FIFO or a device would block or never end.
+bool IsRegularFile(const std::string& path);
 // True when the path is an existing folder; otherwise CreateFolderPath when `create` is set.
 bool EnsureFolder(const std::string& path, bool create);
 // Creates every missing folder along the path. False when a component exists as a non-folder,
@@ -27,16 +39,8 @@ bool FileSize64(const std::string& path, uint32_t& low, uint32_t& high);
 // The low 32 bits of the file's size.
 bool FileSize32(const std::string& path, uint32_t& size);
 
-// The extension of the last path component, from its last dot on ("" when it has none). When
-// the path has no '/', the first character is not searched, so ".profile" has no extension.
-// The result points into `path`.
-std::string_view ExtensionOf(std::string_view path);
-
 // True when both paths name the same existing file by file-system identity (device and inode),
 // whatever their spelling.
 bool SameFile(const std::string& a, const std::string& b);
-
-// True when the path, or any of its components, is longer than the platform allows.
-bool PathTooLong(const std::string& path);
 
 }  // namespace sonalto

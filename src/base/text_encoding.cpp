@@ -1,4 +1,4 @@
-#include "audio/text_encoding.h"
+#include "base/text_encoding.h"
 
 #include <array>
 

@@ -1,15 +1,15 @@
-#include "convert/path_helpers.h"
+#include "base/file_queries.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "test_doubles.h"
+#include "support/scratch_files.h"
 
 namespace sonalto {
 namespace {
 
-using testing::ScopedFolder;
-using testing::WriteFile;
+using test::ScopedFolder;
+using test::WriteFile;
 
 TEST(PathHelpers, NamesAndExtensions) {
     struct Case {

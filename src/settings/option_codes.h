@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+namespace sonalto {
+
+// The option codes as they are stored. The fields of AppSettings stay plain integers, since a
+// hand-edited store may hold anything; code compares them against these names.
+
+// DestOutputFolderOpt: where targets go.
+enum OutputFolderOption : int32_t {
+    OUTPUT_BESIDE_SOURCE = 199,
+    OUTPUT_SPECIFIED_FOLDER = 399,
+};
+
+// TargetExistsOpt: what happens when the target's name is taken.
+enum TargetExistsOption : int32_t {
+    TARGET_EXISTS_RENAME = 11,  // name_1, name_2, ...
+    TARGET_EXISTS_OVERWRITE = 22,
+    TARGET_EXISTS_SKIP = 33,
+};
+
+// MP3ChannelMode: LAME's MPEG modes as the store keeps them (2 is dual channel, never offered).
+enum Mp3ChannelMode : int32_t {
+    MP3_STEREO = 0,
+    MP3_JOINT_STEREO = 1,
+    MP3_MONO = 3,
+};
+
+}  // namespace sonalto
