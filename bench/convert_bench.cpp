@@ -16,7 +16,7 @@
 
 #include "allocation_counter.h"
 #include "audio/pcm_chunk.h"
-#include "convert/progress.h"
+#include "convert/file_monitor.h"
 #include "convert/routes.h"
 
 namespace sonalto::bench {
@@ -24,20 +24,9 @@ namespace {
 
 constexpr uint32_t kRate = 44100;
 
-class SilentProgress : public IConvertProgress {
+class SilentMonitor : public FileMonitor {
   public:
-    void Show() override {}
-    void Close() override {}
-    void SetFileText(const std::string&) override {}
-    void SetFileBarRange(int32_t, int32_t) override {}
-    void SetFileBarPos(int32_t) override {}
-    int32_t FileBarWidth() const override { return 400; }
-    void SetBatchText(const std::string&) override {}
-    void SetBatchBarRange(int32_t, int32_t) override {}
-    void SetBatchBarStep(int32_t) override {}
-    void StepBatchBar() override {}
-    void SetBatchBarPos(int32_t) override {}
-    void DispatchPendingMessages() override {}
+    void Progress(uint64_t, uint64_t) override {}
     bool cancelled() const override { return false; }
 };
 
@@ -89,13 +78,13 @@ void WavToOggRoute(benchmark::State& state) {
     }
     const double peakBefore = PeakResidentMiB();
     AppSettings settings;
-    SilentProgress progress;
+    SilentMonitor monitor;
     uint64_t allocations = 0;
     for (auto _ : state) {
         const uint64_t before = AllocationCount();
-        const int result = ConvertWavToOgg(settings, source, target, progress);
+        const bool converted = ConvertWavToOgg(settings, source, target, monitor);
         allocations += AllocationCount() - before;
-        if (result != 1) state.SkipWithError("conversion failed");
+        if (!converted) state.SkipWithError("conversion failed");
         ::unlink(target.c_str());
     }
     const double chunks = double(kRate) * seconds / kMaxChunkSamples;

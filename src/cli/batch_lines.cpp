@@ -1,36 +1,55 @@
 #include "cli/batch_lines.h"
 
-#include "convert/batch_status.h"
+#include "base/path_text.h"
+#include "convert/status_text.h"
 
 namespace sonalto::cli {
 
-void BatchLines::AddRow(FileEntry entry) {
-    rows_.push_back(Row{std::move(entry), {}, items_.size()});
-    items_.push_back(Item{static_cast<int32_t>(rows_.size() - 1), {}});
+void BatchLines::AddFile(BatchFile file) {
+    itemOfFile_.push_back(items_.size());
+    items_.push_back(Item{static_cast<int32_t>(files_.size()), {}, {}, {}});
+    files_.push_back(std::move(file));
 }
 
 void BatchLines::AddUnreadable(std::string path) {
-    items_.push_back(Item{-1, std::move(path)});
+    items_.push_back(Item{-1, std::move(path), StatusText(FileResult{}), {}});
 }
 
-std::vector<int32_t> BatchLines::SelectedRows() const {
-    std::vector<int32_t> rows(rows_.size());
-    for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = static_cast<int32_t>(row);
-    return rows;
+void BatchLines::BeginBatch(FormatCode targetFormat) {
+    view_.emplace(targetFormat, static_cast<int32_t>(files_.size()), output_.BarCells());
+    output_.Show();
 }
 
-void BatchLines::SetRowStatus(int32_t row, const std::string& text) {
-    Row& target = rows_.at(row);
-    target.status = text;
-    if (text == kConvertingStatus) return;
-    // The driver empties the target path of every file that did not convert before it writes
-    // the status, so a target path here means the file converted.
-    if (!target.entry.targetPath.empty()) ++converted_;
-    PrintUpTo(target.item + 1);
+void BatchLines::FileBegun(int32_t index, const BatchFile& file) {
+    items_.at(itemOfFile_.at(index)).status = kConvertingStatus;
+    if (view_) view_->FileBegun(index + 1, FileNameOf(file.sourcePath));
+    ShowProgress();
+}
+
+void BatchLines::FileProgress(int32_t, uint64_t samplesDone, uint64_t totalSamples) {
+    if (view_ && view_->SamplesDone(samplesDone, totalSamples)) ShowProgress();
+}
+
+void BatchLines::FileFinished(int32_t index, const BatchFile&, const FileResult& result) {
+    const std::size_t item = itemOfFile_.at(index);
+    items_[item].status = StatusText(result);
+    items_[item].targetPath = result.targetPath;
+    if (result.outcome == FileOutcome::Converted) {
+        ++converted_;
+        if (view_ && view_->FileCompleted()) ShowProgress();
+    }
+    PrintUpTo(item + 1);
 }
 
 void BatchLines::Finish() {
+    output_.Close();
     PrintUpTo(items_.size());
+}
+
+void BatchLines::ShowProgress() {
+    if (!view_) return;
+    output_.ShowLines(view_->fileText(), view_->fileBarPosition(), view_->fileBarRange(),
+                      view_->batchText(), view_->batchBarPosition(), view_->batchBarRange());
 }
 
 void BatchLines::PrintUpTo(std::size_t end) {
@@ -38,12 +57,8 @@ void BatchLines::PrintUpTo(std::size_t end) {
 }
 
 void BatchLines::PrintItem(const Item& item) {
-    if (item.row < 0) {
-        output_.PrintResultLine(item.path + "\t" + kConversionFailureStatus + "\t");
-        return;
-    }
-    const Row& row = rows_[item.row];
-    output_.PrintResultLine(row.entry.sourcePath + "\t" + row.status + "\t" + row.entry.targetPath);
+    const std::string& source = item.file < 0 ? item.path : files_[item.file].sourcePath;
+    output_.PrintResultLine(source + "\t" + item.status + "\t" + item.targetPath);
 }
 
 }  // namespace sonalto::cli

@@ -1,67 +1,64 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/terminal_progress.h"
-#include "convert/batch_list.h"
-#include "filelist/file_entry.h"
+#include "convert/batch.h"
+#include "convert/progress_view.h"
 
 namespace sonalto::cli {
 
 // The batch seen from the command line: the files in the order they were gathered, each either a
-// row of the batch or a path that could not be read. Each file's outcome is printed as one line
-// "<source>\t<status>\t<target>" as soon as it is final, in gathered order; files the batch did
-// not reach (after an interrupt) keep an empty status, as their rows in the window would.
-class BatchLines final : public IBatchList {
+// file of the batch or a path that could not be read. Each file's outcome is printed as one line
+// "<source>\t<status>\t<target>" as soon as it and every file before it are final, in gathered
+// order; files the batch did not reach (after an interrupt) print an empty status, as their rows
+// in the window would keep. While the batch runs, the progress display shows the file in hand and
+// the position in the batch.
+class BatchLines final : public BatchObserver {
   public:
     explicit BatchLines(TerminalProgress& output) : output_(output) {}
 
-    void AddRow(FileEntry entry);
+    void AddFile(BatchFile file);
     // A gathered file that could not be read: it never converts and counts as a failure.
     void AddUnreadable(std::string path);
 
+    // The files of the batch, in order.
+    const std::vector<BatchFile>& files() const { return files_; }
+    // Call before RunBatch: the progress display's lower line counts the batch's files.
+    void BeginBatch(FormatCode targetFormat);
     // Prints whatever has not been printed yet.
     void Finish();
     bool empty() const { return items_.empty(); }
     bool allConverted() const { return converted_ == items_.size(); }
 
-    // IBatchList
-    int32_t RowCount() const override { return static_cast<int32_t>(rows_.size()); }
-    std::vector<int32_t> SelectedRows() const override;
-    FileEntry& EntryAt(int32_t row) override { return rows_.at(row).entry; }
-    void SetRowStatus(int32_t row, const std::string& text) override;
-    void EnsureRowVisible(int32_t) override {}
-    void BeginBatch() override {}
-    void EndBatch() override {}
+    // BatchObserver
+    void FileBegun(int32_t index, const BatchFile& file) override;
+    void FileProgress(int32_t index, uint64_t samplesDone, uint64_t totalSamples) override;
+    void FileFinished(int32_t index, const BatchFile& file, const FileResult& result) override;
 
   private:
-    struct Row {
-        FileEntry entry;
-        std::string status;
-        std::size_t item = 0;  // position in items_
-    };
     struct Item {
-        int32_t row = -1;  // -1: unreadable
-        std::string path;  // unreadable only
+        int32_t file = -1;  // index in files_; -1: unreadable
+        std::string path;   // unreadable only
+        std::string status;
+        std::string targetPath;
     };
 
     // Prints the items before `end` that are still waiting.
     void PrintUpTo(std::size_t end);
     void PrintItem(const Item& item);
+    void ShowProgress();
 
     TerminalProgress& output_;
-    std::vector<Row> rows_;
+    std::vector<BatchFile> files_;
+    std::vector<std::size_t> itemOfFile_;
     std::vector<Item> items_;
+    std::optional<BatchProgressView> view_;
     std::size_t printed_ = 0;
     std::size_t converted_ = 0;
-};
-
-// The command line never opens a file manager.
-class NoFileManager final : public IFileManager {
-  public:
-    void ShowFile(const std::string&) override {}
 };
 
 }  // namespace sonalto::cli

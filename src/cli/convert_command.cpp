@@ -1,6 +1,5 @@
 #include "cli/convert_command.h"
 
-
 #include <cstdio>
 
 #include "base/file_queries.h"
@@ -54,9 +53,12 @@ bool LoadBatch(const std::vector<std::string>& paths, BatchLines& batch,
                          std::to_string(total) + "...");
         progress.StepBar();
         switch (list.ProbeFile(paths[index])) {
-            case ProbeResult::Added:
-                batch.AddRow(list.entry(list.rowCount() - 1));
+            case ProbeResult::Added: {
+                const FileEntry& entry = list.entry(list.rowCount() - 1);
+                batch.AddFile(BatchFile{list.rowCount() - 1, entry.sourcePath, entry.format,
+                                        entry.totalSamples});
                 break;
+            }
             case ProbeResult::Unreadable:
                 batch.AddUnreadable(NormalListPath(paths[index]));
                 break;
@@ -93,8 +95,8 @@ int RunConvert(const ConvertOptions& options) {
         return 1;
     }
 
-    NoFileManager fileManager;
-    ConvertAll(*settings, *options.targetFormat, batch, progress, fileManager);
+    batch.BeginBatch(*options.targetFormat);
+    RunBatch(*settings, batch.files(), *options.targetFormat, batch, InterruptFlag());
     batch.Finish();
     if (InterruptRequested()) return InterruptExitStatus();
     return allUsable && batch.allConverted() ? 0 : 1;

@@ -10,10 +10,14 @@ namespace {
 std::atomic<int> receivedSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// Raised with receivedSignal; a lock-free store too.
+CancelFlag interruptFlag;
+
 void OnInterrupt(int signal) {
     int none = 0;
     // The first signal decides the exit status; repeated presses change nothing.
     receivedSignal.compare_exchange_strong(none, signal);
+    interruptFlag.Request();
 }
 
 void Handle(int signal, void (*handler)(int)) {
@@ -34,6 +38,10 @@ void InstallInterruptHandlers() {
 
 bool InterruptRequested() {
     return receivedSignal.load() != 0;
+}
+
+const CancelFlag& InterruptFlag() {
+    return interruptFlag;
 }
 
 int InterruptExitStatus() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "convert/cancel_flag.h"
+
 namespace sonalto::cli {
 
 // Ctrl+C (SIGINT) and SIGTERM only raise a flag that the loader and the batch read as their
@@ -10,6 +12,8 @@ void InstallInterruptHandlers();
 
 // True once an interrupt arrived; it never goes back to false.
 bool InterruptRequested();
+// The same, as the cancel request a batch reads at every chunk.
+const CancelFlag& InterruptFlag();
 
 // The exit status a shell reports for the signal that arrived (130 for SIGINT, 143 for SIGTERM).
 int InterruptExitStatus();

@@ -21,7 +21,7 @@ int TerminalColumns() {
     return 80;
 }
 
-std::string BarCells(int32_t low, int32_t high, int32_t position) {
+std::string BarText(int32_t low, int32_t high, int32_t position) {
     const int64_t span = std::max<int64_t>(int64_t{high} - low, 1);
     const int64_t done = std::clamp<int64_t>(int64_t{position} - low, 0, span);
     const auto filled = static_cast<int>(done * kBarCells / span);
@@ -68,11 +68,11 @@ std::string TerminalProgress::Render() const {
     const int columns = TerminalColumns();
     std::string lines;
     if (!fileText_.empty()) {
-        lines += FitToWidth(BarCells(fileBar_.low, fileBar_.high, fileBar_.position) + fileText_,
+        lines += FitToWidth(BarText(fileBar_.low, fileBar_.high, fileBar_.position) + fileText_,
                             columns);
         lines += '\n';
     }
-    lines += FitToWidth(BarCells(batchBar_.low, batchBar_.high, batchBar_.position) + batchText_,
+    lines += FitToWidth(BarText(batchBar_.low, batchBar_.high, batchBar_.position) + batchText_,
                         columns);
     return lines;
 }
@@ -108,6 +108,16 @@ void TerminalProgress::Show() {
     Redraw();
 }
 
+void TerminalProgress::ShowLines(const std::string& fileText, int32_t filePosition,
+                                 int32_t fileRange, const std::string& batchText,
+                                 int32_t batchPosition, int32_t batchRange) {
+    fileText_ = fileText;
+    fileBar_ = Bar{0, fileRange, filePosition};
+    batchText_ = batchText;
+    batchBar_ = Bar{0, batchRange, batchPosition};
+    Redraw();
+}
+
 void TerminalProgress::Close() {
     Erase();
     shown_ = false;
@@ -115,51 +125,9 @@ void TerminalProgress::Close() {
     batchText_.clear();
 }
 
-void TerminalProgress::SetFileText(const std::string& text) {
-    fileText_ = text;
-    Redraw();
-}
-
-void TerminalProgress::SetFileBarRange(int32_t low, int32_t high) {
-    fileBar_.low = low;
-    fileBar_.high = high;
-}
-
-void TerminalProgress::SetFileBarPos(int32_t position) {
-    fileBar_.position = position;
-    Redraw();
-}
-
-int32_t TerminalProgress::FileBarWidth() const {
+int32_t TerminalProgress::BarCells() const {
     return kBarCells;
 }
-
-void TerminalProgress::SetBatchText(const std::string& text) {
-    batchText_ = text;
-    Redraw();
-}
-
-void TerminalProgress::SetBatchBarRange(int32_t low, int32_t high) {
-    batchBar_.low = low;
-    batchBar_.high = high;
-}
-
-void TerminalProgress::SetBatchBarStep(int32_t step) {
-    batchBar_.step = step;
-}
-
-void TerminalProgress::StepBatchBar() {
-    batchBar_.position = std::min(batchBar_.position + batchBar_.step, batchBar_.high);
-    Redraw();
-}
-
-void TerminalProgress::SetBatchBarPos(int32_t position) {
-    batchBar_.position = position;
-    Redraw();
-}
-
-// Nothing to pump: the interrupt flag is read directly by cancelled().
-void TerminalProgress::DispatchPendingMessages() {}
 
 bool TerminalProgress::cancelled() const {
     return InterruptRequested();
@@ -173,12 +141,13 @@ void TerminalProgress::SetText(const std::string& text) {
 }
 
 void TerminalProgress::SetBarRange(int count) {
-    batchBar_ = Bar{0, count, 0, 1};
+    batchBar_ = Bar{0, count, 0};
     Redraw();
 }
 
 void TerminalProgress::StepBar() {
-    StepBatchBar();
+    batchBar_.position = std::min(batchBar_.position + 1, batchBar_.high);
+    Redraw();
 }
 
 }  // namespace sonalto::cli

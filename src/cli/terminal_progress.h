@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "convert/progress.h"
 #include "filelist/add_progress.h"
 
 namespace sonalto::cli {
@@ -12,7 +11,7 @@ namespace sonalto::cli {
 // bar each (the file being converted above, the position in the batch below) when standard
 // error is a terminal; otherwise, or when quiet, it draws nothing. Either way `cancelled` reads
 // the interrupt flag, so Ctrl+C stops the loader and the batch.
-class TerminalProgress final : public IConvertProgress, public AddProgress {
+class TerminalProgress final : public AddProgress {
   public:
     explicit TerminalProgress(bool quiet);
     ~TerminalProgress() override;
@@ -24,32 +23,29 @@ class TerminalProgress final : public IConvertProgress, public AddProgress {
     // Writes a notice to standard error above the progress lines (nothing when quiet).
     void PrintNotice(const std::string& line);
 
-    // IConvertProgress
-    void Show() override;
-    void Close() override;
-    void SetFileText(const std::string& text) override;
-    void SetFileBarRange(int32_t low, int32_t high) override;
-    void SetFileBarPos(int32_t position) override;
-    int32_t FileBarWidth() const override;
-    void SetBatchText(const std::string& text) override;
-    void SetBatchBarRange(int32_t low, int32_t high) override;
-    void SetBatchBarStep(int32_t step) override;
-    void StepBatchBar() override;
-    void SetBatchBarPos(int32_t position) override;
-    void DispatchPendingMessages() override;
+    // The two lines of a batch: the file in hand above, the position in the batch below, each with
+    // its bar (positions within 0..range).
+    void Show();
+    void ShowLines(const std::string& fileText, int32_t filePosition, int32_t fileRange,
+                   const std::string& batchText, int32_t batchPosition, int32_t batchRange);
+    void Close();
+    // The width of a bar in character cells.
+    int32_t BarCells() const;
+    // True once an interrupt arrived.
     bool cancelled() const override;
 
     // AddProgress: the loader's one line goes into the lower line, its bar into the lower bar.
     void SetText(const std::string& text) override;
     void SetBarRange(int count) override;
     void StepBar() override;
+    // Nothing to pump: cancelled() reads the interrupt flag directly.
+    void DispatchPendingMessages() override {}
 
   private:
     struct Bar {
         int32_t low = 0;
         int32_t high = 0;
         int32_t position = 0;
-        int32_t step = 1;
     };
 
     std::string Render() const;

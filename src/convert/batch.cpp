@@ -1,10 +1,8 @@
 #include "convert/batch.h"
 
-#include <algorithm>
-
-#include "convert/batch_status.h"
 #include "base/file_queries.h"
-#include "convert/target_path.h"
+#include "convert/batch_plan.h"
+#include "convert/status_text.h"
 
 namespace sonalto {
 
@@ -16,70 +14,56 @@ bool TargetWritten(const std::string& targetPath) {
     return FileSize32(targetPath, size) && size != 0;
 }
 
-// Converts one file of the batch; returns false when the batch must stop.
-bool ConvertOne(const AppSettings& settings, FileEntry& entry, int32_t row, FormatCode targetFormat,
-                IBatchList& list, IConvertProgress& progress, const RouteTable& routes) {
-    std::string status;
-    if (PrepareTargetPath(settings, entry, targetFormat, status)) {
-        RouteFunction route;
-        const RouteChoice choice = PickRoute(routes, settings, entry.format, targetFormat, route);
-        const int result = choice == RouteChoice::Route
-                               ? route(settings, entry.sourcePath, entry.targetPath, progress)
-                               : 0;
-        if (result == 1 && TargetWritten(entry.targetPath)) {
-            list.SetRowStatus(row, FileNameOf(entry.targetPath));
-            progress.DispatchPendingMessages();
-            return !progress.cancelled();
-        }
-        status = choice == RouteChoice::Skipped ? SkippedStatus() : kConversionFailureStatus;
+// Hands one file's progress to the observer and the batch's cancel flag to its route.
+class BatchFileMonitor final : public FileMonitor {
+  public:
+    BatchFileMonitor(BatchObserver& observer, int32_t index, const CancelFlag& cancel)
+        : observer_(observer), index_(index), cancel_(cancel) {}
+    void Progress(uint64_t samplesDone, uint64_t totalSamples) override {
+        observer_.FileProgress(index_, samplesDone, totalSamples);
     }
-    entry.targetPath.clear();
-    if (progress.cancelled()) {
-        list.SetRowStatus(row, kCancelledStatus);
-        return false;
-    }
-    list.SetRowStatus(row, status);
-    return true;
-}
+    bool cancelled() const override { return cancel_.requested(); }
 
-void ShowFirstTarget(const std::vector<FileEntry*>& entries, IFileManager& fileManager) {
-    for (const FileEntry* entry : entries) {
-        if (!entry->targetPath.empty() && FileExists(entry->targetPath) &&
-            !IsFolder(entry->targetPath)) {
-            fileManager.ShowFile(entry->targetPath);
-            return;
-        }
+  private:
+    BatchObserver& observer_;
+    int32_t index_;
+    const CancelFlag& cancel_;
+};
+
+FileResult ConvertPlanned(const AppSettings& settings, const BatchFile& file, const FilePlan& plan,
+                          FileMonitor& monitor) {
+    if (plan.outcome) return *plan.outcome;
+    if (plan.route(settings, file.sourcePath, plan.targetPath, monitor) &&
+        TargetWritten(plan.targetPath)) {
+        return FileResult{FileOutcome::Converted, plan.targetPath, {}};
     }
+    return FileResult{FileOutcome::Failed, {}, {}};
 }
 
 }  // namespace
 
-void RunBatch(const AppSettings& settings, const std::vector<FileEntry*>& entries,
-              const std::vector<int32_t>& rows, FormatCode targetFormat, IBatchList& list,
-              IConvertProgress& progress, IFileManager& fileManager, const RouteTable& routes) {
-    const auto total = static_cast<int32_t>(std::min(entries.size(), rows.size()));
-    list.BeginBatch();
-    progress.SetBatchBarRange(0, total);
-    progress.SetBatchBarStep(1);
-    progress.SetBatchBarPos(0);
-    progress.Show();
-    progress.DispatchPendingMessages();
-
-    for (int32_t i = 0; i < total; ++i) {
-        FileEntry& entry = *entries[i];
-        const int32_t row = rows[i];
-        list.EnsureRowVisible(row);
-        list.SetRowStatus(row, kConvertingStatus);
-        progress.SetBatchText(BatchProgressText(i + 1, total, targetFormat));
-        progress.StepBatchBar();
-        progress.SetFileText(FileProgressText(FileNameOf(entry.sourcePath), 0));
-        progress.SetFileBarPos(0);
-        if (!ConvertOne(settings, entry, row, targetFormat, list, progress, routes)) break;
+std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
+                                 FormatCode targetFormat, BatchObserver& observer,
+                                 const CancelFlag& cancel, const RouteTable& routes) {
+    const std::vector<FilePlan> plans = PlanBatch(settings, files, targetFormat, routes);
+    std::vector<FileResult> results;
+    results.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto index = static_cast<int32_t>(i);
+        observer.FileBegun(index, files[i]);
+        BatchFileMonitor monitor(observer, index, cancel);
+        FileResult result = ConvertPlanned(settings, files[i], plans[i], monitor);
+        // A file that did not convert while the user cancelled was stopped by the cancel (or
+        // would be reported after it): it shows the cancel, and the batch ends.
+        const bool cancelled = cancel.requested();
+        if (cancelled && result.outcome != FileOutcome::Converted) {
+            result = FileResult{FileOutcome::Cancelled, {}, {}};
+        }
+        observer.FileFinished(index, files[i], result);
+        results.push_back(std::move(result));
+        if (cancelled) break;
     }
-
-    progress.Close();
-    if (settings.BrowseOutputFolder) ShowFirstTarget(entries, fileManager);
-    list.EndBatch();
+    return results;
 }
 
 const char* BatchStartMessage(BatchStart start) {
@@ -96,34 +80,40 @@ const char* BatchStartMessage(BatchStart start) {
 
 namespace {
 
-BatchStart RunRows(const AppSettings& settings, FormatCode targetFormat,
-                   const std::vector<int32_t>& rows, IBatchList& list, IConvertProgress& progress,
-                   IFileManager& fileManager, const RouteTable& routes) {
-    std::vector<FileEntry*> entries;
-    entries.reserve(rows.size());
-    for (int32_t row : rows) entries.push_back(&list.EntryAt(row));
-    RunBatch(settings, entries, rows, targetFormat, list, progress, fileManager, routes);
-    return BatchStart::Started;
+std::vector<BatchFile> FilesOfRows(const FileListModel& list, const std::vector<int>& rows) {
+    std::vector<BatchFile> files;
+    files.reserve(rows.size());
+    for (int row : rows) {
+        const FileEntry& entry = list.entry(row);
+        files.push_back(BatchFile{row, entry.sourcePath, entry.format, entry.totalSamples});
+    }
+    return files;
 }
 
 }  // namespace
 
-BatchStart ConvertAll(const AppSettings& settings, FormatCode targetFormat, IBatchList& list,
-                      IConvertProgress& progress, IFileManager& fileManager,
-                      const RouteTable& routes) {
-    const int32_t count = list.RowCount();
-    if (count <= 0) return BatchStart::EmptyList;
-    std::vector<int32_t> rows(static_cast<std::size_t>(count));
-    for (int32_t row = 0; row < count; ++row) rows[static_cast<std::size_t>(row)] = row;
-    return RunRows(settings, targetFormat, rows, list, progress, fileManager, routes);
+BatchFiles FilesOfAllRows(const FileListModel& list) {
+    if (list.rowCount() <= 0) return BatchFiles{BatchStart::EmptyList, {}};
+    std::vector<int> rows(static_cast<std::size_t>(list.rowCount()));
+    for (int row = 0; row < list.rowCount(); ++row) rows[static_cast<std::size_t>(row)] = row;
+    return BatchFiles{BatchStart::Started, FilesOfRows(list, rows)};
 }
 
-BatchStart ConvertSelected(const AppSettings& settings, FormatCode targetFormat, IBatchList& list,
-                           IConvertProgress& progress, IFileManager& fileManager,
-                           const RouteTable& routes) {
-    const std::vector<int32_t> rows = list.SelectedRows();
-    if (rows.empty()) return BatchStart::NoSelection;
-    return RunRows(settings, targetFormat, rows, list, progress, fileManager, routes);
+BatchFiles FilesOfSelectedRows(const FileListModel& list, const std::vector<int>& selectedRows) {
+    if (selectedRows.empty()) return BatchFiles{BatchStart::NoSelection, {}};
+    return BatchFiles{BatchStart::Started, FilesOfRows(list, selectedRows)};
+}
+
+void ApplyResult(FileListModel& list, int row, const FileResult& result) {
+    list.SetStatus(row, StatusText(result));
+    list.SetTargetPath(row, result.targetPath);
+}
+
+std::optional<std::string> FirstTargetToShow(const std::vector<std::string>& targetPaths) {
+    for (const std::string& path : targetPaths) {
+        if (!path.empty() && FileExists(path) && !IsFolder(path)) return path;
+    }
+    return std::nullopt;
 }
 
 }  // namespace sonalto

@@ -1,44 +1,79 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "convert/batch_list.h"
-#include "convert/progress.h"
+#include "base/format_code.h"
+#include "convert/cancel_flag.h"
+#include "convert/file_result.h"
 #include "convert/routes.h"
-#include "filelist/file_entry.h"
+#include "filelist/file_list_model.h"
 #include "settings/app_settings.h"
 
 namespace sonalto {
 
-// Converts the given rows, in order, to `targetFormat`: for each, the status "Converting...",
-// the target path from PrepareTargetPath, the route for the pair, and the outcome in the row's
-// "Status" (the target's file name, a refusal, the skip text, "Conversion Failure" or
-// "Cancelled"). Stops after the file during which the user cancelled. `entries` and `rows` have
-// equal lengths. With BrowseOutputFolder set, shows the first existing target of the batch in
-// the file manager afterwards.
-void RunBatch(const AppSettings& settings, const std::vector<FileEntry*>& entries,
-              const std::vector<int32_t>& rows, FormatCode targetFormat, IBatchList& list,
-              IConvertProgress& progress, IFileManager& fileManager,
-              const RouteTable& routes = DefaultRoutes());
+// One file of a batch, copied from its row when the batch starts: the batch never touches the
+// list, so the list may be painted (or even changed) while the batch runs on another thread.
+struct BatchFile {
+    int32_t row = 0;  // the caller's name for the row; handed back with the file's events
+    std::string sourcePath;
+    FormatCode format{};
+    uint32_t totalSamples = 0;  // the length the list shows, for the caller's own use
+};
+
+// What a batch tells the front end that runs it. Called on the thread that runs the batch, in
+// batch order; `index` is the file's position in the batch. The front end decides what to do
+// with it (a window hands it over to its own thread); the engine never calls into a UI.
+class BatchObserver {
+  public:
+    virtual ~BatchObserver() = default;
+    // File `index` begins (so index + 1 files of the batch have begun).
+    virtual void FileBegun(int32_t index, const BatchFile& file) = 0;
+    // Samples read of the source's announced total, after every chunk.
+    virtual void FileProgress(int32_t index, uint64_t samplesDone, uint64_t totalSamples) = 0;
+    // The file is done; for Converted, the target exists and is not empty.
+    virtual void FileFinished(int32_t index, const BatchFile& file, const FileResult& result) = 0;
+};
+
+// Converts `files` in order to `targetFormat`. Targets are planned for the whole batch before the
+// first file starts, in batch order: a name given to one file is never given to a later one. Then
+// each file: its route for the pair (or a refusal, the skip of a pair without a route, a
+// failure), and its result. A cancel (any thread may set `cancel`) ends the file in hand at its
+// next chunk; that file is Cancelled unless it completed, and the files after it get no result.
+// Returns the results of the files that were reached, in batch order.
+std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
+                                 FormatCode targetFormat, BatchObserver& observer,
+                                 const CancelFlag& cancel,
+                                 const RouteTable& routes = DefaultRoutes());
 
 enum class BatchStart {
     Started,
-    NoSelection,  // ConvertSelected with no row selected
-    EmptyList,    // ConvertAll on an empty list
+    NoSelection,  // a convert of the selection with no row selected
+    EmptyList,    // a convert of every row on an empty list
 };
 
 // The message the caller shows (captioned "Sonalto", information icon) when no batch started;
 // empty for BatchStart::Started.
 const char* BatchStartMessage(BatchStart start);
 
-// Every row of the list, in list order.
-BatchStart ConvertAll(const AppSettings& settings, FormatCode targetFormat, IBatchList& list,
-                      IConvertProgress& progress, IFileManager& fileManager,
-                      const RouteTable& routes = DefaultRoutes());
-// The selected rows, in list order.
-BatchStart ConvertSelected(const AppSettings& settings, FormatCode targetFormat, IBatchList& list,
-                           IConvertProgress& progress, IFileManager& fileManager,
-                           const RouteTable& routes = DefaultRoutes());
+// The files of a convert command: every row of the list, or the selected rows (given in list
+// order), copied from the list. `start` says whether a batch starts at all.
+struct BatchFiles {
+    BatchStart start = BatchStart::Started;
+    std::vector<BatchFile> files;
+};
+BatchFiles FilesOfAllRows(const FileListModel& list);
+BatchFiles FilesOfSelectedRows(const FileListModel& list, const std::vector<int>& selectedRows);
+
+// Shows a file's result in its row: the status text, and the target path (emptied when the file
+// did not convert).
+void ApplyResult(FileListModel& list, int row, const FileResult& result);
+
+// The file manager shows the first target of a batch: walking the target paths of the batch's
+// rows in batch order (rows the batch did not reach keep an earlier batch's target), the first
+// that names an existing file that is not a folder.
+std::optional<std::string> FirstTargetToShow(const std::vector<std::string>& targetPaths);
 
 }  // namespace sonalto

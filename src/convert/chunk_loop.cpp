@@ -1,5 +1,6 @@
 #include "convert/chunk_loop.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -70,7 +71,7 @@ void Scale(void* left, void* right, int32_t count, const AudioFormat& format, fl
 }  // namespace
 
 bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFactor,
-                FileProgress& fileProgress, IConvertProgress& progress) {
+                FileMonitor& monitor) {
     const AudioFormat input = source.Format();
     const AudioFormat output = sink.Format();
     std::optional<Conversion> conversion;
@@ -85,6 +86,8 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
     chunk.left = left.data();
     chunk.right = right.data();
     chunk.endOfStream = 0;
+    const uint64_t totalSamples = source.TotalSamples();
+    uint64_t samplesRead = 0;
 
     for (;;) {
         chunk.count = 0;
@@ -92,11 +95,11 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
         if (outcome == ReadOutcome::Error) return false;
         if (outcome == ReadOutcome::End) break;
 
-        fileProgress.Advance(chunk.count);
-        progress.DispatchPendingMessages();
+        samplesRead += static_cast<uint64_t>(std::max(chunk.count, 0));
+        monitor.Progress(samplesRead, totalSamples);
         // Cancel drops the chunk just read, unless the source has already ended with it: then
         // the file is complete but for this chunk, and it is written.
-        if (progress.cancelled() && !chunk.endOfStream) return false;
+        if (monitor.cancelled() && !chunk.endOfStream) return false;
 
         if (levelFactor) Scale(chunk.left, chunk.right, chunk.count, input, *levelFactor);
         const bool written = conversion

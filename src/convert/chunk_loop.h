@@ -3,20 +3,20 @@
 #include <optional>
 #include <string>
 
-#include "convert/file_progress.h"
+#include "convert/file_monitor.h"
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
-#include "convert/progress.h"
 
 namespace sonalto {
 
 // Pulls every chunk from `source` into `sink`: level change on the source samples, then rate,
 // channel and width conversion when the two formats differ, with the resampler's look-ahead
-// written at the end. Progress is reported per chunk read, before it is written; Cancel is
-// honoured at the next chunk boundary. True when the whole source reached the sink (or the
-// user cancelled only once the source had signalled its end); the sink is not finished here.
-// All buffers are sized once, before the first chunk.
+// written at the end. Progress is reported to `monitor` per chunk read, before it is written, as
+// samples read of the source's announced total; a cancel is honoured at the next chunk boundary.
+// True when the whole source reached the sink (or the user cancelled only once the source had
+// signalled its end); the sink is not finished here. All buffers are sized once, before the first
+// chunk.
 bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFactor,
-                FileProgress& fileProgress, IConvertProgress& progress);
+                FileMonitor& monitor);
 
 }  // namespace sonalto

@@ -1,48 +1,51 @@
-#include "convert/routes.h"
 #include "base/format_code.h"
+#include "convert/routes.h"
 
 namespace sonalto {
 
 namespace {
 
-const RouteFunction* RouteFor(const RouteTable& routes, int32_t source, int32_t target) {
-    switch (target) {
-        case FORMAT_OGG:
-            if (source == FORMAT_OGG) return &routes.oggToOgg;
-            if (source == FORMAT_WAV) return &routes.wavToOgg;
-            if (source == FORMAT_MP3) return &routes.mp3ToOgg;
-            break;
-        case FORMAT_MP3:
-            if (source == FORMAT_OGG) return &routes.oggToMp3;
-            if (source == FORMAT_WAV) return &routes.wavToMp3;
-            if (source == FORMAT_MP3) return &routes.mp3ToMp3;
-            break;
-        case FORMAT_WAV:
-            if (source == FORMAT_OGG) return &routes.oggToWav;
-            if (source == FORMAT_WAV) return &routes.wavToWav;
-            if (source == FORMAT_MP3) return &routes.mp3ToWav;
-            break;
-        default:
-            break;
-    }
-    return nullptr;
-}
-
 // Pairs among WAV and MP3 targets whose source is not OGG: converted only on request.
-bool SkippedUnlessAllPairs(int32_t source, int32_t target) {
+bool SkippedUnlessAllPairs(FormatCode source, FormatCode target) {
     return target != FORMAT_OGG && source != FORMAT_OGG;
 }
 
 }  // namespace
 
-RouteChoice PickRoute(const RouteTable& routes, const AppSettings& settings, FormatCode sourceFormat,
-                      FormatCode targetFormat, RouteFunction& route) {
-    const RouteFunction* found = RouteFor(routes, sourceFormat, targetFormat);
-    if (found == nullptr) return RouteChoice::Unknown;
+std::optional<std::size_t> FormatIndex(FormatCode format) {
+    switch (format) {
+        case FORMAT_OGG:
+            return 0;
+        case FORMAT_WAV:
+            return 1;
+        case FORMAT_MP3:
+            return 2;
+    }
+    return std::nullopt;
+}
+
+const RouteFunction* RouteTable::Find(FormatCode sourceFormat, FormatCode targetFormat) const {
+    const auto source = FormatIndex(sourceFormat);
+    const auto target = FormatIndex(targetFormat);
+    if (!source || !target) return nullptr;
+    const RouteFunction& route = routes[*target][*source];
+    return route ? &route : nullptr;
+}
+
+RouteTable RouteTable::Uniform(const RouteFunction& route) {
+    RouteTable table;
+    for (auto& row : table.routes) row.fill(route);
+    return table;
+}
+
+RouteChoice PickRoute(const RouteTable& routes, const AppSettings& settings,
+                      FormatCode sourceFormat, FormatCode targetFormat, RouteFunction& route) {
+    if (!FormatIndex(sourceFormat) || !FormatIndex(targetFormat)) return RouteChoice::Unknown;
     if (SkippedUnlessAllPairs(sourceFormat, targetFormat) && !settings.ConvertAllPairs) {
         return RouteChoice::Skipped;
     }
-    if (!*found) return RouteChoice::Unknown;
+    const RouteFunction* found = routes.Find(sourceFormat, targetFormat);
+    if (found == nullptr) return RouteChoice::Unknown;
     route = *found;
     return RouteChoice::Route;
 }

@@ -1,13 +1,11 @@
 #include "convert/routes.h"
 
+#include "base/format_code.h"
 #include "convert/chunk_loop.h"
-#include "convert/file_progress.h"
-#include "base/file_queries.h"
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
 #include "convert/target_format.h"
 #include "convert/temp_target.h"
-#include "base/format_code.h"
 
 namespace sonalto {
 
@@ -18,86 +16,71 @@ bool Deliverable(const AudioFormat& pcm) {
            (pcm.bitsPerSample == 8 || pcm.bitsPerSample == 16);
 }
 
-// Every route: open the source, write the target into a temporary file beside it, pump the
-// chunks, and move the finished file onto the target path. Any failure or a cancel leaves
-// the target path as it was and removes the temporary file.
-int RunRoute(FormatCode sourceFormat, FormatCode targetFormat, const AppSettings& settings,
-             const std::string& sourcePath, const std::string& targetPath,
-             IConvertProgress& progress) {
+}  // namespace
+
+// Open the source, write the target into a temporary file beside it, pump the chunks, and move
+// the finished file onto the target path. Any failure or a cancel leaves the target path as it
+// was and removes the temporary file.
+bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSettings& settings,
+                 const std::string& sourcePath, const std::string& targetPath,
+                 FileMonitor& monitor) {
     const std::unique_ptr<PcmSource> source = MakeSource(sourceFormat);
-    if (!source || !source->Open(sourcePath) || !Deliverable(source->Format())) return 0;
+    if (!source || !source->Open(sourcePath) || !Deliverable(source->Format())) return false;
 
     // Declared before the sink, so the sink closes its file before the file is removed.
     TempTarget temp;
-    if (!temp.Create(targetPath)) return 0;
+    if (!temp.Create(targetPath)) return false;
     const SinkSource about{source->Format(), sourceFormat, sourcePath, source->Tags()};
     const std::unique_ptr<PcmSink> sink = OpenSink(targetFormat, settings, about, temp.path());
-    if (!sink || !Deliverable(sink->Format())) return 0;
+    if (!sink || !Deliverable(sink->Format())) return false;
 
-    FileProgress fileProgress(progress, FileNameOf(sourcePath), source->TotalSamples());
-    if (!PumpChunks(*source, *sink, LevelFactor(settings, targetFormat), fileProgress, progress)) {
-        return 0;
-    }
-    if (!sink->Finish()) return 0;
-    if (!temp.Commit(sourcePath, settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE)) return 0;
-    fileProgress.Complete();
-    return 1;
+    if (!PumpChunks(*source, *sink, LevelFactor(settings, targetFormat), monitor)) return false;
+    if (!sink->Finish()) return false;
+    return temp.Commit(sourcePath, settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE);
 }
 
-}  // namespace
-
-int ConvertOggToWav(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress) {
-    return RunRoute(FORMAT_OGG, FORMAT_WAV, settings, sourcePath, targetPath, progress);
+bool ConvertOggToWav(const AppSettings& settings, const std::string& sourcePath,
+                     const std::string& targetPath, FileMonitor& monitor) {
+    return ConvertFile(FORMAT_OGG, FORMAT_WAV, settings, sourcePath, targetPath, monitor);
 }
 
-int ConvertWavToOgg(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress) {
-    return RunRoute(FORMAT_WAV, FORMAT_OGG, settings, sourcePath, targetPath, progress);
+bool ConvertWavToOgg(const AppSettings& settings, const std::string& sourcePath,
+                     const std::string& targetPath, FileMonitor& monitor) {
+    return ConvertFile(FORMAT_WAV, FORMAT_OGG, settings, sourcePath, targetPath, monitor);
 }
 
-int ConvertMp3ToOgg(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress) {
-    return RunRoute(FORMAT_MP3, FORMAT_OGG, settings, sourcePath, targetPath, progress);
+bool ConvertMp3ToOgg(const AppSettings& settings, const std::string& sourcePath,
+                     const std::string& targetPath, FileMonitor& monitor) {
+    return ConvertFile(FORMAT_MP3, FORMAT_OGG, settings, sourcePath, targetPath, monitor);
 }
 
-int ConvertOggToOgg(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress) {
-    return RunRoute(FORMAT_OGG, FORMAT_OGG, settings, sourcePath, targetPath, progress);
+bool ConvertOggToOgg(const AppSettings& settings, const std::string& sourcePath,
+                     const std::string& targetPath, FileMonitor& monitor) {
+    return ConvertFile(FORMAT_OGG, FORMAT_OGG, settings, sourcePath, targetPath, monitor);
 }
 
-int ConvertOggToMp3(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress) {
-    return RunRoute(FORMAT_OGG, FORMAT_MP3, settings, sourcePath, targetPath, progress);
-}
-
-int ConvertWavToWav(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress) {
-    return RunRoute(FORMAT_WAV, FORMAT_WAV, settings, sourcePath, targetPath, progress);
-}
-
-int ConvertMp3ToWav(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress) {
-    return RunRoute(FORMAT_MP3, FORMAT_WAV, settings, sourcePath, targetPath, progress);
-}
-
-int ConvertWavToMp3(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress) {
-    return RunRoute(FORMAT_WAV, FORMAT_MP3, settings, sourcePath, targetPath, progress);
-}
-
-int ConvertMp3ToMp3(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress) {
-    return RunRoute(FORMAT_MP3, FORMAT_MP3, settings, sourcePath, targetPath, progress);
+bool ConvertOggToMp3(const AppSettings& settings, const std::string& sourcePath,
+                     const std::string& targetPath, FileMonitor& monitor) {
+    return ConvertFile(FORMAT_OGG, FORMAT_MP3, settings, sourcePath, targetPath, monitor);
 }
 
 const RouteTable& DefaultRoutes() {
-    static const RouteTable routes{
-        ConvertOggToOgg, ConvertWavToOgg, ConvertMp3ToOgg,  //
-        ConvertOggToMp3, ConvertWavToMp3, ConvertMp3ToMp3,  //
-        ConvertOggToWav, ConvertWavToWav, ConvertMp3ToWav,
-    };
-    return routes;
+    static const RouteTable table = [] {
+        constexpr FormatCode kFormats[] = {FORMAT_OGG, FORMAT_WAV, FORMAT_MP3};
+        RouteTable routes;
+        for (FormatCode target : kFormats) {
+            for (FormatCode source : kFormats) {
+                routes.routes[*FormatIndex(target)][*FormatIndex(source)] =
+                    [source, target](const AppSettings& settings, const std::string& sourcePath,
+                                     const std::string& targetPath, FileMonitor& monitor) {
+                        return ConvertFile(source, target, settings, sourcePath, targetPath,
+                                           monitor);
+                    };
+            }
+        }
+        return routes;
+    }();
+    return table;
 }
 
 }  // namespace sonalto

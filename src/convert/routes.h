@@ -1,50 +1,53 @@
 #pragma once
 
-#include <cstdint>
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "base/format_code.h"
-
-#include "convert/progress.h"
+#include "convert/file_monitor.h"
 #include "settings/app_settings.h"
 
 namespace sonalto {
 
-// A route converts one source file into one target file. It returns 1 when the target is
-// complete at `targetPath`, 0 otherwise (also when cancelled); a failed or cancelled route
-// leaves no file behind and an existing file at `targetPath` as it was. Settings are read only.
-using RouteFunction = std::function<int(const AppSettings& settings, const std::string& sourcePath,
-                                        const std::string& targetPath, IConvertProgress& progress)>;
+// A route converts one source file into one target file. True when the target is complete at
+// `targetPath`; false otherwise (also when cancelled). A failed or cancelled route leaves no
+// file behind and an existing file at `targetPath` as it was. Settings are read only.
+using RouteFunction = std::function<bool(const AppSettings& settings, const std::string& sourcePath,
+                                         const std::string& targetPath, FileMonitor& monitor)>;
 
-int ConvertOggToWav(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress);
-int ConvertWavToOgg(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress);
-int ConvertMp3ToOgg(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress);
-int ConvertOggToOgg(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress);
-int ConvertOggToMp3(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress);
-// The pairs that convert only with ConvertAllPairs on.
-int ConvertWavToWav(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress);
-int ConvertMp3ToWav(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress);
-int ConvertWavToMp3(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress);
-int ConvertMp3ToMp3(const AppSettings& settings, const std::string& sourcePath,
-                    const std::string& targetPath, IConvertProgress& progress);
+// Every route: the source decoded, converted and written as the target format.
+bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSettings& settings,
+                 const std::string& sourcePath, const std::string& targetPath,
+                 FileMonitor& monitor);
 
-// One route per pair of source and target format.
+// The routes by their usual names.
+bool ConvertOggToWav(const AppSettings& settings, const std::string& sourcePath,
+                     const std::string& targetPath, FileMonitor& monitor);
+bool ConvertWavToOgg(const AppSettings& settings, const std::string& sourcePath,
+                     const std::string& targetPath, FileMonitor& monitor);
+bool ConvertMp3ToOgg(const AppSettings& settings, const std::string& sourcePath,
+                     const std::string& targetPath, FileMonitor& monitor);
+bool ConvertOggToOgg(const AppSettings& settings, const std::string& sourcePath,
+                     const std::string& targetPath, FileMonitor& monitor);
+bool ConvertOggToMp3(const AppSettings& settings, const std::string& sourcePath,
+                     const std::string& targetPath, FileMonitor& monitor);
+
+// The position of a format in a route table's rows and columns; nothing for an unknown code.
+std::optional<std::size_t> FormatIndex(FormatCode format);
+
+// One route per pair of formats, indexed [target][source] by FormatIndex.
 struct RouteTable {
-    RouteFunction oggToOgg, wavToOgg, mp3ToOgg;
-    RouteFunction oggToMp3, wavToMp3, mp3ToMp3;
-    RouteFunction oggToWav, wavToWav, mp3ToWav;
+    std::array<std::array<RouteFunction, 3>, 3> routes;
+
+    // Null for an unknown source or target format (or an empty slot).
+    const RouteFunction* Find(FormatCode sourceFormat, FormatCode targetFormat) const;
+    // The same function for every pair.
+    static RouteTable Uniform(const RouteFunction& route);
 };
 
-// The real routes above.
+// The real routes: ConvertFile for every pair.
 const RouteTable& DefaultRoutes();
 
 enum class RouteChoice {
@@ -55,7 +58,7 @@ enum class RouteChoice {
 
 // Picks the route for a source format and a batch target; `route` is set only for
 // RouteChoice::Route.
-RouteChoice PickRoute(const RouteTable& routes, const AppSettings& settings, FormatCode sourceFormat,
-                      FormatCode targetFormat, RouteFunction& route);
+RouteChoice PickRoute(const RouteTable& routes, const AppSettings& settings,
+                      FormatCode sourceFormat, FormatCode targetFormat, RouteFunction& route);
 
 }  // namespace sonalto

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include "convert/batch_status.h"
 #include "base/file_queries.h"
 #include "convert/temp_target.h"
 
@@ -26,6 +25,30 @@ bool Replaceable(const std::string& target) {
     return !IsFolder(target) && ::access(target.c_str(), W_OK) == 0;
 }
 
+PreparedTarget Refused(FileOutcome outcome, std::string path = {}) {
+    return PreparedTarget{{}, FileResult{outcome, {}, std::move(path)}};
+}
+
+// The folder, with its trailing '/', that the target goes into; nothing when it cannot be made.
+std::optional<std::string> TargetFolder(const AppSettings& settings, const std::string& source,
+                                        std::string& failedFolder) {
+    if (settings.DestOutputFolderOpt != OUTPUT_SPECIFIED_FOLDER) return FolderOf(source);
+    const std::string& folder = settings.DestSpecifiedFolder;
+    if (folder.empty() || !EnsureFolder(folder, true)) {
+        failedFolder = folder;
+        return std::nullopt;
+    }
+    std::string base = folder.back() == '/' ? folder : folder + "/";
+    if (settings.CreateDirs) {
+        base += MirroredFolder(source);
+        if (!EnsureFolder(base, true)) {
+            failedFolder = base;
+            return std::nullopt;
+        }
+    }
+    return base;
+}
+
 }  // namespace
 
 const char* TargetExtension(FormatCode targetFormat) {
@@ -34,42 +57,29 @@ const char* TargetExtension(FormatCode targetFormat) {
     return ".wav";
 }
 
-int PrepareTargetPath(const AppSettings& settings, FileEntry& entry, FormatCode targetFormat,
-                      std::string& status) {
-    const std::string& source = entry.sourcePath;
-    std::string base;
-    if (settings.DestOutputFolderOpt != OUTPUT_SPECIFIED_FOLDER) {
-        base = FolderOf(source);
-    } else {
-        const std::string& folder = settings.DestSpecifiedFolder;
-        if (folder.empty() || !EnsureFolder(folder, true)) {
-            status = FolderFailedStatus(folder);
-            return 0;
-        }
-        base = folder.back() == '/' ? folder : folder + "/";
-        if (settings.CreateDirs) {
-            base += MirroredFolder(source);
-            if (!EnsureFolder(base, true)) {
-                status = FolderFailedStatus(base);
-                return 0;
-            }
-        }
-    }
-    base += StemOf(source);
+PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string& sourcePath,
+                                 FormatCode targetFormat, const std::set<std::string>& givenOut,
+                                 EarlierTargets earlier) {
+    std::string failedFolder;
+    const auto folder = TargetFolder(settings, sourcePath, failedFolder);
+    if (!folder) return Refused(FileOutcome::FolderFailed, failedFolder);
 
+    const std::string base = *folder + StemOf(sourcePath);
     const std::string extension = TargetExtension(targetFormat);
+    const auto taken = [&givenOut](const std::string& path) {
+        return FileExists(path) || givenOut.count(path) != 0;
+    };
     std::string target = base + extension;
-    if (FileExists(target)) {
-        if (settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE) {
-            if (target == source || SameFile(target, source)) {
-                status = kTargetIsSourceStatus;
-                return 0;
+    const bool takenInBatch = earlier == EarlierTargets::PassOver && givenOut.count(target) != 0;
+    if (taken(target)) {
+        if (!takenInBatch && settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE) {
+            if (target == sourcePath || SameFile(target, sourcePath)) {
+                return Refused(FileOutcome::TargetIsSource);
             }
-        } else if (settings.TargetExistsOpt == TARGET_EXISTS_SKIP) {
-            status = kTargetExistsSkippedStatus;
-            return 0;
+        } else if (!takenInBatch && settings.TargetExistsOpt == TARGET_EXISTS_SKIP) {
+            return Refused(FileOutcome::TargetExistsSkipped);
         } else {
-            for (int n = 1; FileExists(target); ++n) {
+            for (int n = 1; taken(target); ++n) {
                 target = base + "_" + std::to_string(n) + extension;
                 if (PathTooLong(target)) break;
             }
@@ -78,12 +88,8 @@ int PrepareTargetPath(const AppSettings& settings, FileEntry& entry, FormatCode 
 
     const bool creatable = !PathTooLong(target) && TempTarget::Probe(target) &&
                            (!FileExists(target) || Replaceable(target));
-    if (!creatable) {
-        status = FileFailedStatus(target);
-        return 0;
-    }
-    entry.targetPath = target;
-    return 1;
+    if (!creatable) return Refused(FileOutcome::FileFailed, target);
+    return PreparedTarget{target, std::nullopt};
 }
 
 }  // namespace sonalto

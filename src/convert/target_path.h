@@ -1,23 +1,44 @@
 #pragma once
 
-#include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 
-#include "filelist/file_entry.h"
+#include "base/format_code.h"
+#include "convert/file_result.h"
 #include "settings/app_settings.h"
 
 namespace sonalto {
 
-// Decides where the target of `entry` goes for a batch to `targetFormat`: beside the source or
-// in the output folder (optionally mirroring the source's folders, created here), with the
+// Where a file's target goes, or why the file is refused.
+struct PreparedTarget {
+    std::string path;                   // the target, when accepted
+    std::optional<FileResult> refusal;  // TargetIsSource, TargetExistsSkipped, FolderFailed or
+                                        // FileFailed, with the path the status names
+    bool accepted() const { return !refusal; }
+};
+
+// How the targets given to earlier files of the same batch count for a later file.
+enum class EarlierTargets {
+    // Passed over as an automatic rename would, whatever the existing-target option: two sources
+    // of one stem never write the same target. For a file that will be converted.
+    PassOver,
+    // As files that exist, as they will by the file's turn: for a file that will not be
+    // converted, whose status is then what it would find at its turn.
+    CountAsExisting,
+};
+
+// Decides where the target of `sourcePath` goes for a batch to `targetFormat`: beside the source
+// or in the output folder (optionally mirroring the source's folders, created here), with the
 // lower-case extension of the target format, and the existing-target option applied (auto
-// rename name_1, name_2, ...; overwrite; skip). Proves that a file can be created in the
-// target's folder without touching any existing file.
-// Returns 1 and stores the path in entry.targetPath, or returns 0 with the reason in `status`
-// (entry.targetPath is then left as it was). Nothing exists at the returned path afterwards
-// unless it is an existing target to be replaced under the overwrite option.
-int PrepareTargetPath(const AppSettings& settings, FileEntry& entry, FormatCode targetFormat,
-                      std::string& status);
+// rename name_1, name_2, ...; overwrite; skip) to existing files and to `givenOut`, the targets
+// already given to earlier files of the same batch. Proves that a file can be created in the
+// target's folder without touching any existing file. Nothing exists at an accepted path
+// afterwards unless it is an existing target to be replaced under the overwrite option.
+PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string& sourcePath,
+                                 FormatCode targetFormat,
+                                 const std::set<std::string>& givenOut = {},
+                                 EarlierTargets earlier = EarlierTargets::PassOver);
 
 // ".ogg", ".mp3" or ".wav" for a batch target.
 const char* TargetExtension(FormatCode targetFormat);

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "cli/cli_test_support.h"
-#include "convert/batch_status.h"
+#include "convert/status_text.h"
 
 namespace sonalto::test {
 namespace {
@@ -52,7 +52,7 @@ TEST(CliBatch, BrokenFileFailsItsLineAndTheOthersConvert) {
     const CliResult result = RunCli({"convert", "--to", "ogg", folder.string()}, home.path());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, Line(folder / "a.wav", "a.ogg", folder / "a.ogg") +
-                              Line(folder / "b.wav", kConversionFailureStatus, "") +
+                              Line(folder / "b.wav", "Conversion Failure", "") +
                               Line(folder / "c.wav", "c.ogg", folder / "c.ogg"));
     EXPECT_EQ(FolderEntries(folder),
               (std::vector<std::string>{"a.ogg", "a.wav", "b.wav", "c.ogg", "c.wav"}));
@@ -113,7 +113,7 @@ TEST(CliBatch, InterruptLeavesNoPartialTargetAndExits130) {
     const CliResult result = cli.Wait();
 
     EXPECT_EQ(result.exitCode, 130) << result.err;
-    EXPECT_EQ(result.out, Line(longWav, kCancelledStatus, "") + Line(shortWav, "", ""));
+    EXPECT_EQ(result.out, Line(longWav, "Cancelled", "") + Line(shortWav, "", ""));
     EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"a-long.wav", "b-short.wav"}));
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_test_support.h"
-#include "convert/batch_status.h"
+#include "convert/status_text.h"
 
 namespace sonalto::test {
 namespace {
@@ -68,7 +68,8 @@ TEST(CliConvert, PairWithoutRouteIsSkippedAndExitsOne) {
     const SourceFolder music("tone.wav");
     const CliResult result = music.Convert("mp3");
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, Line(music.source, SkippedStatus(), ""));
+    EXPECT_EQ(result.out,
+              Line(music.source, StatusText(FileResult{FileOutcome::PairSkipped, {}, {}}), ""));
     EXPECT_EQ(FolderEntries(music.folder), std::vector<std::string>{"tone.wav"});
 }
 
@@ -153,7 +154,7 @@ TEST(CliConvert, ExistingTargetIsRenamedOverwrittenOrSkipped) {
     const Case cases[] = {
         {"rename", 0, "tone_1.ogg", "tone_1.ogg", true},
         {"overwrite", 0, "tone.ogg", "tone.ogg", false},
-        {"skip", 1, kTargetExistsSkippedStatus, "", true},
+        {"skip", 1, "Target exists and skipped", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);

@@ -2,100 +2,116 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/batch_status.h"
 #include "base/file_queries.h"
+#include "convert/status_text.h"
 #include "test_doubles.h"
 
 namespace sonalto {
 namespace {
 
-using testing::FakeList;
 using testing::ReadFile;
-using testing::RecordingFileManager;
-using testing::RecordingProgress;
+using testing::RecordingObserver;
 using testing::ScopedFolder;
 using testing::WriteFile;
 
-// Routes that stand in for the codecs: each call is recorded, and what it does to the target
-// and the progress display is chosen per source file name.
+const std::string kSkipText = std::string("Skipped. Please use Corvanta (") + kCorvantaHomePage +
+                              ") to convert between WAV and MP3.";
+
+// Routes that stand in for the codecs: each call is recorded, and what it does to the target and
+// the cancel flag is chosen per source file name.
 struct FakeRoutes {
     std::vector<std::string> calls;
     std::map<std::string, std::string> output;  // source name -> bytes; "" writes an empty file
-    std::map<std::string, int> results;         // source name -> result (default 1)
+    std::map<std::string, bool> results;        // source name -> result (default true)
     std::set<std::string> cancelDuring;         // source names during which the user cancels
+    std::set<std::string> cancelAfter;          // ... and while they complete
+    CancelFlag* cancel = nullptr;
 
     RouteTable Table() {
-        RouteFunction route = [this](const AppSettings&, const std::string& source,
-                                     const std::string& target, IConvertProgress& progress) {
+        return RouteTable::Uniform([this](const AppSettings&, const std::string& source,
+                                          const std::string& target, FileMonitor& monitor) {
             const std::string name = FileNameOf(source);
             calls.push_back(name + "->" + FileNameOf(target));
+            monitor.Progress(10, 20);
             if (cancelDuring.count(name)) {
-                static_cast<RecordingProgress&>(progress).isCancelled = true;
-                return 0;
+                cancel->Request();
+                return !monitor.cancelled();
             }
             const auto bytes = output.find(name);
             WriteFile(target, bytes == output.end() ? "converted" : bytes->second);
+            if (cancelAfter.count(name)) cancel->Request();
             const auto result = results.find(name);
-            return result == results.end() ? 1 : result->second;
-        };
-        return RouteTable{route, route, route, route, route, route, route, route, route};
+            return result == results.end() || result->second;
+        });
     }
 };
 
 class BatchTest : public ::testing::Test {
   protected:
-    std::string Add(const std::string& name, int32_t format) {
+    BatchTest() { routes.cancel = &cancel; }
+
+    void Add(const std::string& name, FormatCode format) {
         const std::string path = folder / name;
         WriteFile(path, "source");
-        list.Add(path, format);
-        return path;
+        files.push_back(BatchFile{static_cast<int32_t>(files.size()), path, format, 0});
     }
-    BatchStart All(int32_t target) {
-        return ConvertAll(settings, static_cast<FormatCode>(target), list, progress, files, routes.Table());
+    std::vector<FileResult> Run(FormatCode target) {
+        return RunBatch(settings, files, target, observer, cancel, routes.Table());
     }
 
     ScopedFolder folder;
     AppSettings settings;
-    FakeList list;
-    RecordingProgress progress;
-    RecordingFileManager files;
+    std::vector<BatchFile> files;
+    RecordingObserver observer;
+    CancelFlag cancel;
     FakeRoutes routes;
 };
 
 TEST_F(BatchTest, EmptyListAndEmptySelectionStartNothing) {
-    EXPECT_EQ(All(FORMAT_OGG), BatchStart::EmptyList);
+    FileListModel list([](const std::string& path) {
+        FileEntry entry;
+        entry.sourcePath = path;
+        entry.format = FORMAT_OGG;
+        entry.totalSamples = 44100;
+        return std::optional<FileEntry>(entry);
+    });
+    EXPECT_EQ(FilesOfAllRows(list).start, BatchStart::EmptyList);
     EXPECT_STREQ(BatchStartMessage(BatchStart::EmptyList), "There aren't files in list.");
-    Add("a.ogg", FORMAT_OGG);
-    EXPECT_EQ(ConvertSelected(settings, FORMAT_OGG, list, progress, files, routes.Table()),
-              BatchStart::NoSelection);
+    list.ProbeFile("/music/a.ogg");
+    list.ProbeFile("/music/b.ogg");
+    EXPECT_EQ(FilesOfSelectedRows(list, {}).start, BatchStart::NoSelection);
     EXPECT_STREQ(BatchStartMessage(BatchStart::NoSelection), "You should select a file at least.");
-    EXPECT_EQ(progress.shown, 0);
-    EXPECT_EQ(list.begun, 0);
-    EXPECT_TRUE(routes.calls.empty());
+
+    const BatchFiles all = FilesOfAllRows(list);
+    ASSERT_EQ(all.start, BatchStart::Started);
+    ASSERT_EQ(all.files.size(), 2u);
+    EXPECT_EQ(all.files[1].row, 1);
+    EXPECT_EQ(all.files[1].sourcePath, "/music/b.ogg");
+    EXPECT_EQ(all.files[1].format, FORMAT_OGG);
+    EXPECT_EQ(all.files[1].totalSamples, 44100u);
+    const BatchFiles selected = FilesOfSelectedRows(list, {1});
+    ASSERT_EQ(selected.files.size(), 1u);
+    EXPECT_EQ(selected.files[0].row, 1);
 }
 
 TEST_F(BatchTest, SelectionToWavSkipsTheWavAndConvertsTheOgg) {
     Add("first.wav", FORMAT_WAV);
-    Add("ignored.ogg", FORMAT_OGG);
     Add("second.ogg", FORMAT_OGG);
-    list.selected = {0, 2};
-    EXPECT_EQ(ConvertSelected(settings, FORMAT_WAV, list, progress, files, routes.Table()),
-              BatchStart::Started);
-    EXPECT_EQ(list.statuses[0], SkippedStatus());
-    EXPECT_EQ(SkippedStatus(), std::string("Skipped. Please use Corvanta (") + kCorvantaHomePage +
-                                   ") to convert between WAV and MP3.");
-    EXPECT_EQ(list.statuses[2], "second.wav");
-    EXPECT_EQ(list.statuses.count(1), 0u);
+    const auto results = Run(FORMAT_WAV);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].outcome, FileOutcome::PairSkipped);
+    EXPECT_EQ(observer.statuses[0], kSkipText);
+    EXPECT_EQ(results[1].outcome, FileOutcome::Converted);
+    EXPECT_EQ(results[1].targetPath, folder / "second.wav");
+    EXPECT_EQ(observer.statuses[1], "second.wav");
     EXPECT_EQ(routes.calls, std::vector<std::string>{"second.ogg->second.wav"});
-    EXPECT_EQ(list.entries[0].targetPath, "");
-    EXPECT_EQ(list.entries[2].targetPath, folder / "second.wav");
-    EXPECT_EQ(files.shown, std::vector<std::string>{folder / "second.wav"});
+    EXPECT_EQ(results[0].targetPath, "");
 }
 
-TEST_F(BatchTest, SkipTextsAndRefusalsByPair) {
+TEST_F(BatchTest, SkipsAndRoutesByPair) {
     struct Case {
-        int32_t source;
-        int32_t target;
+        FormatCode source;
+        FormatCode target;
         int32_t allPairs;
         bool converts;
     };
@@ -111,126 +127,141 @@ TEST_F(BatchTest, SkipTextsAndRefusalsByPair) {
         SCOPED_TRACE(std::to_string(c.source) + "->" + std::to_string(c.target) + " all pairs " +
                      std::to_string(c.allPairs));
         ScopedFolder sub;
-        FakeList rows;
         const std::string source = sub / "song.src";
         WriteFile(source, "source");
-        rows.Add(source, c.source);
         settings.ConvertAllPairs = c.allPairs;
-        settings.TargetExistsOpt = 11;
         routes.calls.clear();
-        ConvertAll(settings, static_cast<FormatCode>(c.target), rows, progress, files, routes.Table());
+        const auto results = RunBatch(settings, {BatchFile{0, source, c.source, 0}}, c.target,
+                                      observer, cancel, routes.Table());
         EXPECT_EQ(routes.calls.size(), c.converts ? 1u : 0u);
-        EXPECT_EQ(rows.statuses[0],
-                  c.converts ? FileNameOf(rows.entries[0].targetPath) : SkippedStatus());
+        EXPECT_EQ(results.at(0).outcome,
+                  c.converts ? FileOutcome::Converted : FileOutcome::PairSkipped);
     }
-}
-
-TEST_F(BatchTest, AllMp3ToMp3IsSkippedAndOpensNoFileManager) {
-    Add("a.mp3", FORMAT_MP3);
-    Add("b.mp3", FORMAT_MP3);
-    list.entries[1].targetPath = folder / "stale.mp3";
-    All(FORMAT_MP3);
-    for (int row = 0; row < 2; ++row) {
-        EXPECT_EQ(list.statuses[row], SkippedStatus());
-        EXPECT_EQ(list.entries[row].targetPath, "");
-    }
-    EXPECT_TRUE(files.shown.empty());
 }
 
 TEST_F(BatchTest, ThePathPolicyRunsBeforeTheRouteIsPicked) {
     Add("x.wav", FORMAT_WAV);
     WriteFile(folder / "x.mp3", "existing");
-    settings.TargetExistsOpt = 33;
-    All(FORMAT_MP3);
-    EXPECT_EQ(list.statuses[0], "Target exists and skipped");
-    EXPECT_EQ(list.entries[0].targetPath, "");
+    settings.TargetExistsOpt = TARGET_EXISTS_SKIP;
+    EXPECT_EQ(Run(FORMAT_MP3).at(0).outcome, FileOutcome::TargetExistsSkipped);
+    EXPECT_EQ(observer.statuses[0], "Target exists and skipped");
 
     // Mirrored folders are created even for a pair without a route.
-    settings.DestOutputFolderOpt = 399;
+    settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
     settings.DestSpecifiedFolder = folder / "out";
     settings.CreateDirs = 1;
-    All(FORMAT_MP3);
-    EXPECT_EQ(list.statuses[0], SkippedStatus());
+    EXPECT_EQ(Run(FORMAT_MP3).at(0).outcome, FileOutcome::PairSkipped);
     EXPECT_TRUE(IsFolder(folder / "out/" + folder.path().substr(1)));
 }
 
 TEST_F(BatchTest, CancelDuringTheThirdOfFiveFiles) {
     for (int i = 1; i <= 5; ++i) Add("f" + std::to_string(i) + ".ogg", FORMAT_OGG);
-    list.statuses[3] = "earlier 4";
-    list.entries[3].targetPath = folder / "earlier4.wav";
     routes.cancelDuring = {"f3.ogg"};
-    All(FORMAT_WAV);
-    EXPECT_EQ(list.statuses[0], "f1.wav");
-    EXPECT_EQ(list.statuses[1], "f2.wav");
-    EXPECT_EQ(list.statuses[2], "Cancelled");
-    EXPECT_EQ(list.statuses[3], "earlier 4");
-    EXPECT_EQ(list.statuses.count(4), 0u);
-    EXPECT_EQ(list.entries[2].targetPath, "");
+    const auto results = Run(FORMAT_WAV);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(observer.statuses[0], "f1.wav");
+    EXPECT_EQ(observer.statuses[1], "f2.wav");
+    EXPECT_EQ(observer.statuses[2], "Cancelled");
+    EXPECT_EQ(results[2].targetPath, "");
+    EXPECT_EQ(observer.statuses.count(3), 0u);
+    EXPECT_EQ(observer.statuses.count(4), 0u);
     EXPECT_EQ(routes.calls.size(), 3u);
-    EXPECT_EQ(progress.closed, 1);
-    EXPECT_EQ(list.ended, 1);
-    EXPECT_EQ(progress.batchTexts.back(), "Converting 3 of 5 file(s) to WAV...");
-    // The first target of the batch is shown.
-    EXPECT_EQ(files.shown, std::vector<std::string>{folder / "f1.wav"});
 }
 
 TEST_F(BatchTest, CancelWhileAFileCompletesKeepsItsName) {
     Add("a.ogg", FORMAT_OGG);
     Add("b.ogg", FORMAT_OGG);
-    progress.cancelAtDispatch = 2;  // the dispatch after the first file's success
-    All(FORMAT_OGG);
-    EXPECT_EQ(list.statuses[0], "a_1.ogg");
-    EXPECT_EQ(list.statuses.count(1), 0u);
+    routes.cancelAfter = {"a.ogg"};
+    const auto results = Run(FORMAT_OGG);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(observer.statuses[0], "a_1.ogg");
+    EXPECT_EQ(observer.statuses.count(1), 0u);
     EXPECT_EQ(routes.calls.size(), 1u);
 }
 
-TEST_F(BatchTest, BatchOfOneShowsOneOfOneAndAFullLowerBar) {
+TEST_F(BatchTest, ACancelBeforeAFileIsReachedShowsOnTheFileInHand) {
+    // A refused file in hand when the user cancels shows the cancel, not its refusal.
+    Add("a.wav", FORMAT_WAV);
+    Add("b.ogg", FORMAT_OGG);
+    cancel.Request();
+    const auto results = Run(FORMAT_MP3);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].outcome, FileOutcome::Cancelled);
+    EXPECT_TRUE(routes.calls.empty());
+}
+
+TEST_F(BatchTest, EventsInOrderWithProgressAsNumbers) {
     Add("only.wav", FORMAT_WAV);
-    All(FORMAT_OGG);
-    EXPECT_EQ(progress.batchTexts, std::vector<std::string>{"Converting 1 of 1 file(s) to OGG..."});
-    EXPECT_EQ(progress.batchLow, 0);
-    EXPECT_EQ(progress.batchHigh, 1);
-    EXPECT_EQ(progress.batchPos, 1);
-    EXPECT_EQ(progress.fileTexts.front(), "Converting only.wav...0%");
-    EXPECT_EQ(progress.shown, 1);
-    EXPECT_EQ(list.visible, std::vector<int32_t>{0});
-    EXPECT_EQ(list.statusLog, (std::vector<std::string>{"0:Converting...", "0:only.ogg"}));
+    Run(FORMAT_OGG);
+    EXPECT_EQ(observer.events,
+              (std::vector<std::string>{"begun 0", "progress 0 10", "finished 0 only.ogg"}));
 }
 
 TEST_F(BatchTest, SuccessWithoutAFileOrWithAnEmptyOneIsAFailure) {
     Add("empty.ogg", FORMAT_OGG);
     Add("failed.ogg", FORMAT_OGG);
     Add("good.ogg", FORMAT_OGG);
-    Add("odd.ogg", 1234);
+    Add("odd.ogg", static_cast<FormatCode>(1234));
     routes.output["empty.ogg"] = "";
-    routes.results["failed.ogg"] = 0;
-    settings.BrowseOutputFolder = 1;
-    All(FORMAT_MP3);
-    EXPECT_EQ(list.statuses[0], "Conversion Failure");
-    EXPECT_EQ(list.statuses[1], "Conversion Failure");
-    EXPECT_EQ(list.statuses[2], "good.mp3");
-    EXPECT_EQ(list.statuses[3], "Conversion Failure");  // unknown source format: no route
-    EXPECT_EQ(list.entries[0].targetPath, "");
+    routes.results["failed.ogg"] = false;
+    const auto results = Run(FORMAT_MP3);
+    EXPECT_EQ(observer.statuses[0], "Conversion Failure");
+    EXPECT_EQ(observer.statuses[1], "Conversion Failure");
+    EXPECT_EQ(observer.statuses[2], "good.mp3");
+    EXPECT_EQ(observer.statuses[3], "Conversion Failure");  // unknown source format: no route
+    EXPECT_EQ(results[0].targetPath, "");
     EXPECT_TRUE(FileExists(folder / "empty.mp3"));  // left in place
-    EXPECT_EQ(files.shown, std::vector<std::string>{folder / "good.mp3"});
+    EXPECT_EQ(routes.calls.size(), 3u);
 }
 
-TEST_F(BatchTest, FileManagerShowsAnEarlierTargetOfARowNotReached) {
-    Add("a.ogg", FORMAT_OGG);
-    Add("b.ogg", FORMAT_OGG);
-    WriteFile(folder / "old-b.wav", "earlier batch");
-    list.entries[1].targetPath = folder / "old-b.wav";
-    routes.cancelDuring = {"a.ogg"};
-    All(FORMAT_WAV);
-    EXPECT_EQ(list.statuses[0], "Cancelled");
-    EXPECT_EQ(files.shown, std::vector<std::string>{folder / "old-b.wav"});
+TEST_F(BatchTest, SameStemSourcesGetDistinctTargetsUnderEveryOption) {
+    struct Case {
+        int32_t option;
+        std::vector<std::string> statuses;
+    };
+    const Case cases[] = {
+        {TARGET_EXISTS_RENAME, {"song.wav", "song_1.wav", kSkipText}},
+        {TARGET_EXISTS_OVERWRITE, {"song.wav", "song_1.wav", kSkipText}},
+        // A file that will not convert finds the earlier target as its turn would.
+        {TARGET_EXISTS_SKIP, {"song.wav", "song_1.wav", "Target exists and skipped"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        ScopedFolder sub;
+        std::vector<BatchFile> batch;
+        for (const char* name : {"song.ogg", "song.OGG", "song.mp3"}) {
+            WriteFile(sub / name, "source");
+            batch.push_back(BatchFile{static_cast<int32_t>(batch.size()), sub / name,
+                                      ExtensionOf(name) == ".mp3" ? FORMAT_MP3 : FORMAT_OGG, 0});
+        }
+        settings.TargetExistsOpt = c.option;
+        observer.statuses.clear();
+        RunBatch(settings, batch, FORMAT_WAV, observer, cancel, routes.Table());
+        for (int row = 0; row < 3; ++row) EXPECT_EQ(observer.statuses[row], c.statuses[row]);
+    }
+}
 
-    files.shown.clear();
-    settings.BrowseOutputFolder = 0;
-    progress.isCancelled = false;
-    routes.cancelDuring.clear();
-    All(FORMAT_WAV);
-    EXPECT_TRUE(files.shown.empty());
+TEST_F(BatchTest, ResultsGoIntoTheListAndTheFirstTargetIsShown) {
+    FileListModel list([](const std::string& path) {
+        FileEntry entry;
+        entry.sourcePath = path;
+        entry.format = FORMAT_OGG;
+        return std::optional<FileEntry>(entry);
+    });
+    list.ProbeFile(folder / "a.ogg");
+    list.ProbeFile(folder / "b.ogg");
+    list.SetTargetPath(0, folder / "stale.wav");
+    ApplyResult(list, 0, FileResult{FileOutcome::Failed, {}, {}});
+    ApplyResult(list, 1, FileResult{FileOutcome::Converted, folder / "b.wav", {}});
+    EXPECT_EQ(list.entry(0).targetPath, "");
+    EXPECT_EQ(list.entry(1).targetPath, folder / "b.wav");
+    EXPECT_EQ(list.text(1, COLUMN_STATUS), "b.wav");
+
+    // The walk passes over empty paths, missing files and folders.
+    WriteFile(folder / "old-b.wav", "earlier batch");
+    EXPECT_EQ(FirstTargetToShow({"", folder / "missing.wav", folder.path(), folder / "old-b.wav"}),
+              folder / "old-b.wav");
+    EXPECT_EQ(FirstTargetToShow({"", folder / "missing.wav"}), std::nullopt);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace sonalto {
 namespace {
 
-using testing::RecordingProgress;
+using testing::RecordingMonitor;
 
 // A mono 16-bit source of `chunks` chunks of 100 samples, each sample its chunk's number; the
 // last chunk comes with endOfStream set, or an error ends it early.
@@ -53,7 +53,7 @@ class RecordingSink : public PcmSink {
 TEST(ChunkLoop, EndsCancelsAndFailsAtChunkBoundaries) {
     struct Case {
         const char* what;
-        int chunks, errorAt, failAt, cancelAtDispatch;
+        int chunks, errorAt, failAt, cancelAtReport;
         bool completes;
         std::vector<int16_t> written;
     };
@@ -72,20 +72,27 @@ TEST(ChunkLoop, EndsCancelsAndFailsAtChunkBoundaries) {
         SCOPED_TRACE(c.what);
         CountingSource source(c.chunks, c.errorAt);
         RecordingSink sink(c.failAt);
-        RecordingProgress progress;
-        progress.cancelAtDispatch = c.cancelAtDispatch;
-        FileProgress fileProgress(progress, "x.wav", source.TotalSamples());
-        EXPECT_EQ(PumpChunks(source, sink, std::nullopt, fileProgress, progress), c.completes);
+        RecordingMonitor monitor;
+        monitor.cancelAtReport = c.cancelAtReport;
+        EXPECT_EQ(PumpChunks(source, sink, std::nullopt, monitor), c.completes);
         EXPECT_EQ(sink.written, c.written);
     }
+}
+
+TEST(ChunkLoop, ReportsSamplesReadOfTheAnnouncedTotal) {
+    CountingSource source(3);
+    RecordingSink sink;
+    RecordingMonitor monitor;
+    EXPECT_TRUE(PumpChunks(source, sink, std::nullopt, monitor));
+    using Report = std::pair<uint64_t, uint64_t>;
+    EXPECT_EQ(monitor.reports, (std::vector<Report>{{100, 300}, {200, 300}, {300, 300}}));
 }
 
 TEST(ChunkLoop, ScalesTheSourceSamplesBeforeWriting) {
     CountingSource source(2);
     RecordingSink sink;
-    RecordingProgress progress;
-    FileProgress fileProgress(progress, "x.wav", source.TotalSamples());
-    EXPECT_TRUE(PumpChunks(source, sink, 3.0f, fileProgress, progress));
+    RecordingMonitor monitor;
+    EXPECT_TRUE(PumpChunks(source, sink, 3.0f, monitor));
     EXPECT_EQ(sink.written, (std::vector<int16_t>{3, 6}));
 }
 

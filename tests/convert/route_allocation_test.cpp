@@ -29,9 +29,15 @@ void operator delete(void* block, std::size_t) noexcept {
 namespace sonalto {
 namespace {
 
-using testing::RecordingProgress;
 using testing::ScopedFolder;
 using testing::WriteFile;
+
+// Takes the progress without keeping it, so that the only allocations counted are the route's.
+class QuietMonitor : public FileMonitor {
+  public:
+    void Progress(uint64_t, uint64_t) override {}
+    bool cancelled() const override { return false; }
+};
 
 // A 16-bit stereo WAV file of a tone, `seconds` long.
 void WriteTone(const std::string& path, int seconds) {
@@ -58,11 +64,10 @@ void WriteTone(const std::string& path, int seconds) {
 
 long AllocationsToConvert(const std::string& source, const std::string& target,
                           const AppSettings& settings) {
-    RecordingProgress progress;
-    progress.barWidth = 0;  // no bar to move: progress calls stay the same for both lengths
+    QuietMonitor monitor;
     gAllocations = 0;
     gCounting = true;
-    const int result = ConvertWavToOgg(settings, source, target, progress);
+    const int result = ConvertWavToOgg(settings, source, target, monitor);
     gCounting = false;
     EXPECT_EQ(result, 1);
     return gAllocations;

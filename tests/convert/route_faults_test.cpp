@@ -11,17 +11,15 @@
 namespace sonalto {
 namespace {
 
-using testing::FakeList;
 using testing::Fixture;
 using testing::ListFiles;
 using testing::ReadFile;
-using testing::RecordingFileManager;
-using testing::RecordingProgress;
+using testing::RecordingMonitor;
+using testing::RecordingObserver;
 using testing::ScopedFolder;
 using testing::WriteFile;
 
-using Route = int (*)(const AppSettings&, const std::string&, const std::string&,
-                      IConvertProgress&);
+using Route = RouteFunction;
 
 // A small tmpfs mounted on a folder for the length of a test; needs root.
 class ScopedTmpfs {
@@ -68,14 +66,14 @@ TEST(RouteFaults, CancelAtAChunkBoundaryLeavesTheExistingTargetAlone) {
         std::filesystem::copy_file(Fixture(c.source), source);
         WriteFile(out / c.target, "the earlier target");
         AppSettings settings;
-        settings.TargetExistsOpt = 22;
-        RecordingProgress progress;
-        progress.cancelAtDispatch = 3;
-        EXPECT_EQ(c.route(settings, source, out / c.target, progress), 0);
+        settings.TargetExistsOpt = TARGET_EXISTS_OVERWRITE;
+        RecordingMonitor monitor;
+        monitor.cancelAtReport = 3;
+        EXPECT_EQ(c.route(settings, source, out / c.target, monitor), 0);
         EXPECT_EQ(ReadFile(out / c.target), "the earlier target");
         EXPECT_EQ(ReadFile(source), ReadFile(Fixture(c.source)));
         EXPECT_EQ(ListFiles(out.path()).size(), 2u);  // no temporary file left
-        EXPECT_EQ(progress.dispatches, 3);            // stopped at the chunk it was cancelled in
+        EXPECT_EQ(monitor.reports.size(), 3u);        // stopped at the chunk it was cancelled in
     }
 }
 
@@ -85,11 +83,11 @@ TEST(RouteFaults, TheSourceIsNeverTheTarget) {
     std::filesystem::copy_file(Fixture("stereo_44100.ogg"), source);
     ASSERT_EQ(::link(source.c_str(), (out / "same.ogg").c_str()), 0);
     AppSettings settings;
-    settings.TargetExistsOpt = 22;
-    RecordingProgress progress;
+    settings.TargetExistsOpt = TARGET_EXISTS_OVERWRITE;
+    RecordingMonitor monitor;
     for (const std::string& target : {source, out / "same.ogg", out.path() + "/./song.ogg"}) {
         SCOPED_TRACE(target);
-        EXPECT_EQ(ConvertOggToOgg(settings, source, target, progress), 0);
+        EXPECT_EQ(ConvertOggToOgg(settings, source, target, monitor), 0);
         EXPECT_EQ(ReadFile(source), ReadFile(Fixture("stereo_44100.ogg")));
     }
     EXPECT_EQ(ListFiles(out.path()), (std::vector<std::string>{"same.ogg", "song.ogg"}));
@@ -105,45 +103,47 @@ TEST(RouteFaults, UnreadableSourcesFailWithoutATarget) {
     WriteFile(out / "odd.wav", std::string(reinterpret_cast<const char*>(header), sizeof header));
     WriteFile(out / "noise.mp3", std::string(4000, '\x11'));
     AppSettings settings;
-    RecordingProgress progress;
-    EXPECT_EQ(ConvertWavToOgg(settings, out / "odd.wav", out / "t.ogg", progress), 0);
-    EXPECT_EQ(ConvertMp3ToOgg(settings, out / "noise.mp3", out / "u.ogg", progress), 0);
-    EXPECT_EQ(ConvertOggToWav(settings, out / "missing.ogg", out / "v.wav", progress), 0);
+    RecordingMonitor monitor;
+    EXPECT_EQ(ConvertWavToOgg(settings, out / "odd.wav", out / "t.ogg", monitor), 0);
+    EXPECT_EQ(ConvertMp3ToOgg(settings, out / "noise.mp3", out / "u.ogg", monitor), 0);
+    EXPECT_EQ(ConvertOggToWav(settings, out / "missing.ogg", out / "v.wav", monitor), 0);
     EXPECT_EQ(ListFiles(out.path()), (std::vector<std::string>{"noise.mp3", "odd.wav"}));
 }
 
 class BatchFaults : public ::testing::Test {
   protected:
-    void Convert(FormatCode target) { ConvertAll(settings, target, list, progress, files); }
+    void Add(const std::string& path) { files.push_back(BatchFile{0, path, FORMAT_OGG, 0}); }
+    FileResult Convert(FormatCode target) {
+        return RunBatch(settings, files, target, observer, cancel).at(0);
+    }
     ScopedFolder folder;
     AppSettings settings;
-    FakeList list;
-    RecordingProgress progress;
-    RecordingFileManager files;
+    std::vector<BatchFile> files;
+    RecordingObserver observer;
+    CancelFlag cancel;
 };
 
 TEST_F(BatchFaults, ASourceDeletedAfterItWasAddedFails) {
     const std::string source = folder / "gone.ogg";
     std::filesystem::copy_file(Fixture("stereo_44100.ogg"), source);
-    list.Add(source, FORMAT_OGG);
+    Add(source);
     std::filesystem::remove(source);
-    Convert(FORMAT_WAV);
-    EXPECT_EQ(list.statuses[0], "Conversion Failure");
-    EXPECT_EQ(list.entries[0].targetPath, "");
+    const FileResult result = Convert(FORMAT_WAV);
+    EXPECT_EQ(observer.statuses[0], "Conversion Failure");
+    EXPECT_EQ(result.targetPath, "");
     EXPECT_TRUE(ListFiles(folder.path()).empty());
-    EXPECT_TRUE(files.shown.empty());
 }
 
 TEST_F(BatchFaults, AFullDiskFailsTheFileAndKeepsTheExistingTarget) {
     ScopedTmpfs disk(folder / "small", "size=24k");
     if (!disk.mounted()) GTEST_SKIP() << "needs root and permission to mount a tmpfs";
-    list.Add(Fixture("stereo_44100.ogg"), FORMAT_OGG);  // 86 KB of PCM
-    settings.DestOutputFolderOpt = 399;
+    Add(Fixture("stereo_44100.ogg"));  // 86 KB of PCM
+    settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
     settings.DestSpecifiedFolder = folder / "small";
-    settings.TargetExistsOpt = 22;
+    settings.TargetExistsOpt = TARGET_EXISTS_OVERWRITE;
     WriteFile(folder / "small/stereo_44100.wav", "the earlier target");
     Convert(FORMAT_WAV);
-    EXPECT_EQ(list.statuses[0], "Conversion Failure");
+    EXPECT_EQ(observer.statuses[0], "Conversion Failure");
     EXPECT_EQ(ReadFile(folder / "small/stereo_44100.wav"), "the earlier target");
     EXPECT_EQ(ListFiles(folder / "small"), std::vector<std::string>{"stereo_44100.wav"});
 }
@@ -152,11 +152,12 @@ TEST_F(BatchFaults, AReadOnlyOutputFolderRefusesTheFile) {
     ScopedTmpfs disk(folder / "ro", "size=1m");
     if (!disk.mounted()) GTEST_SKIP() << "needs root and permission to mount a tmpfs";
     ASSERT_TRUE(disk.MakeReadOnly());
-    list.Add(Fixture("stereo_44100.ogg"), FORMAT_OGG);
-    settings.DestOutputFolderOpt = 399;
+    Add(Fixture("stereo_44100.ogg"));
+    settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
     settings.DestSpecifiedFolder = folder / "ro";
-    Convert(FORMAT_OGG);
-    EXPECT_EQ(list.statuses[0], "Failed to create file \"" + folder / "ro/stereo_44100.ogg\".");
+    const FileResult result = Convert(FORMAT_OGG);
+    EXPECT_EQ(result.outcome, FileOutcome::FileFailed);
+    EXPECT_EQ(observer.statuses[0], "Failed to create file \"" + folder / "ro/stereo_44100.ogg\".");
     EXPECT_TRUE(ListFiles(folder / "ro").empty());
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 using testing::Fixture;
 using testing::ReadFile;
-using testing::RecordingProgress;
+using testing::RecordingMonitor;
 using testing::Run;
 using testing::ScopedFolder;
 
@@ -30,37 +30,37 @@ std::string Field(const std::string& block, std::size_t at, std::size_t size) {
 
 TEST(RouteTags, OggSourceCarriesItsSevenTextsToOgg) {
     ScopedFolder out;
-    RecordingProgress progress;
+    RecordingMonitor monitor;
     AppSettings settings;  // OGGID3TagOpt 1: the source's tags
-    ASSERT_EQ(ConvertOggToOgg(settings, Fixture("tagged.ogg"), out / "t.ogg", progress), 1);
+    ASSERT_EQ(ConvertOggToOgg(settings, Fixture("tagged.ogg"), out / "t.ogg", monitor), 1);
     EXPECT_EQ(Comments(out / "t.ogg"),
               "TITLE=Tagged Title\nARTIST=Some Artist\nALBUM=Some Album\nDATE=1999\n"
               "GENRE=Rock\nCOMMENT=A comment\nTRACKNUMBER=03/12\n");
 
     settings.OGGID3TagOpt = 2;
-    ASSERT_EQ(ConvertOggToOgg(settings, Fixture("tagged.ogg"), out / "none.ogg", progress), 1);
+    ASSERT_EQ(ConvertOggToOgg(settings, Fixture("tagged.ogg"), out / "none.ogg", monitor), 1);
     EXPECT_EQ(Comments(out / "none.ogg"), "");
 }
 
 TEST(RouteTags, Mp3SourceCarriesItsId3v1BlockToOgg) {
     ScopedFolder out;
-    RecordingProgress progress;
+    RecordingMonitor monitor;
     AppSettings settings;
-    ASSERT_EQ(ConvertMp3ToOgg(settings, Fixture("id3v1_44100.mp3"), out / "t.ogg", progress), 1);
+    ASSERT_EQ(ConvertMp3ToOgg(settings, Fixture("id3v1_44100.mp3"), out / "t.ogg", monitor), 1);
     EXPECT_EQ(Comments(out / "t.ogg"),
               "TITLE=Mp3 Title\nARTIST=Mp3 Artist\nALBUM=Mp3 Album\nDATE=2001\nGENRE=Jazz\n"
               "COMMENT=Mp3 comment\nTRACKNUMBER=7\n");
     // A source without the block gives no comments.
-    ASSERT_EQ(ConvertMp3ToOgg(settings, Fixture("stereo_22050.mp3"), out / "u.ogg", progress), 1);
+    ASSERT_EQ(ConvertMp3ToOgg(settings, Fixture("stereo_22050.mp3"), out / "u.ogg", monitor), 1);
     EXPECT_EQ(Comments(out / "u.ogg"), "");
 }
 
 TEST(RouteTags, Id3v1BlockOfMp3Targets) {
     ScopedFolder out;
-    RecordingProgress progress;
+    RecordingMonitor monitor;
     AppSettings settings;  // ID3TagOpt 1
 
-    ASSERT_EQ(ConvertOggToMp3(settings, Fixture("tagged.ogg"), out / "ogg.mp3", progress), 1);
+    ASSERT_EQ(ConvertOggToMp3(settings, Fixture("tagged.ogg"), out / "ogg.mp3", monitor), 1);
     const std::string fromOgg = Id3v1Of(out / "ogg.mp3");
     ASSERT_FALSE(fromOgg.empty());
     EXPECT_EQ(Field(fromOgg, 3, 30), "Tagged Title");
@@ -70,19 +70,25 @@ TEST(RouteTags, Id3v1BlockOfMp3Targets) {
     EXPECT_EQ(uint8_t(fromOgg[127]), 17);  // Rock
 
     // Every pair: an MP3 source's block is carried as it is; a WAV source carries nothing.
-    ASSERT_EQ(ConvertMp3ToMp3(settings, Fixture("id3v1_44100.mp3"), out / "mp3.mp3", progress), 1);
+    ASSERT_EQ(ConvertFile(FORMAT_MP3, FORMAT_MP3, settings, Fixture("id3v1_44100.mp3"),
+                          out / "mp3.mp3", monitor),
+              1);
     EXPECT_EQ(Id3v1Of(out / "mp3.mp3"), Id3v1Of(Fixture("id3v1_44100.mp3")));
-    ASSERT_EQ(ConvertWavToMp3(settings, Fixture("mono_22050.wav"), out / "wav.mp3", progress), 1);
+    ASSERT_EQ(ConvertFile(FORMAT_WAV, FORMAT_MP3, settings, Fixture("mono_22050.wav"),
+                          out / "wav.mp3", monitor),
+              1);
     EXPECT_EQ(Id3v1Of(out / "wav.mp3"), "");
 
     // The fixed tag, titled from the source's file name.
     settings.ID3TagOpt = 0;
     settings.ID3Tag.useFileNameAsTitle = 1;
-    ASSERT_EQ(ConvertWavToMp3(settings, Fixture("mono_22050.wav"), out / "fixed.mp3", progress), 1);
+    ASSERT_EQ(ConvertFile(FORMAT_WAV, FORMAT_MP3, settings, Fixture("mono_22050.wav"),
+                          out / "fixed.mp3", monitor),
+              1);
     EXPECT_EQ(Field(Id3v1Of(out / "fixed.mp3"), 3, 30), "mono_22050");
 
     settings.ID3TagOpt = 2;
-    ASSERT_EQ(ConvertOggToMp3(settings, Fixture("tagged.ogg"), out / "none.mp3", progress), 1);
+    ASSERT_EQ(ConvertOggToMp3(settings, Fixture("tagged.ogg"), out / "none.mp3", monitor), 1);
     EXPECT_EQ(Id3v1Of(out / "none.mp3"), "");
 }
 

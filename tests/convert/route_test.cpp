@@ -15,13 +15,17 @@ using testing::ListFiles;
 using testing::ProbeFile;
 using testing::ReadFile;
 using testing::ReadWav;
-using testing::RecordingProgress;
+using testing::RecordingMonitor;
 using testing::Run;
 using testing::Samples16;
 using testing::ScopedFolder;
 
-using Route = int (*)(const AppSettings&, const std::string&, const std::string&,
-                      IConvertProgress&);
+using Route = RouteFunction;
+
+// A route of the real table, for the pairs without a name of their own.
+Route RouteOf(FormatCode source, FormatCode target) {
+    return *DefaultRoutes().Find(source, target);
+}
 
 // What oggdec decodes from a file: 16-bit little-endian interleaved samples.
 std::string Oggdec(const std::string& path) {
@@ -32,17 +36,17 @@ TEST(Routes, OggToWavInAutomaticModeMatchesOggdec) {
     for (const char* name : {"stereo_44100.ogg", "mono_48000.ogg"}) {
         SCOPED_TRACE(name);
         ScopedFolder out;
-        RecordingProgress progress;
+        RecordingMonitor monitor;
         AppSettings settings;
-        ASSERT_EQ(ConvertOggToWav(settings, Fixture(name), out / "t.wav", progress), 1);
+        ASSERT_EQ(ConvertOggToWav(settings, Fixture(name), out / "t.wav", monitor), 1);
         const auto wav = ReadWav(out / "t.wav");
         const auto probe = ProbeFile(Fixture(name));
         EXPECT_EQ(wav.channels, probe.channels);
         EXPECT_EQ(wav.sampleRate, probe.sampleRate);
         EXPECT_EQ(wav.bits, 16);
         EXPECT_TRUE(wav.data == Oggdec(Fixture(name))) << "decoded samples differ from oggdec";
-        EXPECT_EQ(progress.fileTexts.back(), std::string("Converting ") + name + "...100%");
-        EXPECT_EQ(progress.filePositions.back(), progress.barWidth);
+        // Every sample the source announced was read, and reported.
+        EXPECT_EQ(monitor.reports.back().first, monitor.reports.back().second);
         EXPECT_EQ(ListFiles(out.path()), std::vector<std::string>{"t.wav"});
     }
 }
@@ -52,11 +56,11 @@ TEST(Routes, LevelChangeScalesTheDecodedSamples) {
     for (int percent : {100, 50, 250}) {
         SCOPED_TRACE(percent);
         ScopedFolder out;
-        RecordingProgress progress;
+        RecordingMonitor monitor;
         AppSettings settings;
         settings.AmplifyWAV = 1;
         settings.AmplifyWAVCoeff = percent;
-        ASSERT_EQ(ConvertOggToWav(settings, Fixture("stereo_44100.ogg"), out / "t.wav", progress),
+        ASSERT_EQ(ConvertOggToWav(settings, Fixture("stereo_44100.ogg"), out / "t.wav", monitor),
                   1);
         const auto scaled = Samples16(ReadWav(out / "t.wav").data);
         ASSERT_EQ(scaled.size(), reference.size());
@@ -96,11 +100,11 @@ class ProbedTargets : public ::testing::TestWithParam<ProbedCase> {};
 TEST_P(ProbedTargets, HaveTheFormatTheSettingsGive) {
     const ProbedCase& c = GetParam();
     ScopedFolder out;
-    RecordingProgress progress;
+    RecordingMonitor monitor;
     AppSettings settings;
     if (c.configure) c.configure(settings);
     const std::string target = out / (std::string("t") + c.extension);
-    ASSERT_EQ(c.route(settings, Fixture(c.source), target, progress), 1);
+    ASSERT_EQ(c.route(settings, Fixture(c.source), target, monitor), 1);
     const auto probe = ProbeFile(target);
     EXPECT_EQ(probe.sampleRate, c.rate);
     EXPECT_EQ(probe.channels, c.channels);
@@ -167,13 +171,13 @@ const ProbedCase kProbedCases[] = {
      },
      ".wav", 48000, 2, 48000 * 32, 4.0 / 48000},
     // Pairs converted only with ConvertAllPairs on.
-    {"wav_to_wav_8bit_auto", ConvertWavToWav, "stereo_8bit_8000.wav", nullptr, ".wav", 8000, 2,
-     8000 * 16, 0.0},
-    {"mp3_to_wav_auto", ConvertMp3ToWav, "stereo_22050.mp3", nullptr, ".wav", 22050, 2, 22050 * 32,
-     kMp3Frame / 22050},
-    {"wav_to_mp3_auto", ConvertWavToMp3, "mono_22050.wav", nullptr, ".mp3", 22050, 1, 32000,
-     kMp3Slack / 22050},
-    {"mp3_to_mp3_configured", ConvertMp3ToMp3, "id3v1_44100.mp3",
+    {"wav_to_wav_8bit_auto", RouteOf(FORMAT_WAV, FORMAT_WAV), "stereo_8bit_8000.wav", nullptr,
+     ".wav", 8000, 2, 8000 * 16, 0.0},
+    {"mp3_to_wav_auto", RouteOf(FORMAT_MP3, FORMAT_WAV), "stereo_22050.mp3", nullptr, ".wav", 22050,
+     2, 22050 * 32, kMp3Frame / 22050},
+    {"wav_to_mp3_auto", RouteOf(FORMAT_WAV, FORMAT_MP3), "mono_22050.wav", nullptr, ".mp3", 22050,
+     1, 32000, kMp3Slack / 22050},
+    {"mp3_to_mp3_configured", RouteOf(FORMAT_MP3, FORMAT_MP3), "id3v1_44100.mp3",
      [](AppSettings& s) {
          s.AutoDestMP3EncodingParam = 0;
          s.MP3SampleRate = 32000;
@@ -188,11 +192,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProbedTargets, ::testing::ValuesIn(kProbedCases)
 
 TEST(Routes, WavToWavInAutomaticModeCopiesTheSamples) {
     ScopedFolder out;
-    RecordingProgress progress;
+    RecordingMonitor monitor;
     AppSettings settings;
     for (const char* name : {"mono_22050.wav", "stereo_8bit_8000.wav"}) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(ConvertWavToWav(settings, Fixture(name), out / name, progress), 1);
+        ASSERT_EQ(ConvertFile(FORMAT_WAV, FORMAT_WAV, settings, Fixture(name), out / name, monitor),
+                  1);
         EXPECT_TRUE(ReadWav(out / name).data == ReadWav(Fixture(name)).data);
     }
 }

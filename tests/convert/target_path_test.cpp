@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/file_queries.h"
+#include "convert/status_text.h"
 #include "test_doubles.h"
 
 namespace sonalto {
@@ -16,6 +17,16 @@ using testing::ReadFile;
 using testing::ScopedFolder;
 using testing::WriteFile;
 
+// The decision as the cases state it: 1 with the target in the entry, or 0 with the row's status.
+int Prepare(const AppSettings& settings, FileEntry& entry, FormatCode target, std::string& status) {
+    const PreparedTarget prepared = PrepareTargetPath(settings, entry.sourcePath, target);
+    if (!prepared.accepted()) {
+        status = StatusText(*prepared.refusal);
+        return 0;
+    }
+    entry.targetPath = prepared.path;
+    return 1;
+}
 
 // Replaces every "{root}" with the test's folder.
 std::string Expand(std::string text, const std::string& root) {
@@ -66,7 +77,7 @@ TEST_P(PrepareTargetPathTest, AppliesTheOutputOptions) {
     const auto before = ListFiles(root.path());
 
     std::string status;
-    const int result = PrepareTargetPath(settings, entry, c.target, status);
+    const int result = Prepare(settings, entry, c.target, status);
 
     if (*c.expectedTarget) {
         EXPECT_EQ(result, 1);
@@ -268,7 +279,7 @@ TEST(PrepareTargetPath, MirrorsTheSourceFoldersUnderTheOutputFolder) {
     FileEntry entry;
     entry.sourcePath = root / "home/u/Music/pop/test.ogg";
     std::string status;
-    ASSERT_EQ(PrepareTargetPath(settings, entry, FORMAT_WAV, status), 1);
+    ASSERT_EQ(Prepare(settings, entry, FORMAT_WAV, status), 1);
     // The source's whole folder path, without its leading '/', appended to the output folder.
     const std::string mirrored = root.path().substr(1) + "/home/u/Music/pop/";
     EXPECT_EQ(entry.targetPath, root / "out/" + mirrored + "test.wav");
@@ -287,7 +298,7 @@ TEST(PrepareTargetPath, RefusesAMirroredFolderBlockedByAFile) {
     FileEntry entry;
     entry.sourcePath = root / "m/test.ogg";
     std::string status;
-    EXPECT_EQ(PrepareTargetPath(settings, entry, FORMAT_WAV, status), 0);
+    EXPECT_EQ(Prepare(settings, entry, FORMAT_WAV, status), 0);
     EXPECT_EQ(status,
               "Failed to create folder \"" + root / "out/" + root.path().substr(1) + "/m/\"");
 }
@@ -303,7 +314,7 @@ TEST(PrepareTargetPath, OverwriteRefusesAnotherSpellingOfTheSource) {
     FileEntry entry;
     entry.sourcePath = root / "a/song.ogg";
     std::string status;
-    EXPECT_EQ(PrepareTargetPath(settings, entry, FORMAT_OGG, status), 0);
+    EXPECT_EQ(Prepare(settings, entry, FORMAT_OGG, status), 0);
     EXPECT_EQ(status, "Target file name is same as original file");
     EXPECT_EQ(ReadFile(root / "a/song.ogg"), "source");
 }
@@ -317,12 +328,12 @@ TEST(PrepareTargetPath, RefusesNamesLongerThanThePlatformAllows) {
     FileEntry entry;
     entry.sourcePath = root / longName;
     std::string status;
-    EXPECT_EQ(PrepareTargetPath(settings, entry, FORMAT_OGG, status), 0);
+    EXPECT_EQ(Prepare(settings, entry, FORMAT_OGG, status), 0);
     EXPECT_EQ(status.rfind("Failed to create file \"", 0), 0u) << status;
 
     settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
     settings.DestSpecifiedFolder = root.path() + "/" + std::string(4200, 'd');
-    EXPECT_EQ(PrepareTargetPath(settings, entry, FORMAT_WAV, status), 0);
+    EXPECT_EQ(Prepare(settings, entry, FORMAT_WAV, status), 0);
     EXPECT_EQ(status, "Failed to create folder \"" + settings.DestSpecifiedFolder + "\"");
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/batch.h"
+
+namespace sonalto {
+
+// What will happen to one file of a batch, decided before any file converts.
+struct FilePlan {
+    std::optional<FileResult> outcome;  // set when the file does not convert: refused, a pair
+                                        // without a route, or an unknown source format
+    std::string targetPath;             // where the route writes, when it converts
+    RouteFunction route;
+};
+
+// Plans every file in batch order: the route for the pair and the target path, with the names
+// already given out in this batch passed over by a file that converts, or found taken by one
+// that does not. A file that will not convert gives its name to nobody, so the next file of the
+// same stem takes it as it would have one file at a time.
+std::vector<FilePlan> PlanBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
+                                FormatCode targetFormat, const RouteTable& routes);
+
+}  // namespace sonalto

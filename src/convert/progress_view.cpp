@@ -1,0 +1,65 @@
+#include "convert/progress_view.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace sonalto {
+
+BatchProgressView::BatchProgressView(FormatCode target, int32_t fileCount, int32_t fileBarWidth)
+    : target_(target),
+      fileCount_(std::max(fileCount, 0)),
+      fileBarWidth_(std::max(fileBarWidth, 0)) {}
+
+void BatchProgressView::FileBegun(int32_t number, std::string displayName) {
+    displayName_ = std::move(displayName);
+    batchPosition_ = std::clamp(number, 0, fileCount_);
+    batchText_ = BatchProgressText(number, fileCount_, target_);
+    filePercent_ = 0;
+    filePosition_ = 0;
+    fileText_ = FileProgressText(displayName_, 0);
+}
+
+bool BatchProgressView::SamplesDone(uint64_t samplesDone, uint64_t totalSamples) {
+    // A source of unknown or zero length (or shorter than 100 samples) reaches 100% with its
+    // first chunk.
+    const uint64_t total = std::max<uint64_t>(totalSamples, 1);
+    const uint64_t samplesPerPercent = std::max<uint64_t>(total / 100, 1);
+    const uint64_t samplesPerPixel =
+        fileBarWidth_ > 0 ? std::max<uint64_t>(total / fileBarWidth_, 1) : total;
+
+    bool moved = false;
+    const auto percent =
+        static_cast<int32_t>(std::min<uint64_t>(samplesDone / samplesPerPercent, 100));
+    if (percent > filePercent_) {
+        filePercent_ = percent;
+        fileText_ = FileProgressText(displayName_, percent);
+        moved = true;
+    }
+    const auto position = static_cast<int32_t>(
+        std::min<uint64_t>(samplesDone / samplesPerPixel, static_cast<uint64_t>(fileBarWidth_)));
+    if (position > filePosition_) {
+        filePosition_ = position;
+        moved = true;
+    }
+    return moved;
+}
+
+bool BatchProgressView::FileCompleted() {
+    if (filePercent_ == 100) return false;
+    filePercent_ = 100;
+    fileText_ = FileProgressText(displayName_, 100);
+    filePosition_ = fileBarWidth_;
+    return true;
+}
+
+std::string FileProgressText(const std::string& displayName, int32_t percent) {
+    return "Converting " + displayName + "..." + std::to_string(percent) + "%";
+}
+
+std::string BatchProgressText(int32_t number, int32_t total, FormatCode target) {
+    const char* name = target == FORMAT_OGG ? "OGG" : target == FORMAT_MP3 ? "MP3" : "WAV";
+    return "Converting " + std::to_string(number) + " of " + std::to_string(total) +
+           " file(s) to " + name + "...";
+}
+
+}  // namespace sonalto

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/format_code.h"
+
+namespace sonalto {
+
+// The two lines and two bars of a batch's progress display, computed from the numbers the
+// engine reports. The upper line and bar follow the current file, the lower ones the position in
+// the batch: while file n of N converts the lower bar stands at n of N. The upper text changes
+// only when the whole percentage grows and its bar only when its position in pixels grows, so a
+// file costs at most 100 text updates and one bar update per pixel however long it is. Both
+// front ends draw from this, the window in pixels, the terminal in character cells.
+class BatchProgressView {
+  public:
+    // `fileBarWidth` is the upper bar's width in pixels (or cells): its range is 0..width.
+    BatchProgressView(FormatCode target, int32_t fileCount, int32_t fileBarWidth);
+
+    // File `number` (1-based) begins: lower line and bar at number of N, upper line at 0%.
+    void FileBegun(int32_t number, std::string displayName);
+    // The file has `samplesDone` of `totalSamples` read (0 or an unknown total still works).
+    // True when a text or a bar moved.
+    bool SamplesDone(uint64_t samplesDone, uint64_t totalSamples);
+    // The file converted: 100% and a full bar unless it already shows 100%. True when that
+    // changed anything.
+    bool FileCompleted();
+
+    const std::string& fileText() const { return fileText_; }
+    int32_t fileBarPosition() const { return filePosition_; }
+    int32_t fileBarRange() const { return fileBarWidth_; }
+    const std::string& batchText() const { return batchText_; }
+    int32_t batchBarPosition() const { return batchPosition_; }
+    int32_t batchBarRange() const { return fileCount_; }
+
+  private:
+    FormatCode target_;
+    int32_t fileCount_;
+    int32_t fileBarWidth_;
+    std::string displayName_;
+    std::string fileText_;
+    std::string batchText_;
+    int32_t filePercent_ = 0;
+    int32_t filePosition_ = 0;
+    int32_t batchPosition_ = 0;
+};
+
+// Upper progress line: "Converting <name>...<percent>%".
+std::string FileProgressText(const std::string& displayName, int32_t percent);
+// Lower progress line: "Converting <n> of <total> file(s) to OGG..." (or MP3, WAV).
+std::string BatchProgressText(int32_t number, int32_t total, FormatCode target);
+
+}  // namespace sonalto
