@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/cancel_flag.h"
+#include "base/cancel_flag.h"
 
 namespace sonalto::cli {
 

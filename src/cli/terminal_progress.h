@@ -3,18 +3,16 @@
 #include <cstdint>
 #include <string>
 
-#include "filelist/add_progress.h"
-
 namespace sonalto::cli {
 
 // The progress of loading and converting, drawn on standard error as two redrawn lines with a
 // bar each (the file being converted above, the position in the batch below) when standard
 // error is a terminal; otherwise, or when quiet, it draws nothing. Either way `cancelled` reads
 // the interrupt flag, so Ctrl+C stops the loader and the batch.
-class TerminalProgress final : public AddProgress {
+class TerminalProgress final {
   public:
     explicit TerminalProgress(bool quiet);
-    ~TerminalProgress() override;
+    ~TerminalProgress();
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
 
@@ -32,14 +30,12 @@ class TerminalProgress final : public AddProgress {
     // The width of a bar in character cells.
     int32_t BarCells() const;
     // True once an interrupt arrived.
-    bool cancelled() const override;
+    bool cancelled() const;
 
-    // AddProgress: the loader's one line goes into the lower line, its bar into the lower bar.
-    void SetText(const std::string& text) override;
-    void SetBarRange(int count) override;
-    void StepBar() override;
-    // Nothing to pump: cancelled() reads the interrupt flag directly.
-    void DispatchPendingMessages() override {}
+    // While files load: one line and its bar, drawn as the lower line.
+    void SetText(const std::string& text);
+    void SetBarRange(int count);
+    void StepBar();
 
   private:
     struct Bar {

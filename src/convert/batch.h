@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/cancel_flag.h"
 #include "base/format_code.h"
-#include "convert/cancel_flag.h"
 #include "convert/file_result.h"
 #include "convert/routes.h"
 #include "filelist/file_list_model.h"

@@ -51,6 +51,13 @@ int FileListModel::FindRow(const std::string& path) const {
     return found == rowOfPath_.end() ? -1 : found->second;
 }
 
+std::unordered_set<std::string> FileListModel::ListedPaths() const {
+    std::unordered_set<std::string> paths;
+    paths.reserve(rowOfPath_.size());
+    for (const auto& [path, row] : rowOfPath_) paths.insert(path);
+    return paths;
+}
+
 void FileListModel::SetStatus(int row, std::string status) {
     rows_.at(row).texts[COLUMN_STATUS] = std::move(status);
 }

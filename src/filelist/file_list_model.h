@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "filelist/file_entry.h"
@@ -45,6 +46,10 @@ class FileListModel {
     const std::string& text(int row, int column) const { return rows_.at(row).texts.at(column); }
     // -1 when the path (made absolute and normal) is not listed.
     int FindRow(const std::string& path) const;
+    // Every listed path, absolute and normal.
+    std::unordered_set<std::string> ListedPaths() const;
+    // What reads a file's properties for a new row.
+    const ProbeFunction& probe() const { return probe_; }
 
     // What the batch driver writes back into a row.
     void SetStatus(int row, std::string status);

@@ -1,6 +1,7 @@
 #include "filelist/file_loader.h"
 
 #include "filelist/folder_search.h"
+#include "filelist/list_paths.h"
 #include "filelist/product_contact.h"
 
 namespace sonalto {
@@ -26,12 +27,6 @@ class FailureReport {
     std::string text_;
 };
 
-void ShowSearching(AddProgress* progress) {
-    if (!progress) return;
-    progress->SetText(kSearchingFilesText);
-    progress->DispatchPendingMessages();
-}
-
 }  // namespace
 
 std::string LoadFailureMessage(const std::string& report) {
@@ -40,38 +35,37 @@ std::string LoadFailureMessage(const std::string& report) {
            kSupportAddress + ">.";
 }
 
-LoadResult LoadFiles(FileListModel& list, const std::vector<std::string>& paths,
-                     AddProgress* progress) {
+FileLoader::FileLoader(const FileListModel& list, LoadObserver& observer, const CancelFlag& cancel)
+    : listed_(list.ListedPaths()), probe_(list.probe()), observer_(observer), cancel_(cancel) {}
+
+LoadResult FileLoader::LoadFiles(const std::vector<std::string>& paths) {
     LoadResult result;
     FailureReport failures;
     const int total = static_cast<int>(paths.size());
-    if (progress) {
-        progress->SetBarRange(total);
-        progress->DispatchPendingMessages();
-    }
+    observer_.SetBarRange(total);
     for (int index = 0; index < total; ++index) {
-        if (progress) {
-            progress->SetText("Adding file " + std::to_string(index + 1) + " of " +
-                              std::to_string(total) + "...");
-            progress->StepBar();
-        }
-        switch (list.ProbeFile(paths[index])) {
-            case ProbeResult::Added:
+        observer_.SetText("Adding file " + std::to_string(index + 1) + " of " +
+                          std::to_string(total) + "...");
+        observer_.StepBar();
+        std::string normal = NormalListPath(paths[index]);
+        // Checked before probing, so a file already listed is never opened again.
+        if (normal.empty() || !listed_.contains(normal)) {
+            std::optional<FileEntry> probed =
+                normal.empty() || !probe_ ? std::nullopt : probe_(normal);
+            if (probed) {
+                probed->sourcePath = normal;
+                probed->targetPath.clear();
+                listed_.insert(std::move(normal));
+                observer_.FileLoaded(std::move(*probed));
                 ++result.added;
-                break;
-            case ProbeResult::AlreadyListed:
-                break;
-            case ProbeResult::Unreadable:
+            } else {
                 failures.Add(paths[index]);
-                break;
-        }
-        if (progress) {
-            progress->DispatchPendingMessages();
-            // Checked after the file, so the file in hand is always finished.
-            if (progress->cancelled() && index + 1 < total) {
-                result.cancelled = true;
-                break;
             }
+        }
+        // Checked after the file, so the file in hand is always finished.
+        if (cancel_.requested() && index + 1 < total) {
+            result.cancelled = true;
+            break;
         }
     }
     result.failed = failures.count();
@@ -79,18 +73,16 @@ LoadResult LoadFiles(FileListModel& list, const std::vector<std::string>& paths,
     return result;
 }
 
-LoadResult AddFolderContents(FileListModel& list, const std::string& folder,
-                             AddProgress* progress) {
-    ShowSearching(progress);
+LoadResult FileLoader::AddFolderContents(const std::string& folder) {
+    observer_.SetText(kSearchingFilesText);
     std::vector<std::string> paths;
     SearchFolder(paths, folder);
-    return LoadFiles(list, paths, progress);
+    return LoadFiles(paths);
 }
 
-LoadResult AddDroppedItems(FileListModel& list, const std::vector<std::string>& items,
-                           AddProgress* progress) {
-    ShowSearching(progress);
-    return LoadFiles(list, GatherDroppedItems(items), progress);
+LoadResult FileLoader::AddDroppedItems(const std::vector<std::string>& items) {
+    observer_.SetText(kSearchingFilesText);
+    return LoadFiles(GatherDroppedItems(items));
 }
 
 }  // namespace sonalto

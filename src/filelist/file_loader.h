@@ -1,9 +1,10 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
-#include "filelist/add_progress.h"
+#include "base/cancel_flag.h"
 #include "filelist/file_list_model.h"
 
 namespace sonalto {
@@ -21,18 +22,55 @@ struct LoadResult {
     std::string failureMessage;
 };
 
-// Probes each path into the list, in order: "Adding file a of n..." and one bar step per file,
-// then the message pump, then the cancel check, so a cancel stops after the current file. Paths
-// already in the list are skipped silently. `progress` may be null.
-LoadResult LoadFiles(FileListModel& list, const std::vector<std::string>& paths,
-                     AddProgress* progress);
+// What a loading run shows and the rows it finds, told on the thread that loads. A window that
+// loads on a worker hands each call over to its own thread, which owns the list.
+class LoadObserver {
+  public:
+    virtual ~LoadObserver() = default;
+    // "Searching files...", then "Adding file n of N..." as each file begins.
+    virtual void SetText(const std::string& text) = 0;
+    // Range 0..count, position 0; one step as each file begins.
+    virtual void SetBarRange(int count) = 0;
+    virtual void StepBar() = 0;
+    // A file that probed well and is not listed yet: its new row, in order.
+    virtual void FileLoaded(FileEntry entry) = 0;
+};
 
-// "Searching files...", the folder search, then LoadFiles.
-LoadResult AddFolderContents(FileListModel& list, const std::string& folder, AddProgress* progress);
+// Probes files for a list without touching it, so it may run on any thread: it starts from a
+// copy of the paths the list holds and the list's probe, and hands every new row to the observer.
+// A cancel stops the run after the file in hand.
+class FileLoader {
+  public:
+    FileLoader(const FileListModel& list, LoadObserver& observer, const CancelFlag& cancel);
 
-// "Searching files...", gathering the dropped files, folders and shortcuts, then LoadFiles.
-LoadResult AddDroppedItems(FileListModel& list, const std::vector<std::string>& items,
-                           AddProgress* progress);
+    // Probes each path in order. Paths already listed (or loaded earlier in this run) are
+    // skipped silently.
+    LoadResult LoadFiles(const std::vector<std::string>& paths);
+    // "Searching files...", the folder search, then LoadFiles.
+    LoadResult AddFolderContents(const std::string& folder);
+    // "Searching files...", gathering the dropped files, folders and shortcuts, then LoadFiles.
+    LoadResult AddDroppedItems(const std::vector<std::string>& items);
+
+  private:
+    std::unordered_set<std::string> listed_;
+    ProbeFunction probe_;
+    LoadObserver& observer_;
+    const CancelFlag& cancel_;
+};
+
+// Fills a list on the thread that owns it: every loaded row is appended at once. The texts and
+// the bar go nowhere.
+class ListFiller : public LoadObserver {
+  public:
+    explicit ListFiller(FileListModel& list) : list_(list) {}
+    void SetText(const std::string&) override {}
+    void SetBarRange(int) override {}
+    void StepBar() override {}
+    void FileLoaded(FileEntry entry) override { list_.InsertEntryRow(std::move(entry)); }
+
+  private:
+    FileListModel& list_;
+};
 
 // The warning text for a report of failed paths ("" when the report is empty).
 std::string LoadFailureMessage(const std::string& report);

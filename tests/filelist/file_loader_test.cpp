@@ -7,28 +7,36 @@
 namespace sonalto {
 namespace {
 
-// Records what the loader shows, and asks to stop after a given number of message pumps.
-class RecordingProgress : public AddProgress {
+// Fills the list as the window would, records what the loader shows, and asks to stop once a
+// given number of files has begun.
+class RecordingLoad : public ListFiller {
   public:
-    explicit RecordingProgress(int cancelAfterPumps = -1) : cancelAfter_(cancelAfterPumps) {}
+    explicit RecordingLoad(FileListModel& list, int cancelAfterFiles = -1)
+        : ListFiller(list), cancelAfter_(cancelAfterFiles) {}
 
     void SetText(const std::string& text) override { texts.push_back(text); }
     void SetBarRange(int count) override {
         barRange = count;
         barPosition = 0;
     }
-    void StepBar() override { ++barPosition; }
-    void DispatchPendingMessages() override { ++pumps; }
-    bool cancelled() const override { return cancelAfter_ >= 0 && pumps >= cancelAfter_; }
+    void StepBar() override {
+        if (++barPosition == cancelAfter_) cancel.Request();
+    }
 
+    CancelFlag cancel;
     std::vector<std::string> texts;
     int barRange = -1;
     int barPosition = -1;
-    int pumps = 0;
 
   private:
     int cancelAfter_;
 };
+
+// Loads into `list` with a loader of its own, as a window does for each run.
+LoadResult Load(FileListModel& list, const std::vector<std::string>& paths) {
+    RecordingLoad load(list);
+    return FileLoader(list, load, load.cancel).LoadFiles(paths);
+}
 
 TEST(LoadFiles, ReportsAtMostTenFailedPaths) {
     test::TempFolder folder;
@@ -38,7 +46,7 @@ TEST(LoadFiles, ReportsAtMostTenFailedPaths) {
     paths.insert(paths.begin() + 3, folder.Write("good.ogg"));
 
     FileListModel list(test::FakeProbe);
-    const LoadResult result = LoadFiles(list, paths, nullptr);
+    const LoadResult result = Load(list, paths);
 
     EXPECT_EQ(result.added, 1);
     EXPECT_EQ(result.failed, 15);
@@ -51,10 +59,9 @@ TEST(LoadFiles, ReportsAtMostTenFailedPaths) {
 TEST(LoadFiles, EleventhFailureAddsTheMoreLineOnce) {
     FileListModel list(test::FakeProbe);
     std::vector<std::string> ten(10, "/nonexistent/x.ogg");
-    EXPECT_EQ(LoadFiles(list, ten, nullptr).failureMessage.find("<more files>"), std::string::npos);
+    EXPECT_EQ(Load(list, ten).failureMessage.find("<more files>"), std::string::npos);
     ten.push_back("/nonexistent/y.ogg");
-    EXPECT_NE(LoadFiles(list, ten, nullptr).failureMessage.find("<more files>...\n"),
-              std::string::npos);
+    EXPECT_NE(Load(list, ten).failureMessage.find("<more files>...\n"), std::string::npos);
 }
 
 TEST(LoadFiles, CancelStopsAfterTheCurrentFile) {
@@ -63,9 +70,9 @@ TEST(LoadFiles, CancelStopsAfterTheCurrentFile) {
     for (int i = 0; i < 20; ++i) paths.push_back(folder.Write(std::to_string(i) + ".mp3"));
 
     FileListModel list(test::FakeProbe);
-    // One pump after the bar is set up, then one per file: the fourth pump ends the third file.
-    RecordingProgress progress(4);
-    const LoadResult result = LoadFiles(list, paths, &progress);
+    // The cancel comes while the third file loads: that file is finished, the rest are not.
+    RecordingLoad progress(list, 3);
+    const LoadResult result = FileLoader(list, progress, progress.cancel).LoadFiles(paths);
 
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(result.added, 3);
@@ -81,8 +88,9 @@ TEST(LoadFiles, CancelStopsAfterTheCurrentFile) {
 TEST(LoadFiles, ACancelDuringTheLastFileIsNotACancel) {
     test::TempFolder folder;
     FileListModel list(test::FakeProbe);
-    RecordingProgress progress(2);
-    const LoadResult result = LoadFiles(list, {folder.Write("only.wav")}, &progress);
+    RecordingLoad progress(list, 1);
+    const LoadResult result =
+        FileLoader(list, progress, progress.cancel).LoadFiles({folder.Write("only.wav")});
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(list.rowCount(), 1);
 }
@@ -95,8 +103,9 @@ TEST(AddFolderContents, SearchesThenLoadsInFolderOrder) {
     folder.Write("sub/broken.ogg", "bad");
 
     FileListModel list(test::FakeProbe);
-    RecordingProgress progress;
-    const LoadResult result = AddFolderContents(list, folder.path(), &progress);
+    RecordingLoad progress(list);
+    const LoadResult result =
+        FileLoader(list, progress, progress.cancel).AddFolderContents(folder.path());
 
     ASSERT_EQ(list.rowCount(), 3);
     EXPECT_EQ(list.entry(0).sourcePath, folder / "b.ogg");
@@ -108,7 +117,9 @@ TEST(AddFolderContents, SearchesThenLoadsInFolderOrder) {
     EXPECT_NE(result.failureMessage.find(folder / "sub/broken.ogg\n"), std::string::npos);
 
     // The same folder again adds nothing and reports only what still fails.
-    const LoadResult again = AddFolderContents(list, folder.path() + "/", nullptr);
+    RecordingLoad second(list);
+    const LoadResult again =
+        FileLoader(list, second, second.cancel).AddFolderContents(folder.path() + "/");
     EXPECT_EQ(again.added, 0);
     EXPECT_EQ(list.rowCount(), 3);
 }
@@ -117,8 +128,9 @@ TEST(AddFolderContents, NoSupportedFilesAddsAndReportsNothing) {
     test::TempFolder folder;
     folder.Write("notes.txt");
     FileListModel list(test::FakeProbe);
-    RecordingProgress progress;
-    const LoadResult result = AddFolderContents(list, folder.path(), &progress);
+    RecordingLoad progress(list);
+    const LoadResult result =
+        FileLoader(list, progress, progress.cancel).AddFolderContents(folder.path());
     EXPECT_EQ(list.rowCount(), 0);
     EXPECT_TRUE(result.failureMessage.empty());
     EXPECT_EQ(progress.texts, (std::vector<std::string>{"Searching files..."}));
@@ -129,9 +141,32 @@ TEST(AddDroppedItems, AFolderAndAFileInsideItGiveOneRow) {
     test::TempFolder folder;
     const std::string song = folder.Write("album/song.ogg");
     FileListModel list(test::FakeProbe);
-    const LoadResult result = AddDroppedItems(list, {folder / "album", song}, nullptr);
+    RecordingLoad load(list);
+    const LoadResult result =
+        FileLoader(list, load, load.cancel).AddDroppedItems({folder / "album", song});
     EXPECT_EQ(result.added, 1);
     EXPECT_EQ(result.failed, 0);
+    EXPECT_EQ(list.rowCount(), 1);
+}
+
+TEST(FileLoader, HandsRowsToTheObserverAndLeavesTheListAlone) {
+    // The way a window loads on a worker: the list is read once, when the loader is made.
+    test::TempFolder folder;
+    FileListModel list(test::FakeProbe);
+    list.ProbeFile(folder.Write("listed.ogg"));
+    struct Collected : LoadObserver {
+        void SetText(const std::string&) override {}
+        void SetBarRange(int) override {}
+        void StepBar() override {}
+        void FileLoaded(FileEntry entry) override { paths.push_back(entry.sourcePath); }
+        std::vector<std::string> paths;
+    } collected;
+    CancelFlag cancel;
+    FileLoader loader(list, collected, cancel);
+    const LoadResult result =
+        loader.LoadFiles({folder / "listed.ogg", folder.Write("new.mp3"), folder / "new.mp3"});
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(collected.paths, std::vector<std::string>{folder / "new.mp3"});
     EXPECT_EQ(list.rowCount(), 1);
 }
 
