@@ -1,0 +1,13 @@
+#include <QApplication>
+
+#include "settings/app_settings.h"
+#include "ui/app_style.h"
+#include "ui/main_dlg.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    sonalto::ui::SetUpApplication(application);
+    sonalto::ui::CMainDlg window{sonalto::AppSettings()};
+    window.show();
+    return application.exec();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <array>
+
+namespace sonalto::ui {
+
+// The main window is one fixed picture with every control at a fixed position on it, in logical
+// pixels; a high-DPI screen scales the whole.
+inline constexpr int kWindowWidth = 699;
+inline constexpr int kWindowHeight = 538;
+inline constexpr QRect kFileListRect{137, 63, 552, 465};
+
+enum class ButtonId {
+    AddFiles,
+    AddFolder,
+    RemoveAll,
+    ConvertToMp3,
+    ConvertToOgg,
+    ConvertToWav,
+    Options,
+    HomePage,
+    Help,
+    Minimize,
+    Close,
+};
+
+struct ButtonPlace {
+    ButtonId id;
+    const char* caption;  // with its mnemonic; empty for the caption buttons
+    QRect rect;           // where it stands before its picture sizes it
+    const char* toolTip;
+};
+
+inline constexpr std::array<ButtonPlace, 11> kButtons = {{
+    {ButtonId::AddFiles, "&Add Files", {11, 72, 107, 27}, "Add OGG/MP3/WAV files"},
+    {ButtonId::AddFolder, "Add &Folder", {11, 112, 107, 27}, "Add OGG/MP3/WAV files from a folder"},
+    {ButtonId::RemoveAll, "Remove A&ll", {11, 154, 107, 27}, "Remove all files from list"},
+    {ButtonId::ConvertToMp3,
+     "Convert to M&P3",
+     {11, 197, 107, 27},
+     "Convert all files to MP3 format"},
+    {ButtonId::ConvertToOgg,
+     "Convert to O&GG",
+     {11, 239, 107, 27},
+     "Convert all files to OGG format"},
+    {ButtonId::ConvertToWav,
+     "Convert to &WAV",
+     {11, 281, 107, 27},
+     "Convert all files to WAV format"},
+    {ButtonId::Options, "&Options", {11, 323, 107, 27}, "Options"},
+    {ButtonId::HomePage, "", {9, 507, 113, 20}, "Visit Sonalto Homepage"},
+    {ButtonId::Help, "", {624, 11, 21, 21}, "Help"},
+    {ButtonId::Minimize, "", {647, 11, 21, 21}, "Minimize"},
+    {ButtonId::Close, "", {669, 11, 21, 21}, "Close"},
+}};
+
+inline constexpr int kToolTipDelayMs = 300;
+
+}  // namespace sonalto::ui

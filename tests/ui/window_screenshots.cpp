@@ -1,0 +1,115 @@
+// Takes pictures of the real window on the screen it is given (an X display, usually Xvfb):
+// the empty window, a filled list, the hover state of a button, and a running batch with its
+// progress dialog. Run by scripts/screenshots.sh.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "settings/app_settings.h"
+#include "ui/app_style.h"
+#include "ui/file_list_ctrl.h"
+#include "ui/hover_button.h"
+#include "ui/main_dlg.h"
+#include "ui/progress_dialogs.h"
+
+namespace {
+
+using sonalto::ui::ButtonId;
+using sonalto::ui::CMainDlg;
+
+// A 16-bit stereo WAV file of a tone, long enough for a batch to be caught running.
+void WriteTone(const std::string& path, int seconds) {
+    const uint32_t rate = 44100, frames = rate * uint32_t(seconds), bytes = frames * 4;
+    std::ofstream out(path, std::ios::binary);
+    auto put32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4), put32(36 + bytes), out.write("WAVEfmt ", 8), put32(16), put16(1),
+        put16(2), put32(rate), put32(rate * 4), put16(4), put16(16), out.write("data", 4),
+        put32(bytes);
+    for (uint32_t i = 0; i < frames; ++i) {
+        const auto sample = int16_t(8000 * std::sin(i * 2 * M_PI * 440 / rate));
+        put16(uint16_t(sample)), put16(uint16_t(sample));
+    }
+}
+
+void Save(const QString& folder, const QString& name) {
+    QApplication::processEvents();
+    QTest::qWait(300);
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    const QString path = QDir(folder).filePath(name);
+    shot.save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    sonalto::ui::SetUpApplication(application);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(out);
+
+    QTemporaryDir work;
+    const std::string folder = work.path().toStdString();
+    sonalto::AppSettings settings(folder + "/settings.conf");
+    CMainDlg window(settings);
+    window.settings().BrowseOutputFolder = 0;
+    window.settings().DestOutputFolderOpt = sonalto::OUTPUT_SPECIFIED_FOLDER;
+    window.settings().DestSpecifiedFolder = folder + "/converted";
+    window.move(40, 40);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return 1;
+    Save(out, "empty.png");
+
+    // A list of real files: the test fixtures, and one long tone.
+    const QString fixtures = QStringLiteral(SONALTO_FIXTURES);
+    for (const char* area : {"cli", "filelist", "stream", "convert"}) {
+        const QDir source(fixtures + "/" + area);
+        for (const QString& name : source.entryList({"*.ogg", "*.mp3", "*.wav"}, QDir::Files)) {
+            // The fixture that is no audio file would bring up the failure report.
+            if (name != QLatin1String("not-audio.wav")) {
+                QFile::copy(source.filePath(name), work.filePath(name));
+            }
+        }
+    }
+    WriteTone(folder + "/long tone.wav", 180);
+    QSignalSpy added(&window, &CMainDlg::filesAdded);
+    window.AddFolderContents(work.path());
+    added.wait(20000);
+    window.fileList().clearSelection();
+    window.fileList().selectionModel()->select(
+        window.model().index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Save(out, "filled.png");
+
+    // The mouse over a command button.
+    auto& convert = window.button(ButtonId::ConvertToOgg);
+    QTest::mouseMove(&convert, convert.rect().center());
+    QTest::qWait(100);
+    Save(out, "hover.png");
+    QTest::mouseMove(&window, QPoint(300, 20));
+
+    // A batch caught while it converts the long file.
+    QSignalSpy finished(&window, &CMainDlg::batchFinished);
+    window.ConvertAll(sonalto::FORMAT_OGG);
+    for (int i = 0; i < 600 && finished.isEmpty(); ++i) {
+        QTest::qWait(50);
+        auto* dialog = window.convertProgress();
+        if (dialog != nullptr && dialog->isVisible() && i > 10) {
+            Save(out, "batch.png");
+            dialog->findChild<QPushButton*>()->click();
+            break;
+        }
+    }
+    finished.wait(60000);
+    Save(out, "after-batch.png");
+    return 0;
+}
