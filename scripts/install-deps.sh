@@ -5,7 +5,9 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libvorbis-dev libogg-dev libmp3lame-dev libresample1-dev libgsm1-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
+  # the window on a virtual X display, for scripts/screenshots.sh
+  xvfb x11-utils
   libgtest-dev libbenchmark-dev
   # third-party audio tools the tests compare against
   sox ffmpeg lame vorbis-tools python3-mutagen

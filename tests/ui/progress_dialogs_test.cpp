@@ -1,0 +1,58 @@
+#include "ui/progress_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace sonalto::ui {
+namespace {
+
+TEST(ProgressDialogs, CancelOnlySetsTheFlagAndEscDoesNothing) {
+    QWidget owner;
+    owner.resize(699, 538);
+    owner.show();
+    CConvertProgressDlg dialog(&owner);
+    dialog.show();
+    QSignalSpy cancel(&dialog, &ProgressDialog::cancelRequested);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.cancelled());
+
+    dialog.findChild<QPushButton*>()->click();
+    EXPECT_TRUE(dialog.cancelled());
+    EXPECT_TRUE(dialog.isVisible());  // the run's owner closes it
+    dialog.findChild<QPushButton*>()->click();
+    EXPECT_EQ(cancel.count(), 1);
+    dialog.Finish();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(ProgressDialogs, ACloseRequestWhileRunningCountsAsCancel) {
+    CAddProgressDlg dialog(nullptr);
+    dialog.show();
+    dialog.close();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.cancelled());
+
+    // A dialog of a new run starts uncancelled.
+    CAddProgressDlg next(nullptr);
+    EXPECT_FALSE(next.cancelled());
+}
+
+TEST(ProgressDialogs, SizedAsTheirTemplatesCentredOnTheOwner) {
+    QWidget owner;
+    owner.setGeometry(100, 100, 699, 538);
+    owner.show();
+    CAddProgressDlg add(&owner);
+    CConvertProgressDlg convert(&owner);
+    EXPECT_EQ(add.size(), QSize(480, 101));
+    EXPECT_EQ(convert.size(), QSize(480, 154));
+    convert.show();
+    EXPECT_EQ(convert.frameGeometry().center(), owner.frameGeometry().center());
+    EXPECT_EQ(convert.FileBarWidth(), 459);
+}
+
+}  // namespace
+}  // namespace sonalto::ui

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+#include <QPushButton>
+
+#include "base/file_queries.h"
+#include "ui/file_list_ctrl.h"
+#include "ui/progress_dialogs.h"
+#include "window_test_support.h"
+
+namespace sonalto::ui {
+namespace {
+
+using test::TakeMessage;
+using test::WindowFixture;
+
+TEST(WindowRuns, AddingAFolderFillsTheListInFolderOrder) {
+    WindowFixture f;
+    QDir().mkpath(QString::fromStdString(f.Path("music/sub")));
+    f.Copy("cli/tone.wav", "music/a.wav");
+    f.Copy("cli/tone.ogg", "music/b.ogg");
+    f.Copy("cli/tone.mp3", "music/sub/c.mp3");
+    QSignalSpy done(f.window.get(), &CMainDlg::filesAdded);
+    f.window->AddFolderContents(QString::fromStdString(f.Path("music")));
+    EXPECT_TRUE(f.window->busy());
+    ASSERT_NE(f.window->addProgress(), nullptr);
+    EXPECT_TRUE(f.window->addProgress()->isVisible());
+    ASSERT_TRUE(done.wait(30000));
+    EXPECT_FALSE(f.window->busy());
+
+    const FileListModel& list = f.window->model().list();
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.text(0, COLUMN_NAME), "b.ogg");
+    EXPECT_EQ(list.text(1, COLUMN_NAME), "a.wav");
+    EXPECT_EQ(list.text(2, COLUMN_NAME), "c.mp3");
+    EXPECT_EQ(f.window->model().rowCount(), 3);
+    EXPECT_EQ(TakeMessage(*f.window), "");
+}
+
+TEST(WindowRuns, UnreadableFilesAreReportedInOneWarning) {
+    WindowFixture f;
+    const std::string broken = f.Copy("cli/not-audio.wav", "broken.wav");
+    ASSERT_TRUE(f.Add({broken, f.Copy("cli/tone.ogg", "good.ogg")}));
+    EXPECT_EQ(f.window->model().rowCount(), 1);
+    EXPECT_EQ(TakeMessage(*f.window).toStdString(),
+              "Failed to load the following files.\n\n" + broken +
+                  "\n\nTo get help, please contact <support@sonalto.app>.");
+}
+
+TEST(WindowRuns, DroppedFilesAndFoldersAreAdded) {
+    WindowFixture f;
+    QDir().mkpath(QString::fromStdString(f.Path("album")));
+    const std::string song = f.Copy("cli/tone.mp3", "album/song.mp3");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(f.Path("album"))),
+                  QUrl::fromLocalFile(QString::fromStdString(song))});
+    QSignalSpy done(f.window.get(), &CMainDlg::filesAdded);
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(f.window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(f.window.get(), &drop);
+    ASSERT_TRUE(done.wait(30000));
+    EXPECT_EQ(f.window->model().rowCount(), 1);  // the folder's file and the file itself
+}
+
+TEST(WindowRuns, NoBatchWithoutRowsOrSelection) {
+    WindowFixture f;
+    f.window->ConvertAll(FORMAT_OGG);
+    EXPECT_FALSE(f.window->busy());
+    EXPECT_EQ(TakeMessage(*f.window), "There aren't files in list.");
+    ASSERT_TRUE(f.Add({f.Copy("cli/tone.ogg", "a.ogg")}));
+    f.window->ConvertSelected(FORMAT_WAV);
+    EXPECT_EQ(TakeMessage(*f.window), "You should select a file at least.");
+}
+
+TEST(WindowRuns, ConvertingShowsEachResultAndTheFirstTarget) {
+    WindowFixture f;
+    f.window->settings().DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
+    f.window->settings().DestSpecifiedFolder = f.Path("out");
+    ASSERT_TRUE(f.Add({f.Copy("cli/tone.wav", "first.wav"), f.Copy("cli/tone.ogg", "second.ogg")}));
+    QSignalSpy finished(f.window.get(), &CMainDlg::batchFinished);
+    f.window->ConvertAll(FORMAT_WAV);
+    ASSERT_NE(f.window->convertProgress(), nullptr);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_FALSE(f.window->busy());
+    EXPECT_EQ(f.Status(0),
+              "Skipped. Please use Corvanta (https://www.quillmere.com/corvanta/) to "
+              "convert between WAV and MP3.");
+    EXPECT_EQ(f.Status(1), "second.wav");
+    EXPECT_TRUE(FileExists(f.Path("out/second.wav")));
+    EXPECT_EQ(f.window->model().list().entry(1).targetPath, f.Path("out/second.wav"));
+    EXPECT_EQ(f.shownFiles, std::vector<QString>{QString::fromStdString(f.Path("out/second.wav"))});
+}
+
+TEST(WindowRuns, CancelStopsTheFileInHandAndTheBatch) {
+    WindowFixture f;
+    f.window->settings().BrowseOutputFolder = 0;
+    test::WriteTone(f.Path("long.wav"), 120);
+    ASSERT_TRUE(f.Add({f.Path("long.wav"), f.Copy("cli/tone.ogg", "next.ogg")}));
+    QSignalSpy finished(f.window.get(), &CMainDlg::batchFinished);
+    f.window->ConvertAll(FORMAT_OGG);
+    CConvertProgressDlg* dialog = f.window->convertProgress();
+    ASSERT_NE(dialog, nullptr);
+    // Wait until the long file is under way, then press Cancel.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Status(0) == "Converting..."; }, 30000));
+    dialog->findChild<QPushButton*>()->click();
+    EXPECT_TRUE(dialog->cancelled());
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(f.Status(0), "Cancelled");
+    EXPECT_EQ(f.Status(1), "");
+    EXPECT_FALSE(FileExists(f.Path("long.ogg")));
+    const QStringList left = QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, (QStringList{"long.wav", "next.ogg"}));  // no partial target
+}
+
+}  // namespace
+}  // namespace sonalto::ui
