@@ -9,12 +9,12 @@
 namespace sonalto {
 namespace {
 
-using testing::FakeList;
-using testing::ReadFile;
-using testing::RecordingFileManager;
-using testing::RecordingProgress;
-using testing::ScopedFolder;
-using testing::WriteFile;
+using test::FakeList;
+using test::ReadFile;
+using test::RecordingFileManager;
+using test::RecordingProgress;
+using test::ScopedFolder;
+using test::WriteFile;
 
 // Routes that stand in for the codecs: each call is recorded, and what it does to the target
 // and the progress display is chosen per source file name.

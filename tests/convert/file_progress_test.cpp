@@ -7,7 +7,7 @@
 namespace sonalto {
 namespace {
 
-using testing::RecordingProgress;
+using test::RecordingProgress;
 
 TEST(FileProgress, ShortOrUnknownSourcesReachTheEndWithTheFirstChunk) {
     for (uint32_t total : {0u, 1u, 99u}) {

@@ -29,9 +29,9 @@ void operator delete(void* block, std::size_t) noexcept {
 namespace sonalto {
 namespace {
 
-using testing::RecordingProgress;
-using testing::ScopedFolder;
-using testing::WriteFile;
+using test::RecordingProgress;
+using test::ScopedFolder;
+using test::WriteFile;
 
 // A 16-bit stereo WAV file of a tone, `seconds` long.
 void WriteTone(const std::string& path, int seconds) {

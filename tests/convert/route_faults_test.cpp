@@ -11,14 +11,14 @@
 namespace sonalto {
 namespace {
 
-using testing::FakeList;
-using testing::Fixture;
-using testing::ListFiles;
-using testing::ReadFile;
-using testing::RecordingFileManager;
-using testing::RecordingProgress;
-using testing::ScopedFolder;
-using testing::WriteFile;
+using test::FakeList;
+using test::Fixture;
+using test::ListFiles;
+using test::ReadFile;
+using test::RecordingFileManager;
+using test::RecordingProgress;
+using test::ScopedFolder;
+using test::WriteFile;
 
 using Route = int (*)(const AppSettings&, const std::string&, const std::string&,
                       IConvertProgress&);
@@ -112,7 +112,7 @@ TEST(RouteFaults, UnreadableSourcesFailWithoutATarget) {
     EXPECT_EQ(ListFiles(out.path()), (std::vector<std::string>{"noise.mp3", "odd.wav"}));
 }
 
-class BatchFaults : public ::testing::Test {
+class BatchFaults : public testing::Test {
   protected:
     void Convert(FormatCode target) { ConvertAll(settings, target, list, progress, files); }
     ScopedFolder folder;

@@ -6,14 +6,15 @@
 namespace sonalto {
 namespace {
 
-using testing::Fixture;
-using testing::ReadFile;
-using testing::RecordingProgress;
-using testing::Run;
-using testing::ScopedFolder;
+using test::Fixture;
+using test::ReadFile;
+using test::RecordingProgress;
+using test::RunCommand;
+using test::ScopedFolder;
+using test::ShellQuote;
 
 std::string Comments(const std::string& oggPath) {
-    return Run("vorbiscomment -l '" + oggPath + "'");
+    return RunCommand("vorbiscomment -l " + ShellQuote(oggPath)).out;
 }
 
 // The last 128 bytes of a file when they are an ID3v1 block, else "".
@@ -29,6 +30,7 @@ std::string Field(const std::string& block, std::size_t at, std::size_t size) {
 }
 
 TEST(RouteTags, OggSourceCarriesItsSevenTextsToOgg) {
+    ASSERT_TRUE(test::RequireTool("vorbiscomment"));
     ScopedFolder out;
     RecordingProgress progress;
     AppSettings settings;  // OGGID3TagOpt 1: the source's tags
@@ -43,6 +45,7 @@ TEST(RouteTags, OggSourceCarriesItsSevenTextsToOgg) {
 }
 
 TEST(RouteTags, Mp3SourceCarriesItsId3v1BlockToOgg) {
+    ASSERT_TRUE(test::RequireTool("vorbiscomment"));
     ScopedFolder out;
     RecordingProgress progress;
     AppSettings settings;

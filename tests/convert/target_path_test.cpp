@@ -11,11 +11,10 @@
 namespace sonalto {
 namespace {
 
-using testing::ListFiles;
-using testing::ReadFile;
-using testing::ScopedFolder;
-using testing::WriteFile;
-
+using test::ListFiles;
+using test::ReadFile;
+using test::ScopedFolder;
+using test::WriteFile;
 
 // Replaces every "{root}" with the test's folder.
 std::string Expand(std::string text, const std::string& root) {
@@ -42,7 +41,7 @@ void PrintTo(const PathCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class PrepareTargetPathTest : public ::testing::TestWithParam<PathCase> {};
+class PrepareTargetPathTest : public testing::TestWithParam<PathCase> {};
 
 TEST_P(PrepareTargetPathTest, AppliesTheOutputOptions) {
     const PathCase& c = GetParam();
@@ -249,7 +248,7 @@ const PathCase kPathCases[] = {
      "Failed to create folder \"{root}/out\""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrepareTargetPathTest, ::testing::ValuesIn(kPathCases),
+INSTANTIATE_TEST_SUITE_P(Cases, PrepareTargetPathTest, testing::ValuesIn(kPathCases),
                          [](const auto& info) {
                              std::string name = info.param.what;
                              for (char& ch : name) {

@@ -17,13 +17,7 @@
 #include "convert/batch_list.h"
 #include "convert/progress.h"
 
-namespace sonalto::testing {
-
-using test::ListFiles;
-using test::ReadFile;
-using test::ScopedFolder;
-using test::WriteFile;
-
+namespace sonalto::test {
 
 // Records what the engine shows; cancels when told to, after a given number of dispatches.
 class RecordingProgress : public IConvertProgress {
@@ -96,4 +90,4 @@ class RecordingFileManager : public IFileManager {
     std::vector<std::string> shown;
 };
 
-}  // namespace sonalto::testing
+}  // namespace sonalto::test

@@ -7,6 +7,8 @@
 namespace sonalto {
 namespace {
 
+using test::kFakeAudio;
+
 // Records what the loader shows, and asks to stop after a given number of message pumps.
 class RecordingProgress : public AddProgress {
   public:
@@ -31,11 +33,11 @@ class RecordingProgress : public AddProgress {
 };
 
 TEST(LoadFiles, ReportsAtMostTenFailedPaths) {
-    test::TempFolder folder;
+    test::ScopedFolder folder;
     std::vector<std::string> paths;
     for (int i = 0; i < 15; ++i)
         paths.push_back(folder.Write("bad" + std::to_string(i) + ".wav", "garbage"));
-    paths.insert(paths.begin() + 3, folder.Write("good.ogg"));
+    paths.insert(paths.begin() + 3, folder.Write("good.ogg", kFakeAudio));
 
     FileListModel list(test::FakeProbe);
     const LoadResult result = LoadFiles(list, paths, nullptr);
@@ -58,9 +60,11 @@ TEST(LoadFiles, EleventhFailureAddsTheMoreLineOnce) {
 }
 
 TEST(LoadFiles, CancelStopsAfterTheCurrentFile) {
-    test::TempFolder folder;
+    test::ScopedFolder folder;
     std::vector<std::string> paths;
-    for (int i = 0; i < 20; ++i) paths.push_back(folder.Write(std::to_string(i) + ".mp3"));
+    for (int i = 0; i < 20; ++i) {
+        paths.push_back(folder.Write(std::to_string(i) + ".mp3", kFakeAudio));
+    }
 
     FileListModel list(test::FakeProbe);
     // One pump after the bar is set up, then one per file: the fourth pump ends the third file.
@@ -79,19 +83,19 @@ TEST(LoadFiles, CancelStopsAfterTheCurrentFile) {
 }
 
 TEST(LoadFiles, ACancelDuringTheLastFileIsNotACancel) {
-    test::TempFolder folder;
+    test::ScopedFolder folder;
     FileListModel list(test::FakeProbe);
     RecordingProgress progress(2);
-    const LoadResult result = LoadFiles(list, {folder.Write("only.wav")}, &progress);
+    const LoadResult result = LoadFiles(list, {folder.Write("only.wav", kFakeAudio)}, &progress);
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(list.rowCount(), 1);
 }
 
 TEST(AddFolderContents, SearchesThenLoadsInFolderOrder) {
-    test::TempFolder folder;
-    folder.Write("a.wav");
-    folder.Write("b.ogg");
-    folder.Write("sub/c.mp3");
+    test::ScopedFolder folder;
+    folder.Write("a.wav", kFakeAudio);
+    folder.Write("b.ogg", kFakeAudio);
+    folder.Write("sub/c.mp3", kFakeAudio);
     folder.Write("sub/broken.ogg", "bad");
 
     FileListModel list(test::FakeProbe);
@@ -114,8 +118,8 @@ TEST(AddFolderContents, SearchesThenLoadsInFolderOrder) {
 }
 
 TEST(AddFolderContents, NoSupportedFilesAddsAndReportsNothing) {
-    test::TempFolder folder;
-    folder.Write("notes.txt");
+    test::ScopedFolder folder;
+    folder.Write("notes.txt", kFakeAudio);
     FileListModel list(test::FakeProbe);
     RecordingProgress progress;
     const LoadResult result = AddFolderContents(list, folder.path(), &progress);
@@ -126,8 +130,8 @@ TEST(AddFolderContents, NoSupportedFilesAddsAndReportsNothing) {
 }
 
 TEST(AddDroppedItems, AFolderAndAFileInsideItGiveOneRow) {
-    test::TempFolder folder;
-    const std::string song = folder.Write("album/song.ogg");
+    test::ScopedFolder folder;
+    const std::string song = folder.Write("album/song.ogg", kFakeAudio);
     FileListModel list(test::FakeProbe);
     const LoadResult result = AddDroppedItems(list, {folder / "album", song}, nullptr);
     EXPECT_EQ(result.added, 1);
