@@ -9,7 +9,7 @@
 namespace sonalto {
 namespace {
 
-using testing::Bytes;
+using test::Bytes;
 
 TEST(G711, ExpandsReferenceCodes) {
     struct Case {
@@ -33,7 +33,7 @@ TEST(G711, ExpandsReferenceCodes) {
 
 std::vector<uint8_t> ImaDescription(uint16_t channels, uint16_t blockAlign,
                                     uint16_t samplesPerBlock) {
-    return testing::FormatBody(17, channels, 8000, blockAlign, 4).U16(2).U16(samplesPerBlock);
+    return test::FormatBody(17, channels, 8000, blockAlign, 4).U16(2).U16(samplesPerBlock);
 }
 
 TEST(ImaAdpcm, ExpandsCodesAndAdaptsTheStep) {
@@ -75,7 +75,7 @@ TEST(ImaAdpcm, NeverReadsBeyondTheBlock) {
 
 std::vector<uint8_t> MsDescription(uint16_t channels, uint16_t samplesPerBlock,
                                    const std::vector<std::pair<int16_t, int16_t>>& pairs) {
-    Bytes d = testing::FormatBody(2, channels, 8000, 256, 4);
+    Bytes d = test::FormatBody(2, channels, 8000, 256, 4);
     d.U16(static_cast<uint16_t>(4 + 4 * pairs.size())).U16(samplesPerBlock);
     d.U16(static_cast<uint16_t>(pairs.size()));
     for (const auto& [first, second] : pairs) {

@@ -17,7 +17,7 @@ std::string FixturePath(const std::string& name) {
 }
 
 Id3v1Block LastBlockOf(const std::string& path) {
-    const std::vector<uint8_t> bytes = test::ReadFileBytes(path);
+    const std::vector<uint8_t> bytes = test::ReadBytes(path);
     Id3v1Block block{};
     if (bytes.size() >= block.size()) {
         std::copy(bytes.end() - block.size(), bytes.end(), block.begin());

@@ -13,7 +13,7 @@
 namespace sonalto {
 namespace {
 
-using namespace stream_test;
+using namespace test;
 
 // Where `reference` sits inside `ours`, or -1. The reference decoder drops the start-up
 // samples, so the reference is a run somewhere near the start of our output.
@@ -65,7 +65,8 @@ TEST_P(Mp3Reference, DecodesLikeTheReferenceDecoderAfterItsStartUp) {
     const size_t decodedSamples = decoded.interleaved.size() / c.channels;
     EXPECT_EQ(decoder.totalSamples(), c.totalFromHeader ? decodedSamples : 0u);
 
-    const std::vector<int16_t> reference = ReadRaw16(StreamFixture(std::string(c.file) + ".raw"));
+    const std::vector<int16_t> reference =
+        ReadSamples16(StreamFixture(std::string(c.file) + ".raw"));
     ASSERT_FALSE(reference.empty());
     const long offset = FindReference(decoded.interleaved, reference, 4000 * c.channels);
     EXPECT_EQ(offset, c.startUpSamples * c.channels) << "reference not found where expected";
@@ -136,20 +137,20 @@ TEST(Mp3Decoder, FrameHeaderCandidates) {
 TEST(Mp3Decoder, LengthEstimateCountsWholeSecondsOfTheFileLessTheId3v2Tag) {
     // 1,000,000 bytes at 128 kbit/s and 44100 Hz after a 4096-byte tag body:
     // (995894 x 8) / 128000 = 62 s.
-    ScopedTempDir dir;
+    ScopedFolder dir;
     std::vector<uint8_t> file = Concat(Id3v2Header(4096), std::vector<uint8_t>(4096, 0));
     file = Concat(file, ReadBytes(StreamFixture("cbr128_no_info.mp3")));
     file.resize(1000000, 0);
     WriteBytes(dir / "long.mp3", file);
 
     CMp3Decoder decoder;
-    ASSERT_TRUE(decoder.Open((dir / "long.mp3").string()));
+    ASSERT_TRUE(decoder.Open(dir / "long.mp3"));
     EXPECT_EQ(decoder.bitrate(), 128);
     EXPECT_EQ(decoder.totalSamples(), 62u * 44100u);
 }
 
 TEST(Mp3Decoder, SkipsALeadingAidHeader) {
-    ScopedTempDir dir;
+    ScopedFolder dir;
     const std::vector<uint8_t> mp3 = ReadBytes(StreamFixture("cbr128_no_info.mp3"));
     // "AiD", 0x01, then the little-endian total length of the header (20 bytes).
     std::vector<uint8_t> header = {'A', 'i', 'D', 1, 20, 0};
@@ -157,9 +158,9 @@ TEST(Mp3Decoder, SkipsALeadingAidHeader) {
     WriteBytes(dir / "aid.mp3", Concat(header, mp3));
     WriteBytes(dir / "plain.mp3", mp3);
 
-    const std::vector<int16_t> plain = DecodeFile((dir / "plain.mp3").string(), 2);
+    const std::vector<int16_t> plain = DecodeFile(dir / "plain.mp3", 2);
     EXPECT_FALSE(plain.empty());
-    EXPECT_EQ(DecodeFile((dir / "aid.mp3").string(), 2), plain);
+    EXPECT_EQ(DecodeFile(dir / "aid.mp3", 2), plain);
 }
 
 TEST(Mp3Decoder, TwoStreamsDecodeIndependentlyWhenReadsInterleave) {
@@ -191,7 +192,7 @@ TEST(Mp3Decoder, TwoStreamsDecodeIndependentlyWhenReadsInterleave) {
 }
 
 TEST(Mp3Decoder, AttachDecodesFromTheCallersStreamAndLeavesItOpen) {
-    ScopedTempDir dir;
+    ScopedFolder dir;
     const std::vector<uint8_t> mp3 = ReadBytes(StreamFixture("stereo_22050.mp3"));
     std::vector<uint8_t> container(64, 0x55);  // stands for a WAV header before the data
     WriteBytes(dir / "wrapped.wav", Concat(container, mp3));
@@ -202,7 +203,7 @@ TEST(Mp3Decoder, AttachDecodesFromTheCallersStreamAndLeavesItOpen) {
     std::vector<int16_t> attached;
     {
         CMp3Decoder decoder;
-        ASSERT_TRUE(decoder.Attach(file, (dir / "wrapped.wav").string()));
+        ASSERT_TRUE(decoder.Attach(file, dir / "wrapped.wav"));
         EXPECT_EQ(decoder.sampleRate(), 22050);
         attached = DecodeAll(decoder, 2).interleaved;
     }
@@ -242,7 +243,7 @@ TEST(Mp3Decoder, Id3v1TagIsReadWithoutMovingTheStream) {
 }
 
 TEST(Mp3Decoder, BrokenInputIsRefusedOrEndsEarly) {
-    ScopedTempDir dir;
+    ScopedFolder dir;
     const std::vector<uint8_t> good = ReadBytes(StreamFixture("joint_stereo_44100.mp3"));
     std::mt19937 random(7);
     std::vector<uint8_t> noise(20000);
@@ -268,10 +269,10 @@ TEST(Mp3Decoder, BrokenInputIsRefusedOrEndsEarly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto path = dir / (std::string(c.name) + ".mp3");
+        const std::string path = dir / (std::string(c.name) + ".mp3");
         WriteBytes(path, c.bytes);
         CMp3Decoder decoder;
-        const bool opened = decoder.Open(path.string());
+        const bool opened = decoder.Open(path);
         if (!c.mayOpen) {
             EXPECT_FALSE(opened);
         }
@@ -281,7 +282,7 @@ TEST(Mp3Decoder, BrokenInputIsRefusedOrEndsEarly) {
         }
     }
     CMp3Decoder missing;
-    EXPECT_FALSE(missing.Open((dir / "missing.mp3").string()));
+    EXPECT_FALSE(missing.Open(dir / "missing.mp3"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "audio/id3v1.h"
 #include "audio/pcm_chunk.h"
@@ -14,11 +15,6 @@ namespace {
 
 using test::RunCommand;
 using test::ShellQuote;
-
-constexpr const char* kFfprobe = "/usr/bin/ffprobe";
-constexpr const char* kFfmpeg = "/usr/bin/ffmpeg";
-// The system interpreter, which has python3-mutagen.
-constexpr const char* kPython = "/usr/bin/python3";
 
 // One Layer III frame header.
 struct FrameHeader {
@@ -91,11 +87,11 @@ class Mp3EncoderFile : public testing::TestWithParam<Mp3Case> {};
 // Every frame at the requested rate, no Xing/Info frame, the block last exactly when set, and a
 // file that ffprobe reads as constant-rate MPEG audio and ffmpeg decodes to the tone.
 TEST_P(Mp3EncoderFile, IsConstantRateMpegAudioWithTheBlockLast) {
-    SONALTO_REQUIRE_TOOL(kFfprobe);
-    SONALTO_REQUIRE_TOOL(kFfmpeg);
+    ASSERT_TRUE(test::RequireTool("ffprobe"));
+    ASSERT_TRUE(test::RequireTool("ffmpeg"));
     const Mp3Case c = GetParam();
-    test::ScopedTempDir dir;
-    const std::string path = dir.File("out.mp3");
+    test::ScopedFolder dir;
+    const std::string path = dir / "out.mp3";
     const std::vector<int16_t> tone = test::Sine(c.inRate, 440.0, c.inRate, 0.5);
     const std::vector<int16_t> silence(tone.size(), 0);
     const Id3v1Block block = BuildId3v1("Title", "Artist", "", "2001", "", 17, 1, 5);
@@ -116,7 +112,7 @@ TEST_P(Mp3EncoderFile, IsConstantRateMpegAudioWithTheBlockLast) {
     }
     ASSERT_TRUE(encoder.Close());
 
-    const std::vector<uint8_t> bytes = test::ReadFileBytes(path);
+    const std::vector<uint8_t> bytes = test::ReadBytes(path);
     ASSERT_GT(bytes.size(), 128u);
     const std::size_t audioEnd = bytes.size() - (c.withTag ? 128 : 0);
     if (c.withTag) {
@@ -135,17 +131,15 @@ TEST_P(Mp3EncoderFile, IsConstantRateMpegAudioWithTheBlockLast) {
         EXPECT_FALSE(Contains(bytes, 0, frames[0].length, marker)) << marker;
     }
 
-    const auto probe = RunCommand(std::string(kFfprobe) +
-                                  " -v error -show_entries stream=codec_name,bit_rate,sample_rate"
-                                  " -of default=nw=1 " +
-                                  ShellQuote(path));
-    EXPECT_EQ(probe.output, "codec_name=mp3\nsample_rate=" + std::to_string(c.outRate) +
-                                "\nbit_rate=" + std::to_string(c.expectedKbps * 1000) + "\n");
+    const auto probe = RunCommand(
+        "ffprobe -v error -show_entries stream=codec_name,bit_rate,sample_rate -of default=nw=1 " +
+        ShellQuote(path));
+    EXPECT_EQ(probe.out, "codec_name=mp3\nsample_rate=" + std::to_string(c.outRate) +
+                             "\nbit_rate=" + std::to_string(c.expectedKbps * 1000) + "\n");
 
-    const auto decoded =
-        RunCommand(std::string(kFfmpeg) + " -v error -i " + ShellQuote(path) + " -f s16le -");
-    const auto* samples = reinterpret_cast<const int16_t*>(decoded.output.data());
-    const std::size_t frameCount = decoded.output.size() / (2 * c.outChannels);
+    const auto decoded = RunCommand("ffmpeg -v error -i " + ShellQuote(path) + " -f s16le -");
+    const auto* samples = reinterpret_cast<const int16_t*>(decoded.out.data());
+    const std::size_t frameCount = decoded.out.size() / (2 * c.outChannels);
     ASSERT_GT(frameCount, 0u);
     const double inputRms = Rms(tone.data(), tone.size(), 1);
     EXPECT_NEAR(Rms(samples, frameCount, c.outChannels), inputRms, 0.25 * inputRms);
@@ -174,19 +168,11 @@ constexpr const char* kReadTagScript =
     "    print(k + '=' + (str(f[0].text[0]) if f else ''))\n";
 
 TEST(Mp3EncoderTag, IsReadBackByMutagenWithTrackAndGenre) {
-    SONALTO_REQUIRE_TOOL(kPython);
-    if (RunCommand(std::string(kPython) + " -c 'import mutagen'").status != 0) {
-        GTEST_SKIP() << "python3-mutagen is not installed";
-    }
-    test::ScopedTempDir dir;
-    const std::string path = dir.File("tagged.mp3");
-    const std::string script = dir.File("read_tag.py");
-    {
-        std::FILE* out = std::fopen(script.c_str(), "w");
-        ASSERT_NE(out, nullptr);
-        std::fputs(kReadTagScript, out);
-        std::fclose(out);
-    }
+    ASSERT_TRUE(test::RequireTool("mutagen"));
+    test::ScopedFolder dir;
+    const std::string path = dir / "tagged.mp3";
+    const std::string script = dir / "read_tag.py";
+    test::WriteFile(script, kReadTagScript);
     const std::vector<int16_t> tone = test::Sine(kMaxChunkSamples, 440.0, 44100, 0.5);
     CMp3Encoder encoder;
     ASSERT_TRUE(encoder.Open(path));
@@ -202,9 +188,9 @@ TEST(Mp3EncoderTag, IsReadBackByMutagenWithTrackAndGenre) {
     ASSERT_TRUE(encoder.Encode(tone.data(), nullptr, kMaxChunkSamples));
     ASSERT_TRUE(encoder.Close());
 
-    const auto tags =
-        RunCommand(std::string(kPython) + " " + ShellQuote(script) + " " + ShellQuote(path));
-    EXPECT_EQ(tags.output,
+    const auto tags = RunCommand(std::string(test::kSystemPython) + " " + ShellQuote(script) + " " +
+                                 ShellQuote(path));
+    EXPECT_EQ(tags.out,
               "TIT2=Caf\xC3\xA9 no 5\n"
               "TPE1=??\n"
               "TALB=Album\n"
@@ -238,13 +224,13 @@ TEST(Mp3Encoder, ReportsAFileThatDidNotReceiveAllItsBytes) {
 }
 
 TEST(Mp3Encoder, RefusesWhatItCannotDoAndClosesHarmlessly) {
-    test::ScopedTempDir dir;
+    test::ScopedFolder dir;
     CMp3Encoder encoder;
     EXPECT_TRUE(encoder.Close());  // never opened
-    EXPECT_FALSE(encoder.Open(dir.File("missing-folder/x.mp3")));
+    EXPECT_FALSE(encoder.Open(dir / "missing-folder/x.mp3"));
     EXPECT_FALSE(encoder.Start());
 
-    const std::string path = dir.File("x.mp3");
+    const std::string path = dir / "x.mp3";
     ASSERT_TRUE(encoder.Open(path));
     int16_t samples[2] = {};
     EXPECT_FALSE(encoder.Encode(samples, samples, 2));  // before Start

@@ -10,7 +10,7 @@
 namespace sonalto {
 namespace {
 
-using namespace stream_test;
+using namespace test;
 
 bool IsValidUtf8(const std::string& text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
@@ -85,7 +85,8 @@ TEST_P(OggReference, DecodesTheFirstTwoChannelsExactlyLikeTheReferenceDecoder) {
     }
 
     // The reference holds every channel interleaved; keep the first two of each frame.
-    const std::vector<int16_t> reference = ReadRaw16(StreamFixture(std::string(c.file) + ".raw"));
+    const std::vector<int16_t> reference =
+        ReadSamples16(StreamFixture(std::string(c.file) + ".raw"));
     std::vector<int16_t> expected;
     for (size_t frame = 0; frame + c.channels <= reference.size(); frame += c.channels) {
         expected.insert(expected.end(), reference.begin() + frame,
@@ -145,7 +146,7 @@ TEST(OggDecoder, RefusesWhatIsNotVorbisAndReopensCleanly) {
 }
 
 TEST(OggDecoder, BrokenInputIsRefusedOrEndsEarly) {
-    ScopedTempDir dir;
+    ScopedFolder dir;
     const std::vector<uint8_t> good = ReadBytes(StreamFixture("stereo_44100.ogg"));
     std::vector<uint8_t> corrupted = good;
     for (size_t i = good.size() / 2; i < good.size() / 2 + 400; ++i) corrupted[i] ^= 0xA5;
@@ -169,10 +170,10 @@ TEST(OggDecoder, BrokenInputIsRefusedOrEndsEarly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto path = dir / (std::string(c.name) + ".ogg");
+        const std::string path = dir / (std::string(c.name) + ".ogg");
         WriteBytes(path, c.bytes);
         COggDecoder decoder;
-        const bool opened = decoder.Open(path.string());
+        const bool opened = decoder.Open(path);
         if (!c.mayOpen) {
             EXPECT_FALSE(opened);
         }

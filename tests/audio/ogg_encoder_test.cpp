@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "audio/pcm_chunk.h"
@@ -15,11 +16,6 @@ namespace {
 
 using test::RunCommand;
 using test::ShellQuote;
-
-constexpr const char* kOggInfo = "/usr/bin/ogginfo";
-constexpr const char* kVorbisComment = "/usr/bin/vorbiscomment";
-constexpr const char* kFfmpeg = "/usr/bin/ffmpeg";
-constexpr const char* kOggDec = "/usr/bin/oggdec";
 
 struct Texts {
     std::string title, artist, album, date, genre, comment, track;
@@ -48,13 +44,13 @@ bool EncodeFile(const std::string& path, int32_t rate, int32_t channels, int32_t
 // Decodes with oggdec, which trims the last page to its granule position as the format
 // requires, into planar 16-bit channels.
 std::vector<std::vector<int16_t>> DecodeWithOggDec(const std::string& path, int32_t channels) {
-    const auto result = RunCommand(std::string(kOggDec) + " -Q -R -o - " + ShellQuote(path));
+    const auto result = RunCommand("oggdec -Q -R -o - " + ShellQuote(path));
     std::vector<std::vector<int16_t>> planes(static_cast<std::size_t>(channels));
-    const std::size_t frames = result.output.size() / (2 * static_cast<std::size_t>(channels));
+    const std::size_t frames = result.out.size() / (2 * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < frames; ++i) {
         for (int32_t c = 0; c < channels; ++c) {
             int16_t sample;
-            std::memcpy(&sample, result.output.data() + 2 * (i * channels + c), 2);
+            std::memcpy(&sample, result.out.data() + 2 * (i * channels + c), 2);
             planes[c].push_back(sample);
         }
     }
@@ -88,26 +84,26 @@ class OggEncoderStream : public testing::TestWithParam<StreamCase> {};
 // A tone in the left channel only: the decoded file must have the length, the tone in the left
 // channel and silence in the right, and ogginfo must find nothing to complain about.
 TEST_P(OggEncoderStream, WritesAValidStreamThatDecodesToTheInput) {
-    SONALTO_REQUIRE_TOOL(kOggInfo);
-    SONALTO_REQUIRE_TOOL(kFfmpeg);
-    SONALTO_REQUIRE_TOOL(kOggDec);
+    ASSERT_TRUE(test::RequireTool("ogginfo"));
+    ASSERT_TRUE(test::RequireTool("ffmpeg"));
+    ASSERT_TRUE(test::RequireTool("oggdec"));
     const StreamCase c = GetParam();
-    test::ScopedTempDir dir;
-    const std::string path = dir.File("tone.ogg");
+    test::ScopedFolder dir;
+    const std::string path = dir / "tone.ogg";
     const int32_t samples = c.rate + 333;  // not a multiple of any block size
     const std::vector<int16_t> left = test::Sine(samples, 440.0, c.rate, 0.5);
     const std::vector<int16_t> silence(left.size(), 0);
     ASSERT_TRUE(EncodeFile(path, c.rate, c.channels, c.bitRate, left, &silence));
 
-    const auto info = RunCommand(std::string(kOggInfo) + " " + ShellQuote(path));
-    EXPECT_EQ(info.status, 0) << info.output;
-    EXPECT_EQ(info.output.find("WARNING"), std::string::npos) << info.output;
-    EXPECT_EQ(info.output.find("ERROR"), std::string::npos) << info.output;
+    const auto info = RunCommand("ogginfo " + ShellQuote(path));
+    const std::string report = info.out + info.err;
+    EXPECT_EQ(info.exitCode, 0) << report;
+    EXPECT_EQ(report.find("WARNING"), std::string::npos) << report;
+    EXPECT_EQ(report.find("ERROR"), std::string::npos) << report;
 
-    const auto ffmpeg =
-        RunCommand(std::string(kFfmpeg) + " -v error -i " + ShellQuote(path) + " -f null -");
-    EXPECT_EQ(ffmpeg.status, 0);
-    EXPECT_EQ(ffmpeg.output, "");
+    const auto ffmpeg = RunCommand("ffmpeg -v error -i " + ShellQuote(path) + " -f null -");
+    EXPECT_EQ(ffmpeg.exitCode, 0);
+    EXPECT_EQ(ffmpeg.out + ffmpeg.err, "");
 
     const auto planes = DecodeWithOggDec(path, c.channels);
     ASSERT_EQ(planes.size(), static_cast<std::size_t>(c.channels));
@@ -128,13 +124,13 @@ INSTANTIATE_TEST_SUITE_P(RatesAndChannels, OggEncoderStream,
 
 // The comment list as vorbiscomment reads it back, one "KEY=value" per line.
 std::string CommentsOf(const std::string& path) {
-    return RunCommand(std::string(kVorbisComment) + " -l " + ShellQuote(path)).output;
+    return RunCommand("vorbiscomment -l " + ShellQuote(path)).out;
 }
 
 TEST(OggEncoderComments, CarriesExactlyTheNonEmptyTextsInUtf8) {
-    SONALTO_REQUIRE_TOOL(kVorbisComment);
-    test::ScopedTempDir dir;
-    const std::string path = dir.File("tags.ogg");
+    ASSERT_TRUE(test::RequireTool("vorbiscomment"));
+    test::ScopedFolder dir;
+    const std::string path = dir / "tags.ogg";
     const Texts texts{"Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC",
                       "",
                       "Album = one",
@@ -154,7 +150,7 @@ TEST(OggEncoderComments, CarriesExactlyTheNonEmptyTextsInUtf8) {
 }
 
 TEST(OggEncoderComments, TrackIsAddedOnlyWithAPositiveLeadingNumber) {
-    SONALTO_REQUIRE_TOOL(kVorbisComment);
+    ASSERT_TRUE(test::RequireTool("vorbiscomment"));
     const struct {
         const char* track;
         const char* expected;
@@ -167,10 +163,10 @@ TEST(OggEncoderComments, TrackIsAddedOnlyWithAPositiveLeadingNumber) {
         {"x1", ""},
         {"-3", ""},
     };
-    test::ScopedTempDir dir;
+    test::ScopedFolder dir;
     const std::vector<int16_t> none;
     for (const auto& c : cases) {
-        const std::string path = dir.File("track.ogg");
+        const std::string path = dir / "track.ogg";
         Texts texts;
         texts.track = c.track;
         ASSERT_TRUE(EncodeFile(path, 22050, 1, 32000, none, nullptr, texts));
@@ -201,29 +197,29 @@ TEST(AnsiToUtf8, KeepsWellFormedTextAndReplacesIllFormedParts) {
 }
 
 TEST(OggEncoder, MonoNeverReadsTheRightBuffer) {
-    test::ScopedTempDir dir;
+    test::ScopedFolder dir;
     const std::vector<int16_t> tone = test::Sine(4000, 1000.0, 8000, 0.3);
-    EXPECT_TRUE(EncodeFile(dir.File("mono.ogg"), 8000, 1, 16000, tone, nullptr));
+    EXPECT_TRUE(EncodeFile(dir / "mono.ogg", 8000, 1, 16000, tone, nullptr));
 }
 
 uint32_t SerialOf(const std::string& path) {
-    const std::vector<uint8_t> bytes = test::ReadFileBytes(path);
+    const std::vector<uint8_t> bytes = test::ReadBytes(path);
     if (bytes.size() < 18 || std::memcmp(bytes.data(), "OggS", 4) != 0) return 0xFFFFFFFF;
     return bytes[14] | bytes[15] << 8 | bytes[16] << 16 | uint32_t(bytes[17]) << 24;
 }
 
 TEST(OggEncoder, FilesOfOneBatchGetDifferentSerialNumbers) {
-    test::ScopedTempDir dir;
+    test::ScopedFolder dir;
     const std::vector<int16_t> none;
     std::set<uint32_t> serials;
     COggEncoder reused;
     for (int i = 0; i < 4; ++i) {
         // Fresh encoders, as the routes make one per file, and one encoder used again.
-        const std::string fresh = dir.File("fresh" + std::to_string(i) + ".ogg");
+        const std::string fresh = dir / ("fresh" + std::to_string(i) + ".ogg");
         ASSERT_TRUE(EncodeFile(fresh, 8000, 1, 16000, none, nullptr));
         serials.insert(SerialOf(fresh));
 
-        const std::string again = dir.File("again" + std::to_string(i) + ".ogg");
+        const std::string again = dir / ("again" + std::to_string(i) + ".ogg");
         ASSERT_TRUE(reused.Open(again) && reused.Setup(8000, 1, 16000) && reused.WriteHeaders());
         ASSERT_TRUE(reused.Encode(nullptr, nullptr, 0) && reused.Close());
         serials.insert(SerialOf(again));
@@ -248,13 +244,13 @@ TEST(OggEncoder, ReportsAFileThatDidNotReceiveAllItsBytes) {
 }
 
 TEST(OggEncoder, RefusesWhatItCannotDoAndClosesHarmlessly) {
-    test::ScopedTempDir dir;
+    test::ScopedFolder dir;
     COggEncoder encoder;
     EXPECT_TRUE(encoder.Close());  // never opened
-    EXPECT_FALSE(encoder.Open(dir.File("missing-folder/x.ogg")));
+    EXPECT_FALSE(encoder.Open(dir / "missing-folder/x.ogg"));
     EXPECT_FALSE(encoder.Setup(44100, 2, 128000));
 
-    const std::string path = dir.File("x.ogg");
+    const std::string path = dir / "x.ogg";
     ASSERT_TRUE(encoder.Open(path));
     EXPECT_FALSE(encoder.WriteHeaders());  // before Setup
     EXPECT_FALSE(encoder.Setup(44100, 3, 128000));

@@ -48,8 +48,8 @@ TEST(GetTagTexts, SourceCommentsReachAnOggTargetAndAnMp3Block) {
     const auto texts = OggTargetComments(kTagOptionSource, TagInfo{}, "/m/x.ogg", sourceTexts);
     ASSERT_TRUE(texts.has_value());
 
-    test::ScopedTempDir dir;
-    const std::string target = dir.File("target.ogg");
+    test::ScopedFolder dir;
+    const std::string target = dir / "target.ogg";
     COggEncoder encoder;
     ASSERT_TRUE(encoder.Open(target) && encoder.Setup(8000, 1, 16000));
     encoder.AddComments(texts->title, texts->artist, texts->album, texts->date, texts->genre,

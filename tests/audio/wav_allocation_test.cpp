@@ -51,7 +51,7 @@ bool CountsAllocations() {
 #endif
 }
 
-class WavChunkLoop : public ::testing::TestWithParam<const char*> {
+class WavChunkLoop : public testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
         if (!CountsAllocations()) GTEST_SKIP() << "allocations are counted in the sanitizer build";
@@ -60,7 +60,7 @@ class WavChunkLoop : public ::testing::TestWithParam<const char*> {
 
 TEST_P(WavChunkLoop, ReaderAllocatesNothingPerChunk) {
     CWavReader reader;
-    ASSERT_TRUE(reader.Open(testing::WavFixture(GetParam())));
+    ASSERT_TRUE(reader.Open(test::WavFixture(GetParam())));
     ASSERT_TRUE(reader.PrepareRead());
     std::vector<int16_t> left(kMaxChunkSamples), right(kMaxChunkSamples);
     PcmChunk chunk{left.data(), right.data(), 0, 0};
@@ -80,19 +80,19 @@ TEST_P(WavChunkLoop, ReaderAllocatesNothingPerChunk) {
 // MPEG data is left out: libmp3lame's decoder copies every block of input it is fed into
 // buffers of its own, which it allocates; nothing on our side of that call allocates.
 INSTANTIATE_TEST_SUITE_P(ChunkReaders, WavChunkLoop,
-                         ::testing::Values("pcm8_stereo.wav", "pcm16_stereo.wav", "pcm24_mono.wav",
-                                           "float32_stereo.wav", "alaw_stereo.wav",
-                                           "ima_stereo.wav", "ms_stereo.wav", "gsm_mono.wav"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
+                         testing::Values("pcm8_stereo.wav", "pcm16_stereo.wav", "pcm24_mono.wav",
+                                         "float32_stereo.wav", "alaw_stereo.wav", "ima_stereo.wav",
+                                         "ms_stereo.wav", "gsm_mono.wav"),
+                         [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
                          });
 
 TEST(WavWriterChunkLoop, AllocatesNothingPerChunk) {
     if (!CountsAllocations()) GTEST_SKIP() << "allocations are counted in the sanitizer build";
-    testing::ScopedTempDir dir;
+    test::ScopedFolder dir;
     CWavWriter writer;
-    ASSERT_TRUE(writer.Create(dir.File("out.wav"), 1, 16, 8000));
+    ASSERT_TRUE(writer.Create(dir / "out.wav", 1, 16, 8000));
     std::vector<int16_t> left(kMaxChunkSamples, 3), right(kMaxChunkSamples, -3);
     const long made = AllocationsDuring([&] {
         for (int i = 0; i < 20; ++i) ASSERT_TRUE(writer.Write16(left.data(), right.data(), 1152));

@@ -13,10 +13,10 @@
 namespace sonalto {
 namespace {
 
-using testing::ReadBytes;
-using testing::ScopedTempDir;
-using testing::WavFixture;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::ScopedFolder;
+using test::WavFixture;
+using test::WriteBytes;
 
 constexpr int kMaxCalls = 100000;
 
@@ -54,15 +54,15 @@ void ReadThrough(const std::string& path, const std::string& what) {
     EXPECT_EQ(chunk.count, 0) << what;
 }
 
-class WavBrokenInput : public ::testing::Test {
+class WavBrokenInput : public testing::Test {
   protected:
     void Check(const std::vector<uint8_t>& bytes, const std::string& what) {
         WriteBytes(path_, bytes);
         ReadThrough(path_, what);
     }
 
-    ScopedTempDir dir_;
-    std::string path_ = dir_.File("broken.wav");
+    ScopedFolder dir_;
+    std::string path_ = dir_ / "broken.wav";
 };
 
 TEST_F(WavBrokenInput, TruncatedAnywhere) {
@@ -102,7 +102,7 @@ TEST_F(WavBrokenInput, GarbageIsRefused) {
     std::mt19937 random(20240601);
     std::vector<uint8_t> noise(4096);
     for (uint8_t& b : noise) b = static_cast<uint8_t>(random());
-    using testing::Bytes;
+    using test::Bytes;
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
         {"empty", {}},
         {"noise", noise},
@@ -117,7 +117,7 @@ TEST_F(WavBrokenInput, GarbageIsRefused) {
     }
     CWavReader reader;
     EXPECT_FALSE(reader.Open(std::filesystem::temp_directory_path().string())) << "a folder";
-    EXPECT_FALSE(reader.Open(dir_.File("missing.wav"))) << "a missing file";
+    EXPECT_FALSE(reader.Open(dir_ / "missing.wav")) << "a missing file";
 }
 
 // A "data" size far beyond the file: the stream still delivers every sample that is there.
@@ -130,8 +130,8 @@ TEST_F(WavBrokenInput, DataSizeBeyondTheFileEndsAtTheFile) {
     ASSERT_TRUE(reader.Open(path_));
     EXPECT_EQ(reader.dataSize, 0xFFFFFFFFu);
     ASSERT_TRUE(reader.PrepareRead());
-    const auto decoded = testing::DrainReader(reader);
-    EXPECT_EQ(decoded.samples, testing::ReadS16(WavFixture("pcm16_stereo.s16")));
+    const auto decoded = test::DrainReader(reader);
+    EXPECT_EQ(decoded.samples, test::ReadSamples16(WavFixture("pcm16_stereo.s16")));
     EXPECT_TRUE(decoded.endOfStream);
 }
 

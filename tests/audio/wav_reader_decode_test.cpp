@@ -10,9 +10,9 @@
 namespace sonalto {
 namespace {
 
-using testing::DrainReader;
-using testing::ReadS16;
-using testing::WavFixture;
+using test::DrainReader;
+using test::ReadSamples16;
+using test::WavFixture;
 
 // Float samples are scaled by 2^31 - 1 and truncated, so a positive value read back from a
 // float file made of 16-bit samples lands one step lower; zero and negative values are exact.
@@ -35,11 +35,11 @@ void PrintTo(const DecodeCase& c, std::ostream* os) {
     *os << c.file;
 }
 
-class WavDecode : public ::testing::TestWithParam<DecodeCase> {};
+class WavDecode : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(WavDecode, MatchesIndependentDecoder) {
     const DecodeCase& c = GetParam();
-    std::vector<int16_t> expected = ReadS16(WavFixture(c.reference));
+    std::vector<int16_t> expected = ReadSamples16(WavFixture(c.reference));
     if (c.floatData) {
         for (int16_t& s : expected) s = FloatReadBack(s);
     }
@@ -68,26 +68,26 @@ TEST_P(WavDecode, MatchesIndependentDecoder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, WavDecode,
-    ::testing::Values(DecodeCase{"pcm16_stereo.wav", "pcm16_stereo.s16", 1, 2, false},
-                      DecodeCase{"pcm24_mono.wav", "pcm24_mono.s16", 1, 1, false},
-                      DecodeCase{"pcm32_stereo.wav", "pcm16_stereo.s16", 1, 2, false},
-                      DecodeCase{"float32_stereo.wav", "pcm16_stereo.s16", 3, 2, true},
-                      DecodeCase{"float64_mono.wav", "mono_source.s16", 3, 1, true},
-                      DecodeCase{"pcm16_6ch.wav", "pcm16_6ch_first2.s16", 1, 2, false},
-                      DecodeCase{"alaw_stereo.wav", "alaw_stereo.s16", 6, 2, false},
-                      DecodeCase{"mulaw_mono.wav", "mulaw_mono.s16", 7, 1, false},
-                      DecodeCase{"ima_mono.wav", "ima_mono.s16", 17, 1, false},
-                      DecodeCase{"ima_stereo.wav", "ima_stereo.s16", 17, 2, false},
-                      DecodeCase{"ms_mono.wav", "ms_mono.s16", 2, 1, false},
-                      DecodeCase{"ms_stereo.wav", "ms_stereo.s16", 2, 2, false},
-                      DecodeCase{"gsm_mono.wav", "gsm_mono.s16", 49, 1, false}),
-    [](const ::testing::TestParamInfo<DecodeCase>& info) {
+    testing::Values(DecodeCase{"pcm16_stereo.wav", "pcm16_stereo.s16", 1, 2, false},
+                    DecodeCase{"pcm24_mono.wav", "pcm24_mono.s16", 1, 1, false},
+                    DecodeCase{"pcm32_stereo.wav", "pcm16_stereo.s16", 1, 2, false},
+                    DecodeCase{"float32_stereo.wav", "pcm16_stereo.s16", 3, 2, true},
+                    DecodeCase{"float64_mono.wav", "mono_source.s16", 3, 1, true},
+                    DecodeCase{"pcm16_6ch.wav", "pcm16_6ch_first2.s16", 1, 2, false},
+                    DecodeCase{"alaw_stereo.wav", "alaw_stereo.s16", 6, 2, false},
+                    DecodeCase{"mulaw_mono.wav", "mulaw_mono.s16", 7, 1, false},
+                    DecodeCase{"ima_mono.wav", "ima_mono.s16", 17, 1, false},
+                    DecodeCase{"ima_stereo.wav", "ima_stereo.s16", 17, 2, false},
+                    DecodeCase{"ms_mono.wav", "ms_mono.s16", 2, 1, false},
+                    DecodeCase{"ms_stereo.wav", "ms_stereo.s16", 2, 2, false},
+                    DecodeCase{"gsm_mono.wav", "gsm_mono.s16", 49, 1, false}),
+    [](const testing::TestParamInfo<DecodeCase>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
     });
 
 TEST(WavDecode, EightBitPcmArrivesUnsignedAndUnchanged) {
-    const std::vector<uint8_t> expected = testing::ReadBytes(WavFixture("pcm8_stereo.u8"));
+    const std::vector<uint8_t> expected = test::ReadBytes(WavFixture("pcm8_stereo.u8"));
     CWavReader reader;
     ASSERT_TRUE(reader.Open(WavFixture("pcm8_stereo.wav")));
     EXPECT_EQ(reader.outBits, 8);
@@ -113,7 +113,7 @@ TEST(WavDecode, MpegLayer3DataGoesThroughTheMpegDecoder) {
     const auto decoded = DrainReader(reader);
     EXPECT_TRUE(decoded.endOfStream);
     for (int32_t count : decoded.counts) EXPECT_EQ(count, 576);  // MPEG-2 Layer III frames
-    const std::vector<int16_t> reference = ReadS16(WavFixture("mpeg_layer3_stereo.s16"));
+    const std::vector<int16_t> reference = ReadSamples16(WavFixture("mpeg_layer3_stereo.s16"));
     constexpr std::size_t kStartUp = 529 * 2;
     ASSERT_GE(decoded.samples.size(), kStartUp + reference.size());
     EXPECT_TRUE(std::equal(reference.begin(), reference.end(), decoded.samples.begin() + kStartUp));

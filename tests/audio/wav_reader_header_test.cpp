@@ -12,24 +12,24 @@
 namespace sonalto {
 namespace {
 
-using testing::Bytes;
-using testing::DrainReader;
-using testing::FormatBody;
-using testing::PcmWave;
-using testing::RiffWave;
-using testing::ScopedTempDir;
-using testing::WriteBytes;
+using test::Bytes;
+using test::DrainReader;
+using test::FormatBody;
+using test::PcmWave;
+using test::RiffWave;
+using test::ScopedFolder;
+using test::WriteBytes;
 
-class WavHeader : public ::testing::Test {
+class WavHeader : public testing::Test {
   protected:
     // Writes `bytes` as a .wav file and opens it.
     bool OpenBytes(const std::vector<uint8_t>& bytes) {
-        const std::string path = dir_.File("case.wav");
+        const std::string path = dir_ / "case.wav";
         WriteBytes(path, bytes);
         return reader_.Open(path);
     }
 
-    ScopedTempDir dir_;
+    ScopedFolder dir_;
     CWavReader reader_;
 };
 

@@ -1,64 +1,22 @@
 #pragma once
 
-// Helpers shared by the WAV reader and writer tests: scoped temporary folders, byte-level
-// RIFF building, and draining a reader into one interleaved sample vector.
+// Helpers shared by the WAV reader and writer tests: byte-level RIFF building, and draining a
+// reader into one interleaved sample vector.
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "audio/pcm_chunk.h"
 #include "audio/wav_reader.h"
+#include "support/raw_samples.h"
+#include "support/scratch_files.h"
 
-namespace sonalto::testing {
+namespace sonalto::test {
 
 inline std::string WavFixture(const std::string& name) {
     return std::string(SONALTO_FIXTURES) + "/wav/" + name;
 }
-
-inline std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::vector<int16_t> ReadS16(const std::string& path) {
-    const std::vector<uint8_t> bytes = ReadBytes(path);
-    std::vector<int16_t> samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    }
-    return samples;
-}
-
-// A folder under the system's temporary directory, removed with everything in it.
-class ScopedTempDir {
-  public:
-    ScopedTempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sonalto-wav-XXXXXX");
-        if (char* made = mkdtemp(pattern.data())) path_ = made;
-    }
-    ~ScopedTempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScopedTempDir(const ScopedTempDir&) = delete;
-    ScopedTempDir& operator=(const ScopedTempDir&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // Little-endian byte assembly for hand-made RIFF files.
 class Bytes {
@@ -143,4 +101,4 @@ Decoded<Sample> DrainReader(CWavReader& reader, int maxCalls = 100000) {
     return out;
 }
 
-}  // namespace sonalto::testing
+}  // namespace sonalto::test

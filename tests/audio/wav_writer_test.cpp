@@ -15,9 +15,9 @@
 namespace sonalto {
 namespace {
 
-using testing::ReadBytes;
-using testing::ScopedTempDir;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::ScopedFolder;
+using test::WriteBytes;
 
 uint32_t FieldAt(const std::vector<uint8_t>& bytes, std::size_t offset) {
     return LoadLe32(bytes.data() + offset);
@@ -27,10 +27,10 @@ uint16_t HalfAt(const std::vector<uint8_t>& bytes, std::size_t offset) {
     return LoadLe16(bytes.data() + offset);
 }
 
-class WavWriter : public ::testing::Test {
+class WavWriter : public testing::Test {
   protected:
-    ScopedTempDir dir_;
-    std::string path_ = dir_.File("out.wav");
+    ScopedFolder dir_;
+    std::string path_ = dir_ / "out.wav";
 };
 
 TEST_F(WavWriter, StereoSixteenBitHeaderAndFrames) {
@@ -67,7 +67,7 @@ TEST_F(WavWriter, StereoSixteenBitHeaderAndFrames) {
     ASSERT_TRUE(reader.Open(path_));
     EXPECT_EQ(reader.totalSamples, 1000u);
     ASSERT_TRUE(reader.PrepareRead());
-    const auto decoded = testing::DrainReader(reader);
+    const auto decoded = test::DrainReader(reader);
     ASSERT_EQ(decoded.samples.size(), 2000u);
     for (int i = 0; i < 1000; ++i) {
         ASSERT_EQ(decoded.samples[2 * i], left[i]);
@@ -128,7 +128,7 @@ TEST_F(WavWriter, CloseIsIdempotentAndDestructionCloses) {
 
 TEST_F(WavWriter, CreateFailsWhereNoFileCanBeMadeOrWritten) {
     CWavWriter writer;
-    EXPECT_FALSE(writer.Create(dir_.File("no/such/folder/out.wav"), 1, 16, 44100));
+    EXPECT_FALSE(writer.Create(dir_ / "no/such/folder/out.wav", 1, 16, 44100));
     EXPECT_FALSE(writer.IsOpen());
     if (std::filesystem::exists("/dev/full")) {
         EXPECT_FALSE(writer.Create("/dev/full", 1, 16, 44100));  // the header does not fit

@@ -17,8 +17,8 @@ std::string Line(const fs::path& source, const std::string& status, const fs::pa
 // A folder of 200 files prints 200 lines in the folder search's order; the same files named
 // again on the command line are not converted twice.
 TEST(CliBatch, FolderOfTwoHundredFilesPrintsTwoHundredLines) {
-    ScopedTempDir home;
-    const fs::path folder = home.path() / "many";
+    ScopedFolder home;
+    const fs::path folder = home / "many";
     fs::create_directories(folder);
     std::string expected;
     for (int i = 0; i < 200; ++i) {
@@ -43,8 +43,8 @@ TEST(CliBatch, FolderOfTwoHundredFilesPrintsTwoHundredLines) {
 
 // A file that cannot be read fails on its own line; the files around it convert.
 TEST(CliBatch, BrokenFileFailsItsLineAndTheOthersConvert) {
-    ScopedTempDir home;
-    const fs::path folder = home.path() / "mixed";
+    ScopedFolder home;
+    const fs::path folder = home / "mixed";
     fs::create_directories(folder);
     fs::copy_file(Fixture("tone.wav"), folder / "a.wav");
     fs::copy_file(Fixture("not-audio.wav"), folder / "b.wav");
@@ -61,10 +61,10 @@ TEST(CliBatch, BrokenFileFailsItsLineAndTheOthersConvert) {
 // Arguments that give no file: a missing path or an unsupported file is named on standard
 // error and makes the exit status 1; with nothing at all to convert the run says so.
 TEST(CliBatch, ArgumentsWithoutFilesAreNamed) {
-    ScopedTempDir home;
-    const fs::path empty = home.path() / "empty";
+    ScopedFolder home;
+    const fs::path empty = home / "empty";
     fs::create_directories(empty);
-    const fs::path missing = home.path() / "missing";
+    const fs::path missing = home / "missing";
     const std::string text = Fixture("make-fixtures.sh");
 
     const CliResult nothing = RunCli({"convert", "--to", "ogg", empty.string()}, home.path());
@@ -72,12 +72,12 @@ TEST(CliBatch, ArgumentsWithoutFilesAreNamed) {
     EXPECT_EQ(nothing.out, "");
     EXPECT_EQ(nothing.err, "sonaltix-cli: There aren't files in list.\n");
 
-    const fs::path wav = home.path() / "tone.wav";
+    const fs::path wav = home / "tone.wav";
     fs::copy_file(Fixture("tone.wav"), wav);
     const CliResult some =
         RunCli({"convert", "--to", "ogg", missing.string(), text, wav.string()}, home.path());
     EXPECT_EQ(some.exitCode, 1);
-    EXPECT_EQ(some.out, Line(wav, "tone.ogg", home.path() / "tone.ogg"));
+    EXPECT_EQ(some.out, Line(wav, "tone.ogg", home / "tone.ogg"));
     EXPECT_NE(some.err.find("'" + missing.string() + "': no such file or folder"),
               std::string::npos);
     EXPECT_NE(some.err.find("'" + text + "': not an OGG, MP3 or WAV file"), std::string::npos);
@@ -99,8 +99,8 @@ bool WaitForWorkFile(const fs::path& folder, std::size_t filesBefore) {
 // Ctrl+C stops the file in hand at its next chunk: it shows "Cancelled", its partial target is
 // removed, the files after it keep an empty status, and the exit status is 130.
 TEST(CliBatch, InterruptLeavesNoPartialTargetAndExits130) {
-    ScopedTempDir home;
-    const fs::path folder = home.path() / "long";
+    ScopedFolder home;
+    const fs::path folder = home / "long";
     fs::create_directories(folder);
     const fs::path longWav = folder / "a-long.wav";
     WriteNoiseWav(longWav, 44100, 2, 60.0);
@@ -120,19 +120,19 @@ TEST(CliBatch, InterruptLeavesNoPartialTargetAndExits130) {
 // On a terminal, standard error shows the two progress lines; the result lines on standard
 // output stay clean.
 TEST(CliBatch, ProgressIsDrawnOnlyOnATerminal) {
-    ScopedTempDir home;
-    const fs::path wav = home.path() / "tone.wav";
+    ScopedFolder home;
+    const fs::path wav = home / "tone.wav";
     fs::copy_file(Fixture("tone.wav"), wav);
     CliProcess cli({"convert", "--to", "ogg", wav.string()}, home.path(), true);
     const CliResult result = cli.Wait();
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, Line(wav, "tone.ogg", home.path() / "tone.ogg"));
+    EXPECT_EQ(result.out, Line(wav, "tone.ogg", home / "tone.ogg"));
     EXPECT_NE(result.err.find("Converting 1 of 1 file(s) to OGG..."), std::string::npos);
     EXPECT_NE(result.err.find("Converting tone.wav...100%"), std::string::npos);
     // The display is erased at the end: the last thing written clears the line.
     EXPECT_TRUE(result.err.ends_with("\r\033[K")) << result.err;
 
-    const fs::path second = home.path() / "second.wav";
+    const fs::path second = home / "second.wav";
     fs::copy_file(Fixture("tone.wav"), second);
     CliProcess quiet({"convert", "-q", "--to", "ogg", second.string()}, home.path(), true);
     EXPECT_EQ(quiet.Wait().err, "");

@@ -8,12 +8,12 @@ namespace {
 
 // A folder holding one copy of a fixture, the source of one conversion.
 struct SourceFolder {
-    ScopedTempDir home;
+    ScopedFolder home;
     fs::path folder;
     fs::path source;
 
     explicit SourceFolder(const std::string& fixture)
-        : folder(home.path() / "music"), source(folder / fixture) {
+        : folder(home / "music"), source(folder / fixture) {
         fs::create_directories(folder);
         fs::copy_file(Fixture(fixture), source);
     }
@@ -32,6 +32,7 @@ std::string Line(const fs::path& source, const std::string& status, const std::s
 
 // Every route the engine offers, with the target's container checked by ffprobe.
 TEST(CliConvert, EveryRouteWritesItsTargetAndPrintsItsLine) {
+    ASSERT_TRUE(RequireTool("ffprobe"));
     struct Case {
         const char* fixture;
         const char* to;
@@ -76,14 +77,15 @@ TEST(CliConvert, PairWithoutRouteIsSkippedAndExitsOne) {
 // WAV targets fixed at 8000 Hz mono, given three ways: the user's saved settings, a settings
 // file, and --set on the command line.
 TEST(CliConvert, SettingsComeFromTheStoreAFileOrTheCommandLine) {
+    ASSERT_TRUE(RequireTool("ffprobe"));
     const std::string ini =
         "[Options]\nAutoDestWAVEncodingParam=0\nWAVSampleRate=8000\nWAVChannelNum=1\n";
     enum class Source { UserStore, SettingsFile, SetOptions };
     for (Source from : {Source::UserStore, Source::SettingsFile, Source::SetOptions}) {
         SCOPED_TRACE(static_cast<int>(from));
         const SourceFolder music("tone.ogg");
-        const fs::path userStore = music.home.path() / ".config" / "Quillmere" / "Tonedeck.conf";
-        const fs::path settingsFile = music.home.path() / "options.ini";
+        const fs::path userStore = music.home / ".config/Quillmere/Tonedeck.conf";
+        const fs::path settingsFile = music.home / "options.ini";
         std::vector<std::string> extra;
         switch (from) {
             case Source::UserStore:
@@ -115,6 +117,7 @@ TEST(CliConvert, SettingsComeFromTheStoreAFileOrTheCommandLine) {
 }
 
 TEST(CliConvert, TagFieldsSetOnTheCommandLineReachTheTarget) {
+    ASSERT_TRUE(RequireTool("ffprobe"));
     const SourceFolder music("tone.wav");
     const CliResult result =
         music.Convert("ogg", {"--set", "OGGID3TagOpt=0", "--set", "OGGID3Tag.title=Intro", "--set",
@@ -127,8 +130,9 @@ TEST(CliConvert, TagFieldsSetOnTheCommandLineReachTheTarget) {
 }
 
 TEST(CliConvert, OutputFolderWithAndWithoutMirroredFolders) {
+    ASSERT_TRUE(RequireTool("ffprobe"));
     const SourceFolder music("tone.wav");
-    const fs::path out = music.home.path() / "out";
+    const fs::path out = music.home / "out";
 
     const CliResult flat = music.Convert("ogg", {"--out", out.string()});
     EXPECT_EQ(flat.exitCode, 0) << flat.err;
@@ -143,6 +147,7 @@ TEST(CliConvert, OutputFolderWithAndWithoutMirroredFolders) {
 }
 
 TEST(CliConvert, ExistingTargetIsRenamedOverwrittenOrSkipped) {
+    ASSERT_TRUE(RequireTool("ffprobe"));
     const std::string placeholder = "an older file of the same name";
     struct Case {
         const char* option;

@@ -12,7 +12,7 @@ constexpr char kMp3Columns[] = "tone.mp3\t00:00\t64 kbps\t24000 Hz\tJoint Stereo
 constexpr char kOggColumns[] = "tone.ogg\t00:00\t96 kbps\t44100 Hz\tStereo\n";
 
 TEST(CliInfo, PrintsTheListColumnsOfEachFile) {
-    ScopedTempDir home;
+    ScopedFolder home;
     const CliResult result = RunCli(
         {"info", Fixture("tone.wav"), Fixture("tone.mp3"), Fixture("tone.ogg")}, home.path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -22,7 +22,7 @@ TEST(CliInfo, PrintsTheListColumnsOfEachFile) {
 
 // A file that cannot be probed is named with the reason on standard error; the others still print.
 TEST(CliInfo, UnreadableFileExitsOneAndTheOthersStillPrint) {
-    ScopedTempDir home;
+    ScopedFolder home;
     const std::string broken = Fixture("not-audio.wav");
     const CliResult result = RunCli({"info", broken, Fixture("tone.ogg")}, home.path());
     EXPECT_EQ(result.exitCode, 1);
@@ -31,12 +31,12 @@ TEST(CliInfo, UnreadableFileExitsOneAndTheOthersStillPrint) {
 }
 
 TEST(CliInfo, JsonHasOneObjectPerPathInInputOrder) {
-    ScopedTempDir home;
+    ScopedFolder home;
     const std::string wav = Fixture("tone.wav");
     const std::string mp3 = Fixture("tone.mp3");
     const std::string ogg = Fixture("tone.ogg");
     const std::string broken = Fixture("not-audio.wav");
-    const std::string missing = (home.path() / "missing.ogg").string();
+    const std::string missing = home / "missing.ogg";
     const std::string text = Fixture("make-fixtures.sh");
     // The same file twice is probed twice: each path gets its own answer.
     const CliResult result = RunCli(
@@ -59,8 +59,7 @@ TEST(CliInfo, JsonHasOneObjectPerPathInInputOrder) {
         "\"channelText\": \"Joint Stereo\"},\n  {\"path\": \"" +
         missing + "\", \"ok\": false, \"error\": \"no such file\"},\n  {\"path\": \"" + text +
         "\", \"ok\": false, \"error\": \"not an OGG, MP3 or WAV file\"},\n  {\"path\": \"" +
-        home.path().string() + "\", \"ok\": false, \"error\": \"is a folder\"},\n  " + oggObject +
-        "\n]\n";
+        home.path() + "\", \"ok\": false, \"error\": \"is a folder\"},\n  " + oggObject + "\n]\n";
     EXPECT_EQ(result.out, expected);
     EXPECT_EQ(result.err, "");
 
@@ -71,9 +70,9 @@ TEST(CliInfo, JsonHasOneObjectPerPathInInputOrder) {
 // Linux file names are bytes: quotes, backslashes and control characters are escaped, valid
 // UTF-8 passes through, and a byte that is not UTF-8 becomes the surrogate escape \udcXX.
 TEST(CliInfo, JsonEscapesAnyFileName) {
-    ScopedTempDir home;
+    ScopedFolder home;
     const std::string name = "a\"b\\c\td\x01\xC3\xA9\xFF.wav";
-    fs::copy_file(Fixture("tone.wav"), home.path() / name);
+    fs::copy_file(Fixture("tone.wav"), home / name);
     const CliResult result = RunCli({"info", "--json", name}, home.path(), home.path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(result.out.starts_with(
@@ -81,13 +80,14 @@ TEST(CliInfo, JsonEscapesAnyFileName) {
         << result.out;
 
     // Python's JSON reader and os.fsencode give back the exact bytes of the name.
-    const fs::path json = home.path() / "out.json";
+    const fs::path json = home / "out.json";
     WriteFile(json, result.out);
-    const std::string decoded = CommandOutput(
+    ASSERT_TRUE(RequireTool("python3"));
+    const CommandResult decoded = RunCommand(
         "python3 -c 'import json, os, sys; "
-        "sys.stdout.buffer.write(os.fsencode(json.load(open(sys.argv[1]))[0][\"path\"]))' '" +
-        json.string() + "'");
-    EXPECT_EQ(decoded, name);
+        "sys.stdout.buffer.write(os.fsencode(json.load(open(sys.argv[1]))[0][\"path\"]))' " +
+        ShellQuote(json));
+    EXPECT_EQ(decoded.out, name) << decoded.err;
 }
 
 }  // namespace

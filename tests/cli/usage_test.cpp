@@ -8,7 +8,7 @@ namespace sonalto::test {
 namespace {
 
 TEST(CliUsage, HelpAndVersionGoToStandardOutputAndSucceed) {
-    ScopedTempDir home;
+    ScopedFolder home;
     for (const char* help : {"--help", "-h"}) {
         const CliResult result = RunCli({help}, home.path());
         EXPECT_EQ(result.exitCode, 0) << help;
@@ -58,7 +58,7 @@ TEST(CliUsage, ErrorsExitTwoAndNameTheArgument) {
          "'/nonexistent/options.ini' given to '--settings'"},
         {{"convert", "--to", "ogg", "--out", "", wav}, "option '--out' needs a folder"},
     };
-    ScopedTempDir home;
+    ScopedFolder home;
     for (const Case& c : cases) {
         std::string shown;
         for (const std::string& arg : c.args) shown += arg + " ";
@@ -72,8 +72,8 @@ TEST(CliUsage, ErrorsExitTwoAndNameTheArgument) {
 
 // "--" ends the options, so a file whose name starts with a dash can still be named.
 TEST(CliUsage, DoubleDashEndsTheOptions) {
-    ScopedTempDir home;
-    const fs::path dashed = home.path() / "-tone.wav";
+    ScopedFolder home;
+    const fs::path dashed = home / "-tone.wav";
     fs::copy_file(Fixture("tone.wav"), dashed);
     const CliResult result = RunCli({"info", "--", "-tone.wav"}, home.path(), home.path());
     EXPECT_EQ(result.exitCode, 0) << result.err;

@@ -9,10 +9,10 @@
 namespace sonalto {
 namespace {
 
-using testing::ReadFile;
-using testing::RecordingObserver;
-using testing::ScopedFolder;
-using testing::WriteFile;
+using test::ReadFile;
+using test::RecordingObserver;
+using test::ScopedFolder;
+using test::WriteFile;
 
 const std::string kSkipText = std::string("Skipped. Please use Corvanta (") + kCorvantaHomePage +
                               ") to convert between WAV and MP3.";

@@ -7,7 +7,7 @@
 namespace sonalto {
 namespace {
 
-using testing::RecordingMonitor;
+using test::RecordingMonitor;
 
 // A mono 16-bit source of `chunks` chunks of 100 samples, each sample its chunk's number; the
 // last chunk comes with endOfStream set, or an error ends it early.

@@ -29,8 +29,8 @@ void operator delete(void* block, std::size_t) noexcept {
 namespace sonalto {
 namespace {
 
-using testing::ScopedFolder;
-using testing::WriteFile;
+using test::ScopedFolder;
+using test::WriteFile;
 
 // Takes the progress without keeping it, so that the only allocations counted are the route's.
 class QuietMonitor : public FileMonitor {

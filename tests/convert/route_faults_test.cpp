@@ -11,13 +11,13 @@
 namespace sonalto {
 namespace {
 
-using testing::Fixture;
-using testing::ListFiles;
-using testing::ReadFile;
-using testing::RecordingMonitor;
-using testing::RecordingObserver;
-using testing::ScopedFolder;
-using testing::WriteFile;
+using test::Fixture;
+using test::ListFiles;
+using test::ReadFile;
+using test::RecordingMonitor;
+using test::RecordingObserver;
+using test::ScopedFolder;
+using test::WriteFile;
 
 using Route = RouteFunction;
 

@@ -1,31 +1,21 @@
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/raw_samples.h"
+#include "support/required_tools.h"
+#include "support/run_command.h"
 #include "test_doubles.h"
 
-namespace sonalto::testing {
+namespace sonalto::test {
 
 inline std::string Fixture(const std::string& name) {
     return std::string(SONALTO_FIXTURES) + "/convert/" + name;
-}
-
-// Runs a shell command and returns what it printed on standard output.
-inline std::string Run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-        ::pclose(pipe);
-    }
-    return output;
 }
 
 // The first audio stream of a file as ffprobe sees it.
@@ -37,12 +27,12 @@ struct Probe {
 };
 
 inline Probe ProbeFile(const std::string& path) {
-    const std::string out = Run(
+    const CommandResult ffprobe = RunCommand(
         "ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate,channels,bit_rate,"
-        "duration -of default=noprint_wrappers=1 '" +
-        path + "'");
+        "duration -of default=noprint_wrappers=1 " +
+        ShellQuote(path));
     std::map<std::string, std::string> fields;
-    std::istringstream lines(out);
+    std::istringstream lines(ffprobe.out);
     for (std::string line; std::getline(lines, line);) {
         const auto eq = line.find('=');
         if (eq != std::string::npos) fields[line.substr(0, eq)] = line.substr(eq + 1);
@@ -79,10 +69,4 @@ inline WavFile ReadWav(const std::string& path) {
     return wav;
 }
 
-inline std::vector<int16_t> Samples16(const std::string& bytes) {
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
-}
-
-}  // namespace sonalto::testing
+}  // namespace sonalto::test

@@ -6,14 +6,15 @@
 namespace sonalto {
 namespace {
 
-using testing::Fixture;
-using testing::ReadFile;
-using testing::RecordingMonitor;
-using testing::Run;
-using testing::ScopedFolder;
+using test::Fixture;
+using test::ReadFile;
+using test::RecordingMonitor;
+using test::RunCommand;
+using test::ScopedFolder;
+using test::ShellQuote;
 
 std::string Comments(const std::string& oggPath) {
-    return Run("vorbiscomment -l '" + oggPath + "'");
+    return RunCommand("vorbiscomment -l " + ShellQuote(oggPath)).out;
 }
 
 // The last 128 bytes of a file when they are an ID3v1 block, else "".
@@ -29,6 +30,7 @@ std::string Field(const std::string& block, std::size_t at, std::size_t size) {
 }
 
 TEST(RouteTags, OggSourceCarriesItsSevenTextsToOgg) {
+    ASSERT_TRUE(test::RequireTool("vorbiscomment"));
     ScopedFolder out;
     RecordingMonitor monitor;
     AppSettings settings;  // OGGID3TagOpt 1: the source's tags
@@ -43,6 +45,7 @@ TEST(RouteTags, OggSourceCarriesItsSevenTextsToOgg) {
 }
 
 TEST(RouteTags, Mp3SourceCarriesItsId3v1BlockToOgg) {
+    ASSERT_TRUE(test::RequireTool("vorbiscomment"));
     ScopedFolder out;
     RecordingMonitor monitor;
     AppSettings settings;
@@ -70,21 +73,15 @@ TEST(RouteTags, Id3v1BlockOfMp3Targets) {
     EXPECT_EQ(uint8_t(fromOgg[127]), 17);  // Rock
 
     // Every pair: an MP3 source's block is carried as it is; a WAV source carries nothing.
-    ASSERT_EQ(ConvertFile(FORMAT_MP3, FORMAT_MP3, settings, Fixture("id3v1_44100.mp3"),
-                          out / "mp3.mp3", monitor),
-              1);
+    ASSERT_EQ(ConvertFile(FORMAT_MP3, FORMAT_MP3, settings, Fixture("id3v1_44100.mp3"), out / "mp3.mp3", monitor), 1);
     EXPECT_EQ(Id3v1Of(out / "mp3.mp3"), Id3v1Of(Fixture("id3v1_44100.mp3")));
-    ASSERT_EQ(ConvertFile(FORMAT_WAV, FORMAT_MP3, settings, Fixture("mono_22050.wav"),
-                          out / "wav.mp3", monitor),
-              1);
+    ASSERT_EQ(ConvertFile(FORMAT_WAV, FORMAT_MP3, settings, Fixture("mono_22050.wav"), out / "wav.mp3", monitor), 1);
     EXPECT_EQ(Id3v1Of(out / "wav.mp3"), "");
 
     // The fixed tag, titled from the source's file name.
     settings.ID3TagOpt = 0;
     settings.ID3Tag.useFileNameAsTitle = 1;
-    ASSERT_EQ(ConvertFile(FORMAT_WAV, FORMAT_MP3, settings, Fixture("mono_22050.wav"),
-                          out / "fixed.mp3", monitor),
-              1);
+    ASSERT_EQ(ConvertFile(FORMAT_WAV, FORMAT_MP3, settings, Fixture("mono_22050.wav"), out / "fixed.mp3", monitor), 1);
     EXPECT_EQ(Field(Id3v1Of(out / "fixed.mp3"), 3, 30), "mono_22050");
 
     settings.ID3TagOpt = 2;

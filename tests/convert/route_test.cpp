@@ -10,15 +10,16 @@
 namespace sonalto {
 namespace {
 
-using testing::Fixture;
-using testing::ListFiles;
-using testing::ProbeFile;
-using testing::ReadFile;
-using testing::ReadWav;
-using testing::RecordingMonitor;
-using testing::Run;
-using testing::Samples16;
-using testing::ScopedFolder;
+using test::Fixture;
+using test::ListFiles;
+using test::ProbeFile;
+using test::ReadFile;
+using test::ReadWav;
+using test::RecordingMonitor;
+using test::RunCommand;
+using test::Samples16;
+using test::ScopedFolder;
+using test::ShellQuote;
 
 using Route = RouteFunction;
 
@@ -29,20 +30,27 @@ Route RouteOf(FormatCode source, FormatCode target) {
 
 // What oggdec decodes from a file: 16-bit little-endian interleaved samples.
 std::string Oggdec(const std::string& path) {
-    return Run("oggdec --quiet --raw -o - '" + path + "'");
+    return RunCommand("oggdec --quiet --raw -o - " + ShellQuote(path)).out;
 }
 
 TEST(Routes, OggToWavInAutomaticModeMatchesOggdec) {
-    for (const char* name : {"stereo_44100.ogg", "mono_48000.ogg"}) {
+    ASSERT_TRUE(test::RequireTool("oggdec"));
+    struct Source {
+        const char* name;
+        int channels;
+        int sampleRate;
+    };
+    const Source sources[] = {{"stereo_44100.ogg", 2, 44100}, {"mono_48000.ogg", 1, 48000}};
+    for (const Source& source : sources) {
+        const char* name = source.name;
         SCOPED_TRACE(name);
         ScopedFolder out;
         RecordingMonitor monitor;
         AppSettings settings;
         ASSERT_EQ(ConvertOggToWav(settings, Fixture(name), out / "t.wav", monitor), 1);
         const auto wav = ReadWav(out / "t.wav");
-        const auto probe = ProbeFile(Fixture(name));
-        EXPECT_EQ(wav.channels, probe.channels);
-        EXPECT_EQ(wav.sampleRate, probe.sampleRate);
+        EXPECT_EQ(wav.channels, source.channels);
+        EXPECT_EQ(wav.sampleRate, source.sampleRate);
         EXPECT_EQ(wav.bits, 16);
         EXPECT_TRUE(wav.data == Oggdec(Fixture(name))) << "decoded samples differ from oggdec";
         // Every sample the source announced was read, and reported.
@@ -52,6 +60,7 @@ TEST(Routes, OggToWavInAutomaticModeMatchesOggdec) {
 }
 
 TEST(Routes, LevelChangeScalesTheDecodedSamples) {
+    ASSERT_TRUE(test::RequireTool("oggdec"));
     const auto reference = Samples16(Oggdec(Fixture("stereo_44100.ogg")));
     for (int percent : {100, 50, 250}) {
         SCOPED_TRACE(percent);
@@ -83,6 +92,7 @@ struct ProbedCase {
     const char* what;
     Route route;
     const char* source;
+    double sourceDuration;  // seconds, as ffprobe reports the fixture
     std::function<void(AppSettings&)> configure;
     const char* extension;
     int rate;
@@ -95,9 +105,10 @@ void PrintTo(const ProbedCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class ProbedTargets : public ::testing::TestWithParam<ProbedCase> {};
+class ProbedTargets : public testing::TestWithParam<ProbedCase> {};
 
 TEST_P(ProbedTargets, HaveTheFormatTheSettingsGive) {
+    ASSERT_TRUE(test::RequireTool("ffprobe"));
     const ProbedCase& c = GetParam();
     ScopedFolder out;
     RecordingMonitor monitor;
@@ -111,8 +122,7 @@ TEST_P(ProbedTargets, HaveTheFormatTheSettingsGive) {
     if (c.bitRate) {
         EXPECT_EQ(probe.bitRate, c.bitRate);
     }
-    const double sourceDuration = ProbeFile(Fixture(c.source)).duration;
-    EXPECT_NEAR(probe.duration, sourceDuration, c.durationSlack);
+    EXPECT_NEAR(probe.duration, c.sourceDuration, c.durationSlack);
 }
 
 constexpr double kVorbisFrame = 2048.0;  // the longest Vorbis block
@@ -122,11 +132,11 @@ constexpr double kMp3Frame = 1152.0;
 constexpr double kMp3Slack = 576.0 + 2 * kMp3Frame;
 
 const ProbedCase kProbedCases[] = {
-    {"wav_mono_to_ogg_auto", ConvertWavToOgg, "mono_22050.wav", nullptr, ".ogg", 22050, 1, 32000,
-     kVorbisFrame / 22050},
-    {"wav_8bit_stereo_to_ogg_auto", ConvertWavToOgg, "stereo_8bit_8000.wav",
+    {"wav_mono_to_ogg_auto", ConvertWavToOgg, "mono_22050.wav", 0.5, nullptr, ".ogg", 22050, 1,
+     32000, kVorbisFrame / 22050},
+    {"wav_8bit_stereo_to_ogg_auto", ConvertWavToOgg, "stereo_8bit_8000.wav", 0.25,
      [](AppSettings& s) { s.OGGChannels = 1; }, ".ogg", 8000, 2, 32000, kVorbisFrame / 8000},
-    {"wav_mono_to_ogg_stereo_44100", ConvertWavToOgg, "mono_22050.wav",
+    {"wav_mono_to_ogg_stereo_44100", ConvertWavToOgg, "mono_22050.wav", 0.5,
      [](AppSettings& s) {
          s.AutoDestOGGEncodingParam = 0;
          s.OGGSampleRate = 44100;
@@ -134,9 +144,9 @@ const ProbedCase kProbedCases[] = {
          s.OGGBitRate = 112000;
      },
      ".ogg", 44100, 2, 112000, kVorbisFrame / 44100},
-    {"mp3_to_ogg_auto", ConvertMp3ToOgg, "stereo_22050.mp3", nullptr, ".ogg", 22050, 2, 64000,
-     kMp3Frame / 22050},
-    {"ogg_to_ogg_resampled_mono", ConvertOggToOgg, "stereo_44100.ogg",
+    {"mp3_to_ogg_auto", ConvertMp3ToOgg, "stereo_22050.mp3", 0.574625, nullptr, ".ogg", 22050, 2,
+     64000, kMp3Frame / 22050},
+    {"ogg_to_ogg_resampled_mono", ConvertOggToOgg, "stereo_44100.ogg", 0.5,
      [](AppSettings& s) {
          s.AutoDestOGGEncodingParam = 0;
          s.OGGSampleRate = 22050;
@@ -144,11 +154,11 @@ const ProbedCase kProbedCases[] = {
          s.OGGBitRate = 48000;
      },
      ".ogg", 22050, 1, 48000, kVorbisFrame / 22050},
-    {"ogg_to_mp3_auto_stereo", ConvertOggToMp3, "stereo_44100.ogg", nullptr, ".mp3", 44100, 2,
+    {"ogg_to_mp3_auto_stereo", ConvertOggToMp3, "stereo_44100.ogg", 0.5, nullptr, ".mp3", 44100, 2,
      128000, kMp3Slack / 44100},
-    {"ogg_to_mp3_auto_mono_48000", ConvertOggToMp3, "mono_48000.ogg", nullptr, ".mp3", 48000, 1,
-     64000, kMp3Slack / 48000},
-    {"ogg_to_mp3_configured", ConvertOggToMp3, "stereo_44100.ogg",
+    {"ogg_to_mp3_auto_mono_48000", ConvertOggToMp3, "mono_48000.ogg", 0.5, nullptr, ".mp3", 48000,
+     1, 64000, kMp3Slack / 48000},
+    {"ogg_to_mp3_configured", ConvertOggToMp3, "stereo_44100.ogg", 0.5,
      [](AppSettings& s) {
          s.AutoDestMP3EncodingParam = 0;
          s.MP3SampleRate = 22050;
@@ -156,7 +166,7 @@ const ProbedCase kProbedCases[] = {
          s.MP3ChannelMode = 0;
      },
      ".mp3", 22050, 2, 96000, kMp3Slack / 22050},
-    {"ogg_to_wav_22050_mono_8bit", ConvertOggToWav, "stereo_44100.ogg",
+    {"ogg_to_wav_22050_mono_8bit", ConvertOggToWav, "stereo_44100.ogg", 0.5,
      [](AppSettings& s) {
          s.AutoDestWAVEncodingParam = 0;
          s.WAVSampleRate = 22050;
@@ -164,20 +174,20 @@ const ProbedCase kProbedCases[] = {
          s.WAVBitsPerSample = 8;
      },
      ".wav", 22050, 1, 22050 * 8, 4.0 / 22050},
-    {"ogg_to_wav_48000", ConvertOggToWav, "stereo_44100.ogg",
+    {"ogg_to_wav_48000", ConvertOggToWav, "stereo_44100.ogg", 0.5,
      [](AppSettings& s) {
          s.AutoDestWAVEncodingParam = 0;
          s.WAVSampleRate = 48000;
      },
      ".wav", 48000, 2, 48000 * 32, 4.0 / 48000},
     // Pairs converted only with ConvertAllPairs on.
-    {"wav_to_wav_8bit_auto", RouteOf(FORMAT_WAV, FORMAT_WAV), "stereo_8bit_8000.wav", nullptr,
-     ".wav", 8000, 2, 8000 * 16, 0.0},
-    {"mp3_to_wav_auto", RouteOf(FORMAT_MP3, FORMAT_WAV), "stereo_22050.mp3", nullptr, ".wav", 22050,
-     2, 22050 * 32, kMp3Frame / 22050},
-    {"wav_to_mp3_auto", RouteOf(FORMAT_WAV, FORMAT_MP3), "mono_22050.wav", nullptr, ".mp3", 22050,
-     1, 32000, kMp3Slack / 22050},
-    {"mp3_to_mp3_configured", RouteOf(FORMAT_MP3, FORMAT_MP3), "id3v1_44100.mp3",
+    {"wav_to_wav_8bit_auto", RouteOf(FORMAT_WAV, FORMAT_WAV), "stereo_8bit_8000.wav", 0.25, nullptr, ".wav", 8000,
+     2, 8000 * 16, 0.0},
+    {"mp3_to_wav_auto", RouteOf(FORMAT_MP3, FORMAT_WAV), "stereo_22050.mp3", 0.574625, nullptr, ".wav", 22050, 2,
+     22050 * 32, kMp3Frame / 22050},
+    {"wav_to_mp3_auto", RouteOf(FORMAT_WAV, FORMAT_MP3), "mono_22050.wav", 0.5, nullptr, ".mp3", 22050, 1, 32000,
+     kMp3Slack / 22050},
+    {"mp3_to_mp3_configured", RouteOf(FORMAT_MP3, FORMAT_MP3), "id3v1_44100.mp3", 0.556562,
      [](AppSettings& s) {
          s.AutoDestMP3EncodingParam = 0;
          s.MP3SampleRate = 32000;
@@ -187,7 +197,7 @@ const ProbedCase kProbedCases[] = {
      ".mp3", 32000, 1, 64000, kMp3Slack / 32000},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProbedTargets, ::testing::ValuesIn(kProbedCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ProbedTargets, testing::ValuesIn(kProbedCases),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Routes, WavToWavInAutomaticModeCopiesTheSamples) {

@@ -12,10 +12,10 @@
 namespace sonalto {
 namespace {
 
-using testing::ListFiles;
-using testing::ReadFile;
-using testing::ScopedFolder;
-using testing::WriteFile;
+using test::ListFiles;
+using test::ReadFile;
+using test::ScopedFolder;
+using test::WriteFile;
 
 // The decision as the cases state it: 1 with the target in the entry, or 0 with the row's status.
 int Prepare(const AppSettings& settings, FileEntry& entry, FormatCode target, std::string& status) {

@@ -19,12 +19,8 @@
 #include "convert/status_text.h"
 #include "support/scratch_files.h"
 
-namespace sonalto::testing {
+namespace sonalto::test {
 
-using test::ListFiles;
-using test::ReadFile;
-using test::ScopedFolder;
-using test::WriteFile;
 
 // Records the progress a conversion reports; cancels once it has been told of a given number of
 // chunks.
@@ -67,4 +63,4 @@ class RecordingObserver : public BatchObserver {
     std::vector<std::string> events;
 };
 
-}  // namespace sonalto::testing
+}  // namespace sonalto::test

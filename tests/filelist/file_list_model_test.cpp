@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "filelist_test_support.h"
 
 namespace sonalto {
 namespace {
+
+using test::kFakeAudio;
 
 FileEntry Entry(FormatCode format, uint32_t channels, uint32_t sampleRate, int32_t bitRate,
                 uint32_t totalSamples, const std::string& path = "/music/song.ogg") {
@@ -76,8 +79,8 @@ TEST(FileListModel, RowTextsFollowTheEntry) {
 }
 
 TEST(FileListModel, OneRowPerFileHoweverThePathIsSpelled) {
-    test::TempFolder folder;
-    const std::string song = folder.Write("a/x.ogg");
+    test::ScopedFolder folder;
+    const std::string song = folder.Write("a/x.ogg", kFakeAudio);
     int probes = 0;
     FileListModel list([&](const std::string& path) {
         ++probes;

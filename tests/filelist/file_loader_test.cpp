@@ -7,6 +7,8 @@
 namespace sonalto {
 namespace {
 
+using test::kFakeAudio;
+
 // Fills the list as the window would, records what the loader shows, and asks to stop once a
 // given number of files has begun.
 class RecordingLoad : public ListFiller {
@@ -39,11 +41,11 @@ LoadResult Load(FileListModel& list, const std::vector<std::string>& paths) {
 }
 
 TEST(LoadFiles, ReportsAtMostTenFailedPaths) {
-    test::TempFolder folder;
+    test::ScopedFolder folder;
     std::vector<std::string> paths;
     for (int i = 0; i < 15; ++i)
         paths.push_back(folder.Write("bad" + std::to_string(i) + ".wav", "garbage"));
-    paths.insert(paths.begin() + 3, folder.Write("good.ogg"));
+    paths.insert(paths.begin() + 3, folder.Write("good.ogg", kFakeAudio));
 
     FileListModel list(test::FakeProbe);
     const LoadResult result = Load(list, paths);
@@ -65,9 +67,11 @@ TEST(LoadFiles, EleventhFailureAddsTheMoreLineOnce) {
 }
 
 TEST(LoadFiles, CancelStopsAfterTheCurrentFile) {
-    test::TempFolder folder;
+    test::ScopedFolder folder;
     std::vector<std::string> paths;
-    for (int i = 0; i < 20; ++i) paths.push_back(folder.Write(std::to_string(i) + ".mp3"));
+    for (int i = 0; i < 20; ++i) {
+        paths.push_back(folder.Write(std::to_string(i) + ".mp3", kFakeAudio));
+    }
 
     FileListModel list(test::FakeProbe);
     // The cancel comes while the third file loads: that file is finished, the rest are not.
@@ -86,20 +90,20 @@ TEST(LoadFiles, CancelStopsAfterTheCurrentFile) {
 }
 
 TEST(LoadFiles, ACancelDuringTheLastFileIsNotACancel) {
-    test::TempFolder folder;
+    test::ScopedFolder folder;
     FileListModel list(test::FakeProbe);
     RecordingLoad progress(list, 1);
     const LoadResult result =
-        FileLoader(list, progress, progress.cancel).LoadFiles({folder.Write("only.wav")});
+        FileLoader(list, progress, progress.cancel).LoadFiles({folder.Write("only.wav", kFakeAudio)});
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(list.rowCount(), 1);
 }
 
 TEST(AddFolderContents, SearchesThenLoadsInFolderOrder) {
-    test::TempFolder folder;
-    folder.Write("a.wav");
-    folder.Write("b.ogg");
-    folder.Write("sub/c.mp3");
+    test::ScopedFolder folder;
+    folder.Write("a.wav", kFakeAudio);
+    folder.Write("b.ogg", kFakeAudio);
+    folder.Write("sub/c.mp3", kFakeAudio);
     folder.Write("sub/broken.ogg", "bad");
 
     FileListModel list(test::FakeProbe);
@@ -125,8 +129,8 @@ TEST(AddFolderContents, SearchesThenLoadsInFolderOrder) {
 }
 
 TEST(AddFolderContents, NoSupportedFilesAddsAndReportsNothing) {
-    test::TempFolder folder;
-    folder.Write("notes.txt");
+    test::ScopedFolder folder;
+    folder.Write("notes.txt", kFakeAudio);
     FileListModel list(test::FakeProbe);
     RecordingLoad progress(list);
     const LoadResult result =
@@ -138,8 +142,8 @@ TEST(AddFolderContents, NoSupportedFilesAddsAndReportsNothing) {
 }
 
 TEST(AddDroppedItems, AFolderAndAFileInsideItGiveOneRow) {
-    test::TempFolder folder;
-    const std::string song = folder.Write("album/song.ogg");
+    test::ScopedFolder folder;
+    const std::string song = folder.Write("album/song.ogg", kFakeAudio);
     FileListModel list(test::FakeProbe);
     RecordingLoad load(list);
     const LoadResult result =
@@ -151,9 +155,9 @@ TEST(AddDroppedItems, AFolderAndAFileInsideItGiveOneRow) {
 
 TEST(FileLoader, HandsRowsToTheObserverAndLeavesTheListAlone) {
     // The way a window loads on a worker: the list is read once, when the loader is made.
-    test::TempFolder folder;
+    test::ScopedFolder folder;
     FileListModel list(test::FakeProbe);
-    list.ProbeFile(folder.Write("listed.ogg"));
+    list.ProbeFile(folder.Write("listed.ogg", kFakeAudio));
     struct Collected : LoadObserver {
         void SetText(const std::string&) override {}
         void SetBarRange(int) override {}
@@ -164,7 +168,7 @@ TEST(FileLoader, HandsRowsToTheObserverAndLeavesTheListAlone) {
     CancelFlag cancel;
     FileLoader loader(list, collected, cancel);
     const LoadResult result =
-        loader.LoadFiles({folder / "listed.ogg", folder.Write("new.mp3"), folder / "new.mp3"});
+        loader.LoadFiles({folder / "listed.ogg", folder.Write("new.mp3", kFakeAudio), folder / "new.mp3"});
     EXPECT_EQ(result.added, 1);
     EXPECT_EQ(collected.paths, std::vector<std::string>{folder / "new.mp3"});
     EXPECT_EQ(list.rowCount(), 1);

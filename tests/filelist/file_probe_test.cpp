@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <filesystem>
 
 #include "filelist/file_list_model.h"
 #include "filelist_test_support.h"
@@ -94,7 +95,7 @@ TEST(ProbeFile, RowsShowWhatTheDecodersReport) {
          FORMAT_MP3},
         {"MP3 mono", "mode-mono.mp3", "", {"00:00", "32 kbps", "22050 Hz", "Mono"}, FORMAT_MP3},
     };
-    test::TempFolder folder;
+    test::ScopedFolder folder;
     for (const ProbeCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path =
@@ -108,7 +109,7 @@ TEST(ProbeFile, RowsShowWhatTheDecodersReport) {
 }
 
 TEST(ProbeFile, FilesThatCannotBeReadAreRefusedNotHung) {
-    test::TempFolder folder;
+    test::ScopedFolder folder;
     std::vector<std::string> paths = {
         folder.Write("garbage.wav", "RIFF nonsense, not a wave at all"),
         folder.Write("garbage.ogg", std::string(4000, 'x')),
@@ -135,7 +136,7 @@ TEST(ProbeFile, FilesThatCannotBeReadAreRefusedNotHung) {
 }
 
 TEST(ProbeFile, ExtensionsMatchWithoutRegardToCase) {
-    test::TempFolder folder;
+    test::ScopedFolder folder;
     std::filesystem::copy_file(kFixtures + "nominal-128k.ogg", folder / "upper.OGG");
     std::filesystem::copy_file(kFixtures + "mode-mono.mp3", folder / "mixed.Mp3");
     FileListModel list;

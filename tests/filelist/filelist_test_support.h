@@ -1,61 +1,26 @@
 #pragma once
 
-#include <stdlib.h>
-
-#include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "filelist/file_entry.h"
 #include "filelist/list_paths.h"
+#include "support/scratch_files.h"
 
 namespace sonalto::test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sonalto-list-XXXXXX");
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+// What FakeProbe reads as audio.
+inline const std::string kFakeAudio = "ok";
 
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
-
-    // Creates the file (and its folders) with the given content; returns its path.
-    std::string Write(const std::string& relative, const std::string& content = "ok") const {
-        const std::string full = *this / relative;
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << content;
-        return full;
-    }
-    std::string WriteBytes(const std::string& relative, const std::vector<uint8_t>& bytes) const {
-        return Write(relative, std::string(bytes.begin(), bytes.end()));
-    }
-    std::string MakeFolder(const std::string& relative) const {
-        std::filesystem::create_directories(*this / relative);
-        return *this / relative;
-    }
-
-  private:
-    std::string path_;
-};
-
-// Stands in for the decoders: a supported file whose content starts with "ok" is a one-second
+// Stands in for the decoders: a supported file whose content starts with kFakeAudio is a one-second
 // 44100 Hz stereo file of its extension's format; anything else cannot be read.
 inline std::optional<FileEntry> FakeProbe(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    std::string head(2, '\0');
-    if (!in.read(head.data(), 2) || head != "ok") return std::nullopt;
+    std::string head(kFakeAudio.size(), '\0');
+    if (!in.read(head.data(), static_cast<std::streamsize>(head.size())) || head != kFakeAudio) {
+        return std::nullopt;
+    }
     FileEntry entry;
     entry.sourcePath = path;
     switch (KindOfPath(path)) {

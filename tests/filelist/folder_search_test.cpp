@@ -12,7 +12,7 @@ namespace {
 
 using test::BuildShellLink;
 
-class FolderSearchTest : public ::testing::Test {
+class FolderSearchTest : public testing::Test {
   protected:
     // Paths found, relative to the temporary folder.
     std::vector<std::string> Relative(const std::vector<std::string>& paths) const {
@@ -28,13 +28,13 @@ class FolderSearchTest : public ::testing::Test {
         SearchFolder(paths, folder / relative);
         return Relative(paths);
     }
-    test::TempFolder folder;
+    test::ScopedFolder folder;
 };
 
 TEST_F(FolderSearchTest, OggThenMp3ThenWavPerFolderBeforeItsSubfolders) {
-    folder.Write("top/a.wav");
-    folder.Write("top/b.ogg");
-    folder.Write("top/sub/c.mp3");
+    folder.Write("top/a.wav", "");
+    folder.Write("top/b.ogg", "");
+    folder.Write("top/sub/c.mp3", "");
     EXPECT_EQ(Search("top"), (std::vector<std::string>{"top/b.ogg", "top/a.wav", "top/sub/c.mp3"}));
 }
 
@@ -42,7 +42,7 @@ TEST_F(FolderSearchTest, NamesInOrderWithoutRegardToCase) {
     for (const char* name : {"Track10.ogg", "track2.OGG", "Track1.ogg", "B.mp3", "a.MP3",
                              "notes.txt", "noext", "x.wav.bak", "Beta/1.wav", "alpha/deep/2.wav",
                              "alpha/3.wav", "alpha/Z.wav", "alpha/z.wav"}) {
-        folder.Write("top/" + std::string(name));
+        folder.Write("top/" + std::string(name), "");
     }
     EXPECT_EQ(Search("top/"), (std::vector<std::string>{
                                   "top/Track1.ogg", "top/Track10.ogg", "top/track2.OGG",
@@ -56,11 +56,11 @@ TEST_F(FolderSearchTest, NamesInOrderWithoutRegardToCase) {
 }
 
 TEST_F(FolderSearchTest, LinksBackIntoTheTreeAreNotFollowedAgain) {
-    folder.Write("top/a.ogg");
-    folder.Write("top/sub/b.ogg");
+    folder.Write("top/a.ogg", "");
+    folder.Write("top/sub/b.ogg", "");
     std::filesystem::create_directory_symlink("..", folder / "top/sub/loop");
     std::filesystem::create_directory_symlink(folder / "top", folder / "top/sub/again");
-    folder.Write("elsewhere/c.ogg");
+    folder.Write("elsewhere/c.ogg", "");
     std::filesystem::create_directory_symlink(folder / "elsewhere", folder / "top/sub/linked");
 
     EXPECT_EQ(Search("top"),
@@ -68,8 +68,8 @@ TEST_F(FolderSearchTest, LinksBackIntoTheTreeAreNotFollowedAgain) {
 }
 
 TEST_F(FolderSearchTest, ShortcutTargetsComeLastAndOneLevelOnly) {
-    folder.Write("lib/x.mp3");
-    folder.Write("lib/readme.txt");
+    folder.Write("lib/x.mp3", "");
+    folder.Write("lib/readme.txt", "");
     folder.MakeFolder("lib/album.ogg");
     folder.WriteBytes("top/to-mp3.lnk", BuildShellLink({.relativePath = "..\\lib\\x.mp3"}));
     folder.WriteBytes("top/to-text.lnk", BuildShellLink({.relativePath = "..\\lib\\readme.txt"}));
@@ -77,21 +77,21 @@ TEST_F(FolderSearchTest, ShortcutTargetsComeLastAndOneLevelOnly) {
     folder.WriteBytes("lib/inner.lnk", BuildShellLink({.relativePath = "x.mp3"}));
     folder.WriteBytes("top/to-link.LNK", BuildShellLink({.relativePath = "..\\lib\\inner.lnk"}));
     folder.WriteBytes("top/broken.lnk", {1, 2, 3});
-    folder.Write("top/z.wav");
+    folder.Write("top/z.wav", "");
 
     EXPECT_EQ(Search("top"), (std::vector<std::string>{"top/z.wav", "lib/x.mp3"}));
 }
 
 TEST_F(FolderSearchTest, DroppedItemsFollowShortcutChainsToTheirEnd) {
-    const std::string song = folder.Write("lib/song.mp3");
-    folder.Write("drop/in/a.ogg");
-    folder.Write("drop/in/b.wav");
+    const std::string song = folder.Write("lib/song.mp3", "");
+    folder.Write("drop/in/a.ogg", "");
+    folder.Write("drop/in/b.wav", "");
     folder.WriteBytes("drop/one.lnk", BuildShellLink({.relativePath = "..\\lib\\song.mp3"}));
     folder.WriteBytes("drop/two.lnk", BuildShellLink({.relativePath = "one.lnk"}));
     folder.WriteBytes("drop/dir.lnk", BuildShellLink({.relativePath = "in"}));
     folder.WriteBytes("drop/loop-a.lnk", BuildShellLink({.relativePath = "loop-b.lnk"}));
     folder.WriteBytes("drop/loop-b.lnk", BuildShellLink({.relativePath = "loop-a.lnk"}));
-    folder.Write("drop/notes.txt");
+    folder.Write("drop/notes.txt", "");
 
     const std::vector<std::string> paths = GatherDroppedItems({
         folder / "drop/in",

@@ -122,17 +122,17 @@ TEST(ParseShellLink, SurvivesTruncatedAndMutatedInput) {
     }
 }
 
-class ResolveShortcutTest : public ::testing::Test {
+class ResolveShortcutTest : public testing::Test {
   protected:
     std::string Link(const std::string& relative, const ShellLinkFields& fields) {
         return folder.WriteBytes(relative, BuildShellLink(fields));
     }
-    test::TempFolder folder;
+    test::ScopedFolder folder;
 };
 
 TEST_F(ResolveShortcutTest, FindsTargetsOfThisSystem) {
-    const std::string song = folder.Write("music/sub/song.mp3");
-    const std::string other = folder.Write("other/x.ogg");
+    const std::string song = folder.Write("music/sub/song.mp3", "");
+    const std::string other = folder.Write("other/x.ogg", "");
     const std::string album = folder.MakeFolder("album");
 
     EXPECT_EQ(ResolveShortcut(Link("music/rel.lnk", {.relativePath = ".\\sub\\song.mp3"})), song);
@@ -150,7 +150,7 @@ TEST_F(ResolveShortcutTest, FindsTargetsOfThisSystem) {
 }
 
 TEST_F(ResolveShortcutTest, AnythingElseIsUnresolvable) {
-    folder.Write("song.mp3");
+    folder.Write("song.mp3", "");
     const std::string cases[] = {
         Link("drive.lnk", {.localBasePath = "C:\\Music\\", .commonSuffix = "song.mp3"}),
         Link("drive-rel.lnk", {.relativePath = "C:\\song.mp3"}),

@@ -15,10 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::OptionsLines;
-using test::ReadTextFile;
-using test::ScopedTempDir;
+using test::ReadFile;
+using test::ScopedFolder;
 using test::StoredState;
-using test::WriteTextFile;
+using test::WriteFile;
 
 // Every stored value except Folder, spelt out here so the test does not trust the code's list.
 const std::set<std::string> kOptionNames = {"DestOutputFolderOpt",
@@ -67,10 +67,10 @@ AppSettings LoadFromDisk(const fs::path& file, const fs::path& folder) {
     return loaded;
 }
 
-AppSettings LoadText(const ScopedTempDir& dir, const std::string& text) {
+AppSettings LoadText(const ScopedFolder& dir, const std::string& text) {
     static int serial = 0;
-    const fs::path file = dir.path() / ("edited-" + std::to_string(++serial) + ".conf");
-    WriteTextFile(file, text);
+    const fs::path file = dir / ("edited-" + std::to_string(++serial) + ".conf");
+    WriteFile(file, text);
     AppSettings loaded(file);
     loaded.Load();
     return loaded;
@@ -102,8 +102,8 @@ TEST(AppSettingsUserStore, FreshUserGetsDefaultsAndFirstRunOnlyOnce) {
 }
 
 TEST(AppSettingsStore, EverySavedValueComesBackFromDiskUnchanged) {
-    ScopedTempDir dir;
-    const fs::path file = dir.path() / "settings.conf";
+    ScopedFolder dir;
+    const fs::path file = dir / "settings.conf";
     AppSettings saved(file);
     saved.Folder = "/home/ann/Músic, \"live\"; @2024 #1";
     saved.DestSpecifiedFolder = " /srv/out=here\\x ";
@@ -158,7 +158,7 @@ TEST(AppSettingsStore, EverySavedValueComesBackFromDiskUnchanged) {
 }
 
 TEST(AppSettingsStore, MaskSelectsTheValuesWritten) {
-    ScopedTempDir dir;
+    ScopedFolder dir;
     std::set<std::string> everything = kOptionNames;
     everything.insert("Folder");
     struct Case {
@@ -174,7 +174,7 @@ TEST(AppSettingsStore, MaskSelectsTheValuesWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mask " + std::to_string(c.mask));
-        const fs::path file = dir.path() / ("mask-" + std::to_string(c.mask) + ".conf");
+        const fs::path file = dir / ("mask-" + std::to_string(c.mask) + ".conf");
         AppSettings settings(file);
         settings.Folder = "/music";
         EXPECT_EQ(settings.Save(c.mask), c.written);
@@ -186,9 +186,9 @@ TEST(AppSettingsStore, MaskSelectsTheValuesWritten) {
 }
 
 TEST(AppSettingsStore, SavingOneGroupKeepsTheOtherValuesInTheFile) {
-    ScopedTempDir dir;
-    const fs::path file = dir.path() / "settings.conf";
-    WriteTextFile(file, "[Options]\nFirstRun=0\nMP3BitRate=320\nFolder=/old\n");
+    ScopedFolder dir;
+    const fs::path file = dir / "settings.conf";
+    WriteFile(file, "[Options]\nFirstRun=0\nMP3BitRate=320\nFolder=/old\n");
     AppSettings settings(file);
     settings.Folder = "/new";
     ASSERT_TRUE(settings.Save(AppSettings::kSaveFolder));
@@ -199,7 +199,7 @@ TEST(AppSettingsStore, SavingOneGroupKeepsTheOtherValuesInTheFile) {
 }
 
 TEST(AppSettingsStore, HandEditedValuesAreCorrectedAtLoad) {
-    ScopedTempDir dir;
+    ScopedFolder dir;
     struct Case {
         const char* line;
         int32_t AppSettings::*field;
@@ -233,7 +233,7 @@ TEST(AppSettingsStore, HandEditedValuesAreCorrectedAtLoad) {
 }
 
 TEST(AppSettingsStore, MalformedValueKeepsItsDefaultAndTheRestStillLoads) {
-    ScopedTempDir dir;
+    ScopedFolder dir;
     const AppSettings defaults;
     const std::string tooLong(260, 'x');
     const std::string longest(259, 'y');
@@ -273,7 +273,7 @@ TEST(AppSettingsStore, MalformedValueKeepsItsDefaultAndTheRestStillLoads) {
 }
 
 TEST(AppSettingsStore, UnusableStoreGivesDefaults) {
-    ScopedTempDir dir;
+    ScopedFolder dir;
     const auto defaults = StoredState(AppSettings{});
 
     std::string noise;
@@ -287,7 +287,7 @@ TEST(AppSettingsStore, UnusableStoreGivesDefaults) {
         EXPECT_EQ(StoredState(LoadText(dir, text)), defaults);
     }
 
-    const fs::path folderInsteadOfFile = dir.path() / "is-a-folder.conf";
+    const fs::path folderInsteadOfFile = dir / "is-a-folder.conf";
     fs::create_directory(folderInsteadOfFile);
     AppSettings fromFolder(folderInsteadOfFile);
     fromFolder.Load();
@@ -295,24 +295,24 @@ TEST(AppSettingsStore, UnusableStoreGivesDefaults) {
     EXPECT_TRUE(fromFolder.CheckFirstRun());
     EXPECT_FALSE(fromFolder.Save(AppSettings::kSaveOptions));
 
-    AppSettings missing(dir.path() / "missing.conf");
+    AppSettings missing(dir / "missing.conf");
     missing.Load();
     EXPECT_EQ(StoredState(missing), defaults);
 }
 
 TEST(AppSettingsStore, FailedSaveReportsFalseAndWritesNothing) {
-    ScopedTempDir dir;
-    const fs::path notAFolder = dir.path() / "plain-file";
-    WriteTextFile(notAFolder, "x");
+    ScopedFolder dir;
+    const fs::path notAFolder = dir / "plain-file";
+    WriteFile(notAFolder, "x");
     AppSettings settings(notAFolder / "settings.conf");
     EXPECT_FALSE(settings.Save(AppSettings::kSaveFolder | AppSettings::kSaveOptions));
     EXPECT_TRUE(settings.CheckFirstRun());
     EXPECT_TRUE(settings.CheckFirstRun()) << "nothing could be marked, so still a first run";
-    EXPECT_EQ(ReadTextFile(notAFolder), "x");
+    EXPECT_EQ(ReadFile(notAFolder), "x");
 }
 
 TEST(AppSettingsStore, FirstRunMarkerInAnExplicitFile) {
-    ScopedTempDir dir;
+    ScopedFolder dir;
     const std::pair<std::string, bool> cases[] = {
         {"", true},
         {"[Options]\nFirstRun=1\n", true},
@@ -324,8 +324,8 @@ TEST(AppSettingsStore, FirstRunMarkerInAnExplicitFile) {
         SCOPED_TRACE(text);
         // A file of its own per case: QSettings keeps what it read of a file in a cache that
         // a rewrite of the same size within the same second does not invalidate.
-        const fs::path file = dir.path() / ("settings-" + std::to_string(index++) + ".conf");
-        if (!text.empty()) WriteTextFile(file, text);
+        const fs::path file = dir / ("settings-" + std::to_string(index++) + ".conf");
+        if (!text.empty()) WriteFile(file, text);
         AppSettings settings(file);
         EXPECT_EQ(settings.CheckFirstRun(), firstRun);
         EXPECT_FALSE(settings.CheckFirstRun());

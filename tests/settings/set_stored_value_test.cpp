@@ -104,7 +104,7 @@ TEST(SetStoredValue, RefusesUnknownNamesAndBadValuesNamingThem) {
 }
 
 TEST(SetStoredValue, GivesTheSameRecordAsLoadingTheSameText) {
-    test::ScopedTempDir dir;
+    test::ScopedFolder dir;
     const std::pair<const char*, const char*> values[] = {
         {"AmplifyMP3Coeff", "4000"}, {"MP3ChannelMode", "7"}, {"WAVChannelNum", "0"},
         {"TargetExistsOpt", "22"},   {"Folder", "/x/y"},
@@ -115,8 +115,8 @@ TEST(SetStoredValue, GivesTheSameRecordAsLoadingTheSameText) {
         text += std::string(name) + "=" + value + "\n";
         ASSERT_TRUE(SetStoredValue(set, name, value, nullptr)) << name;
     }
-    test::WriteTextFile(dir.path() / "settings.conf", text);
-    AppSettings loaded(dir.path() / "settings.conf");
+    test::WriteFile(dir / "settings.conf", text);
+    AppSettings loaded(dir / "settings.conf");
     loaded.Load();
     EXPECT_EQ(test::StoredState(set), test::StoredState(loaded));
 }

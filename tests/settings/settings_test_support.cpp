@@ -3,33 +3,20 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <memory>
 #include <sstream>
-#include <stdexcept>
 
 namespace sonalto::test {
-
-ScopedTempDir::ScopedTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sonalto-settings-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-ScopedTempDir::~ScopedTempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 namespace {
 
 // Points XDG_CONFIG_HOME and HOME at a temporary folder before any test runs, that is before
 // QSettings first looks the config folder up (it remembers it for the process).
-class IsolatedConfigHome : public ::testing::Environment {
+class IsolatedConfigHome : public testing::Environment {
   public:
     void SetUp() override {
-        home_ = std::make_unique<ScopedTempDir>();
-        configHome_ = home_->path() / ".config";
+        home_ = std::make_unique<ScopedFolder>();
+        configHome_ = *home_ / ".config";
         setenv("HOME", home_->path().c_str(), 1);
         setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
     }
@@ -38,11 +25,11 @@ class IsolatedConfigHome : public ::testing::Environment {
     std::filesystem::path configHome_;
 
   private:
-    std::unique_ptr<ScopedTempDir> home_;
+    std::unique_ptr<ScopedFolder> home_;
 };
 
 IsolatedConfigHome* const gConfigHome =
-    static_cast<IsolatedConfigHome*>(::testing::AddGlobalTestEnvironment(new IsolatedConfigHome));
+    static_cast<IsolatedConfigHome*>(testing::AddGlobalTestEnvironment(new IsolatedConfigHome));
 
 }  // namespace
 
@@ -50,22 +37,9 @@ const std::filesystem::path& TestConfigHome() {
     return gConfigHome->configHome_;
 }
 
-void WriteTextFile(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
-std::string ReadTextFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::map<std::string, std::string> OptionsLines(const std::filesystem::path& file) {
     std::map<std::string, std::string> lines;
-    std::istringstream text(ReadTextFile(file));
+    std::istringstream text(ReadFile(file));
     std::string line;
     bool inOptions = false;
     while (std::getline(text, line)) {

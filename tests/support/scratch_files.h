@@ -1,11 +1,6 @@
 #pragma once
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,44 +9,33 @@ namespace sonalto::test {
 // A folder of its own under the system's temporary folder, removed with everything in it.
 class ScopedFolder {
   public:
-    ScopedFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sonalto-test-XXXXXX");
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~ScopedFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
+    ScopedFolder();
+    ~ScopedFolder();
     ScopedFolder(const ScopedFolder&) = delete;
     ScopedFolder& operator=(const ScopedFolder&) = delete;
 
     const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+    // Each creates what it names, with the folders above it, and returns its path.
+    std::string Write(const std::string& relative, const std::string& bytes) const;
+    std::string WriteBytes(const std::string& relative, const std::vector<uint8_t>& bytes) const;
+    std::string MakeFolder(const std::string& relative) const;
 
   private:
     std::string path_;
 };
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+// Both create the folders above the file and throw when it cannot be written, so a test never
+// goes on with a file it does not have.
+void WriteFile(const std::string& path, const std::string& bytes);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+// Empty when the file cannot be read.
+std::string ReadFile(const std::string& path);
+std::vector<uint8_t> ReadBytes(const std::string& path);
 
-// Every file name in a folder, recursively, relative to it.
-inline std::vector<std::string> ListFiles(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!item.is_directory()) {
-            names.push_back(std::filesystem::relative(item.path(), folder).string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+// Every file below a folder, recursively, relative to it and sorted; folders are left out.
+std::vector<std::string> ListFiles(const std::string& folder);
 
 }  // namespace sonalto::test
