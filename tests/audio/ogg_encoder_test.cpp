@@ -21,19 +21,14 @@ constexpr const char* kVorbisComment = "/usr/bin/vorbiscomment";
 constexpr const char* kFfmpeg = "/usr/bin/ffmpeg";
 constexpr const char* kOggDec = "/usr/bin/oggdec";
 
-struct Texts {
-    std::string title, artist, album, date, genre, comment, track;
-};
-
 // Encodes the planar signal in chunks the size the OGG decoder delivers, ends the stream and
 // closes; true when every step succeeded.
 bool EncodeFile(const std::string& path, int32_t rate, int32_t channels, int32_t bitRate,
                 const std::vector<int16_t>& left, const std::vector<int16_t>* right,
-                const Texts& texts = {}) {
+                const TagTexts& texts = {}) {
     COggEncoder encoder;
     if (!encoder.Open(path) || !encoder.Setup(rate, channels, bitRate)) return false;
-    encoder.AddComments(texts.title, texts.artist, texts.album, texts.date, texts.genre,
-                        texts.comment, texts.track);
+    encoder.AddComments(texts);
     bool ok = encoder.WriteHeaders();
     constexpr std::size_t kChunk = 1024;
     for (std::size_t done = 0; done < left.size(); done += kChunk) {
@@ -135,13 +130,13 @@ TEST(OggEncoderComments, CarriesExactlyTheNonEmptyTextsInUtf8) {
     SONALTO_REQUIRE_TOOL(kVorbisComment);
     test::ScopedTempDir dir;
     const std::string path = dir.File("tags.ogg");
-    const Texts texts{"Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC",
-                      "",
-                      "Album = one",
-                      "1999",
-                      "Rock",
-                      "bad \xE9 byte",
-                      "03/12"};
+    const TagTexts texts{"Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC",
+                         "",
+                         "Album = one",
+                         "1999",
+                         "Rock",
+                         "bad \xE9 byte",
+                         "03/12"};
     const std::vector<int16_t> none;
     ASSERT_TRUE(EncodeFile(path, 44100, 2, 128000, none, &none, texts));
     EXPECT_EQ(CommentsOf(path),
@@ -171,7 +166,7 @@ TEST(OggEncoderComments, TrackIsAddedOnlyWithAPositiveLeadingNumber) {
     const std::vector<int16_t> none;
     for (const auto& c : cases) {
         const std::string path = dir.File("track.ogg");
-        Texts texts;
+        TagTexts texts;
         texts.track = c.track;
         ASSERT_TRUE(EncodeFile(path, 22050, 1, 32000, none, nullptr, texts));
         EXPECT_EQ(CommentsOf(path), c.expected) << "track text \"" << c.track << "\"";
