@@ -70,7 +70,7 @@ void OggEncoderFiveMinutes(benchmark::State& state) {
         COggEncoder encoder;
         encoder.Open("/dev/null");
         encoder.Setup(kRate, 2, 128000);
-        encoder.AddComments("Title", "Artist", "", "", "", "", "1");
+        encoder.AddComments(TagTexts{.title = "Title", .artist = "Artist", .track = "1"});
         encoder.WriteHeaders();
         const uint64_t before = AllocationCount();
         const int64_t chunks =
@@ -203,4 +203,3 @@ BENCHMARK(LameDirectFiveMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace sonalto::bench
-

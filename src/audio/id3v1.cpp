@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "audio/genres.h"
 #include "base/text_encoding.h"
 
 namespace sonalto {
@@ -35,58 +36,50 @@ void WriteField(Id3v1Block& block, std::size_t offset, std::size_t size, const s
     std::memcpy(block.data() + offset, encoded.data(), std::min(size, encoded.size()));
 }
 
-}  // namespace
-
-Id3v1Fields ReadId3v1(const Id3v1Block& block) {
-    Id3v1Fields fields;
-    fields.title = ReadField(block, kTitleOffset, kTextSize);
-    fields.artist = ReadField(block, kArtistOffset, kTextSize);
-    fields.album = ReadField(block, kAlbumOffset, kTextSize);
-    fields.year = ReadField(block, kYearOffset, kYearSize);
-    if (block[kTrackMarkerOffset] == 0) {
-        fields.comment = ReadField(block, kCommentOffset, kShortCommentSize);
-        fields.track = block[kTrackOffset];
-        fields.hasTrack = fields.track != 0 ? 1 : 0;
-    } else {
-        fields.comment = ReadField(block, kCommentOffset, kTextSize);
-    }
-    fields.genre = block[kGenreOffset];
-    return fields;
-}
-
-TagInfo ParseId3v1(const Id3v1Block& block) {
-    const Id3v1Fields fields = ReadId3v1(block);
-    TagInfo tag;
-    tag.useFileNameAsTitle = 0;
-    SetFieldText(tag.title, fields.title);
-    SetFieldText(tag.artist, fields.artist);
-    SetFieldText(tag.album, fields.album);
-    SetFieldText(tag.year, fields.year);
-    SetFieldText(tag.comment, fields.comment);
-    tag.genre = fields.genre;
-    tag.hasTrack = fields.hasTrack;
-    tag.track = fields.track;
-    return tag;
-}
-
-Id3v1Block BuildId3v1(const std::string& title, const std::string& artist, const std::string& album,
-                      const std::string& year, const std::string& comment, int32_t genre,
-                      int32_t hasTrack, int32_t track) {
+// The block's layout; the genre and the track are numbers here, whatever gave them.
+Id3v1Block Build(const TagTexts& texts, int32_t genre, bool hasTrack, int32_t track) {
     Id3v1Block block{};
     std::memcpy(block.data(), "TAG", 3);
-    WriteField(block, kTitleOffset, kTextSize, title);
-    WriteField(block, kArtistOffset, kTextSize, artist);
-    WriteField(block, kAlbumOffset, kTextSize, album);
-    WriteField(block, kYearOffset, kYearSize, year);
-    if (hasTrack != 0) {
-        WriteField(block, kCommentOffset, kShortCommentSize, comment);
+    WriteField(block, kTitleOffset, kTextSize, texts.title);
+    WriteField(block, kArtistOffset, kTextSize, texts.artist);
+    WriteField(block, kAlbumOffset, kTextSize, texts.album);
+    WriteField(block, kYearOffset, kYearSize, texts.year);
+    if (hasTrack) {
+        WriteField(block, kCommentOffset, kShortCommentSize, texts.comment);
         block[kTrackMarkerOffset] = 0;
         block[kTrackOffset] = static_cast<uint8_t>(track & 0xFF);
     } else {
-        WriteField(block, kCommentOffset, kTextSize, comment);
+        WriteField(block, kCommentOffset, kTextSize, texts.comment);
     }
     block[kGenreOffset] = static_cast<uint8_t>(genre & 0xFF);
     return block;
+}
+
+}  // namespace
+
+TagTexts ParseId3v1(const Id3v1Block& block) {
+    TagTexts texts;
+    texts.title = ReadField(block, kTitleOffset, kTextSize);
+    texts.artist = ReadField(block, kArtistOffset, kTextSize);
+    texts.album = ReadField(block, kAlbumOffset, kTextSize);
+    texts.year = ReadField(block, kYearOffset, kYearSize);
+    if (block[kTrackMarkerOffset] == 0) {
+        texts.comment = ReadField(block, kCommentOffset, kShortCommentSize);
+        if (block[kTrackOffset] != 0) texts.track = std::to_string(block[kTrackOffset]);
+    } else {
+        texts.comment = ReadField(block, kCommentOffset, kTextSize);
+    }
+    texts.genre = GenreName(block[kGenreOffset]);
+    return texts;
+}
+
+Id3v1Block BuildId3v1(const TagTexts& texts) {
+    const int32_t track = LeadingTrackNumber(texts.track);
+    return Build(texts, GenreNumber(texts.genre), track > 0, track);
+}
+
+Id3v1Block BuildId3v1(const TagInfo& tag) {
+    return Build(TagTextsOf(tag), tag.genre, tag.hasTrack != 0, tag.track);
 }
 
 }  // namespace sonalto

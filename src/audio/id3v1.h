@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "audio/tag_info.h"
+#include "audio/tag_texts.h"
 
 namespace sonalto {
 
@@ -13,25 +13,20 @@ namespace sonalto {
 inline constexpr std::size_t kId3v1Size = 128;
 using Id3v1Block = std::array<uint8_t, kId3v1Size>;
 
-// The fields of a block that starts with "TAG", with its texts whole in UTF-8. A Windows-1252
-// character can take up to three bytes in UTF-8, so these may be longer than the record holds.
-struct Id3v1Fields {
-    std::string title, artist, album, year, comment;
-    int32_t genre = 255;
-    int32_t hasTrack = 0;
-    int32_t track = 0;
-};
-Id3v1Fields ReadId3v1(const Id3v1Block& block);
+// Reads a block that starts with "TAG". The texts come whole, in UTF-8: a Windows-1252 character
+// can take up to three bytes there, so they may be longer than a record holds. The genre byte
+// gives its table name; a zero byte at 125 marks the version 1.1 track, whose byte at 126 gives
+// the track text when it is not 0.
+TagTexts ParseId3v1(const Id3v1Block& block);
 
-// Reads a block that starts with "TAG" into a record (texts converted to UTF-8 and cut to the
-// record's fields; useFileNameAsTitle 0). A zero byte at 125 marks the version 1.1 track.
-TagInfo ParseId3v1(const Id3v1Block& block);
+// Builds a block from texts converted to Windows-1252 ("?" for what it cannot hold) and cut to
+// the field sizes: 30 bytes of title, artist and album, 4 of year, and 30 of comment, or 28 when
+// there is a track (then byte 125 is 0 and byte 126 the track's low 8 bits). The genre byte is
+// GenreNumber of the genre text; the track is the leading number of the track text, when above 0.
+Id3v1Block BuildId3v1(const TagTexts& texts);
 
-// Builds a block from UTF-8 texts, converted to Windows-1252 ("?" for what it cannot hold) and
-// cut to the field sizes: 30 bytes of title, artist and album, 4 of year, and 30 of comment, or
-// 28 when hasTrack is set (then byte 125 is 0 and byte 126 the low 8 bits of track).
-Id3v1Block BuildId3v1(const std::string& title, const std::string& artist, const std::string& album,
-                      const std::string& year, const std::string& comment, int32_t genre,
-                      int32_t hasTrack, int32_t track);
+// The same from a tag record, whose genre and track are numbers already: they go in as they are
+// (low 8 bits), and any hasTrack other than 0 makes it a version 1.1 block.
+Id3v1Block BuildId3v1(const TagInfo& tag);
 
 }  // namespace sonalto

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "audio/lame_decode_lock.h"
+#include "audio/lame_warm_up.h"
+
 namespace sonalto {
 
 namespace {
@@ -69,6 +72,7 @@ void CMp3Decoder::Close() {
 }
 
 bool CMp3Decoder::StartStream() {
+    WarmUpLame();
     // A fresh decoder per stream: nothing of a previous stream's buffered input survives.
     hip_.reset(hip_decode_init());
     if (!hip_) return false;
@@ -185,6 +189,7 @@ int CMp3Decoder::FeedWithHeaders(uint8_t* data, size_t size) {
     int encoderDelay = 0;
     int encoderPadding = 0;
     // Samples decoded while the stream starts up are dropped.
+    const auto decoding = LockLameDecoding();
     const int result =
         hip_decode1_headersB(hip_.get(), data, size, scratchLeft_.data(), scratchRight_.data(),
                              &lameInfo, &encoderDelay, &encoderPadding);
@@ -194,6 +199,7 @@ int CMp3Decoder::FeedWithHeaders(uint8_t* data, size_t size) {
 
 int CMp3Decoder::Feed(uint8_t* data, size_t size, int16_t* left, int16_t* right) {
     mp3data_struct lameInfo = ToLame(info_);
+    const auto decoding = LockLameDecoding();
     const int result = hip_decode1_headers(hip_.get(), data, size, left, right, &lameInfo);
     FromLame(lameInfo, info_);
     return result;

@@ -19,7 +19,8 @@ bool IsFrameHeaderCandidate(const uint8_t* header);
 
 // Opens an MPEG audio stream (skipping an ID3v2 tag and leading data), reports its properties
 // and delivers one decoded frame per Read as 16-bit PCM. Decoding goes through LAME's hip
-// interface with one hip_t per object, so several streams may be open at once.
+// interface with one hip_t per object, so several streams may be open at once, on any threads
+// (their decoding calls take turns: see lame_decode_lock.h).
 class CMp3Decoder {
   public:
     CMp3Decoder() = default;

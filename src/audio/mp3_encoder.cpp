@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "audio/lame_warm_up.h"
 #include "audio/pcm_chunk.h"
 
 namespace sonalto {
@@ -31,6 +32,7 @@ bool CMp3Encoder::Open(const std::string& path) {
     Close();
     file_.reset(std::fopen(path.c_str(), "wb"));
     if (!file_) return false;
+    WarmUpLame();
     lame_.reset(lame_init());
     if (!lame_) {
         // Nothing can be encoded into the file just created: leave no empty target behind.

@@ -8,15 +8,11 @@
 #include <vector>
 
 #include "audio/pcm_chunk.h"
+#include "audio/tag_texts.h"
 
 struct OggVorbis_File;
 
 namespace sonalto {
-
-// The seven tag texts of a Vorbis comment list, each empty when absent.
-struct OggTagTexts {
-    std::string title, artist, album, date, genre, comment, track;
-};
 
 // Opens an OGG Vorbis file through vorbisfile, reports its properties and comments, and
 // delivers 16-bit PCM (the first two channels).
@@ -32,8 +28,8 @@ class COggDecoder {
     bool Read(PcmChunk& chunk);
     void Close();
     // For each of TITLE, ARTIST, ALBUM, DATE, GENRE, COMMENT, TRACKNUMBER: the value of the last
-    // comment with that key (compared without regard to ASCII case).
-    OggTagTexts GetTagTexts() const;
+    // comment with that key (compared without regard to ASCII case). DATE gives the year.
+    TagTexts GetTagTexts() const;
 
     // -1 (0 for totalSamples, empty for the texts) while closed.
     int32_t version = -1;

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 
-#include "audio/target_tags.h"
 #include "base/text_encoding.h"
 
 namespace sonalto {
@@ -123,19 +122,16 @@ bool COggEncoder::Setup(int32_t sampleRate, int32_t channels, int32_t nominalBit
     return true;
 }
 
-void COggEncoder::AddComments(const std::string& title, const std::string& artist,
-                              const std::string& album, const std::string& date,
-                              const std::string& genre, const std::string& comment,
-                              const std::string& track) {
+void COggEncoder::AddComments(const TagTexts& texts) {
     if (!stream_ || stream_->streaming) return;
     vorbis_comment* comments = stream_->comment.get();
-    AddComment(comments, "TITLE", title);
-    AddComment(comments, "ARTIST", artist);
-    AddComment(comments, "ALBUM", album);
-    AddComment(comments, "DATE", date);
-    AddComment(comments, "GENRE", genre);
-    AddComment(comments, "COMMENT", comment);
-    if (LeadingTrackNumber(track) > 0) AddComment(comments, "TRACKNUMBER", track);
+    AddComment(comments, "TITLE", texts.title);
+    AddComment(comments, "ARTIST", texts.artist);
+    AddComment(comments, "ALBUM", texts.album);
+    AddComment(comments, "DATE", texts.year);
+    AddComment(comments, "GENRE", texts.genre);
+    AddComment(comments, "COMMENT", texts.comment);
+    if (LeadingTrackNumber(texts.track) > 0) AddComment(comments, "TRACKNUMBER", texts.track);
 }
 
 bool COggEncoder::WriteHeaders() {

@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include "audio/tag_texts.h"
+
 namespace sonalto {
 
 // Writes one OGG Vorbis file from planar 16-bit chunks: libvorbis analysis with the managed
@@ -20,11 +22,9 @@ class COggEncoder {
 
     bool Open(const std::string& path);
     bool Setup(int32_t sampleRate, int32_t channels, int32_t nominalBitRate);
-    // UTF-8 texts; each non-empty one becomes TITLE, ARTIST, ALBUM, DATE, GENRE, COMMENT or
+    // Each non-empty text becomes TITLE, ARTIST, ALBUM, DATE (the year), GENRE, COMMENT or
     // TRACKNUMBER (the track only when its leading number is above 0).
-    void AddComments(const std::string& title, const std::string& artist, const std::string& album,
-                     const std::string& date, const std::string& genre, const std::string& comment,
-                     const std::string& track);
+    void AddComments(const TagTexts& texts);
     // False when called out of order, when libvorbis refuses, or when a page could not be
     // written completely.
     bool WriteHeaders();

@@ -1,17 +1,17 @@
 #include <array>
 #include <string_view>
 
-#include "base/ascii_case.h"
 #include "audio/ogg_decoder.h"
+#include "base/ascii_case.h"
 
 namespace sonalto {
-OggTagTexts COggDecoder::GetTagTexts() const {
-    OggTagTexts texts;
+TagTexts COggDecoder::GetTagTexts() const {
+    TagTexts texts;
     const std::array<std::pair<std::string_view, std::string*>, 7> keys = {{
         {"TITLE=", &texts.title},
         {"ARTIST=", &texts.artist},
         {"ALBUM=", &texts.album},
-        {"DATE=", &texts.date},
+        {"DATE=", &texts.year},
         {"GENRE=", &texts.genre},
         {"COMMENT=", &texts.comment},
         {"TRACKNUMBER=", &texts.track},

@@ -3,8 +3,8 @@
 #include "audio/mp3_encoder.h"
 #include "audio/ogg_encoder.h"
 #include "audio/wav_writer.h"
-#include "convert/target_format.h"
 #include "base/format_code.h"
+#include "convert/target_format.h"
 
 namespace sonalto {
 
@@ -45,10 +45,7 @@ class OggSink : public PcmSink {
         }
         const auto texts =
             OggTargetComments(settings.OGGID3TagOpt, settings.OGGID3Tag, source.path, source.tags);
-        if (texts) {
-            encoder_.AddComments(texts->title, texts->artist, texts->album, texts->date,
-                                 texts->genre, texts->comment, texts->track);
-        }
+        if (texts) encoder_.AddComments(*texts);
         return encoder_.WriteHeaders();
     }
     AudioFormat Format() const override { return format_; }
@@ -66,26 +63,16 @@ class OggSink : public PcmSink {
     COggEncoder encoder_;
 };
 
-// The ID3v1 block an MP3 target gets: the fixed tag for any source; with the source's tag, the
-// mapped comments of an OGG source or the block of an MP3 source as it is.
-std::optional<Id3v1Block> Mp3Tag(const AppSettings& settings, const SinkSource& source) {
-    if (settings.ID3TagOpt == kTagOptionSource) {
-        if (const auto* texts = std::get_if<OggTagTexts>(&source.tags)) {
-            return Mp3TargetTag(kTagOptionSource, settings.ID3Tag, source.path, *texts);
-        }
-        if (const auto* block = std::get_if<Id3v1Block>(&source.tags)) return *block;
-        return std::nullopt;
-    }
-    return Mp3TargetTag(settings.ID3TagOpt, settings.ID3Tag, source.path, OggTagTexts{});
-}
-
 class Mp3Sink : public PcmSink {
   public:
     bool Open(const AppSettings& settings, const SinkSource& source, const std::string& path) {
         const Mp3Target target = ChooseMp3Target(settings, source.pcm);
         format_ = target.pcm;
         if (!encoder_.Open(path)) return false;
-        if (const auto block = Mp3Tag(settings, source)) encoder_.SetId3v1Tag(*block);
+        if (const auto block =
+                Mp3TargetTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
+            encoder_.SetId3v1Tag(*block);
+        }
         encoder_.SetInputSampleRate(format_.sampleRate);
         encoder_.SetChannels(format_.channels);
         if (target.mode) {

@@ -1,7 +1,6 @@
 #include "filelist/sort_compare.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace sonalto {
 namespace {
@@ -39,7 +38,10 @@ int CompareTexts(SortKind kind, const std::string& a, const std::string& b) {
         case SortKind::Text:
             break;
     }
-    return std::strcoll(a.c_str(), b.c_str());
+    // Bytes as unsigned values, as strcmp orders them; unlike strcoll this does not follow the
+    // process locale, which the application object sets to the user's.
+    const int order = a.compare(b);
+    return (order > 0) - (order < 0);
 }
 
 }  // namespace sonalto

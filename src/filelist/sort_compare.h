@@ -6,7 +6,7 @@ namespace sonalto {
 
 // How a column's texts are ordered when the list is sorted by it.
 enum class SortKind {
-    Text,            // the C library's collation (strcoll): byte order in the "C" locale
+    Text,            // byte order (the "C" locale's collation), whatever the process locale
     Number,          // the leading decimal number, as strtod reads it ("128 kbps" is 128)
     MinutesSeconds,  // "mm:ss"; texts without a colon compare equal
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/tag_info.h"
+#include "audio/tag_option.h"
 #include "settings/option_codes.h"
 
 namespace sonalto {
@@ -45,14 +46,14 @@ struct AppSettings {
     int32_t CreateDirs = 0;
     int32_t BrowseOutputFolder = 1;
     int32_t TargetExistsOpt = TARGET_EXISTS_RENAME;  // a TargetExistsOption
-    int32_t ConvertAllPairs = 0;   // also convert WAV<->MP3, WAV->WAV and MP3->MP3
+    int32_t ConvertAllPairs = 0;  // also convert WAV<->MP3, WAV->WAV and MP3->MP3
 
     // MP3 target
     int32_t AutoDestMP3EncodingParam = 1;
     int32_t MP3BitRate = 128;  // kbit/s
     int32_t MP3SampleRate = 44100;
     int32_t MP3ChannelMode = MP3_JOINT_STEREO;  // an Mp3ChannelMode
-    int32_t ID3TagOpt = 1;       // 0 fixed tag, 1 carry the source's, 2 none
+    int32_t ID3TagOpt = TAG_FROM_SOURCE;        // a TagOption
     TagInfo ID3Tag;
     int32_t AmplifyMP3 = 0;
     int32_t AmplifyMP3Coeff = 100;
@@ -70,7 +71,7 @@ struct AppSettings {
     int32_t OGGBitRate = 128000;  // bit/s
     int32_t OGGSampleRate = 44100;
     int32_t OGGChannels = 2;
-    int32_t OGGID3TagOpt = 1;
+    int32_t OGGID3TagOpt = TAG_FROM_SOURCE;  // a TagOption
     TagInfo OGGID3Tag;
     int32_t AmplifyOGG = 0;
     int32_t AmplifyOGGCoeff = 100;

@@ -32,25 +32,22 @@ Id3v1Block BlockWith(std::size_t offset, const std::string& bytes) {
     return block;
 }
 
-TEST(ParseId3v1, ReadsBlocksWrittenByLame) {
-    const TagInfo v11 = ParseId3v1(LastBlockOf(FixturePath("id3v1-track7-rock.mp3")));
-    EXPECT_EQ(v11.useFileNameAsTitle, 0);
-    EXPECT_EQ(FieldText(v11.title), "Caf\xC3\xA9 title");
-    EXPECT_EQ(FieldText(v11.artist), "Artist");
-    EXPECT_EQ(FieldText(v11.album), "Album");
-    EXPECT_EQ(FieldText(v11.year), "1987");
-    EXPECT_EQ(FieldText(v11.comment), "Comment");
-    EXPECT_EQ(v11.hasTrack, 1);
-    EXPECT_EQ(v11.track, 7);
-    EXPECT_EQ(v11.genre, 17);
+void ExpectTexts(const TagTexts& texts, const TagTexts& expected) {
+    EXPECT_EQ(texts.title, expected.title);
+    EXPECT_EQ(texts.artist, expected.artist);
+    EXPECT_EQ(texts.album, expected.album);
+    EXPECT_EQ(texts.year, expected.year);
+    EXPECT_EQ(texts.genre, expected.genre);
+    EXPECT_EQ(texts.comment, expected.comment);
+    EXPECT_EQ(texts.track, expected.track);
+}
 
-    const TagInfo v10 = ParseId3v1(LastBlockOf(FixturePath("id3v1-no-track.mp3")));
-    EXPECT_EQ(FieldText(v10.title), "Thirty characters of a title..");
-    EXPECT_EQ(FieldText(v10.comment), "A comment of thirty characters");
-    EXPECT_EQ(v10.hasTrack, 0);
-    EXPECT_EQ(v10.track, 0);
-    EXPECT_EQ(v10.genre, 8);
-    EXPECT_EQ(FieldText(v10.artist), "");
+TEST(ParseId3v1, ReadsBlocksWrittenByLame) {
+    ExpectTexts(ParseId3v1(LastBlockOf(FixturePath("id3v1-track7-rock.mp3"))),
+                {"Caf\xC3\xA9 title", "Artist", "Album", "1987", "Rock", "Comment", "7"});
+    ExpectTexts(ParseId3v1(LastBlockOf(FixturePath("id3v1-no-track.mp3"))),
+                {"Thirty characters of a title..", "", "", "", "Jazz",
+                 "A comment of thirty characters", ""});
 }
 
 TEST(ParseId3v1, TrackByteDecidesTheCommentLength) {
@@ -58,46 +55,43 @@ TEST(ParseId3v1, TrackByteDecidesTheCommentLength) {
     Id3v1Block block = BlockWith(97, comment30);
     block[125] = 0;
     block[126] = 7;
-    TagInfo tag = ParseId3v1(block);
-    EXPECT_EQ(FieldText(tag.comment), std::string(28, 'c'));
-    EXPECT_EQ(tag.hasTrack, 1);
-    EXPECT_EQ(tag.track, 7);
+    TagTexts texts = ParseId3v1(block);
+    EXPECT_EQ(texts.comment, std::string(28, 'c'));
+    EXPECT_EQ(texts.track, "7");
 
     block[126] = 0;
-    tag = ParseId3v1(block);
-    EXPECT_EQ(FieldText(tag.comment), std::string(28, 'c'));
-    EXPECT_EQ(tag.hasTrack, 0);
-    EXPECT_EQ(tag.track, 0);
+    texts = ParseId3v1(block);
+    EXPECT_EQ(texts.comment, std::string(28, 'c'));
+    EXPECT_EQ(texts.track, "");
 
     block = BlockWith(97, comment30);
     block[127] = 255;
-    tag = ParseId3v1(block);
-    EXPECT_EQ(FieldText(tag.comment), comment30);
-    EXPECT_EQ(tag.hasTrack, 0);
-    EXPECT_EQ(tag.genre, 255);
+    texts = ParseId3v1(block);
+    EXPECT_EQ(texts.comment, comment30);
+    EXPECT_EQ(texts.track, "");
+    EXPECT_EQ(texts.genre, "");
 }
 
-TEST(ParseId3v1, FullFieldsStopAtTheirSizeAndLongUtf8IsCutAtACharacter) {
+TEST(ParseId3v1, FullFieldsStopAtTheirSizeAndTextsComeWhole) {
     // Title, artist and album full to the last byte: no zero separates them.
     Id3v1Block block =
         BlockWith(3, std::string(30, 't') + std::string(30, 'a') + std::string(30, 'b') + "20245");
-    TagInfo tag = ParseId3v1(block);
-    EXPECT_EQ(FieldText(tag.title), std::string(30, 't'));
-    EXPECT_EQ(FieldText(tag.artist), std::string(30, 'a'));
-    EXPECT_EQ(FieldText(tag.album), std::string(30, 'b'));
-    EXPECT_EQ(FieldText(tag.year), "2024");
+    TagTexts texts = ParseId3v1(block);
+    EXPECT_EQ(texts.title, std::string(30, 't'));
+    EXPECT_EQ(texts.artist, std::string(30, 'a'));
+    EXPECT_EQ(texts.album, std::string(30, 'b'));
+    EXPECT_EQ(texts.year, "2024");
 
-    // Thirty e acute take 60 bytes in UTF-8: the record keeps the 15 that fit in 31 bytes.
-    tag = ParseId3v1(BlockWith(3, std::string(30, '\xE9')));
-    std::string expected;
-    for (int i = 0; i < 15; ++i) expected += "\xC3\xA9";
-    EXPECT_EQ(FieldText(tag.title), expected);
+    // Thirty e acute take 60 bytes in UTF-8, more than a record holds: all of them come.
+    std::string accented;
+    for (int i = 0; i < 30; ++i) accented += "\xC3\xA9";
+    EXPECT_EQ(ParseId3v1(BlockWith(3, std::string(30, '\xE9'))).title, accented);
 }
 
 TEST(BuildId3v1, LaysOutTheFieldsAndCutsThem) {
     const std::string title40(40, 'T');
-    Id3v1Block block =
-        BuildId3v1(title40, "Artist", "Album", "19999", std::string(30, 'c'), 17, 1, 300);
+    Id3v1Block block = BuildId3v1(
+        TagTexts{title40, "Artist", "Album", "19999", "rock", std::string(30, 'c'), "300/400"});
     EXPECT_EQ(std::memcmp(block.data(), "TAG", 3), 0);
     EXPECT_EQ(std::string(block.begin() + 3, block.begin() + 33), std::string(30, 'T'));
     EXPECT_EQ(std::string(block.begin() + 33, block.begin() + 40), std::string("Artist\0", 7));
@@ -108,22 +102,54 @@ TEST(BuildId3v1, LaysOutTheFieldsAndCutsThem) {
     EXPECT_EQ(block[126], 44);  // 300 mod 256
     EXPECT_EQ(block[127], 17);
 
-    block = BuildId3v1("", "", "", "", std::string(30, 'c'), 300, 0, 9);
-    EXPECT_EQ(std::string(block.begin() + 97, block.begin() + 127), std::string(30, 'c'));
-    EXPECT_EQ(block[127], 44);
-    EXPECT_TRUE(
-        std::all_of(block.begin() + 3, block.begin() + 97, [](uint8_t b) { return b == 0; }));
+    // Without a number above 0 in the track text there is no track; an unknown genre is 255.
+    for (const char* track : {"", "0", "none"}) {
+        block = BuildId3v1(
+            TagTexts{.genre = "Nu Metal", .comment = std::string(30, 'c'), .track = track});
+        EXPECT_EQ(std::string(block.begin() + 97, block.begin() + 127), std::string(30, 'c'))
+            << track;
+        EXPECT_EQ(block[127], 255);
+        EXPECT_TRUE(
+            std::all_of(block.begin() + 3, block.begin() + 97, [](uint8_t b) { return b == 0; }));
+    }
+}
+
+// A record's numbers go in as they are, also those that no text could carry.
+TEST(BuildId3v1, TakesARecordsGenreAndTrackAsTheyAre) {
+    TagInfo tag;
+    SetFieldText(tag.title, "Title");
+    SetFieldText(tag.comment, std::string(31, 'c'));
+    const struct {
+        int32_t genre, hasTrack, track;
+        uint8_t genreByte;
+        std::size_t commentBytes;
+        uint8_t trackMarker, trackByte;
+    } cases[] = {
+        {17, 1, 9, 17, 28, 0, 9},      {300, 0, 9, 44, 30, 'c', 'c'}, {200, 1, 0, 200, 28, 0, 0},
+        {255, 1, -1, 255, 28, 0, 255}, {255, 1, 256, 255, 28, 0, 0},
+    };
+    for (const auto& c : cases) {
+        tag.genre = c.genre;
+        tag.hasTrack = c.hasTrack;
+        tag.track = c.track;
+        const Id3v1Block block = BuildId3v1(tag);
+        EXPECT_EQ(std::string(block.begin() + 3, block.begin() + 8), "Title");
+        EXPECT_EQ(std::string(block.begin() + 97, block.begin() + 97 + c.commentBytes),
+                  std::string(c.commentBytes, 'c'));
+        EXPECT_EQ(block[125], c.trackMarker) << c.genre << " " << c.track;
+        EXPECT_EQ(block[126], c.trackByte) << c.genre << " " << c.track;
+        EXPECT_EQ(block[127], c.genreByte) << c.genre << " " << c.track;
+    }
 }
 
 TEST(BuildId3v1, WritesWindows1252AndCountsItsBytes) {
     std::string title;
     for (int i = 0; i < 31; ++i) title += "\xC3\xA9";  // 62 bytes of UTF-8, 31 characters
-    const Id3v1Block block = BuildId3v1(title, "\xE2\x82\xAC \xE6\x97\xA5", "", "", "", 255, 0, 0);
+    const Id3v1Block block =
+        BuildId3v1(TagTexts{.title = title, .artist = "\xE2\x82\xAC \xE6\x97\xA5"});
     EXPECT_EQ(std::string(block.begin() + 3, block.begin() + 33), std::string(30, '\xE9'));
     EXPECT_EQ(std::string(block.begin() + 33, block.begin() + 37), std::string("\x80 ?\0", 4));
-
-    const TagInfo back = ParseId3v1(block);
-    EXPECT_EQ(FieldText(back.artist), "\xE2\x82\xAC ?");
+    EXPECT_EQ(ParseId3v1(block).artist, "\xE2\x82\xAC ?");
 }
 
 // glibc's iconv is the reference for every byte Windows-1252 defines; the five it leaves

@@ -94,7 +94,8 @@ TEST_P(Mp3EncoderFile, IsConstantRateMpegAudioWithTheBlockLast) {
     const std::string path = dir / "out.mp3";
     const std::vector<int16_t> tone = test::Sine(c.inRate, 440.0, c.inRate, 0.5);
     const std::vector<int16_t> silence(tone.size(), 0);
-    const Id3v1Block block = BuildId3v1("Title", "Artist", "", "2001", "", 17, 1, 5);
+    const Id3v1Block block = BuildId3v1(TagTexts{
+        .title = "Title", .artist = "Artist", .year = "2001", .genre = "Rock", .track = "5"});
 
     CMp3Encoder encoder;
     ASSERT_TRUE(encoder.Open(path));
@@ -178,8 +179,8 @@ TEST(Mp3EncoderTag, IsReadBackByMutagenWithTrackAndGenre) {
     ASSERT_TRUE(encoder.Open(path));
     // UTF-8 inside, Windows-1252 in the block: the e acute has a form there, the Japanese
     // characters have none.
-    encoder.SetId3v1Tag(BuildId3v1("Caf\xC3\xA9 no 5", "\xE6\x97\xA5\xE6\x9C\xAC", "Album", "1999",
-                                   "Comment", 17, 1, 7));
+    encoder.SetId3v1Tag(BuildId3v1(TagTexts{"Caf\xC3\xA9 no 5", "\xE6\x97\xA5\xE6\x9C\xAC", "Album",
+                                            "1999", "Rock", "Comment", "7"}));
     encoder.SetInputSampleRate(44100);
     encoder.SetChannels(1);
     encoder.SetOutputSampleRate(44100);
@@ -208,7 +209,7 @@ TEST(Mp3Encoder, ReportsAFileThatDidNotReceiveAllItsBytes) {
     for (const int chunks : {1, 100}) {
         CMp3Encoder encoder;
         ASSERT_TRUE(encoder.Open("/dev/full"));
-        encoder.SetId3v1Tag(BuildId3v1("t", "", "", "", "", 255, 0, 0));
+        encoder.SetId3v1Tag(BuildId3v1(TagTexts{.title = "t"}));
         encoder.SetInputSampleRate(44100);
         encoder.SetChannels(2);
         encoder.SetBitRate(320);

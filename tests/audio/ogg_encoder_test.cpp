@@ -17,19 +17,15 @@ namespace {
 using test::RunCommand;
 using test::ShellQuote;
 
-struct Texts {
-    std::string title, artist, album, date, genre, comment, track;
-};
 
 // Encodes the planar signal in chunks the size the OGG decoder delivers, ends the stream and
 // closes; true when every step succeeded.
 bool EncodeFile(const std::string& path, int32_t rate, int32_t channels, int32_t bitRate,
                 const std::vector<int16_t>& left, const std::vector<int16_t>* right,
-                const Texts& texts = {}) {
+                const TagTexts& texts = {}) {
     COggEncoder encoder;
     if (!encoder.Open(path) || !encoder.Setup(rate, channels, bitRate)) return false;
-    encoder.AddComments(texts.title, texts.artist, texts.album, texts.date, texts.genre,
-                        texts.comment, texts.track);
+    encoder.AddComments(texts);
     bool ok = encoder.WriteHeaders();
     constexpr std::size_t kChunk = 1024;
     for (std::size_t done = 0; done < left.size(); done += kChunk) {
@@ -131,7 +127,7 @@ TEST(OggEncoderComments, CarriesExactlyTheNonEmptyTextsInUtf8) {
     ASSERT_TRUE(test::RequireTool("vorbiscomment"));
     test::ScopedFolder dir;
     const std::string path = dir / "tags.ogg";
-    const Texts texts{"Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC",
+    const TagTexts texts{"Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC",
                       "",
                       "Album = one",
                       "1999",
@@ -167,7 +163,7 @@ TEST(OggEncoderComments, TrackIsAddedOnlyWithAPositiveLeadingNumber) {
     const std::vector<int16_t> none;
     for (const auto& c : cases) {
         const std::string path = dir / "track.ogg";
-        Texts texts;
+        TagTexts texts;
         texts.track = c.track;
         ASSERT_TRUE(EncodeFile(path, 22050, 1, 32000, none, nullptr, texts));
         EXPECT_EQ(CommentsOf(path), c.expected) << "track text \"" << c.track << "\"";

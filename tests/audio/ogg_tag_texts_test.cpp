@@ -17,11 +17,11 @@ std::string FixturePath(const std::string& name) {
 TEST(GetTagTexts, TakesTheLastCommentOfEachKeyWhateverItsCase) {
     COggDecoder decoder;
     ASSERT_TRUE(decoder.Open(FixturePath("mixed-case-comments.ogg")));
-    const OggTagTexts texts = decoder.GetTagTexts();
+    const TagTexts texts = decoder.GetTagTexts();
     EXPECT_EQ(texts.title, "second title");  // "title=" first, "TITLE=" last
     EXPECT_EQ(texts.artist, "Bj\xC3\xB6rk");
     EXPECT_EQ(texts.album, "");
-    EXPECT_EQ(texts.date, "1997");
+    EXPECT_EQ(texts.year, "1997");
     EXPECT_EQ(texts.genre, "Trip-Hop");
     EXPECT_EQ(texts.comment, "");
     EXPECT_EQ(texts.track, "03/12");
@@ -31,10 +31,10 @@ TEST(GetTagTexts, KeysMustMatchWholeAndDecoderCommentsAreReadAsTheyAre) {
     COggDecoder decoder;  // never opened: only its comment list is read
     decoder.comments = {
         "TITLEX=no", "TITLE", "ARTIST=a=b", "date=", "tracknumber=7", "COMMENTS=no", "Comment=yes"};
-    const OggTagTexts texts = decoder.GetTagTexts();
+    const TagTexts texts = decoder.GetTagTexts();
     EXPECT_EQ(texts.title, "");
     EXPECT_EQ(texts.artist, "a=b");
-    EXPECT_EQ(texts.date, "");
+    EXPECT_EQ(texts.year, "");
     EXPECT_EQ(texts.track, "7");
     EXPECT_EQ(texts.comment, "yes");
 }
@@ -44,16 +44,15 @@ TEST(GetTagTexts, KeysMustMatchWholeAndDecoderCommentsAreReadAsTheyAre) {
 TEST(GetTagTexts, SourceCommentsReachAnOggTargetAndAnMp3Block) {
     COggDecoder source;
     ASSERT_TRUE(source.Open(FixturePath("mixed-case-comments.ogg")));
-    const OggTagTexts sourceTexts = source.GetTagTexts();
-    const auto texts = OggTargetComments(kTagOptionSource, TagInfo{}, "/m/x.ogg", sourceTexts);
+    const TagTexts sourceTexts = source.GetTagTexts();
+    const auto texts = OggTargetComments(TAG_FROM_SOURCE, TagInfo{}, "/m/x.ogg", sourceTexts);
     ASSERT_TRUE(texts.has_value());
 
     test::ScopedFolder dir;
     const std::string target = dir / "target.ogg";
     COggEncoder encoder;
     ASSERT_TRUE(encoder.Open(target) && encoder.Setup(8000, 1, 16000));
-    encoder.AddComments(texts->title, texts->artist, texts->album, texts->date, texts->genre,
-                        texts->comment, texts->track);
+    encoder.AddComments(*texts);
     ASSERT_TRUE(encoder.WriteHeaders() && encoder.Encode(nullptr, nullptr, 0) && encoder.Close());
 
     COggDecoder written;
@@ -62,7 +61,7 @@ TEST(GetTagTexts, SourceCommentsReachAnOggTargetAndAnMp3Block) {
               (std::vector<std::string>{"TITLE=second title", "ARTIST=Bj\xC3\xB6rk", "DATE=1997",
                                         "GENRE=Trip-Hop", "TRACKNUMBER=03/12"}));
 
-    const auto block = Mp3TargetTag(kTagOptionSource, TagInfo{}, "/m/x.ogg", sourceTexts);
+    const auto block = Mp3TargetTag(TAG_FROM_SOURCE, TagInfo{}, "/m/x.ogg", sourceTexts);
     ASSERT_TRUE(block.has_value());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(block->data()) + 33), "Bj\xF6rk");
     EXPECT_EQ((*block)[126], 3);
@@ -72,12 +71,12 @@ TEST(GetTagTexts, SourceCommentsReachAnOggTargetAndAnMp3Block) {
 TEST(GetTagTexts, NoCommentsGiveEmptyTextsAndStillAnMp3Block) {
     COggDecoder decoder;
     ASSERT_TRUE(decoder.Open(FixturePath("no-comments.ogg")));
-    const OggTagTexts texts = decoder.GetTagTexts();
-    for (const std::string* text : {&texts.title, &texts.artist, &texts.album, &texts.date,
+    const TagTexts texts = decoder.GetTagTexts();
+    for (const std::string* text : {&texts.title, &texts.artist, &texts.album, &texts.year,
                                     &texts.genre, &texts.comment, &texts.track}) {
         EXPECT_EQ(*text, "");
     }
-    const auto block = Mp3TargetTag(kTagOptionSource, TagInfo{}, "/m/x.ogg", texts);
+    const auto block = Mp3TargetTag(TAG_FROM_SOURCE, TagInfo{}, "/m/x.ogg", texts);
     ASSERT_TRUE(block.has_value());
     EXPECT_EQ(std::memcmp(block->data(), "TAG", 3), 0);
     EXPECT_EQ((*block)[125], 0);  // no track: the comment field stays zero

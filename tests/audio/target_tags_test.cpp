@@ -22,10 +22,8 @@ TagInfo FixedTag(bool titleFromFileName) {
     return tag;
 }
 
-OggTagTexts Titled(const std::string& title) {
-    OggTagTexts texts;
-    texts.title = title;
-    return texts;
+TagTexts Titled(const std::string& title) {
+    return TagTexts{.title = title};
 }
 
 std::string Field(const Id3v1Block& block, std::size_t offset, std::size_t size) {
@@ -33,12 +31,12 @@ std::string Field(const Id3v1Block& block, std::size_t offset, std::size_t size)
     return std::string(start, strnlen(start, size));
 }
 
-void ExpectTexts(const std::optional<OggTagTexts>& texts, const OggTagTexts& expected) {
+void ExpectTexts(const std::optional<TagTexts>& texts, const TagTexts& expected) {
     ASSERT_TRUE(texts.has_value());
     EXPECT_EQ(texts->title, expected.title);
     EXPECT_EQ(texts->artist, expected.artist);
     EXPECT_EQ(texts->album, expected.album);
-    EXPECT_EQ(texts->date, expected.date);
+    EXPECT_EQ(texts->year, expected.year);
     EXPECT_EQ(texts->genre, expected.genre);
     EXPECT_EQ(texts->comment, expected.comment);
     EXPECT_EQ(texts->track, expected.track);
@@ -80,60 +78,63 @@ TEST(LeadingTrackNumber, ReadsTheDigitsAtTheStart) {
 }
 
 TEST(OggTargetComments, FixedTagGivesTheRecordWithGenreNameAndTrack) {
-    ExpectTexts(OggTargetComments(kTagOptionFixed, FixedTag(true), "/m/my song.wav", {}),
+    ExpectTexts(OggTargetComments(TAG_FIXED, FixedTag(true), "/m/my song.wav", {}),
                 {"my song", "Artist", "Album", "2003", "Rock", "Comment", "9"});
 
     TagInfo noTrack = FixedTag(false);
     noTrack.hasTrack = 0;
     noTrack.genre = 255;
-    ExpectTexts(OggTargetComments(kTagOptionFixed, noTrack, "/m/x.ogg", Titled("t")),
-                {"Entered title", "Artist", "Album", "2003", "", "Comment", "0"});
+    ExpectTexts(OggTargetComments(TAG_FIXED, noTrack, "/m/x.ogg", Titled("t")),
+                {"Entered title", "Artist", "Album", "2003", "", "Comment", ""});
 }
 
 TEST(OggTargetComments, SourceTagsComeFromTheBlockOrTheCommentsOrNowhere) {
     // The block's own title wins over the file-name flag of the fixed tag.
-    const Id3v1Block block = BuildId3v1("Block title", "Block artist", "", "1990", "", 8, 1, 4);
-    ExpectTexts(OggTargetComments(kTagOptionSource, FixedTag(true), "/m/x.mp3", block),
+    const Id3v1Block block = BuildId3v1(TagTexts{.title = "Block title",
+                                                 .artist = "Block artist",
+                                                 .year = "1990",
+                                                 .genre = "Jazz",
+                                                 .track = "4"});
+    ExpectTexts(OggTargetComments(TAG_FROM_SOURCE, FixedTag(true), "/m/x.mp3", block),
                 {"Block title", "Block artist", "", "1990", "Jazz", "", "4"});
 
     // Thirty e acute are 60 bytes of UTF-8, more than a record's title holds: all carried over.
     std::string accented;
     for (int i = 0; i < 30; ++i) accented += "\xC3\xA9";
-    const Id3v1Block latin1 = BuildId3v1(accented, "", "", "", accented, 255, 0, 0);
-    ExpectTexts(OggTargetComments(kTagOptionSource, FixedTag(true), "/m/x.mp3", latin1),
-                {accented, "", "", "", "", accented, "0"});
+    const Id3v1Block latin1 = BuildId3v1(TagTexts{.title = accented, .comment = accented});
+    ExpectTexts(OggTargetComments(TAG_FROM_SOURCE, FixedTag(true), "/m/x.mp3", latin1),
+                {accented, "", "", "", "", accented, ""});
 
-    const Id3v1Block noTrack = BuildId3v1("T", "", "", "", "", 255, 0, 0);
-    ExpectTexts(OggTargetComments(kTagOptionSource, FixedTag(true), "/m/x.mp3", noTrack),
-                {"T", "", "", "", "", "", "0"});
+    const TagTexts comments{"title", "", "album", "", "Not a genre", "", "03/12"};
+    ExpectTexts(OggTargetComments(TAG_FROM_SOURCE, FixedTag(true), "/m/x.ogg", comments), comments);
 
-    const OggTagTexts comments{"title", "", "album", "", "Not a genre", "", "03/12"};
-    ExpectTexts(OggTargetComments(kTagOptionSource, FixedTag(true), "/m/x.ogg", comments),
-                comments);
-
-    EXPECT_FALSE(OggTargetComments(kTagOptionSource, FixedTag(true), "/m/x.wav", {}));
+    EXPECT_FALSE(OggTargetComments(TAG_FROM_SOURCE, FixedTag(true), "/m/x.wav", {}));
 }
 
 TEST(OggTargetComments, NoCommentsWithoutATagOption) {
-    const SourceTags sources[] = {std::monostate{}, BuildId3v1("T", "", "", "", "", 1, 0, 0),
-                                  Titled("T")};
-    for (const int32_t option : {kTagOptionNone, 3, -1}) {
+    const SourceTags sources[] = {std::monostate{}, BuildId3v1(Titled("T")), Titled("T")};
+    for (const int32_t option : {int32_t{TAG_NONE}, 3, -1}) {
         for (const SourceTags& source : sources) {
             EXPECT_FALSE(OggTargetComments(option, FixedTag(true), "/m/x.ogg", source)) << option;
         }
     }
 }
 
-TEST(Mp3TargetTag, FixedTagBuildsTheBlockFromTheRecord) {
-    const auto block =
-        Mp3TargetTag(kTagOptionFixed, FixedTag(true), "/m/my song.ogg", Titled("ignored"));
-    ASSERT_TRUE(block.has_value());
-    EXPECT_EQ(*block, BuildId3v1("my song", "Artist", "Album", "2003", "Comment", 17, 1, 9));
+TEST(Mp3TargetTag, FixedTagBuildsTheBlockFromTheRecordWhateverTheSource) {
+    TagInfo titled = FixedTag(true);
+    SetFieldText(titled.title, "my song");
+    const SourceTags sources[] = {std::monostate{}, BuildId3v1(Titled("Block")), Titled("Texts")};
+    for (const SourceTags& source : sources) {
+        const auto block = Mp3TargetTag(TAG_FIXED, FixedTag(true), "/m/my song.ogg", source);
+        ASSERT_TRUE(block.has_value());
+        EXPECT_EQ(*block, BuildId3v1(titled));
+        EXPECT_EQ(Field(*block, 3, 30), "my song");
+    }
 }
 
 TEST(Mp3TargetTag, SourceCommentsBecomeTheBlock) {
-    const OggTagTexts texts{"Title", "Artist", "Album", "1997", "trip-hop", "Comment", "03/12"};
-    auto block = Mp3TargetTag(kTagOptionSource, FixedTag(true), "/m/x.ogg", texts);
+    const TagTexts texts{"Title", "Artist", "Album", "1997", "trip-hop", "Comment", "03/12"};
+    auto block = Mp3TargetTag(TAG_FROM_SOURCE, FixedTag(true), "/m/x.ogg", texts);
     ASSERT_TRUE(block.has_value());
     EXPECT_EQ(Field(*block, 3, 30), "Title");
     EXPECT_EQ(Field(*block, 93, 4), "1997");
@@ -142,15 +143,15 @@ TEST(Mp3TargetTag, SourceCommentsBecomeTheBlock) {
     EXPECT_EQ((*block)[127], 27);  // Trip-Hop, found without regard to case
 
     // No track: the comment keeps all 30 bytes; an unknown genre is 255.
-    const OggTagTexts longComment{"", "", "", "", "Nu Metal", std::string(30, 'c'), "none"};
-    block = Mp3TargetTag(kTagOptionSource, FixedTag(true), "/m/x.ogg", longComment);
+    const TagTexts longComment{"", "", "", "", "Nu Metal", std::string(30, 'c'), "none"};
+    block = Mp3TargetTag(TAG_FROM_SOURCE, FixedTag(true), "/m/x.ogg", longComment);
     ASSERT_TRUE(block.has_value());
     EXPECT_EQ(Field(*block, 97, 30), std::string(30, 'c'));
     EXPECT_EQ((*block)[127], 255);
 }
 
 TEST(Mp3TargetTag, SourceWithoutCommentsStillGetsAnEmptyBlock) {
-    const auto block = Mp3TargetTag(kTagOptionSource, FixedTag(true), "/m/x.ogg", {});
+    const auto block = Mp3TargetTag(TAG_FROM_SOURCE, FixedTag(true), "/m/x.ogg", TagTexts{});
     ASSERT_TRUE(block.has_value());
     Id3v1Block expected{};
     std::memcpy(expected.data(), "TAG", 3);
@@ -158,9 +159,25 @@ TEST(Mp3TargetTag, SourceWithoutCommentsStillGetsAnEmptyBlock) {
     EXPECT_EQ(*block, expected);
 }
 
+// An MP3 source's block goes over byte for byte, including what texts could not carry (a
+// genre outside the table, bytes past a zero, a track marker with track 0); a source without
+// tags gives no block.
+TEST(Mp3TargetTag, SourceBlockIsCarriedAsItIs) {
+    Id3v1Block block{};
+    std::memcpy(block.data(), "TAG", 3);
+    std::memcpy(block.data() + 3, "T\0hidden", 9);
+    block[126] = 0;
+    block[127] = 200;
+    EXPECT_EQ(Mp3TargetTag(TAG_FROM_SOURCE, FixedTag(true), "/m/x.mp3", block), block);
+    EXPECT_FALSE(Mp3TargetTag(TAG_FROM_SOURCE, FixedTag(true), "/m/x.wav", std::monostate{}));
+}
+
 TEST(Mp3TargetTag, NoBlockWithoutATagOption) {
-    for (const int32_t option : {kTagOptionNone, 7}) {
-        EXPECT_FALSE(Mp3TargetTag(option, FixedTag(true), "/m/x.ogg", Titled("T")));
+    const SourceTags sources[] = {std::monostate{}, BuildId3v1(Titled("T")), Titled("T")};
+    for (const int32_t option : {int32_t{TAG_NONE}, 7}) {
+        for (const SourceTags& source : sources) {
+            EXPECT_FALSE(Mp3TargetTag(option, FixedTag(true), "/m/x.ogg", source)) << option;
+        }
     }
 }
 
