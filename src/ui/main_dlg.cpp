@@ -312,16 +312,6 @@ void CMainDlg::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
-void CMainDlg::keyPressEvent(QKeyEvent* event) {
-    // Enter and Esc never close the window.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void CMainDlg::dragEnterEvent(QDragEnterEvent* event) {
     if (busy() || !event->mimeData()->hasUrls()) return;
     for (const QUrl& url : event->mimeData()->urls()) {

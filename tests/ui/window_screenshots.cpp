@@ -20,26 +20,12 @@
 #include "ui/hover_button.h"
 #include "ui/main_dlg.h"
 #include "ui/progress_dialogs.h"
+#include "window_test_support.h"
 
 namespace {
 
 using sonalto::ui::ButtonId;
 using sonalto::ui::CMainDlg;
-
-// A 16-bit stereo WAV file of a tone, long enough for a batch to be caught running.
-void WriteTone(const std::string& path, int seconds) {
-    const uint32_t rate = 44100, frames = rate * uint32_t(seconds), bytes = frames * 4;
-    std::ofstream out(path, std::ios::binary);
-    auto put32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4), put32(36 + bytes), out.write("WAVEfmt ", 8), put32(16), put16(1),
-        put16(2), put32(rate), put32(rate * 4), put16(4), put16(16), out.write("data", 4),
-        put32(bytes);
-    for (uint32_t i = 0; i < frames; ++i) {
-        const auto sample = int16_t(8000 * std::sin(i * 2 * M_PI * 440 / rate));
-        put16(uint16_t(sample)), put16(uint16_t(sample));
-    }
-}
 
 void Save(const QString& folder, const QString& name) {
     QApplication::processEvents();
@@ -81,7 +67,7 @@ int main(int argc, char* argv[]) {
             }
         }
     }
-    WriteTone(folder + "/long tone.wav", 180);
+    sonalto::ui::test::WriteTone(folder + "/long tone.wav", 180);
     QSignalSpy added(&window, &CMainDlg::filesAdded);
     window.AddFolderContents(work.path());
     added.wait(20000);
