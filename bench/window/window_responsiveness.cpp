@@ -108,8 +108,10 @@ int main(int argc, char* argv[]) {
         QSignalSpy added(&window, &CMainDlg::filesAdded);
         window.AddPaths(listed);
         added.wait(600000);
-        std::printf("add 10000 files: %.2f s, longest stall of the window's thread %.1f ms\n",
-                    clock.elapsed() / 1000.0, meter.longestMs());
+        std::printf(
+            "add 10000 files: %d rows in %.2f s, longest stall of the window's thread "
+            "%.1f ms\n",
+            window.model().rowCount(), clock.elapsed() / 1000.0, meter.longestMs());
     }
     window.RemoveAll();
 
