@@ -1,5 +1,11 @@
 #include "convert/batch.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 #include "base/file_queries.h"
 #include "convert/batch_plan.h"
 #include "convert/status_text.h"
@@ -40,26 +46,98 @@ FileResult ConvertPlanned(const AppSettings& settings, const BatchFile& file, co
     return FileResult{FileOutcome::Failed, {}, {}};
 }
 
+// One file of the batch from its beginning to its result.
+FileResult ConvertOne(const AppSettings& settings, const std::vector<BatchFile>& files,
+                      const std::vector<FilePlan>& plans, std::size_t i, BatchObserver& observer,
+                      const CancelFlag& cancel) {
+    const auto index = static_cast<int32_t>(i);
+    observer.FileBegun(index, files[i]);
+    BatchFileMonitor monitor(observer, index, cancel);
+    FileResult result = ConvertPlanned(settings, files[i], plans[i], monitor);
+    // A file that did not convert while the user cancelled was stopped by the cancel (or would be
+    // reported after it): it shows the cancel.
+    if (cancel.requested() && result.outcome != FileOutcome::Converted) {
+        result = FileResult{FileOutcome::Cancelled, {}, {}};
+    }
+    observer.FileFinished(index, files[i], result);
+    return result;
+}
+
+// True when file `later` must wait for file `earlier`: one's target replaces the other's source.
+bool MustFollow(const std::vector<BatchFile>& files, const std::vector<FilePlan>& plans,
+                std::size_t earlier, std::size_t later) {
+    const std::string& earlierTarget = plans[earlier].targetPath;
+    const std::string& laterTarget = plans[later].targetPath;
+    return (!earlierTarget.empty() && earlierTarget == files[later].sourcePath) ||
+           (!laterTarget.empty() && laterTarget == files[earlier].sourcePath);
+}
+
+// Workers take the files in batch order; the results come back in batch order.
+std::vector<FileResult> ConvertInParallel(const AppSettings& settings,
+                                          const std::vector<BatchFile>& files,
+                                          const std::vector<FilePlan>& plans,
+                                          BatchObserver& observer, const CancelFlag& cancel,
+                                          int jobs) {
+    std::mutex lock;
+    std::condition_variable fileDone;
+    std::size_t next = 0;
+    std::vector<char> finished(files.size(), 0);
+    std::vector<std::optional<FileResult>> results(files.size());
+
+    const auto work = [&] {
+        for (;;) {
+            std::size_t i = 0;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                if (next >= files.size() || cancel.requested()) return;
+                i = next++;
+                fileDone.wait(hold, [&] {
+                    for (std::size_t earlier = 0; earlier < i; ++earlier) {
+                        if (!finished[earlier] && MustFollow(files, plans, earlier, i)) {
+                            return false;
+                        }
+                    }
+                    return true;
+                });
+            }
+            FileResult result = ConvertOne(settings, files, plans, i, observer, cancel);
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                results[i] = std::move(result);
+                finished[i] = 1;
+            }
+            fileDone.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    const auto count = std::min<std::size_t>(static_cast<std::size_t>(jobs), files.size());
+    for (std::size_t w = 1; w < count; ++w) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+
+    // Files are started in batch order, so those that got a result are a prefix of the batch.
+    std::vector<FileResult> started;
+    for (std::optional<FileResult>& result : results) {
+        if (!result) break;
+        started.push_back(std::move(*result));
+    }
+    return started;
+}
+
 }  // namespace
 
 std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
                                  FormatCode targetFormat, BatchObserver& observer,
-                                 const CancelFlag& cancel, const RouteTable& routes) {
+                                 const CancelFlag& cancel, const RouteTable& routes, int jobs) {
     const std::vector<FilePlan> plans = PlanBatch(settings, files, targetFormat, routes);
+    if (jobs > 1 && files.size() > 1) {
+        return ConvertInParallel(settings, files, plans, observer, cancel, jobs);
+    }
     std::vector<FileResult> results;
     results.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const auto index = static_cast<int32_t>(i);
-        observer.FileBegun(index, files[i]);
-        BatchFileMonitor monitor(observer, index, cancel);
-        FileResult result = ConvertPlanned(settings, files[i], plans[i], monitor);
-        // A file that did not convert while the user cancelled was stopped by the cancel (or
-        // would be reported after it): it shows the cancel, and the batch ends.
+        FileResult result = ConvertOne(settings, files, plans, i, observer, cancel);
         const bool cancelled = cancel.requested();
-        if (cancelled && result.outcome != FileOutcome::Converted) {
-            result = FileResult{FileOutcome::Cancelled, {}, {}};
-        }
-        observer.FileFinished(index, files[i], result);
         results.push_back(std::move(result));
         if (cancelled) break;
     }

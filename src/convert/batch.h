@@ -23,9 +23,12 @@ struct BatchFile {
     uint32_t totalSamples = 0;  // the length the list shows, for the caller's own use
 };
 
-// What a batch tells the front end that runs it. Called on the thread that runs the batch, in
-// batch order; `index` is the file's position in the batch. The front end decides what to do
-// with it (a window hands it over to its own thread); the engine never calls into a UI.
+// What a batch tells the front end that runs it; `index` is the file's position in the batch.
+// With one job, every call comes from the thread that runs the batch, in batch order. With
+// several, each file's calls come from the worker converting it, in order for that file, and
+// calls for different files may come at the same time: the observer guards what it shares. The
+// front end decides what to do with them (a window hands them over to its own thread); the
+// engine never calls into a UI.
 class BatchObserver {
   public:
     virtual ~BatchObserver() = default;
@@ -37,16 +40,19 @@ class BatchObserver {
     virtual void FileFinished(int32_t index, const BatchFile& file, const FileResult& result) = 0;
 };
 
-// Converts `files` in order to `targetFormat`. Targets are planned for the whole batch before the
-// first file starts, in batch order: a name given to one file is never given to a later one. Then
+// Converts `files` to `targetFormat`. Targets are planned for the whole batch before the first
+// file starts, in batch order: a name given to one file is never given to a later one. Then
 // each file: its route for the pair (or a refusal, the skip of a pair without a route, a
-// failure), and its result. A cancel (any thread may set `cancel`) ends the file in hand at its
-// next chunk; that file is Cancelled unless it completed, and the files after it get no result.
-// Returns the results of the files that were reached, in batch order.
+// failure), and its result. With `jobs` above 1, that many workers take the files in batch order
+// and convert them at once; a file whose source an earlier file's target replaces (or whose
+// target replaces an earlier file's source) waits for that file, so every file sees what it
+// would see one file at a time. A cancel (any thread may set `cancel`) ends the files in hand at
+// their next chunk; each is Cancelled unless it completed, and the files not started get no
+// result. Returns the results of the files that were started, in batch order.
 std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
                                  FormatCode targetFormat, BatchObserver& observer,
                                  const CancelFlag& cancel,
-                                 const RouteTable& routes = DefaultRoutes());
+                                 const RouteTable& routes = DefaultRoutes(), int jobs = 1);
 
 enum class BatchStart {
     Started,

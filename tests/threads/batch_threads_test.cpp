@@ -5,12 +5,14 @@
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "audio/ogg_decoder.h"
 #include "base/path_text.h"
+#include "convert/batch.h"
 #include "convert/batch_plan.h"
 #include "support/scratch_files.h"
 
@@ -126,6 +128,109 @@ TEST(BatchThreads, MixedSourcesToOggOnSeveralThreadsMatchOneThread) {
 
 TEST(BatchThreads, MixedSourcesToMp3OnSeveralThreadsMatchOneThread) {
     ExpectSameAsOneThread(FORMAT_MP3, AppSettings());
+}
+
+// Records a parallel batch's reports from every worker; can cancel at the first progress.
+class SharedObserver : public BatchObserver {
+  public:
+    explicit SharedObserver(CancelFlag* cancelAtProgress = nullptr) : cancel_(cancelAtProgress) {}
+    void FileBegun(int32_t index, const BatchFile&) override {
+        const std::lock_guard<std::mutex> hold(lock_);
+        begun.insert(index);
+    }
+    void FileProgress(int32_t, uint64_t, uint64_t) override {
+        if (cancel_ != nullptr) cancel_->Request();
+    }
+    void FileFinished(int32_t index, const BatchFile&, const FileResult&) override {
+        const std::lock_guard<std::mutex> hold(lock_);
+        finished.insert(index);
+    }
+    std::set<int32_t> begun, finished;
+
+  private:
+    std::mutex lock_;
+    CancelFlag* cancel_;
+};
+
+// Runs a batch of copies of the mixed sources with `jobs` workers; returns the results and the
+// bytes of every target.
+std::vector<std::pair<FileResult, std::string>> Batch(FormatCode target, AppSettings settings,
+                                                      int jobs) {
+    settings.ConvertAllPairs = 1;
+    ScopedFolder folder;
+    const std::vector<BatchFile> files = CopySources(folder);
+    SharedObserver observer;
+    CancelFlag cancel;
+    std::vector<std::pair<FileResult, std::string>> outcome;
+    for (FileResult& result :
+         RunBatch(settings, files, target, observer, cancel, DefaultRoutes(), jobs)) {
+        const std::string bytes =
+            target == FORMAT_MP3 ? ReadFile(result.targetPath) : std::string();
+        result.targetPath = FileNameOf(result.targetPath);
+        outcome.emplace_back(std::move(result), bytes);
+    }
+    return outcome;
+}
+
+TEST(BatchThreads, ABatchWithSeveralJobsGivesTheResultsOfOneJob) {
+    for (FormatCode target : {FORMAT_OGG, FORMAT_MP3}) {
+        SCOPED_TRACE(target);
+        const auto parallel = Batch(target, AppSettings(), kThreads);
+        const auto single = Batch(target, AppSettings(), 1);
+        ASSERT_EQ(parallel.size(), single.size());
+        for (std::size_t i = 0; i < single.size(); ++i) {
+            EXPECT_EQ(parallel[i].first.outcome, FileOutcome::Converted);
+            EXPECT_EQ(parallel[i].first.targetPath, single[i].first.targetPath);
+            EXPECT_TRUE(parallel[i].second == single[i].second);
+        }
+    }
+}
+
+TEST(BatchThreads, AFileWaitsForTheEarlierFileThatReplacesItsSource) {
+    // Under overwrite, x.ogg becomes x.mp3 over the source x.mp3, which then converts as the
+    // batch's next file: one file at a time it reads the new x.mp3, and so must a parallel run.
+    std::string expected;
+    for (int jobs : {1, kThreads}) {
+        SCOPED_TRACE(jobs);
+        ScopedFolder folder;
+        std::filesystem::copy_file(std::string(SONALTO_FIXTURES) + "/stream/stereo_44100.ogg",
+                                   folder / "x.ogg");
+        std::filesystem::copy_file(std::string(SONALTO_FIXTURES) + "/stream/mono_8000.mp3",
+                                   folder / "x.mp3");
+        AppSettings settings;
+        settings.ConvertAllPairs = 1;
+        settings.TargetExistsOpt = TARGET_EXISTS_OVERWRITE;
+        const std::vector<BatchFile> files{{0, folder / "x.ogg", FORMAT_OGG, 0},
+                                           {1, folder / "x.mp3", FORMAT_MP3, 0}};
+        SharedObserver observer;
+        CancelFlag cancel;
+        const auto results =
+            RunBatch(settings, files, FORMAT_MP3, observer, cancel, DefaultRoutes(), jobs);
+        ASSERT_EQ(results.size(), 2u);
+        ASSERT_EQ(FileNameOf(results[1].targetPath), "x_1.mp3");
+        const std::string second = ReadFile(results[1].targetPath);
+        if (expected.empty()) expected = second;
+        EXPECT_TRUE(second == expected);
+    }
+}
+
+TEST(BatchThreads, ACancelStopsEveryWorkerAndLeavesNoPartialFile) {
+    ScopedFolder folder;
+    const std::vector<BatchFile> files = CopySources(folder);
+    const auto before = test::ListFiles(folder.path());
+    AppSettings settings;
+    settings.ConvertAllPairs = 1;
+    CancelFlag cancel;
+    SharedObserver observer(&cancel);
+    const auto results =
+        RunBatch(settings, files, FORMAT_OGG, observer, cancel, DefaultRoutes(), kThreads);
+    EXPECT_LT(results.size(), files.size());
+    EXPECT_EQ(observer.begun, observer.finished);
+    EXPECT_EQ(observer.begun.size(), results.size());
+    for (const FileResult& result : results) {
+        EXPECT_EQ(result.outcome, FileOutcome::Cancelled);
+    }
+    EXPECT_EQ(test::ListFiles(folder.path()), before);  // no target, no temporary file
 }
 
 }  // namespace
