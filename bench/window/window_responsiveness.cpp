@@ -7,6 +7,8 @@
 //      the engine directly on one thread, as the command line runs it.
 // Usage: window_responsiveness [FILES_FOR_THE_BATCH] (default 1000). Runs on the offscreen
 // platform unless QT_QPA_PLATFORM says otherwise.
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -65,6 +67,14 @@ void WriteShortWav(const std::string& path) {
     out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size() * 2));
 }
 
+// CPU time of the whole process (every thread), user and system.
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 class NoObserver : public sonalto::BatchObserver {
     void FileBegun(int32_t, const sonalto::BatchFile&) override {}
     void FileProgress(int32_t, uint64_t, uint64_t) override {}
@@ -120,16 +130,20 @@ int main(int argc, char* argv[]) {
     window.AddPaths(sources);
     added.wait(600000);
     double windowSeconds = 0;
+    double windowCpu = 0;
     {
         StallMeter meter;
         QElapsedTimer clock;
         clock.start();
+        const double cpuBefore = CpuSeconds();
         QSignalSpy finished(&window, &CMainDlg::batchFinished);
         window.ConvertAll(sonalto::FORMAT_OGG);
         finished.wait(3600000);
         windowSeconds = clock.elapsed() / 1000.0;
-        std::printf("convert %d files from the window: %.2f s, longest stall %.1f ms\n", batchFiles,
-                    windowSeconds, meter.longestMs());
+        windowCpu = CpuSeconds() - cpuBefore;
+        std::printf(
+            "convert %d files from the window: %.2f s (%.2f s of CPU), longest stall %.1f ms\n",
+            batchFiles, windowSeconds, windowCpu, meter.longestMs());
     }
     AppSettings direct = window.settings();
     direct.DestSpecifiedFolder = folder + "/direct";
@@ -138,9 +152,15 @@ int main(int argc, char* argv[]) {
     sonalto::CancelFlag cancel;
     QElapsedTimer clock;
     clock.start();
+    const double cpuBefore = CpuSeconds();
     sonalto::RunBatch(direct, files.files, sonalto::FORMAT_OGG, quiet, cancel);
     const double directSeconds = clock.elapsed() / 1000.0;
-    std::printf("convert %d files with the engine alone: %.2f s; window / engine = %.2f\n",
-                batchFiles, directSeconds, windowSeconds / directSeconds);
+    const double directCpu = CpuSeconds() - cpuBefore;
+    // Wall time here depends on how the file system writes back; CPU time is the steadier
+    // measure of what the window adds.
+    std::printf(
+        "convert %d files with the engine alone: %.2f s (%.2f s of CPU); window / engine "
+        "= %.2f in time, %.2f in CPU\n",
+        batchFiles, directSeconds, directCpu, windowSeconds / directSeconds, windowCpu / directCpu);
     return 0;
 }
