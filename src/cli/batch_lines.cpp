@@ -15,22 +15,35 @@ void BatchLines::AddUnreadable(std::string path) {
     items_.push_back(Item{-1, std::move(path), StatusText(FileResult{}), {}});
 }
 
-void BatchLines::BeginBatch(FormatCode targetFormat) {
-    view_.emplace(targetFormat, static_cast<int32_t>(files_.size()), output_.BarCells());
+void BatchLines::BeginBatch(FormatCode targetFormat, int jobs) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    const auto count = static_cast<int32_t>(files_.size());
+    if (jobs > 1 && count > 1) {
+        parallel_.emplace(targetFormat, count, output_.BarCells());
+    } else {
+        view_.emplace(targetFormat, count, output_.BarCells());
+    }
     output_.Show();
 }
 
 void BatchLines::FileBegun(int32_t index, const BatchFile& file) {
+    const std::lock_guard<std::mutex> hold(lock_);
     items_.at(itemOfFile_.at(index)).status = kConvertingStatus;
     if (view_) view_->FileBegun(index + 1, FileNameOf(file.sourcePath));
+    if (parallel_) parallel_->FileBegun(index, FileNameOf(file.sourcePath));
     ShowProgress();
 }
 
-void BatchLines::FileProgress(int32_t, uint64_t samplesDone, uint64_t totalSamples) {
-    if (view_ && view_->SamplesDone(samplesDone, totalSamples)) ShowProgress();
+void BatchLines::FileProgress(int32_t index, uint64_t samplesDone, uint64_t totalSamples) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    const bool moved = view_
+                           ? view_->SamplesDone(samplesDone, totalSamples)
+                           : parallel_ && parallel_->SamplesDone(index, samplesDone, totalSamples);
+    if (moved) ShowProgress();
 }
 
 void BatchLines::FileFinished(int32_t index, const BatchFile&, const FileResult& result) {
+    const std::lock_guard<std::mutex> hold(lock_);
     const std::size_t item = itemOfFile_.at(index);
     items_[item].status = StatusText(result);
     items_[item].targetPath = result.targetPath;
@@ -38,18 +51,39 @@ void BatchLines::FileFinished(int32_t index, const BatchFile&, const FileResult&
         ++converted_;
         if (view_ && view_->FileCompleted()) ShowProgress();
     }
-    PrintUpTo(item + 1);
+    if (parallel_) {
+        parallel_->FileFinished(index);
+        ShowProgress();
+    }
+    // A file's line waits until every file before it is final.
+    PrintFinal();
 }
 
 void BatchLines::Finish() {
+    const std::lock_guard<std::mutex> hold(lock_);
     output_.Close();
     PrintUpTo(items_.size());
 }
 
+bool BatchLines::IsFinal(const Item& item) const {
+    return item.file < 0 || (!item.status.empty() && item.status != kConvertingStatus);
+}
+
+void BatchLines::PrintFinal() {
+    std::size_t end = printed_;
+    while (end < items_.size() && IsFinal(items_[end])) ++end;
+    PrintUpTo(end);
+}
+
 void BatchLines::ShowProgress() {
-    if (!view_) return;
-    output_.ShowLines(view_->fileText(), view_->fileBarPosition(), view_->fileBarRange(),
-                      view_->batchText(), view_->batchBarPosition(), view_->batchBarRange());
+    if (view_) {
+        output_.ShowLines(view_->fileText(), view_->fileBarPosition(), view_->fileBarRange(),
+                          view_->batchText(), view_->batchBarPosition(), view_->batchBarRange());
+    } else if (parallel_) {
+        output_.ShowLines(parallel_->fileText(), parallel_->fileBarPosition(),
+                          parallel_->fileBarRange(), parallel_->batchText(),
+                          parallel_->batchBarPosition(), parallel_->batchBarRange());
+    }
 }
 
 void BatchLines::PrintUpTo(std::size_t end) {

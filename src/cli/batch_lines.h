@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +16,9 @@ namespace sonalto::cli {
 // file of the batch or a path that could not be read. Each file's outcome is printed as one line
 // "<source>\t<status>\t<target>" as soon as it and every file before it are final, in gathered
 // order; files the batch did not reach (after an interrupt) print an empty status, as their rows
-// in the window would keep. While the batch runs, the progress display shows the file in hand and
-// the position in the batch.
+// in the window would keep. While the batch runs, the progress display shows the files in hand
+// and the position in the batch. The batch's workers report from their own threads: every report
+// takes the one lock.
 class BatchLines final : public BatchObserver {
   public:
     explicit BatchLines(TerminalProgress& output) : output_(output) {}
@@ -27,8 +29,9 @@ class BatchLines final : public BatchObserver {
 
     // The files of the batch, in order.
     const std::vector<BatchFile>& files() const { return files_; }
-    // Call before RunBatch: the progress display's lower line counts the batch's files.
-    void BeginBatch(FormatCode targetFormat);
+    // Call before RunBatch: the progress display's lower line counts the batch's files; with
+    // several jobs the upper line names every file in progress.
+    void BeginBatch(FormatCode targetFormat, int jobs);
     // Prints whatever has not been printed yet.
     void Finish();
     bool empty() const { return items_.empty(); }
@@ -49,6 +52,9 @@ class BatchLines final : public BatchObserver {
 
     // Prints the items before `end` that are still waiting.
     void PrintUpTo(std::size_t end);
+    // Prints the waiting items up to the first that is not final yet.
+    void PrintFinal();
+    bool IsFinal(const Item& item) const;
     void PrintItem(const Item& item);
     void ShowProgress();
 
@@ -56,7 +62,9 @@ class BatchLines final : public BatchObserver {
     std::vector<BatchFile> files_;
     std::vector<std::size_t> itemOfFile_;
     std::vector<Item> items_;
-    std::optional<BatchProgressView> view_;
+    std::mutex lock_;
+    std::optional<BatchProgressView> view_;         // one job
+    std::optional<ParallelProgressView> parallel_;  // several
     std::size_t printed_ = 0;
     std::size_t converted_ = 0;
 };

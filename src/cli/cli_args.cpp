@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <string_view>
 
 #include "base/ascii_case.h"
@@ -10,6 +11,9 @@
 
 namespace sonalto::cli {
 namespace {
+
+// More workers than this only add memory: each holds its own decoder and encoder.
+constexpr int kMaxJobs = 64;
 
 std::string Lowercase(std::string_view text) {
     std::string lower(text);
@@ -171,6 +175,19 @@ bool ReadConvertOption(WordReader& words, ConvertOptions& convert) {
     } else if (name == "--all-pairs") {
         if (!words.NoValue()) return false;
         convert.allPairs = true;
+    } else if (name == "-j" || name == "--jobs") {
+        const auto value = words.Value("a number of jobs");
+        if (!value) return false;
+        int jobs = 0;
+        const auto [end, failure] =
+            std::from_chars(value->data(), value->data() + value->size(), jobs);
+        if (failure != std::errc() || end != value->data() + value->size() || jobs < 1 ||
+            jobs > kMaxJobs) {
+            words.Fail("invalid value " + Quoted(*value) + " for '" + name +
+                       "' (expected a whole number from 1 to " + std::to_string(kMaxJobs) + ")");
+            return false;
+        }
+        convert.jobs = jobs;
     } else if (name == "-q" || name == "--quiet") {
         if (!words.NoValue()) return false;
         convert.quiet = true;
@@ -251,9 +268,11 @@ const char* UsageText() {
            "  --if-exists rename|overwrite|skip\n"
            "                         what to do when a target exists\n"
            "  --all-pairs            also convert between WAV and MP3\n"
+           "  -j, --jobs N           convert N files at once (default: one per processor\n"
+           "                         core); lines still come out in the files' order\n"
            "  -q, --quiet            no progress display and no notices on standard error\n"
            "\n"
-           "Ctrl+C stops the file being converted (its partial target is removed).\n"
+           "Ctrl+C stops the files being converted (their partial targets are removed).\n"
            "\n"
            "Exit status: 0 when every file was probed or converted, 1 when one was not,\n"
            "2 on a usage error, 130 when interrupted.\n";

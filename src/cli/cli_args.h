@@ -27,6 +27,8 @@ struct ConvertOptions {
     std::optional<int32_t> targetExistsOpt;
     bool allPairs = false;
     bool quiet = false;
+    // Files converted at once; unset: one per processor core.
+    std::optional<int> jobs;
     std::vector<std::string> paths;
 };
 

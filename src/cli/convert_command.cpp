@@ -1,6 +1,8 @@
 #include "cli/convert_command.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "base/file_queries.h"
 #include "cli/batch_lines.h"
@@ -95,8 +97,11 @@ int RunConvert(const ConvertOptions& options) {
         return 1;
     }
 
-    batch.BeginBatch(*options.targetFormat);
-    RunBatch(*settings, batch.files(), *options.targetFormat, batch, InterruptFlag());
+    const int jobs =
+        options.jobs.value_or(std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
+    batch.BeginBatch(*options.targetFormat, jobs);
+    RunBatch(*settings, batch.files(), *options.targetFormat, batch, InterruptFlag(),
+             DefaultRoutes(), jobs);
     batch.Finish();
     if (InterruptRequested()) return InterruptExitStatus();
     return allUsable && batch.allConverted() ? 0 : 1;

@@ -1,6 +1,5 @@
 #include "cli/info_command.h"
 
-
 #include <cstdio>
 #include <optional>
 

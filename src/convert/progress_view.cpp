@@ -52,6 +52,61 @@ bool BatchProgressView::FileCompleted() {
     return true;
 }
 
+ParallelProgressView::ParallelProgressView(FormatCode target, int32_t fileCount,
+                                           int32_t fileBarWidth)
+    : target_(target),
+      fileCount_(std::max(fileCount, 0)),
+      fileBarWidth_(std::max(fileBarWidth, 0)) {}
+
+void ParallelProgressView::FileBegun(int32_t index, std::string displayName) {
+    ++begun_;
+    const auto at = std::find_if(inProgress_.begin(), inProgress_.end(),
+                                 [index](const InProgress& file) { return file.index > index; });
+    inProgress_.insert(at, InProgress{index, std::move(displayName), 0});
+    Compose();
+}
+
+bool ParallelProgressView::SamplesDone(int32_t index, uint64_t samplesDone, uint64_t totalSamples) {
+    for (InProgress& file : inProgress_) {
+        if (file.index != index) continue;
+        const uint64_t total = std::max<uint64_t>(totalSamples, 1);
+        const uint64_t samplesPerPercent = std::max<uint64_t>(total / 100, 1);
+        const auto percent =
+            static_cast<int32_t>(std::min<uint64_t>(samplesDone / samplesPerPercent, 100));
+        if (percent <= file.percent) return false;
+        file.percent = percent;
+        const std::string before = fileText_;
+        const int32_t position = filePosition_;
+        Compose();
+        return fileText_ != before || filePosition_ != position;
+    }
+    return false;
+}
+
+void ParallelProgressView::FileFinished(int32_t index) {
+    ++finished_;
+    inProgress_.erase(
+        std::remove_if(inProgress_.begin(), inProgress_.end(),
+                       [index](const InProgress& file) { return file.index == index; }),
+        inProgress_.end());
+    Compose();
+}
+
+void ParallelProgressView::Compose() {
+    batchText_ = BatchProgressText(std::min(begun_, fileCount_), fileCount_, target_);
+    fileText_.clear();
+    int64_t percents = 0;
+    for (const InProgress& file : inProgress_) {
+        fileText_ += fileText_.empty() ? "Converting " : ", ";
+        fileText_ += file.name + "..." + std::to_string(file.percent) + "%";
+        percents += file.percent;
+    }
+    filePosition_ = inProgress_.empty()
+                        ? 0
+                        : static_cast<int32_t>(percents * fileBarWidth_ /
+                                               (100 * static_cast<int64_t>(inProgress_.size())));
+}
+
 std::string FileProgressText(const std::string& displayName, int32_t percent) {
     return "Converting " + displayName + "..." + std::to_string(percent) + "%";
 }

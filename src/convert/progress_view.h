@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/format_code.h"
 
@@ -44,6 +45,44 @@ class BatchProgressView {
     int32_t filePercent_ = 0;
     int32_t filePosition_ = 0;
     int32_t batchPosition_ = 0;
+};
+
+// The same display while several files convert at once: the upper line names every file in
+// progress with its percentage, in batch order, and its bar stands at their mean; the lower line
+// counts the files begun and its bar the files finished.
+class ParallelProgressView {
+  public:
+    ParallelProgressView(FormatCode target, int32_t fileCount, int32_t fileBarWidth);
+
+    void FileBegun(int32_t index, std::string displayName);
+    // True when a text or a bar moved.
+    bool SamplesDone(int32_t index, uint64_t samplesDone, uint64_t totalSamples);
+    void FileFinished(int32_t index);
+
+    const std::string& fileText() const { return fileText_; }
+    int32_t fileBarPosition() const { return filePosition_; }
+    int32_t fileBarRange() const { return fileBarWidth_; }
+    const std::string& batchText() const { return batchText_; }
+    int32_t batchBarPosition() const { return finished_; }
+    int32_t batchBarRange() const { return fileCount_; }
+
+  private:
+    struct InProgress {
+        int32_t index = 0;
+        std::string name;
+        int32_t percent = 0;
+    };
+    void Compose();
+
+    FormatCode target_;
+    int32_t fileCount_;
+    int32_t fileBarWidth_;
+    int32_t begun_ = 0;
+    int32_t finished_ = 0;
+    std::vector<InProgress> inProgress_;  // in batch order
+    std::string fileText_;
+    std::string batchText_;
+    int32_t filePosition_ = 0;
 };
 
 // Upper progress line: "Converting <name>...<percent>%".

@@ -97,7 +97,8 @@ bool WaitForWorkFile(const fs::path& folder, std::size_t filesBefore) {
 }
 
 // Ctrl+C stops the file in hand at its next chunk: it shows "Cancelled", its partial target is
-// removed, the files after it keep an empty status, and the exit status is 130.
+// removed, the files after it keep an empty status, and the exit status is 130. One job: the
+// files convert one at a time.
 TEST(CliBatch, InterruptLeavesNoPartialTargetAndExits130) {
     ScopedFolder home;
     const fs::path folder = home / "long";
@@ -107,7 +108,8 @@ TEST(CliBatch, InterruptLeavesNoPartialTargetAndExits130) {
     const fs::path shortWav = folder / "b-short.wav";
     fs::copy_file(Fixture("tone.wav"), shortWav);
 
-    CliProcess cli({"convert", "--to", "ogg", longWav.string(), shortWav.string()}, home.path());
+    CliProcess cli({"convert", "-j", "1", "--to", "ogg", longWav.string(), shortWav.string()},
+                   home.path());
     ASSERT_TRUE(WaitForWorkFile(folder, 2));
     cli.Signal(SIGINT);
     const CliResult result = cli.Wait();
@@ -115,6 +117,57 @@ TEST(CliBatch, InterruptLeavesNoPartialTargetAndExits130) {
     EXPECT_EQ(result.exitCode, 130) << result.err;
     EXPECT_EQ(result.out, Line(longWav, "Cancelled", "") + Line(shortWav, "", ""));
     EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"a-long.wav", "b-short.wav"}));
+}
+
+// With two jobs the short file converts beside the long one; Ctrl+C then stops the long one, and
+// the lines still come out in the files' order.
+TEST(CliBatch, InterruptWithTwoJobsKeepsWhatFinishedAndPrintsInOrder) {
+    ScopedFolder home;
+    const fs::path folder = home / "long";
+    fs::create_directories(folder);
+    const fs::path longWav = folder / "a-long.wav";
+    WriteNoiseWav(longWav, 44100, 2, 60.0);
+    const fs::path shortWav = folder / "b-short.wav";
+    fs::copy_file(Fixture("tone.wav"), shortWav);
+
+    CliProcess cli({"convert", "--jobs", "2", "--to", "ogg", longWav.string(), shortWav.string()},
+                   home.path());
+    for (int attempt = 0; attempt < 600 && !fs::exists(folder / "b-short.ogg"); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(fs::exists(folder / "b-short.ogg"));
+    cli.Signal(SIGINT);
+    const CliResult result = cli.Wait();
+
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_EQ(result.out, Line(longWav, "Cancelled", "") +
+                              Line(shortWav, "b-short.ogg", (folder / "b-short.ogg").string()));
+    EXPECT_EQ(FolderEntries(folder),
+              (std::vector<std::string>{"a-long.wav", "b-short.ogg", "b-short.wav"}));
+}
+
+// Several jobs print what one job prints.
+TEST(CliBatch, TwoJobsPrintTheLinesOfOne) {
+    std::string lines[2];
+    for (int run = 0; run < 2; ++run) {
+        ScopedFolder home;
+        const fs::path folder = home / "music";
+        fs::create_directories(folder);
+        for (const char* name : {"tone.wav", "tone.ogg", "tone.mp3", "not-audio.wav"}) {
+            fs::copy_file(Fixture(name), folder / name);
+        }
+        const CliResult result =
+            RunCli({"convert", "--jobs", run == 0 ? "1" : "2", "--to", "ogg", folder.string()},
+                   home.path());
+        EXPECT_EQ(result.exitCode, 1);  // the file that is not audio
+        std::string out = result.out;
+        for (std::size_t at; (at = out.find(home.path())) != std::string::npos;) {
+            out.replace(at, home.path().size(), "HOME");
+        }
+        lines[run] = out;
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_NE(lines[0].find("tone_2.ogg"), std::string::npos) << lines[0];
 }
 
 // On a terminal, standard error shows the two progress lines; the result lines on standard

@@ -57,6 +57,8 @@ TEST(CliUsage, ErrorsExitTwoAndNameTheArgument) {
         {{"convert", "--to", "ogg", "--settings", "/nonexistent/options.ini", wav},
          "'/nonexistent/options.ini' given to '--settings'"},
         {{"convert", "--to", "ogg", "--out", "", wav}, "option '--out' needs a folder"},
+        {{"convert", "--to", "ogg", "-j", "0", wav}, "invalid value '0' for '-j'"},
+        {{"convert", "--to", "ogg", "--jobs=2x", wav}, "invalid value '2x' for '--jobs'"},
     };
     ScopedFolder home;
     for (const Case& c : cases) {

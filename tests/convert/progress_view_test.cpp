@@ -74,5 +74,31 @@ TEST(BatchProgressView, ABarWithoutWidthIsHarmless) {
     EXPECT_EQ(view.fileBarPosition(), 0);
 }
 
+TEST(ParallelProgressView, NamesTheFilesInProgressAndCountsTheFinished) {
+    ParallelProgressView view(FORMAT_OGG, 3, 100);
+    view.FileBegun(1, "b.wav");
+    view.FileBegun(0, "a.wav");
+    EXPECT_EQ(view.fileText(), "Converting a.wav...0%, b.wav...0%");  // batch order
+    EXPECT_EQ(view.batchText(), "Converting 2 of 3 file(s) to OGG...");
+    EXPECT_EQ(view.batchBarPosition(), 0);
+
+    EXPECT_TRUE(view.SamplesDone(0, 50, 100));
+    EXPECT_FALSE(view.SamplesDone(0, 50, 100));  // same percent: nothing to redraw
+    EXPECT_TRUE(view.SamplesDone(1, 10, 100));
+    EXPECT_EQ(view.fileText(), "Converting a.wav...50%, b.wav...10%");
+    EXPECT_EQ(view.fileBarPosition(), 30);  // the mean of 50 and 10 percent
+
+    view.FileFinished(0);
+    EXPECT_EQ(view.fileText(), "Converting b.wav...10%");
+    EXPECT_EQ(view.batchBarPosition(), 1);
+    view.FileBegun(2, "c.wav");
+    view.FileFinished(1);
+    view.FileFinished(2);
+    EXPECT_EQ(view.batchText(), "Converting 3 of 3 file(s) to OGG...");
+    EXPECT_EQ(view.batchBarPosition(), 3);
+    EXPECT_EQ(view.fileText(), "");
+    EXPECT_FALSE(view.SamplesDone(7, 1, 1));  // a file not in progress
+}
+
 }  // namespace
 }  // namespace sonalto
