@@ -117,6 +117,9 @@ void CorrectStoredValues(AppSettings& settings) {
     CorrectLevel(settings.AmplifyOGGCoeff);
     CorrectChannelCount(settings.WAVChannelNum);
     CorrectChannelCount(settings.OGGChannels);
+    if (settings.ConvertJobs < 0 || settings.ConvertJobs > AppSettings::kMaxConvertJobs) {
+        settings.ConvertJobs = 0;
+    }
 }
 
 }  // namespace sonalto

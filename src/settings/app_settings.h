@@ -47,6 +47,8 @@ struct AppSettings {
     int32_t BrowseOutputFolder = 1;
     int32_t TargetExistsOpt = TARGET_EXISTS_RENAME;  // a TargetExistsOption
     int32_t ConvertAllPairs = 0;  // also convert WAV<->MP3, WAV->WAV and MP3->MP3
+    int32_t ConvertJobs = 0;      // files converted at once; 0: one per processor core
+    static constexpr int32_t kMaxConvertJobs = 64;
 
     // MP3 target
     int32_t AutoDestMP3EncodingParam = 1;

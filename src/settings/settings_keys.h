@@ -17,6 +17,7 @@ inline constexpr char kCreateDirs[] = "CreateDirs";
 inline constexpr char kBrowseOutputFolder[] = "BrowseOutputFolder";
 inline constexpr char kTargetExistsOpt[] = "TargetExistsOpt";
 inline constexpr char kConvertAllPairs[] = "ConvertAllPairs";
+inline constexpr char kConvertJobs[] = "ConvertJobs";
 
 // MP3 target
 inline constexpr char kAutoDestMP3EncodingParam[] = "AutoDestMP3EncodingParam";

@@ -1,5 +1,8 @@
 #include "ui/batch_session.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "base/path_text.h"
 #include "convert/status_text.h"
 #include "ui/file_list_ctrl.h"
@@ -16,11 +19,19 @@ BatchSession::BatchSession(QWidget* owner, FileTableModel& model, CFileListCtrl&
       files_(std::move(files)),
       target_(target),
       dialog_(new CConvertProgressDlg(owner)),
-      run_([this] { RunBatch(settings_, files_, target_, *this, cancel_); },
+      jobs_(settings.ConvertJobs > 0
+                ? settings.ConvertJobs
+                : std::max(1, static_cast<int>(std::thread::hardware_concurrency()))),
+      run_([this] { RunBatch(settings_, files_, target_, *this, cancel_, DefaultRoutes(), jobs_); },
            [this] { Deliver(); }) {
     dialog_->setAttribute(Qt::WA_DeleteOnClose);
     dialog_->setWindowModality(Qt::WindowModal);
-    progress_.emplace(target_, static_cast<int32_t>(files_.size()), dialog_->FileBarWidth());
+    const auto count = static_cast<int32_t>(files_.size());
+    if (jobs_ > 1 && count > 1) {
+        parallel_.emplace(target_, count, dialog_->FileBarWidth());
+    } else {
+        progress_.emplace(target_, count, dialog_->FileBarWidth());
+    }
     connect(dialog_, &CConvertProgressDlg::cancelRequested, this, [this] { cancel_.Request(); });
     connect(&run_, &BackgroundRun::finished, this, [this] {
         if (dialog_) dialog_->Finish();
@@ -48,7 +59,7 @@ void BatchSession::FileBegun(int32_t index, const BatchFile&) {
 
 void BatchSession::FileProgress(int32_t index, uint64_t samplesDone, uint64_t totalSamples) {
     const std::lock_guard<std::mutex> hold(run_.lock());
-    latest_ = Progress{index, samplesDone, totalSamples};
+    latest_[index] = Progress{index, samplesDone, totalSamples};
 }
 
 void BatchSession::FileFinished(int32_t index, const BatchFile&, const FileResult& result) {
@@ -58,11 +69,11 @@ void BatchSession::FileFinished(int32_t index, const BatchFile&, const FileResul
 
 void BatchSession::Deliver() {
     std::vector<Event> events;
-    Progress latest;
+    std::map<int32_t, Progress> latest;
     {
         const std::lock_guard<std::mutex> hold(run_.lock());
         events.swap(events_);
-        latest = latest_;
+        latest.swap(latest_);
     }
     bool changed = !events.empty();
     for (const Event& event : events) {
@@ -71,28 +82,40 @@ void BatchSession::Deliver() {
             current_ = event.index;
             view_.EnsureRowVisible(file.row);
             model_.SetStatus(file.row, kConvertingStatus);
-            progress_->FileBegun(event.index + 1, FileNameOf(file.sourcePath));
+            if (progress_) progress_->FileBegun(event.index + 1, FileNameOf(file.sourcePath));
+            if (parallel_) parallel_->FileBegun(event.index, FileNameOf(file.sourcePath));
             continue;
         }
         model_.SetStatus(file.row, StatusText(*event.result));
         model_.SetTargetPath(file.row, event.result->targetPath);
-        if (event.index == current_ && event.result->outcome == FileOutcome::Converted) {
+        latest.erase(event.index);
+        if (parallel_) parallel_->FileFinished(event.index);
+        if (progress_ && event.index == current_ &&
+            event.result->outcome == FileOutcome::Converted) {
             progress_->FileCompleted();
         }
     }
-    // The newest progress counts only for the file the dialog shows, while it converts.
-    if (latest.index == current_ && current_ >= 0) {
-        changed = progress_->SamplesDone(latest.done, latest.total) || changed;
+    // The newest progress of each file still in hand.
+    for (const auto& [index, report] : latest) {
+        if (parallel_) {
+            changed = parallel_->SamplesDone(index, report.done, report.total) || changed;
+        } else if (progress_ && index == current_) {
+            changed = progress_->SamplesDone(report.done, report.total) || changed;
+        }
     }
     if (changed) ShowProgress();
 }
 
 void BatchSession::ShowProgress() {
     if (!dialog_) return;
-    dialog_->SetFileText(QString::fromStdString(progress_->fileText()));
-    dialog_->SetFileBar(progress_->fileBarPosition(), progress_->fileBarRange());
-    dialog_->SetBatchText(QString::fromStdString(progress_->batchText()));
-    dialog_->SetBatchBar(progress_->batchBarPosition(), progress_->batchBarRange());
+    const auto show = [this](const auto& view) {
+        dialog_->SetFileText(QString::fromStdString(view.fileText()));
+        dialog_->SetFileBar(view.fileBarPosition(), view.fileBarRange());
+        dialog_->SetBatchText(QString::fromStdString(view.batchText()));
+        dialog_->SetBatchBar(view.batchBarPosition(), view.batchBarRange());
+    };
+    if (progress_) show(*progress_);
+    if (parallel_) show(*parallel_);
 }
 
 }  // namespace sonalto::ui

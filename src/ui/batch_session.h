@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -16,9 +17,10 @@ class CConvertProgressDlg;
 class CFileListCtrl;
 class FileTableModel;
 
-// One batch run from the window: the engine converts on a worker thread while the two-bar dialog
-// shows the file in hand and the position in the batch; each file's "Converting..." and its
-// result reach its row on the window's thread, in order, a few dozen times a second at most.
+// One batch run from the window: the engine converts on worker threads (ConvertJobs of them, or
+// one per core) while the two-bar dialog shows the files in hand and the position in the batch;
+// each file's "Converting..." and its result reach its row on the window's thread, in the order
+// they happened, a few dozen times a second at most.
 class BatchSession : public QObject, private BatchObserver {
     Q_OBJECT
 
@@ -61,13 +63,16 @@ class BatchSession : public QObject, private BatchObserver {
     const FormatCode target_;
     CancelFlag cancel_;
     QPointer<CConvertProgressDlg> dialog_;
-    std::optional<BatchProgressView> progress_;
-    int32_t current_ = -1;  // the file the dialog shows
+    const int jobs_;
+    std::optional<BatchProgressView> progress_;     // one job
+    std::optional<ParallelProgressView> parallel_;  // several
+    int32_t current_ = -1;                          // the file the dialog shows, with one job
     BackgroundRun run_;
 
-    // Shared with the worker under run_.lock().
+    // Shared with the workers under run_.lock(): the events in order, and the newest progress of
+    // each file in hand.
     std::vector<Event> events_;
-    Progress latest_;
+    std::map<int32_t, Progress> latest_;
 };
 
 }  // namespace sonalto::ui

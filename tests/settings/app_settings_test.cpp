@@ -27,6 +27,7 @@ const std::set<std::string> kOptionNames = {"DestOutputFolderOpt",
                                             "BrowseOutputFolder",
                                             "TargetExistsOpt",
                                             "ConvertAllPairs",
+                                            "ConvertJobs",
                                             "AutoDestMP3EncodingParam",
                                             "MP3BitRate",
                                             "MP3SampleRate",
@@ -112,6 +113,7 @@ TEST(AppSettingsStore, EverySavedValueComesBackFromDiskUnchanged) {
     saved.BrowseOutputFolder = 0;
     saved.TargetExistsOpt = 33;
     saved.ConvertAllPairs = 1;
+    saved.ConvertJobs = 3;
     saved.AutoDestMP3EncodingParam = 0;
     saved.MP3BitRate = 320;
     saved.MP3SampleRate = 48000;
@@ -224,6 +226,9 @@ TEST(AppSettingsStore, HandEditedValuesAreCorrectedAtLoad) {
         {"OGGBitRate=96000", &AppSettings::OGGBitRate, 96000},
         {"MP3BitRate=999", &AppSettings::MP3BitRate, 999},
         {"ConvertAllPairs = 1", &AppSettings::ConvertAllPairs, 1},
+        {"ConvertJobs = 2", &AppSettings::ConvertJobs, 2},
+        {"ConvertJobs=-1", &AppSettings::ConvertJobs, 0},
+        {"ConvertJobs=65", &AppSettings::ConvertJobs, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -96,6 +96,7 @@ TEST(WindowRuns, ConvertingShowsEachResultAndTheFirstTarget) {
 TEST(WindowRuns, CancelStopsTheFileInHandAndTheBatch) {
     WindowFixture f;
     f.window->settings().BrowseOutputFolder = 0;
+    f.window->settings().ConvertJobs = 1;  // one file at a time: the next is not reached
     test::WriteTone(f.Path("long.wav"), 120);
     ASSERT_TRUE(f.Add({f.Path("long.wav"), f.Copy("cli/tone.ogg", "next.ogg")}));
     QSignalSpy finished(f.window.get(), &CMainDlg::batchFinished);
@@ -112,6 +113,30 @@ TEST(WindowRuns, CancelStopsTheFileInHandAndTheBatch) {
     EXPECT_FALSE(FileExists(f.Path("long.ogg")));
     const QStringList left = QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left, (QStringList{"long.wav", "next.ogg"}));  // no partial target
+}
+
+TEST(WindowRuns, SeveralJobsShowEveryResultInItsRow) {
+    WindowFixture f;
+    f.window->settings().BrowseOutputFolder = 0;
+    f.window->settings().ConvertJobs = 2;
+    ASSERT_TRUE(f.Add({f.Copy("cli/tone.wav", "a.wav"), f.Copy("cli/tone.ogg", "b.ogg"),
+                       f.Copy("cli/tone.mp3", "c.mp3")}));
+    QSignalSpy finished(f.window.get(), &CMainDlg::batchFinished);
+    f.window->ConvertAll(FORMAT_WAV);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(f.Status(0),
+              "Skipped. Please use Corvanta (https://www.quillmere.com/corvanta/) to "
+              "convert between WAV and MP3.");
+    EXPECT_EQ(f.Status(1), "b.wav");
+    EXPECT_EQ(f.Status(2),
+              "Skipped. Please use Corvanta (https://www.quillmere.com/corvanta/) to "
+              "convert between WAV and MP3.");
+    f.window->settings().ConvertAllPairs = 1;
+    f.window->ConvertAll(FORMAT_OGG);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(f.Status(0), "a.ogg");
+    EXPECT_EQ(f.Status(1), "b_1.ogg");
+    EXPECT_EQ(f.Status(2), "c.ogg");
 }
 
 }  // namespace
