@@ -12,7 +12,7 @@ void BatchLines::AddFile(BatchFile file) {
 }
 
 void BatchLines::AddUnreadable(std::string path) {
-    items_.push_back(Item{-1, std::move(path), StatusText(FileResult{}), {}});
+    items_.push_back(Item{-1, std::move(path), StatusText(FileResult{}), {}, true});
 }
 
 void BatchLines::BeginBatch(FormatCode targetFormat, int jobs) {
@@ -28,7 +28,6 @@ void BatchLines::BeginBatch(FormatCode targetFormat, int jobs) {
 
 void BatchLines::FileBegun(int32_t index, const BatchFile& file) {
     const std::lock_guard<std::mutex> hold(lock_);
-    items_.at(itemOfFile_.at(index)).status = kConvertingStatus;
     if (view_) view_->FileBegun(index + 1, FileNameOf(file.sourcePath));
     if (parallel_) parallel_->FileBegun(index, FileNameOf(file.sourcePath));
     ShowProgress();
@@ -47,6 +46,7 @@ void BatchLines::FileFinished(int32_t index, const BatchFile&, const FileResult&
     const std::size_t item = itemOfFile_.at(index);
     items_[item].status = StatusText(result);
     items_[item].targetPath = result.targetPath;
+    items_[item].final = true;
     if (result.outcome == FileOutcome::Converted) {
         ++converted_;
         if (view_ && view_->FileCompleted()) ShowProgress();
@@ -65,13 +65,9 @@ void BatchLines::Finish() {
     PrintUpTo(items_.size());
 }
 
-bool BatchLines::IsFinal(const Item& item) const {
-    return item.file < 0 || (!item.status.empty() && item.status != kConvertingStatus);
-}
-
 void BatchLines::PrintFinal() {
     std::size_t end = printed_;
-    while (end < items_.size() && IsFinal(items_[end])) ++end;
+    while (end < items_.size() && items_[end].final) ++end;
     PrintUpTo(end);
 }
 

@@ -48,13 +48,13 @@ class BatchLines final : public BatchObserver {
         std::string path;   // unreadable only
         std::string status;
         std::string targetPath;
+        bool final = false;  // its line may be printed
     };
 
     // Prints the items before `end` that are still waiting.
     void PrintUpTo(std::size_t end);
     // Prints the waiting items up to the first that is not final yet.
     void PrintFinal();
-    bool IsFinal(const Item& item) const;
     void PrintItem(const Item& item);
     void ShowProgress();
 

@@ -1,8 +1,6 @@
 #include "cli/convert_command.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include "base/file_queries.h"
 #include "cli/batch_lines.h"
@@ -97,8 +95,7 @@ int RunConvert(const ConvertOptions& options) {
         return 1;
     }
 
-    const int jobs =
-        options.jobs.value_or(std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
+    const int jobs = JobsOrCores(options.jobs.value_or(0));
     batch.BeginBatch(*options.targetFormat, jobs);
     RunBatch(*settings, batch.files(), *options.targetFormat, batch, InterruptFlag(),
              DefaultRoutes(), jobs);

@@ -144,6 +144,11 @@ std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<
     return results;
 }
 
+int JobsOrCores(int requested) {
+    if (requested > 0) return requested;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 const char* BatchStartMessage(BatchStart start) {
     switch (start) {
         case BatchStart::NoSelection:

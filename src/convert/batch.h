@@ -54,6 +54,10 @@ std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<
                                  const CancelFlag& cancel,
                                  const RouteTable& routes = DefaultRoutes(), int jobs = 1);
 
+// The number of jobs a batch runs with: `requested` when above 0, otherwise one per processor
+// core.
+int JobsOrCores(int requested);
+
 enum class BatchStart {
     Started,
     NoSelection,  // a convert of the selection with no row selected

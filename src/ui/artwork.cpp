@@ -21,9 +21,6 @@ QString PathOf(const QString& name) {
     return QStringLiteral(":/artwork/%1.svg").arg(name);
 }
 
-constexpr QSize kMenuImageSize{16, 15};
-constexpr int kMenuImages = 10;
-
 }  // namespace
 
 QPixmap Artwork::Render(const QString& name, QSize size, qreal devicePixelRatio) {
@@ -67,19 +64,6 @@ QCursor Artwork::HandCursor(qreal devicePixelRatio) {
         }
     }
     return QCursor(pixmap, hotX, hotY);
-}
-
-QPixmap Artwork::MenuImage(int index, qreal devicePixelRatio) {
-    if (index < 0 || index >= kMenuImages) return {};
-    const QPixmap strip = Render(
-        QStringLiteral("menu-strip"),
-        QSize(kMenuImageSize.width() * kMenuImages, kMenuImageSize.height()), devicePixelRatio);
-    if (strip.isNull()) return {};
-    const QRect source(QPoint(qRound(index * kMenuImageSize.width() * devicePixelRatio), 0),
-                       kMenuImageSize * devicePixelRatio);
-    QPixmap image = strip.copy(source);
-    image.setDevicePixelRatio(devicePixelRatio);
-    return image;
 }
 
 }  // namespace sonalto::ui

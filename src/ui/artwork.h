@@ -22,8 +22,6 @@ class Artwork {
     static QIcon ProgramIcon();
     // The pointing hand shown over the window's buttons.
     static QCursor HandCursor(qreal devicePixelRatio);
-    // One 16 x 15 image of the menu strip (0 to 9).
-    static QPixmap MenuImage(int index, qreal devicePixelRatio);
 };
 
 }  // namespace sonalto::ui

@@ -1,8 +1,5 @@
 #include "ui/batch_session.h"
 
-#include <algorithm>
-#include <thread>
-
 #include "base/path_text.h"
 #include "convert/status_text.h"
 #include "ui/file_list_ctrl.h"
@@ -19,20 +16,16 @@ BatchSession::BatchSession(QWidget* owner, FileTableModel& model, CFileListCtrl&
       files_(std::move(files)),
       target_(target),
       dialog_(new CConvertProgressDlg(owner)),
-      jobs_(settings.ConvertJobs > 0
-                ? settings.ConvertJobs
-                : std::max(1, static_cast<int>(std::thread::hardware_concurrency()))),
+      jobs_(JobsOrCores(settings.ConvertJobs)),
       run_([this] { RunBatch(settings_, files_, target_, *this, cancel_, DefaultRoutes(), jobs_); },
            [this] { Deliver(); }) {
-    dialog_->setAttribute(Qt::WA_DeleteOnClose);
-    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->AttachTo(cancel_);
     const auto count = static_cast<int32_t>(files_.size());
     if (jobs_ > 1 && count > 1) {
         parallel_.emplace(target_, count, dialog_->FileBarWidth());
     } else {
         progress_.emplace(target_, count, dialog_->FileBarWidth());
     }
-    connect(dialog_, &CConvertProgressDlg::cancelRequested, this, [this] { cancel_.Request(); });
     connect(&run_, &BackgroundRun::finished, this, [this] {
         if (dialog_) dialog_->Finish();
         emit finished();

@@ -10,6 +10,7 @@
 #include "convert/batch.h"
 #include "convert/progress_view.h"
 #include "ui/background_run.h"
+#include "ui/wait_cursor.h"
 
 namespace sonalto::ui {
 
@@ -62,6 +63,7 @@ class BatchSession : public QObject, private BatchObserver {
     const std::vector<BatchFile> files_;
     const FormatCode target_;
     CancelFlag cancel_;
+    WaitCursor waitCursor_;  // for the whole run
     QPointer<CConvertProgressDlg> dialog_;
     const int jobs_;
     std::optional<BatchProgressView> progress_;     // one job

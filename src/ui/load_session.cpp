@@ -12,9 +12,7 @@ LoadSession::LoadSession(QWidget* owner, FileTableModel& model,
       load_(std::move(load)),
       dialog_(new CAddProgressDlg(owner)),
       run_([this] { result_ = load_(loader_); }, [this] { Deliver(); }) {
-    dialog_->setAttribute(Qt::WA_DeleteOnClose);
-    dialog_->setWindowModality(Qt::WindowModal);
-    connect(dialog_, &CAddProgressDlg::cancelRequested, this, [this] { cancel_.Request(); });
+    dialog_->AttachTo(cancel_);
     connect(&run_, &BackgroundRun::finished, this, [this] {
         if (dialog_) dialog_->Finish();
         emit finished();

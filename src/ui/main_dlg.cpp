@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -17,6 +16,7 @@
 #include "ui/file_list_ctrl.h"
 #include "ui/hover_button.h"
 #include "ui/load_session.h"
+#include "ui/palette.h"
 #include "ui/product_addresses.h"
 #include "ui/progress_dialogs.h"
 #include "ui/shell_helpers.h"
@@ -46,15 +46,6 @@ const char* CaptionIcon(ButtonId id) {
             return "caption-close";
     }
 }
-
-// The wait cursor for as long as the object lives.
-class WaitCursor {
-  public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -143,6 +134,11 @@ void CMainDlg::StyleButtons() {
             b.SetFlat(true);
             b.SetPressedOffset(true);
             b.SetIcons(QString::fromLatin1(CaptionIcon(place.id)), QString(), false);
+            // The flat frame in the title band's own light and shadow.
+            QPalette frame = b.palette();
+            frame.setColor(QPalette::Light, palette::kTitleLight);
+            frame.setColor(QPalette::Dark, palette::kWindowBorder);
+            b.setPalette(frame);
         }
     }
 }
@@ -256,7 +252,6 @@ void CMainDlg::ConvertSelected(FormatCode target) {
 }
 
 void CMainDlg::StartBatch(std::vector<BatchFile> files, FormatCode target) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     batch_ = std::make_unique<BatchSession>(this, *model_, *fileList_, settings_, std::move(files),
                                             target);
     connect(batch_.get(), &BatchSession::finished, this, &CMainDlg::OnBatchFinished,
@@ -267,7 +262,6 @@ void CMainDlg::StartBatch(std::vector<BatchFile> files, FormatCode target) {
 void CMainDlg::OnBatchFinished() {
     const std::vector<BatchFile> files = batch_->files();
     batch_.reset();
-    QGuiApplication::restoreOverrideCursor();
     if (settings_.BrowseOutputFolder) {
         // Every row of the batch, reached or not: a row not reached keeps an earlier target.
         std::vector<std::string> targets;
@@ -336,10 +330,7 @@ void CMainDlg::dropEvent(QDropEvent* event) {
 void CMainDlg::closeEvent(QCloseEvent* event) {
     // A run in progress is stopped and waited for, so no file is left half written.
     load_.reset();
-    if (batch_) {
-        batch_.reset();
-        QGuiApplication::restoreOverrideCursor();
-    }
+    batch_.reset();
     QWidget::closeEvent(event);
 }
 

@@ -8,6 +8,7 @@ namespace sonalto::ui {
 namespace palette {
 inline const QColor kWindowBorder(0x12, 0x1B, 0x25);
 inline const QColor kNavy(0x1D, 0x29, 0x37);
+inline const QColor kTitleLight(0x9A, 0xAE, 0xC4);
 inline const QColor kSurface(0xEE, 0xF1, 0xF5);
 inline const QColor kPanelEdge(0xAE, 0xBA, 0xCA);
 inline const QColor kSelection(0x2D, 0x63, 0x9B);

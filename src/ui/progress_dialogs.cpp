@@ -61,6 +61,12 @@ ProgressDialog::ProgressDialog(QWidget* owner, int lines, bool draggable)
     connect(cancelButton_, &QPushButton::clicked, this, &ProgressDialog::Cancel);
 }
 
+void ProgressDialog::AttachTo(CancelFlag& cancel) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    connect(this, &ProgressDialog::cancelRequested, this, [&cancel] { cancel.Request(); });
+}
+
 void ProgressDialog::Cancel() {
     if (cancelled_) return;
     cancelled_ = true;

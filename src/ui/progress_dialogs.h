@@ -5,6 +5,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "base/cancel_flag.h"
+
 namespace sonalto::ui {
 
 // The small frameless dialogs that show a long run and let the user stop it. They hold no logic
@@ -18,6 +20,10 @@ class ProgressDialog : public QDialog {
     bool cancelled() const { return cancelled_; }
     // Closes the dialog for good, at the end of the run.
     void Finish();
+
+    // Ready for a run: window-modal (the window takes no input meanwhile), deleted once closed,
+    // and its Cancel button raising `cancel`.
+    void AttachTo(CancelFlag& cancel);
 
   signals:
     // The user asked to stop (once).

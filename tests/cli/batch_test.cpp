@@ -96,17 +96,23 @@ bool WaitForWorkFile(const fs::path& folder, std::size_t filesBefore) {
     return false;
 }
 
+// A minute of noise and a short tone in `folder`, converted in that order.
+std::pair<fs::path, fs::path> LongAndShortWav(const fs::path& folder) {
+    fs::create_directories(folder);
+    const fs::path longWav = folder / "a-long.wav";
+    WriteNoiseWav(longWav, 44100, 2, 60.0);
+    const fs::path shortWav = folder / "b-short.wav";
+    fs::copy_file(Fixture("tone.wav"), shortWav);
+    return {longWav, shortWav};
+}
+
 // Ctrl+C stops the file in hand at its next chunk: it shows "Cancelled", its partial target is
 // removed, the files after it keep an empty status, and the exit status is 130. One job: the
 // files convert one at a time.
 TEST(CliBatch, InterruptLeavesNoPartialTargetAndExits130) {
     ScopedFolder home;
     const fs::path folder = home / "long";
-    fs::create_directories(folder);
-    const fs::path longWav = folder / "a-long.wav";
-    WriteNoiseWav(longWav, 44100, 2, 60.0);
-    const fs::path shortWav = folder / "b-short.wav";
-    fs::copy_file(Fixture("tone.wav"), shortWav);
+    const auto [longWav, shortWav] = LongAndShortWav(folder);
 
     CliProcess cli({"convert", "-j", "1", "--to", "ogg", longWav.string(), shortWav.string()},
                    home.path());
@@ -124,11 +130,7 @@ TEST(CliBatch, InterruptLeavesNoPartialTargetAndExits130) {
 TEST(CliBatch, InterruptWithTwoJobsKeepsWhatFinishedAndPrintsInOrder) {
     ScopedFolder home;
     const fs::path folder = home / "long";
-    fs::create_directories(folder);
-    const fs::path longWav = folder / "a-long.wav";
-    WriteNoiseWav(longWav, 44100, 2, 60.0);
-    const fs::path shortWav = folder / "b-short.wav";
-    fs::copy_file(Fixture("tone.wav"), shortWav);
+    const auto [longWav, shortWav] = LongAndShortWav(folder);
 
     CliProcess cli({"convert", "--jobs", "2", "--to", "ogg", longWav.string(), shortWav.string()},
                    home.path());

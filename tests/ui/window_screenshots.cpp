@@ -1,6 +1,6 @@
 // Takes pictures of the real window on the screen it is given (an X display, usually Xvfb):
-// the empty window, a filled list, the hover state of a button, and a running batch with its
-// progress dialog. Run by scripts/screenshots.sh.
+// the empty window, a filled list, the hover and pressed states of the buttons, and a running
+// batch with its progress dialog. Run by scripts/screenshots.sh.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -81,6 +81,15 @@ int main(int argc, char* argv[]) {
     QTest::mouseMove(&convert, convert.rect().center());
     QTest::qWait(100);
     Save(out, "hover.png");
+    // Held down: the sunken look, released away from the button so nothing runs.
+    auto& caption = window.button(ButtonId::Close);
+    QTest::mouseMove(&caption, caption.rect().center());
+    caption.setDown(true);
+    auto& options = window.button(ButtonId::Options);
+    options.setDown(true);
+    Save(out, "pressed.png");
+    caption.setDown(false);
+    options.setDown(false);
     QTest::mouseMove(&window, QPoint(300, 20));
 
     // A batch caught while it converts the long file.
