@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sonalto {
 
@@ -19,9 +21,15 @@ enum class FileOutcome {
 // The result of one file, as the engine reports it; StatusText turns it into the text of the
 // list's "Status" column.
 struct FileResult {
+    FileResult() = default;
+    FileResult(FileOutcome outcome, std::string targetPath, std::string failedPath)
+        : outcome(outcome), targetPath(std::move(targetPath)), failedPath(std::move(failedPath)) {}
+
     FileOutcome outcome = FileOutcome::Failed;
     std::string targetPath;  // Converted: the written target; otherwise empty
     std::string failedPath;  // FolderFailed, FileFailed: the folder or file named in the status
+    std::string reason;      // a failure: what went wrong and where, in a few words
+    std::vector<std::string> warnings;  // a success that should still be looked at
 };
 
 }  // namespace sonalto
