@@ -17,7 +17,7 @@ std::string StatusText(const FileResult& result) {
         case FileOutcome::FileFailed:
             return "Failed to create file \"" + result.failedPath + "\".";
         case FileOutcome::PairSkipped:
-            return std::string("Skipped. Please use Corvanta (") + kCorvantaHomePage +
+            return std::string("Skipped. Please use Corvanta (") + kSiblingHomePage +
                    ") to convert between WAV and MP3.";
         case FileOutcome::Cancelled:
             return "Cancelled";

@@ -2,12 +2,10 @@
 
 #include <string>
 
+#include "base/product_addresses.h"
 #include "convert/file_result.h"
 
 namespace sonalto {
-
-// Home page of the sibling product that converts between WAV and MP3, named in the skip text.
-inline constexpr const char* kCorvantaHomePage = "https://www.quillmere.com/corvanta/";
 
 // The "Status" of a row while its file converts.
 inline constexpr const char* kConvertingStatus = "Converting...";

@@ -2,7 +2,7 @@
 
 #include "filelist/folder_search.h"
 #include "filelist/list_paths.h"
-#include "filelist/product_contact.h"
+#include "base/product_addresses.h"
 
 namespace sonalto {
 namespace {

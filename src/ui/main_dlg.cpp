@@ -9,23 +9,24 @@
 #include <QPainter>
 #include <QUrl>
 #include <QWindow>
+#include <climits>
 
 #include "base/file_queries.h"
+#include "ui/app_caption.h"
 #include "ui/artwork.h"
 #include "ui/batch_session.h"
+#include "ui/browse_for_folder.h"
 #include "ui/file_list_ctrl.h"
 #include "ui/hover_button.h"
 #include "ui/load_session.h"
 #include "ui/palette.h"
-#include "ui/product_addresses.h"
+#include "base/product_addresses.h"
 #include "ui/progress_dialogs.h"
 #include "ui/shell_helpers.h"
 #include "ui/ui_fonts.h"
 
 namespace sonalto::ui {
 namespace {
-
-constexpr char kCaption[] = "Sonalto";
 
 // The text colours of the command buttons and of the home-page link.
 const QColor kCommandText(0x35, 0x35, 0x35);
@@ -52,10 +53,9 @@ const char* CaptionIcon(ButtonId id) {
 CMainDlg::CMainDlg(AppSettings settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       settings_(std::move(settings)),
-      model_(std::make_unique<FileTableModel>(list_)),
-      showFile_(ShowInExplorer) {
+      model_(std::make_unique<FileTableModel>(list_)) {
     settings_.Load();
-    setWindowTitle(tr(kCaption));
+    setWindowTitle(tr(kAppCaption));
     setWindowIcon(Artwork::ProgramIcon());
     setFont(WindowFont());
     setFixedSize(kWindowWidth, kWindowHeight);
@@ -80,10 +80,6 @@ CAddProgressDlg* CMainDlg::addProgress() const {
 
 CConvertProgressDlg* CMainDlg::convertProgress() const {
     return batch_ ? batch_->dialog() : nullptr;
-}
-
-void CMainDlg::SetFileManager(std::function<void(const QString&)> showFile) {
-    showFile_ = std::move(showFile);
 }
 
 void CMainDlg::RenderBackground() {
@@ -192,13 +188,13 @@ void CMainDlg::AddFiles() {
 
 void CMainDlg::AddFolder() {
     if (busy()) return;
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Please choose a folder:"), QString::fromStdString(settings_.Folder));
-    if (folder.isEmpty()) return;
-    settings_.Folder =
-        folder.endsWith(QLatin1Char('/')) ? folder.toStdString() : folder.toStdString() + "/";
+    QString start = QString::fromStdString(settings_.Folder);
+    const std::optional<QString> folder =
+        BrowseForFolder(this, tr("Please choose a folder:"), true, start, PATH_MAX, shell_.chooseFolder);
+    if (!folder) return;
+    settings_.Folder = folder->toStdString();
     settings_.Save(AppSettings::kSaveFolder);
-    AddFolderContents(folder);
+    AddFolderContents(*folder);
 }
 
 void CMainDlg::AddFolderContents(const QString& folder) {
@@ -269,8 +265,8 @@ void CMainDlg::OnBatchFinished() {
             const int row = list_.FindRow(file.sourcePath);
             if (row >= 0) targets.push_back(list_.entry(row).targetPath);
         }
-        if (const auto shown = FirstTargetToShow(targets); shown && showFile_) {
-            showFile_(QString::fromStdString(*shown));
+        if (const auto shown = FirstTargetToShow(targets); shown) {
+            shell_.showInExplorer(QString::fromStdString(*shown));
         }
     }
     emit batchFinished();
@@ -278,7 +274,7 @@ void CMainDlg::OnBatchFinished() {
 
 void CMainDlg::ShowMessage(QMessageBox::Icon icon, const QString& text) {
     // Window-modal and without a loop of its own: the caller goes on, the window waits for OK.
-    auto* box = new QMessageBox(icon, tr(kCaption), text, QMessageBox::Ok, this);
+    auto* box = new QMessageBox(icon, tr(kAppCaption), text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->open();

@@ -14,6 +14,7 @@
 #include "filelist/file_list_model.h"
 #include "filelist/file_loader.h"
 #include "settings/app_settings.h"
+#include "ui/desktop_shell.h"
 #include "ui/window_layout.h"
 
 namespace sonalto::ui {
@@ -48,8 +49,8 @@ class CMainDlg : public QWidget {
     CAddProgressDlg* addProgress() const;
     CConvertProgressDlg* convertProgress() const;
 
-    // What shows a converted file in the file manager (replaceable, for tests).
-    void SetFileManager(std::function<void(const QString& path)> showFile);
+    // What the window asks of the desktop (replaceable, for tests).
+    DesktopShell& shell() { return shell_; }
 
     // The commands of the window.
     void AddFiles();
@@ -93,7 +94,7 @@ class CMainDlg : public QWidget {
     std::array<CHoverButton*, kButtons.size()> buttons_{};
     QPixmap background_;
     qreal backgroundRatio_ = 0;  // the pixel ratio the picture was drawn for
-    std::function<void(const QString&)> showFile_;
+    DesktopShell shell_;
     std::unique_ptr<LoadSession> load_;
     std::unique_ptr<BatchSession> batch_;
 };

@@ -14,7 +14,7 @@ using test::RecordingObserver;
 using test::ScopedFolder;
 using test::WriteFile;
 
-const std::string kSkipText = std::string("Skipped. Please use Corvanta (") + kCorvantaHomePage +
+const std::string kSkipText = std::string("Skipped. Please use Corvanta (") + kSiblingHomePage +
                               ") to convert between WAV and MP3.";
 
 // Routes that stand in for the codecs: each call is recorded, and what it does to the target and

@@ -54,7 +54,7 @@ TEST(LoadFiles, ReportsAtMostTenFailedPaths) {
     EXPECT_EQ(result.failed, 15);
     std::string expected = "Failed to load the following files.\n\n";
     for (int i = 0; i < 10; ++i) expected += folder / ("bad" + std::to_string(i) + ".wav\n");
-    expected += "<more files>...\n\nTo get help, please contact <support@sonalto.app>.";
+    expected += "<more files>...\n\nTo get help, please contact <support@sonalto.example.com>.";
     EXPECT_EQ(result.failureMessage, expected);
 }
 

@@ -49,7 +49,7 @@ TEST(MainWindow, FixedFramelessWindowWithEveryControlAtItsPlace) {
          "Convert to &WAV",
          "Convert all files to WAV format"},
         {ButtonId::Options, {11, 323, 107, 27}, "&Options", "Options"},
-        {ButtonId::HomePage, {9, 507, 113, 20}, "www.sonalto.app", "Visit Sonalto Homepage"},
+        {ButtonId::HomePage, {9, 507, 113, 20}, "sonalto.example.com", "Visit Sonalto Homepage"},
         {ButtonId::Help, {624, 11, 21, 21}, "", "Help"},
         {ButtonId::Minimize, {647, 11, 21, 21}, "", "Minimize"},
         {ButtonId::Close, {669, 11, 21, 21}, "", "Close"},

@@ -44,7 +44,7 @@ TEST(WindowRuns, UnreadableFilesAreReportedInOneWarning) {
     EXPECT_EQ(f.window->model().rowCount(), 1);
     EXPECT_EQ(TakeMessage(*f.window).toStdString(),
               "Failed to load the following files.\n\n" + broken +
-                  "\n\nTo get help, please contact <support@sonalto.app>.");
+                  "\n\nTo get help, please contact <support@sonalto.example.com>.");
 }
 
 TEST(WindowRuns, DroppedFilesAndFoldersAreAdded) {
@@ -85,7 +85,7 @@ TEST(WindowRuns, ConvertingShowsEachResultAndTheFirstTarget) {
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_FALSE(f.window->busy());
     EXPECT_EQ(f.Status(0),
-              "Skipped. Please use Corvanta (https://www.quillmere.com/corvanta/) to "
+              "Skipped. Please use Corvanta (https://corvanta.example.com/) to "
               "convert between WAV and MP3.");
     EXPECT_EQ(f.Status(1), "second.wav");
     EXPECT_TRUE(FileExists(f.Path("out/second.wav")));
@@ -125,11 +125,11 @@ TEST(WindowRuns, SeveralJobsShowEveryResultInItsRow) {
     f.window->ConvertAll(FORMAT_WAV);
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(f.Status(0),
-              "Skipped. Please use Corvanta (https://www.quillmere.com/corvanta/) to "
+              "Skipped. Please use Corvanta (https://corvanta.example.com/) to "
               "convert between WAV and MP3.");
     EXPECT_EQ(f.Status(1), "b.wav");
     EXPECT_EQ(f.Status(2),
-              "Skipped. Please use Corvanta (https://www.quillmere.com/corvanta/) to "
+              "Skipped. Please use Corvanta (https://corvanta.example.com/) to "
               "convert between WAV and MP3.");
     f.window->settings().ConvertAllPairs = 1;
     f.window->ConvertAll(FORMAT_OGG);

@@ -20,11 +20,18 @@ struct WindowFixture {
     QTemporaryDir folder;
     std::unique_ptr<CMainDlg> window;
     std::vector<QString> shownFiles;
+    std::vector<QString> openedUrls;
     bool exposed = false;
 
     WindowFixture() {
         window = std::make_unique<CMainDlg>(AppSettings(Path("settings.conf")));
-        window->SetFileManager([this](const QString& path) { shownFiles.push_back(path); });
+        window->shell().showInExplorer = [this](const QString& path) {
+            shownFiles.push_back(path);
+        };
+        window->shell().openUrl = [this](const QString& address) {
+            openedUrls.push_back(address);
+            return kOpenSucceeded;
+        };
         window->show();
         exposed = QTest::qWaitForWindowExposed(window.get());
     }

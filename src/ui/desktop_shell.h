@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "ui/browse_for_folder.h"
+#include "ui/open_url.h"
+#include "ui/shell_helpers.h"
+
+namespace sonalto::ui {
+
+// What the window asks of the desktop: opening addresses and files, showing a file in the file
+// manager, choosing a folder. The window's tests put stand-ins here that record the requests.
+struct DesktopShell {
+    std::function<int(const QString& address)> openUrl = OpenUrl;
+    std::function<void(const QString& path)> showInExplorer = ShowInExplorer;
+    FolderChooser chooseFolder;  // empty: the platform's folder dialog
+};
+
+}  // namespace sonalto::ui
