@@ -68,6 +68,13 @@ CAboutDlg::CAboutDlg(const DesktopShell& shell, QWidget* parent)
     notice->setGeometry(units.Rect(35, 20, 160, 9));
     auto* rights = new QLabel(tr("All rights reserved."), this);
     rights->setGeometry(units.Rect(35, 33, 160, 8));
+    auto* about = new QLabel(tr("Converts audio files between OGG Vorbis, MP3 and WAV. Built on "
+                                "libvorbis, libogg, LAME, libresample, libgsm and Qt."),
+                             this);
+    about->setWordWrap(true);
+    about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    about->setForegroundRole(QPalette::PlaceholderText);
+    about->setGeometry(units.Rect(35, 52, 160, 30));
 
     const auto link = [&](const QString& text, const std::string& address, QRect place) {
         auto* label = new CHyperlinkCtrl(text, this);

@@ -55,6 +55,8 @@ void HelpOpener::OpenHelpFile() {
     const WaitCursor wait;
     window_ = new CHelpWindow(folder_, owner_);
     window_->setWindowIcon(owner_->windowIcon());
+    // The size it comes back to from maximised, and keeps where nothing maximises windows.
+    window_->resize(860, 640);
     window_->showMaximized();
 }
 

@@ -133,7 +133,7 @@ void CMainDlg::StyleButtons() {
             b.SetPressedOffset(true);
             b.SetPictures(QStringLiteral("button-normal"), QStringLiteral("button-hover"), true);
         } else if (place.id == ButtonId::HomePage) {
-            b.SetTextFont(WindowFont(true, true));
+            b.SetTextFont(WindowFont(false, true));
             b.SetTextColours(kLinkText, kLinkHoverText);
             b.SetDrawBorder(false);
             b.SetPressedOffset(false);
