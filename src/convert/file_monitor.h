@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace sonalto {
 
@@ -14,6 +15,9 @@ class FileMonitor {
     virtual void Progress(uint64_t samplesDone, uint64_t totalSamples) = 0;
     // True once the user asked to stop; the conversion then ends at the next chunk.
     virtual bool cancelled() const = 0;
+    // Something about a conversion that succeeds and should still be looked at, such as
+    // samples clipped by the level change.
+    virtual void Warning(const std::string& /*text*/) {}
 };
 
 }  // namespace sonalto
