@@ -160,5 +160,32 @@ TEST(CliOutput, HangUpRemovesTheTemporaryFileAndExits129) {
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"long.wav"});
 }
 
+// On a terminal, Ctrl+C clears the progress display as a normal finish does: nothing of it is
+// left after the last erase, only the summary.
+TEST(CliOutput, InterruptClearsTheProgressDisplay) {
+    ScopedFolder home;
+    const fs::path folder = home / "long";
+    fs::create_directories(folder);
+    const fs::path wav = folder / "long.wav";
+    WriteNoiseWav(wav, 44100, 2, 60.0);
+    CliProcess cli({"convert", "--defaults", "--to", "ogg", wav.string()}, home.path(), true);
+    for (int attempt = 0; attempt < 600 && FolderEntries(folder).size() < 2; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(FolderEntries(folder).size(), 2u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a few redraws
+    cli.Signal(SIGINT);
+    const CliResult result = cli.Wait();
+    EXPECT_EQ(result.exitCode, 130);
+    const std::size_t erased = result.err.rfind("\r\033[K");
+    ASSERT_NE(erased, std::string::npos) << result.err;
+    const std::string after = result.err.substr(erased + 4);
+    EXPECT_TRUE(
+        after.starts_with("sonaltix-cli: Converted 0, skipped 0, failed 0, cancelled 1 of "
+                          "1 files"))
+        << after;
+    EXPECT_EQ(after.find('['), std::string::npos) << after;
+}
+
 }  // namespace
 }  // namespace sonalto::test
