@@ -9,6 +9,7 @@
 
 #include "audio/lame_decode_lock.h"
 #include "audio/lame_warm_up.h"
+#include "audio/mp3_frame_scan.h"
 
 namespace sonalto {
 
@@ -114,7 +115,8 @@ bool CMp3Decoder::StartFromHere(bool& falseSync) {
     }
 
     if (!ReadExact(w.data() + 4, 4)) return false;
-    while (!IsFrameHeaderCandidate(w.data())) {
+    // One header-like word is often chance (PCM data, a picture); a stream shows a run of them.
+    while (!IsFrameHeaderCandidate(w.data()) || !FollowedByFrames(w.data())) {
         std::memmove(w.data(), w.data() + 1, 7);
         if (!ReadExact(w.data() + 7, 1)) return false;
     }
@@ -146,6 +148,33 @@ void CMp3Decoder::EstimateLength(int64_t tagTotal) {
     const int64_t seconds = ((static_cast<int64_t>(fileSize) - tagTotal) * 8) /
                             (static_cast<int64_t>(info_.bitrate) * 1000);
     info_.nsamp = static_cast<uint32_t>(seconds * info_.samplerate);
+}
+
+bool CMp3Decoder::FollowedByFrames(const uint8_t* header) {
+    const auto first = ParseFrameHeader(std::span(header, 4));
+    // A free-format frame gives no length to follow; the decoder judges it alone.
+    if (!first || first->bitRate == 0) return first.has_value();
+    const long resume = std::ftell(stream_);
+    if (resume < 0) return true;  // not seekable: no way to look ahead
+    long next = resume - 8 + first->frameBytes;
+    bool followed = true;
+    for (int frame = 1; frame < kConsecutiveFrames; ++frame) {
+        std::array<uint8_t, 4> word{};
+        if (std::fseek(stream_, next, SEEK_SET) != 0 || !ReadExact(word.data(), 4)) {
+            break;  // the stream ends after its frames
+        }
+        if (std::memcmp(word.data(), "TAG", 3) == 0) break;  // an ID3v1 tag ends it
+        const auto header = ParseFrameHeader(word);
+        if (!header || header->bitRate == 0 || header->version != first->version ||
+            header->layer != first->layer || header->sampleRate != first->sampleRate) {
+            followed = false;
+            break;
+        }
+        next += header->frameBytes;
+    }
+    std::clearerr(stream_);
+    std::fseek(stream_, resume, SEEK_SET);
+    return followed;
 }
 
 bool CMp3Decoder::ReadExact(uint8_t* dest, size_t size) {

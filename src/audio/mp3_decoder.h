@@ -74,6 +74,9 @@ class CMp3Decoder {
     // One pass of the start-up from the current position; `falseSync` asks for another pass.
     bool StartFromHere(bool& falseSync);
     bool ReadExact(uint8_t* dest, size_t size);
+    // True when the frame whose header is `header` is followed by frames of the same stream up
+    // to kConsecutiveFrames in all (or by the end of the stream); the read position is kept.
+    bool FollowedByFrames(const uint8_t* header);
     // Feeds bytes to the decoder: samples per channel of a decoded frame, 0 or -1.
     int Feed(uint8_t* data, size_t size, int16_t* left, int16_t* right);
     int FeedWithHeaders(uint8_t* data, size_t size);

@@ -29,7 +29,9 @@ struct PcmChunk {
 
 // Level change in place: each sample times `factor`, truncated toward zero and clamped.
 // The right buffer is touched only when `channels` is exactly 2.
-void ScaleLevel8(uint8_t* left, uint8_t* right, int32_t count, int32_t channels, float factor);
-void ScaleLevel16(int16_t* left, int16_t* right, int32_t count, int32_t channels, float factor);
+// Returns the number of samples (of both channels) whose product fell outside the sample range
+// and was clamped.
+uint64_t ScaleLevel8(uint8_t* left, uint8_t* right, int32_t count, int32_t channels, float factor);
+uint64_t ScaleLevel16(int16_t* left, int16_t* right, int32_t count, int32_t channels, float factor);
 
 }  // namespace sonalto

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 
 namespace sonalto {
 
@@ -24,6 +27,8 @@ std::optional<FileStatus> StatusOf(const std::string& path) {
     status.size = static_cast<uint64_t>(info.st_size);
     status.device = static_cast<uint64_t>(info.st_dev);
     status.inode = static_cast<uint64_t>(info.st_ino);
+    status.modifiedNanos =
+        static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     return status;
 }
 
@@ -40,6 +45,23 @@ bool IsFolder(const std::string& path) {
 bool IsRegularFile(const std::string& path) {
     const auto status = StatusOf(path);
     return status && status->regularFile;
+}
+
+bool FolderCreatable(const std::string& path) {
+    std::string existing = path;
+    while (!existing.empty() && !FileExists(existing)) {
+        const std::size_t slash = existing.find_last_of('/', existing.size() - 2);
+        existing = slash == std::string::npos ? std::string() : existing.substr(0, slash + 1);
+    }
+    if (existing.empty()) existing = ".";
+    if (!IsFolder(existing)) return false;
+    return existing == path || existing == path + "/" || ::access(existing.c_str(), W_OK) == 0;
+}
+
+std::optional<std::string> RealPathOf(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    if (!real) return std::nullopt;
+    return std::string(real.get());
 }
 
 bool EnsureFolder(const std::string& path, bool create) {

@@ -18,6 +18,8 @@ struct FileStatus {
     // The file's identity: two paths with equal device and inode name the same file.
     uint64_t device = 0;
     uint64_t inode = 0;
+    // Last modification, in nanoseconds since the epoch.
+    int64_t modifiedNanos = 0;
 };
 // Nothing when the path (or the end of its chain of links) does not exist or cannot be read.
 std::optional<FileStatus> StatusOf(const std::string& path);
@@ -33,6 +35,13 @@ bool EnsureFolder(const std::string& path, bool create);
 // Creates every missing folder along the path. False when a component exists as a non-folder,
 // a folder cannot be created, or the path is longer than the platform allows.
 bool CreateFolderPath(const std::string& path);
+
+// True when `path` is a folder, or could be created as one by CreateFolderPath: its nearest
+// existing ancestor is a folder the user may write into. Creates nothing.
+bool FolderCreatable(const std::string& path);
+
+// The path with every symbolic link, "." and ".." resolved; nothing when it does not exist.
+std::optional<std::string> RealPathOf(const std::string& path);
 
 // The file's size split into its low and high 32 bits; false when it cannot be read.
 bool FileSize64(const std::string& path, uint32_t& low, uint32_t& high);

@@ -1,18 +1,32 @@
 #include "cli/batch_lines.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "base/path_text.h"
+#include "cli/json_text.h"
+#include "cli/result_kind.h"
 #include "convert/status_text.h"
 
 namespace sonalto::cli {
 
-void BatchLines::AddFile(BatchFile file) {
+void BatchLines::AddFile(BatchFile file, double audioSeconds) {
     itemOfFile_.push_back(items_.size());
-    items_.push_back(Item{static_cast<int32_t>(files_.size()), {}, {}, {}});
+    Item item;
+    item.file = static_cast<int32_t>(files_.size());
+    item.audioSeconds = audioSeconds;
+    items_.push_back(std::move(item));
     files_.push_back(std::move(file));
 }
 
-void BatchLines::AddUnreadable(std::string path) {
-    items_.push_back(Item{-1, std::move(path), StatusText(FileResult{}), {}, true});
+void BatchLines::AddUnreadable(std::string path, std::string reason) {
+    Item item;
+    item.path = std::move(path);
+    item.result = FileResult{};
+    item.result->reason = std::move(reason);
+    item.final = true;
+    items_.push_back(std::move(item));
 }
 
 void BatchLines::BeginBatch(FormatCode targetFormat, int jobs) {
@@ -28,6 +42,7 @@ void BatchLines::BeginBatch(FormatCode targetFormat, int jobs) {
 
 void BatchLines::FileBegun(int32_t index, const BatchFile& file) {
     const std::lock_guard<std::mutex> hold(lock_);
+    items_[itemOfFile_.at(index)].begun = Clock::now();
     if (view_) view_->FileBegun(index + 1, FileNameOf(file.sourcePath));
     if (parallel_) parallel_->FileBegun(index, FileNameOf(file.sourcePath));
     ShowProgress();
@@ -35,6 +50,13 @@ void BatchLines::FileBegun(int32_t index, const BatchFile& file) {
 
 void BatchLines::FileProgress(int32_t index, uint64_t samplesDone, uint64_t totalSamples) {
     const std::lock_guard<std::mutex> hold(lock_);
+    Item& item = items_[itemOfFile_.at(index)];
+    const double read =
+        totalSamples == 0
+            ? 0.0
+            : item.audioSeconds * std::min(1.0, double(samplesDone) / double(totalSamples));
+    output_.AddAudioInHand(read - item.audioInHand);
+    item.audioInHand = read;
     const bool moved = view_
                            ? view_->SamplesDone(samplesDone, totalSamples)
                            : parallel_ && parallel_->SamplesDone(index, samplesDone, totalSamples);
@@ -43,12 +65,14 @@ void BatchLines::FileProgress(int32_t index, uint64_t samplesDone, uint64_t tota
 
 void BatchLines::FileFinished(int32_t index, const BatchFile&, const FileResult& result) {
     const std::lock_guard<std::mutex> hold(lock_);
-    const std::size_t item = itemOfFile_.at(index);
-    items_[item].status = StatusText(result);
-    items_[item].targetPath = result.targetPath;
-    items_[item].final = true;
+    Item& item = items_[itemOfFile_.at(index)];
+    item.result = result;
+    item.seconds = std::chrono::duration<double>(Clock::now() - item.begun).count();
+    item.final = true;
+    output_.AddAudioInHand(-item.audioInHand);
+    item.audioInHand = 0;
     if (result.outcome == FileOutcome::Converted) {
-        ++converted_;
+        output_.AddAudioDone(item.audioSeconds);
         if (view_ && view_->FileCompleted()) ShowProgress();
     }
     if (parallel_) {
@@ -63,6 +87,59 @@ void BatchLines::Finish() {
     const std::lock_guard<std::mutex> hold(lock_);
     output_.Close();
     PrintUpTo(items_.size());
+}
+
+bool BatchLines::allDone() const {
+    const std::lock_guard<std::mutex> hold(lock_);
+    for (const Item& item : items_) {
+        if (!item.result || !CountsAsDone(*item.result)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+std::string Clock3(double seconds) {
+    const auto whole = static_cast<long long>(std::llround(seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
+                  whole % 60);
+    return text;
+}
+
+}  // namespace
+
+std::string BatchLines::SummaryText(double wallSeconds) const {
+    const std::lock_guard<std::mutex> hold(lock_);
+    std::size_t converted = 0;
+    std::size_t skipped = 0;
+    std::size_t failed = 0;
+    std::size_t cancelled = 0;
+    double audio = 0;
+    for (const Item& item : items_) {
+        const ResultKind kind = item.result ? KindOf(*item.result) : ResultKind::Cancelled;
+        if (kind == ResultKind::Converted) {
+            ++converted;
+            audio += item.audioSeconds;
+        } else if (kind == ResultKind::Skipped) {
+            ++skipped;
+        } else if (kind == ResultKind::Cancelled) {
+            ++cancelled;
+        } else {
+            ++failed;
+        }
+    }
+    std::string text = "Converted " + std::to_string(converted) + ", skipped " +
+                       std::to_string(skipped) + ", failed " + std::to_string(failed);
+    if (cancelled > 0) text += ", cancelled " + std::to_string(cancelled);
+    text += " of " + std::to_string(items_.size()) + " files; " + Clock3(audio) + " of audio in " +
+            Clock3(wallSeconds);
+    if (wallSeconds > 0 && audio > 0) {
+        char speed[32];
+        std::snprintf(speed, sizeof speed, " (%.1fx real time)", audio / wallSeconds);
+        text += speed;
+    }
+    return text;
 }
 
 void BatchLines::PrintFinal() {
@@ -88,7 +165,29 @@ void BatchLines::PrintUpTo(std::size_t end) {
 
 void BatchLines::PrintItem(const Item& item) {
     const std::string& source = item.file < 0 ? item.path : files_[item.file].sourcePath;
-    output_.PrintResultLine(source + "\t" + item.status + "\t" + item.targetPath);
+    const char end = style_.nulSeparated ? '\0' : '\n';
+    if (!item.result) {
+        // Not reached: the row keeps an empty status.
+        if (style_.json) {
+            output_.PrintResultLine(JsonLine(source, std::nullopt, 0, 0), end);
+        } else {
+            output_.PrintResultLine(source + "\t\t", end);
+        }
+        return;
+    }
+    const FileResult& result = *item.result;
+    if (style_.verbose) {
+        for (const std::string& warning : result.warnings) {
+            output_.PrintNotice(source + ": warning: " + warning);
+        }
+    }
+    if (style_.json) {
+        output_.PrintResultLine(JsonLine(source, result, item.audioSeconds, item.seconds), end);
+        return;
+    }
+    std::string line = source + "\t" + StatusText(result) + "\t" + ShownTarget(result);
+    if (KindOf(result) == ResultKind::Failed) line += "\t" + ReasonOf(result);
+    output_.PrintResultLine(line, end);
 }
 
 }  // namespace sonalto::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -12,20 +13,28 @@
 
 namespace sonalto::cli {
 
+// How each file's line is written.
+struct LineStyle {
+    bool json = false;          // one JSON object per line
+    bool nulSeparated = false;  // NUL instead of newline after each line
+    bool verbose = false;       // each file's warnings on standard error
+};
+
 // The batch seen from the command line: the files in the order they were gathered, each either a
 // file of the batch or a path that could not be read. Each file's outcome is printed as one line
-// "<source>\t<status>\t<target>" as soon as it and every file before it are final, in gathered
-// order; files the batch did not reach (after an interrupt) print an empty status, as their rows
-// in the window would keep. While the batch runs, the progress display shows the files in hand
-// and the position in the batch. The batch's workers report from their own threads: every report
-// takes the one lock.
+// "<source>\t<status>\t<target>", with "\t<reason>" when it failed, or as a JSON object, as soon
+// as it and every file before it are final, in gathered order; files the batch did not reach
+// (after an interrupt) print an empty status, as their rows in the window would keep. While the
+// batch runs, the progress display shows the files in hand and the position in the batch. The
+// batch's workers report from their own threads: every report takes the one lock.
 class BatchLines final : public BatchObserver {
   public:
-    explicit BatchLines(TerminalProgress& output) : output_(output) {}
+    BatchLines(TerminalProgress& output, LineStyle style) : output_(output), style_(style) {}
 
-    void AddFile(BatchFile file);
+    // `audioSeconds`: the file's length, for the summary and the JSON lines.
+    void AddFile(BatchFile file, double audioSeconds);
     // A gathered file that could not be read: it never converts and counts as a failure.
-    void AddUnreadable(std::string path);
+    void AddUnreadable(std::string path, std::string reason);
 
     // The files of the batch, in order.
     const std::vector<BatchFile>& files() const { return files_; }
@@ -35,7 +44,11 @@ class BatchLines final : public BatchObserver {
     // Prints whatever has not been printed yet.
     void Finish();
     bool empty() const { return items_.empty(); }
-    bool allConverted() const { return converted_ == items_.size(); }
+    // Every file converted, or was skipped because its target exists.
+    bool allDone() const;
+    // "Converted 3, skipped 1, failed 0 of 4 files; 0:02:30 of audio in 0:00:09 (16.7x real
+    // time)".
+    std::string SummaryText(double wallSeconds) const;
 
     // BatchObserver
     void FileBegun(int32_t index, const BatchFile& file) override;
@@ -43,12 +56,16 @@ class BatchLines final : public BatchObserver {
     void FileFinished(int32_t index, const BatchFile& file, const FileResult& result) override;
 
   private:
+    using Clock = std::chrono::steady_clock;
     struct Item {
-        int32_t file = -1;  // index in files_; -1: unreadable
-        std::string path;   // unreadable only
-        std::string status;
-        std::string targetPath;
-        bool final = false;  // its line may be printed
+        int32_t file = -1;                 // index in files_; -1: unreadable
+        std::string path;                  // unreadable only
+        std::optional<FileResult> result;  // nothing: not reached
+        double audioSeconds = 0;
+        Clock::time_point begun;
+        double seconds = 0;      // taken by the conversion
+        double audioInHand = 0;  // seconds of its audio read so far, while it converts
+        bool final = false;      // its line may be printed
     };
 
     // Prints the items before `end` that are still waiting.
@@ -59,14 +76,14 @@ class BatchLines final : public BatchObserver {
     void ShowProgress();
 
     TerminalProgress& output_;
+    LineStyle style_;
     std::vector<BatchFile> files_;
     std::vector<std::size_t> itemOfFile_;
     std::vector<Item> items_;
-    std::mutex lock_;
+    mutable std::mutex lock_;
     std::optional<BatchProgressView> view_;         // one job
     std::optional<ParallelProgressView> parallel_;  // several
     std::size_t printed_ = 0;
-    std::size_t converted_ = 0;
 };
 
 }  // namespace sonalto::cli

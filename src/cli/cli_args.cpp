@@ -68,6 +68,13 @@ class WordReader {
         return value;
     }
 
+    // The same, but an empty value is taken.
+    std::optional<std::string> ValueMaybeEmpty(std::string_view what) {
+        if (inlineValue_) return *inlineValue_;
+        if (at_ + 1 < args_.size()) return args_[++at_];
+        return Fail("option " + Quoted(name_) + " needs " + std::string(what));
+    }
+
     // A flag given a value ("--json=1") is refused rather than silently read as set.
     bool NoValue() {
         if (!inlineValue_) return true;
@@ -102,73 +109,116 @@ std::optional<FormatCode> TargetFormatOf(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<int32_t> TargetExistsOptOf(std::string_view text) {
+std::optional<IfExists> IfExistsOf(std::string_view text) {
     const std::string lower = Lowercase(text);
-    if (lower == "rename") return TARGET_EXISTS_RENAME;
-    if (lower == "overwrite") return TARGET_EXISTS_OVERWRITE;
-    if (lower == "skip") return TARGET_EXISTS_SKIP;
+    if (lower == "rename") return IfExists::Rename;
+    if (lower == "overwrite") return IfExists::Overwrite;
+    if (lower == "skip") return IfExists::Skip;
+    if (lower == "newer") return IfExists::Newer;
     return std::nullopt;
 }
 
-std::optional<Arguments> ParseInfo(WordReader& words, Arguments arguments) {
-    InfoOptions& info = arguments.info;
-    while (words.Next()) {
-        if (!words.isOption()) {
-            info.paths.push_back(words.word());
-        } else if (IsHelp(words.name())) {
-            arguments.command = Command::Help;
-            return arguments;
-        } else if (words.name() == "--json") {
-            if (!words.NoValue()) return std::nullopt;
-            info.json = true;
-        } else {
-            return words.Fail("unknown option " + Quoted(words.name()) + " for 'info'");
+// Plain options that set stored fields of the target format, by short and long name.
+struct PlainOption {
+    const char* shortName;  // or nullptr
+    const char* longName;
+    const char* what;  // what its value is, for "needs ..."
+    bool emptyAllowed = false;
+};
+constexpr PlainOption kPlainOptions[] = {
+    {"-b", "--bitrate", "a bit rate in kbit/s"},
+    {"-r", "--rate", "a sample rate in Hz"},
+    {"-c", "--channels", "1 or 2"},
+    {nullptr, "--bits", "8 or 16"},
+    {nullptr, "--level", "a level in percent"},
+    {nullptr, "--tag", "keep or none"},
+    {nullptr, "--title", "a title", true},
+    {nullptr, "--artist", "an artist", true},
+    {nullptr, "--album", "an album", true},
+    {nullptr, "--year", "a year", true},
+    {nullptr, "--genre", "a genre name or number"},
+    {nullptr, "--comment", "a comment", true},
+    {nullptr, "--track", "a track number"},
+};
+
+const PlainOption* FindPlainOption(const std::string& name) {
+    for (const PlainOption& option : kPlainOptions) {
+        if (name == option.longName || (option.shortName && name == option.shortName)) {
+            return &option;
         }
     }
-    if (info.paths.empty()) return words.Fail("'info' needs at least one PATH");
-    return arguments;
+    return nullptr;
+}
+
+// Reads an option that says where the settings come from or changes one; false when the word
+// is not one of them. `failed` is set on a usage error.
+bool ReadSettingsOption(WordReader& words, SettingsSource& source,
+                        std::optional<FormatCode>& targetFormat, bool& failed) {
+    const std::string& name = words.name();
+    failed = false;
+    if (name == "--to") {
+        const auto value = words.Value("a format (ogg, mp3 or wav)");
+        const auto format = value ? TargetFormatOf(*value) : std::nullopt;
+        if (value && !format) {
+            words.Fail("invalid value " + Quoted(*value) +
+                       " for '--to' (expected ogg, mp3 or wav)");
+        }
+        failed = !format;
+        if (format) targetFormat = *format;
+    } else if (name == "--settings") {
+        const auto value = words.Value("a FILE");
+        failed = !value;
+        if (value) source.settingsFile = *value;
+    } else if (name == "--defaults") {
+        failed = !words.NoValue();
+        source.defaults = true;
+    } else if (name == "--set") {
+        const auto value = words.Value("NAME=VALUE");
+        if (!value) {
+            failed = true;
+            return true;
+        }
+        const std::size_t equals = value->find('=');
+        if (equals == std::string::npos || equals == 0) {
+            words.Fail("invalid value " + Quoted(*value) + " for '--set' (expected NAME=VALUE)");
+            failed = true;
+            return true;
+        }
+        source.words.push_back(
+            SettingWord{"--set", value->substr(0, equals), value->substr(equals + 1)});
+    } else if (const PlainOption* plain = FindPlainOption(name)) {
+        // A tag text may be empty: "--comment ''" clears the comment.
+        const auto value =
+            plain->emptyAllowed ? words.ValueMaybeEmpty(plain->what) : words.Value(plain->what);
+        failed = !value;
+        if (value) source.words.push_back(SettingWord{plain->longName, {}, *value});
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // Reads one option of the convert command; false (with the error set) on a usage error.
 bool ReadConvertOption(WordReader& words, ConvertOptions& convert) {
     const std::string& name = words.name();
-    if (name == "--to") {
-        const auto value = words.Value("a format (ogg, mp3 or wav)");
-        if (!value) return false;
-        const auto format = TargetFormatOf(*value);
-        if (!format) {
-            words.Fail("invalid value " + Quoted(*value) +
-                       " for '--to' (expected ogg, mp3 or wav)");
-            return false;
-        }
-        convert.targetFormat = *format;
-    } else if (name == "--settings") {
-        const auto value = words.Value("a FILE");
-        if (!value) return false;
-        convert.settingsFile = *value;
-    } else if (name == "--set") {
-        const auto value = words.Value("NAME=VALUE");
-        if (!value) return false;
-        const std::size_t equals = value->find('=');
-        if (equals == std::string::npos || equals == 0) {
-            words.Fail("invalid value " + Quoted(*value) + " for '--set' (expected NAME=VALUE)");
-            return false;
-        }
-        convert.storedValues.emplace_back(value->substr(0, equals), value->substr(equals + 1));
-    } else if (name == "--out") {
+    bool failed = false;
+    if (ReadSettingsOption(words, convert.settings, convert.targetFormat, failed)) {
+        return !failed;
+    }
+    if (name == "--out") {
         const auto value = words.Value("a folder");
         if (!value) return false;
         convert.outputFolder = *value;
     } else if (name == "--if-exists") {
-        const auto value = words.Value("rename, overwrite or skip");
+        const auto value = words.Value("rename, overwrite, skip or newer");
         if (!value) return false;
-        const auto option = TargetExistsOptOf(*value);
+        const auto option = IfExistsOf(*value);
         if (!option) {
             words.Fail("invalid value " + Quoted(*value) +
-                       " for '--if-exists' (expected rename, overwrite or skip)");
+                       " for '--if-exists' (expected rename, overwrite, skip or newer)");
             return false;
         }
-        convert.targetExistsOpt = *option;
+        convert.ifExists = *option;
     } else if (name == "--mirror") {
         if (!words.NoValue()) return false;
         convert.mirror = true;
@@ -191,11 +241,49 @@ bool ReadConvertOption(WordReader& words, ConvertOptions& convert) {
     } else if (name == "-q" || name == "--quiet") {
         if (!words.NoValue()) return false;
         convert.quiet = true;
+    } else if (name == "-v" || name == "--verbose") {
+        if (!words.NoValue()) return false;
+        convert.verbose = true;
+    } else if (name == "-n" || name == "--dry-run") {
+        if (!words.NoValue()) return false;
+        convert.dryRun = true;
+    } else if (name == "--json") {
+        if (!words.NoValue()) return false;
+        convert.json = true;
+    } else if (name == "-0" || name == "--null") {
+        if (!words.NoValue()) return false;
+        convert.nulSeparated = true;
     } else {
         words.Fail("unknown option " + Quoted(name) + " for 'convert'");
         return false;
     }
     return true;
+}
+
+std::optional<Arguments> ParseInfo(WordReader& words, Arguments arguments) {
+    InfoOptions& info = arguments.info;
+    while (words.Next()) {
+        if (!words.isOption()) {
+            info.paths.push_back(words.word());
+        } else if (IsHelp(words.name())) {
+            arguments.command = Command::Help;
+            return arguments;
+        } else if (words.name() == "--json") {
+            if (!words.NoValue()) return std::nullopt;
+            info.json = true;
+        } else {
+            return words.Fail("unknown option " + Quoted(words.name()) + " for 'info'");
+        }
+    }
+    if (info.paths.empty()) return words.Fail("'info' needs at least one PATH");
+    return arguments;
+}
+
+bool UsesPlainOptions(const SettingsSource& source) {
+    for (const SettingWord& word : source.words) {
+        if (word.option != "--set") return true;
+    }
+    return false;
 }
 
 std::optional<Arguments> ParseConvert(WordReader& words, Arguments arguments) {
@@ -212,6 +300,38 @@ std::optional<Arguments> ParseConvert(WordReader& words, Arguments arguments) {
     }
     if (!convert.targetFormat) return words.Fail("'convert' needs '--to ogg|mp3|wav'");
     if (convert.paths.empty()) return words.Fail("'convert' needs at least one PATH");
+    if (convert.mirror && !convert.outputFolder) {
+        return words.Fail("'--mirror' needs '--out DIR'");
+    }
+    if (convert.json && convert.nulSeparated) {
+        return words.Fail("'--json' and '-0' cannot be combined");
+    }
+    return arguments;
+}
+
+std::optional<Arguments> ParseSettings(WordReader& words, Arguments arguments) {
+    SettingsCommandOptions& options = arguments.settings;
+    while (words.Next()) {
+        if (!words.isOption()) {
+            return words.Fail("'settings' takes no PATH (" + Quoted(words.word()) + ")");
+        }
+        if (IsHelp(words.name())) {
+            arguments.command = Command::Help;
+            return arguments;
+        }
+        bool failed = false;
+        if (ReadSettingsOption(words, options.settings, options.targetFormat, failed)) {
+            if (failed) return std::nullopt;
+        } else if (words.name() == "--json") {
+            if (!words.NoValue()) return std::nullopt;
+            options.json = true;
+        } else {
+            return words.Fail("unknown option " + Quoted(words.name()) + " for 'settings'");
+        }
+    }
+    if (UsesPlainOptions(options.settings) && !options.targetFormat) {
+        return words.Fail("the plain options need '--to ogg|mp3|wav'");
+    }
     return arguments;
 }
 
@@ -237,6 +357,10 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
         arguments.command = Command::Info;
         return ParseInfo(reader, std::move(arguments));
     }
+    if (first == "settings") {
+        arguments.command = Command::Settings;
+        return ParseSettings(reader, std::move(arguments));
+    }
     if (first == "convert") {
         arguments.command = Command::Convert;
         return ParseConvert(reader, std::move(arguments));
@@ -248,34 +372,75 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
 const char* UsageText() {
     return "Usage: sonaltix-cli info [--json] PATH...\n"
            "       sonaltix-cli convert --to ogg|mp3|wav [options] PATH...\n"
+           "       sonaltix-cli settings [--json] [settings options]\n"
            "       sonaltix-cli --help | --version\n"
            "\n"
            "Converts audio files between OGG Vorbis, MP3 and WAV.\n"
            "\n"
            "info      Shows each file's name, length, bit rate, frequency and channels,\n"
-           "          tab-separated, one line per file.\n"
-           "  --json      one JSON array with an object per PATH instead\n"
+           "          tab-separated, one line per file; a folder stands for the OGG, MP3\n"
+           "          and WAV files in it and its subfolders.\n"
+           "  --json      one JSON array with an object per file instead\n"
            "\n"
            "convert   Converts files, and the OGG, MP3 and WAV files found in folders and\n"
-           "          their subfolders, with the saved settings of the window unless told\n"
-           "          otherwise. Prints one line per file: SOURCE<tab>STATUS<tab>TARGET.\n"
+           "          their subfolders (never those in the --out folder). Prints one line\n"
+           "          per file: SOURCE<tab>STATUS<tab>TARGET, and <tab>REASON when it failed.\n"
            "  --to FORMAT            target format: ogg, mp3 or wav (required)\n"
-           "  --settings FILE        read the settings from this INI file (never written)\n"
-           "  --set NAME=VALUE       override one setting by its stored name, e.g.\n"
-           "                         OGGBitRate=96000 or ID3Tag.title=Intro (repeatable)\n"
            "  --out DIR              write the targets into DIR\n"
-           "  --mirror               recreate each source's folder path under DIR\n"
-           "  --if-exists rename|overwrite|skip\n"
-           "                         what to do when a target exists\n"
+           "  --mirror               with --out: recreate each source's folder relative to\n"
+           "                         the folder argument it was found under; a file\n"
+           "                         argument goes straight into DIR\n"
+           "  --if-exists rename|overwrite|skip|newer\n"
+           "                         what to do when a target exists: a new name (the\n"
+           "                         default of the window), replace it, keep it (counts as\n"
+           "                         done), or replace it only when the source is newer\n"
            "  --all-pairs            also convert between WAV and MP3\n"
+           "  -n, --dry-run          print the lines a real run would print (the target\n"
+           "                         chosen, skips, refusals) without writing anything\n"
            "  -j, --jobs N           convert N files at once (default: one per processor\n"
            "                         core); lines still come out in the files' order\n"
-           "  -q, --quiet            no progress display and no notices on standard error\n"
+           "  --json                 one JSON object per line: source, status, statusText,\n"
+           "                         target, reason, warnings, audioSeconds, seconds\n"
+           "  -0, --null             end each line with a NUL byte instead of a newline\n"
+           "  -v, --verbose          also print each file's warnings on standard error\n"
+           "  -q, --quiet            no progress display, notices or summary on standard\n"
+           "                         error\n"
            "\n"
-           "Ctrl+C stops the files being converted (their partial targets are removed).\n"
+           "Settings (convert and settings). Without --defaults or --settings, the window's\n"
+           "saved settings are read (~/.config/Quillmere/Tonedeck.conf); they are never\n"
+           "written. Settings options apply in command-line order.\n"
+           "  --defaults             start from the built-in defaults, not the window's\n"
+           "                         settings, so a script runs the same whatever the\n"
+           "                         window holds\n"
+           "  --settings FILE        start from this INI file ([Options] group) instead\n"
+           "  --set NAME=VALUE       set one stored value by name (any letter case), e.g.\n"
+           "                         OGGBitRate=96000 (bit/s) or ID3Tag.title=Intro; it sets\n"
+           "                         exactly that field, and a value the field does not take\n"
+           "                         is refused; 'sonaltix-cli settings' lists every name\n"
+           "  -b, --bitrate KBPS     bit rate in kbit/s (OGG, MP3)\n"
+           "  -r, --rate HZ          sample rate in Hz\n"
+           "  -c, --channels 1|2     channels (MP3: mono, or stereo)\n"
+           "  --bits 8|16            WAV sample width\n"
+           "      These four turn the target's Auto mode off: its bit rate, rate and\n"
+           "      channels then all come from the settings (see 'settings').\n"
+           "  --level PERCENT        change the level, 10 to 3000 (100: unchanged)\n"
+           "  --tag keep|none        carry the source's tags over, or write none (OGG, MP3)\n"
+           "  --title, --artist, --album, --year, --comment TEXT, --genre NAME|NUMBER,\n"
+           "  --track N              write this fixed tag instead of the source's; --title\n"
+           "                         also stops taking the title from the file name, --track\n"
+           "                         marks the track present (0: no track)\n"
            "\n"
-           "Exit status: 0 when every file was probed or converted, 1 when one was not,\n"
-           "2 on a usage error, 130 when interrupted.\n";
+           "settings  Prints every stored name with the value in force, its unit, the\n"
+           "          values it takes and its meaning, one tab-separated line each\n"
+           "          (--json: one object keyed by name). --to FORMAT lets the plain\n"
+           "          options above show their effect.\n"
+           "\n"
+           "Ctrl+C, SIGTERM and SIGHUP stop the files being converted (their partial targets\n"
+           "are removed). A summary line ends the run on standard error.\n"
+           "\n"
+           "Exit status: 0 when every file was probed, or converted or skipped because its\n"
+           "target exists; 1 when one was not; 2 on a usage error or a refused setting;\n"
+           "128 + the signal's number when interrupted (130 Ctrl+C, 129 SIGHUP, 143 SIGTERM).\n";
 }
 
 }  // namespace sonalto::cli

@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include "audio/genres.h"
 #include "base/file_queries.h"
+#include "cli/plain_options.h"
 #include "filelist/list_paths.h"
 #include "settings/set_stored_value.h"
+#include "settings/settings_file_check.h"
 
 namespace sonalto::cli {
 namespace {
@@ -24,32 +27,79 @@ bool Set(AppSettings& settings, std::string_view name, const std::string& value,
 
 }  // namespace
 
-std::optional<AppSettings> ConvertSettings(const ConvertOptions& options, std::string& error) {
-    if (options.settingsFile && !IsReadableFile(*options.settingsFile)) {
+std::string SettingsOrigin(const SettingsSource& source) {
+    if (source.settingsFile) return "the settings file " + *source.settingsFile;
+    if (source.defaults) return "the defaults";
+    return "the window's settings (" + AppSettings::UserStoreFile().string() + ")";
+}
+
+std::optional<AppSettings> ResolveSettings(const SettingsSource& source,
+                                           std::optional<FormatCode> targetFormat,
+                                           std::string& error, std::vector<std::string>& warnings) {
+    if (source.settingsFile && !IsReadableFile(*source.settingsFile)) {
         error =
-            "cannot read the settings file '" + *options.settingsFile + "' given to '--settings'";
+            "cannot read the settings file '" + *source.settingsFile + "' given to '--settings'";
         return std::nullopt;
     }
-    AppSettings settings = options.settingsFile
-                               ? AppSettings(std::filesystem::path(*options.settingsFile))
+    AppSettings settings = source.settingsFile
+                               ? AppSettings(std::filesystem::path(*source.settingsFile))
                                : AppSettings();
-    settings.Load();
-
-    for (const auto& [name, value] : options.storedValues) {
-        if (!Set(settings, name, value, "--set " + name + "=" + value, error)) return std::nullopt;
+    if (source.settingsFile) {
+        settings.Load();
+        for (const std::string& warning : SettingsFileWarnings(*source.settingsFile, settings)) {
+            warnings.push_back("settings file '" + *source.settingsFile + "': " + warning);
+        }
+    } else if (!source.defaults) {
+        settings.Load();
     }
+
+    PlainTagChoice tagChoice;
+    for (const SettingWord& word : source.words) {
+        if (word.option == "--set") {
+            if (!Set(settings, word.name, word.value, "--set " + word.name + "=" + word.value,
+                     error)) {
+                return std::nullopt;
+            }
+        } else if (!targetFormat ||
+                   !ApplyPlainOption(settings, *targetFormat, word, tagChoice, error)) {
+            if (!targetFormat) error = "'" + word.option + "' needs '--to ogg|mp3|wav'";
+            return std::nullopt;
+        }
+    }
+    return settings;
+}
+
+std::optional<AppSettings> ConvertSettings(const ConvertOptions& options, std::string& error,
+                                           std::vector<std::string>& warnings) {
+    std::optional<AppSettings> settings =
+        ResolveSettings(options.settings, options.targetFormat, error, warnings);
+    if (!settings) return std::nullopt;
     if (options.outputFolder) {
         // Absolute, so the targets printed and the folders created do not depend on where a
         // later step happens to run.
-        if (!Set(settings, "DestSpecifiedFolder", NormalListPath(*options.outputFolder),
+        if (!Set(*settings, "DestSpecifiedFolder", NormalListPath(*options.outputFolder),
                  "--out " + *options.outputFolder, error)) {
             return std::nullopt;
         }
-        settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
+        settings->DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
     }
-    if (options.mirror) settings.CreateDirs = 1;
-    if (options.targetExistsOpt) settings.TargetExistsOpt = *options.targetExistsOpt;
-    if (options.allPairs) settings.ConvertAllPairs = 1;
+    // --mirror gives each file its folder under --out itself, relative to its argument.
+    if (options.mirror) settings->CreateDirs = 0;
+    if (options.ifExists) {
+        switch (*options.ifExists) {
+            case IfExists::Rename:
+                settings->TargetExistsOpt = TARGET_EXISTS_RENAME;
+                break;
+            case IfExists::Overwrite:
+            case IfExists::Newer:  // replaces an older target, skips a newer one
+                settings->TargetExistsOpt = TARGET_EXISTS_OVERWRITE;
+                break;
+            case IfExists::Skip:
+                settings->TargetExistsOpt = TARGET_EXISTS_SKIP;
+                break;
+        }
+    }
+    if (options.allPairs) settings->ConvertAllPairs = 1;
     return settings;
 }
 

@@ -3,54 +3,58 @@
 #include <cstdio>
 #include <optional>
 
+#include "audio/mp3_frame_scan.h"
 #include "base/file_queries.h"
+#include "cli/gather_sources.h"
 #include "cli/json_text.h"
+#include "convert/pcm_source.h"
 #include "filelist/file_list_model.h"
-#include "filelist/list_paths.h"
+#include "filelist/folder_search.h"
 #include "filelist/row_texts.h"
 
 namespace sonalto::cli {
 namespace {
 
 struct ProbedPath {
-    std::string path;  // as given on the command line
+    std::string path;  // as given on the command line, or as found in a folder
     std::optional<FileEntry> entry;
     std::array<std::string, kListColumnCount> texts;
+    std::optional<Mp3FrameScan> mp3;  // MP3 only: the frame headers walked
+    TagTexts tags;
     std::string error;  // why the probe failed
 };
 
-// The probe only says yes or no; this names the likely reason for the user.
-std::string ProbeFailureReason(const std::string& path) {
-    const auto status = StatusOf(path);
-    if (!status) return "no such file";
-    if (status->folder) return "is a folder";
-    const bool regular = status->regularFile;
-    switch (KindOfPath(path)) {
-        case PathKind::Ogg:
-            return regular ? "not a readable OGG Vorbis file" : "not a regular file";
-        case PathKind::Mp3:
-            return regular ? "not a readable MP3 file" : "not a regular file";
-        case PathKind::Wav:
-            return regular ? "not a readable WAV file" : "not a regular file";
-        case PathKind::Shortcut:
-        case PathKind::Other:
-            break;
-    }
-    return "not an OGG, MP3 or WAV file";
+TagTexts TagsOf(const FileEntry& entry) {
+    const std::unique_ptr<PcmSource> source = MakeSource(entry.format);
+    if (!source || !source->Open(entry.sourcePath)) return {};
+    const SourceTags tags = source->Tags();
+    if (const auto* block = std::get_if<Id3v1Block>(&tags)) return ParseId3v1(*block);
+    if (const auto* texts = std::get_if<TagTexts>(&tags)) return *texts;
+    return {};
 }
 
 // Each path gets a list of its own, so a path given twice is reported twice.
 ProbedPath Probe(const std::string& path) {
-    ProbedPath probed{path, std::nullopt, {}, {}};
+    ProbedPath probed{path, std::nullopt, {}, std::nullopt, {}, {}};
     FileListModel list;
     if (list.ProbeFile(path) != ProbeResult::Added) {
         probed.error = ProbeFailureReason(path);
         return probed;
     }
-    probed.entry = list.entry(0);
+    const FileEntry& entry = list.entry(0);
+    if (entry.format == FORMAT_MP3) {
+        // The decoder's figures come from the first frame; the headers give the whole stream.
+        probed.mp3 = ScanMp3Frames(entry.sourcePath);
+        if (!probed.mp3) {
+            probed.error = ProbeFailureReason(path);
+            return probed;
+        }
+    }
+    probed.entry = entry;
     for (int column = 0; column < kListColumnCount; ++column) {
         probed.texts[column] = list.text(0, column);
     }
+    probed.tags = TagsOf(entry);
     return probed;
 }
 
@@ -67,18 +71,66 @@ const char* FormatName(FormatCode format) {
     }
 }
 
+const char* ChannelModeName(int32_t mode) {
+    switch (mode) {
+        case 0:
+            return "stereo";
+        case 1:
+            return "joint stereo";
+        case 2:
+            return "dual channel";
+        default:
+            return "mono";
+    }
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+std::string TagsObject(const TagTexts& tags) {
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"title", &tags.title}, {"artist", &tags.artist}, {"album", &tags.album},
+        {"year", &tags.year},   {"genre", &tags.genre},   {"comment", &tags.comment},
+        {"track", &tags.track},
+    };
+    std::string object = "{";
+    for (const auto& [name, value] : fields) {
+        if (value->empty()) continue;
+        object +=
+            (object.size() > 1 ? ", \"" : "\"") + std::string(name) + "\": " + JsonQuoted(*value);
+    }
+    return object + "}";
+}
+
 std::string JsonObject(const ProbedPath& probed) {
     std::string object = "{\"path\": " + JsonQuoted(probed.path);
     if (!probed.entry)
         return object + ", \"ok\": false, \"error\": " + JsonQuoted(probed.error) + "}";
     const FileEntry& entry = *probed.entry;
     object += ", \"ok\": true, \"format\": " + JsonQuoted(FormatName(entry.format));
-    object += ", \"channels\": " + std::to_string(entry.channels);
-    object += ", \"sampleRate\": " + std::to_string(entry.sampleRate);
-    object += ", \"bitRate\": " + std::to_string(entry.bitRate);
-    object += ", \"totalSamples\": " + std::to_string(entry.totalSamples);
+    if (probed.mp3) {
+        const Mp3FrameScan& scan = *probed.mp3;
+        object += ", \"channels\": " + std::to_string(scan.first.channels());
+        object += ", \"channelMode\": " + JsonQuoted(ChannelModeName(scan.first.mode));
+        object += ", \"sampleRate\": " + std::to_string(scan.first.sampleRate);
+        object += ", \"bitRate\": " + std::to_string(scan.averageBitRate);
+        object +=
+            std::string(", \"variableBitRate\": ") + (scan.variableBitRate ? "true" : "false");
+        object += ", \"totalSamples\": " + std::to_string(scan.totalSamples);
+        object += ", \"seconds\": " + Number(double(scan.totalSamples) / scan.first.sampleRate);
+    } else {
+        object += ", \"channels\": " + std::to_string(entry.channels);
+        object += ", \"sampleRate\": " + std::to_string(entry.sampleRate);
+        object += ", \"bitRate\": " + std::to_string(entry.bitRate);
+        object += ", \"totalSamples\": " + std::to_string(entry.totalSamples);
+        object += ", \"seconds\": " + Number(double(entry.totalSamples) / entry.sampleRate);
+    }
     object += ", \"length\": " + JsonQuoted(probed.texts[COLUMN_LENGTH]);
-    object += ", \"channelText\": " + JsonQuoted(probed.texts[COLUMN_CHANNELS]) + "}";
+    object += ", \"channelText\": " + JsonQuoted(probed.texts[COLUMN_CHANNELS]);
+    object += ", \"tags\": " + TagsObject(probed.tags) + "}";
     return object;
 }
 
@@ -93,9 +145,24 @@ void PrintPlain(const ProbedPath& probed) {
                 texts[COLUMN_CHANNELS].c_str());
 }
 
+// A folder stands for the OGG, MP3 and WAV files in it and its subfolders; anything else is
+// probed as it is, so that its failure is named.
+std::vector<std::string> ExpandFolders(const std::vector<std::string>& paths) {
+    std::vector<std::string> expanded;
+    for (const std::string& path : paths) {
+        if (!path.empty() && IsFolder(path)) {
+            SearchFolder(expanded, path);
+        } else {
+            expanded.push_back(path);
+        }
+    }
+    return expanded;
+}
+
 }  // namespace
 
-int RunInfo(const std::vector<std::string>& paths, bool json) {
+int RunInfo(const std::vector<std::string>& arguments, bool json) {
+    const std::vector<std::string> paths = ExpandFolders(arguments);
     bool allProbed = true;
     if (json) std::fputs("[", stdout);
     for (std::size_t i = 0; i < paths.size(); ++i) {

@@ -33,6 +33,8 @@ void Handle(int signal, void (*handler)(int)) {
 void InstallInterruptHandlers() {
     Handle(SIGINT, OnInterrupt);
     Handle(SIGTERM, OnInterrupt);
+    // A closed terminal ends the run the same way, so no temporary file is left behind.
+    Handle(SIGHUP, OnInterrupt);
     Handle(SIGPIPE, SIG_IGN);
 }
 

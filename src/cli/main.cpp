@@ -6,6 +6,7 @@
 #include "cli/convert_command.h"
 #include "cli/info_command.h"
 #include "cli/interrupt.h"
+#include "cli/settings_command.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ int Run(const std::vector<std::string>& args) {
             return RunInfo(arguments->info.paths, arguments->info.json);
         case Command::Convert:
             return RunConvert(arguments->convert);
+        case Command::Settings:
+            return RunSettings(arguments->settings);
     }
     return kUsageError;
 }

@@ -14,6 +14,15 @@ namespace {
 constexpr int32_t kBarCells = 30;
 constexpr char kEraseLine[] = "\r\033[K";
 constexpr char kCursorUp[] = "\033[A";
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+
+std::string ClockText(double seconds) {
+    const auto whole = static_cast<long long>(std::max(0.0, seconds) + 0.5);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
+                  whole % 60);
+    return text;
+}
 
 int TerminalColumns() {
     winsize size{};
@@ -48,20 +57,20 @@ TerminalProgress::~TerminalProgress() {
     Erase();
 }
 
-void TerminalProgress::PrintResultLine(const std::string& line) {
+void TerminalProgress::PrintResultLine(const std::string& line, char end) {
     Erase();
     std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    std::fputc(end, stdout);
     // Scripts reading a pipe see each file's outcome as soon as it is known.
     std::fflush(stdout);
-    Redraw();
+    Redraw(true);
 }
 
 void TerminalProgress::PrintNotice(const std::string& line) {
     if (quiet_) return;
     Erase();
     std::fprintf(stderr, "sonaltix-cli: %s\n", line.c_str());
-    Redraw();
+    Redraw(true);
 }
 
 std::string TerminalProgress::Render() const {
@@ -72,13 +81,31 @@ std::string TerminalProgress::Render() const {
                             columns);
         lines += '\n';
     }
-    lines += FitToWidth(BarText(batchBar_.low, batchBar_.high, batchBar_.position) + batchText_,
-                        columns);
+    lines += FitToWidth(
+        BarText(batchBar_.low, batchBar_.high, batchBar_.position) + batchText_ + TimingText(),
+        columns);
     return lines;
 }
 
-void TerminalProgress::Redraw() {
+std::string TerminalProgress::TimingText() const {
+    if (audioTotal_ <= 0) return {};
+    const double elapsed = std::chrono::duration<double>(Clock::now() - batchStart_).count();
+    std::string text = "  " + ClockText(elapsed);
+    const double done = audioDone_ + audioInHand_;
+    if (done > 0 && elapsed > 0) {
+        const double speed = done / elapsed;
+        char figures[64];
+        std::snprintf(figures, sizeof figures, ", %.1fx, ", speed);
+        text += figures + ClockText((audioTotal_ - done) / speed) + " left";
+    }
+    return text;
+}
+
+void TerminalProgress::Redraw(bool force) {
     if (!drawing_ || !shown_) return;
+    const Clock::time_point now = Clock::now();
+    if (!force && linesOnScreen_ > 0 && now - drawnAt_ < kRedrawInterval) return;
+    drawnAt_ = now;
     // Between the loader and the batch there is nothing to say yet.
     if (fileText_.empty() && batchText_.empty()) return;
     const std::string lines = Render();
@@ -105,7 +132,22 @@ void TerminalProgress::Erase() {
 
 void TerminalProgress::Show() {
     shown_ = true;
-    Redraw();
+    Redraw(true);
+}
+
+void TerminalProgress::SetAudioTotal(double seconds) {
+    audioTotal_ = seconds;
+    audioDone_ = 0;
+    audioInHand_ = 0;
+    batchStart_ = Clock::now();
+}
+
+void TerminalProgress::AddAudioDone(double seconds) {
+    audioDone_ += seconds;
+}
+
+void TerminalProgress::AddAudioInHand(double seconds) {
+    audioInHand_ = std::max(0.0, audioInHand_ + seconds);
 }
 
 void TerminalProgress::ShowLines(const std::string& fileText, int32_t filePosition,
@@ -121,6 +163,7 @@ void TerminalProgress::ShowLines(const std::string& fileText, int32_t filePositi
 void TerminalProgress::Close() {
     Erase();
     shown_ = false;
+    audioTotal_ = 0;
     fileText_.clear();
     batchText_.clear();
 }

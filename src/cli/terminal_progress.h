@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -8,7 +9,9 @@ namespace sonalto::cli {
 // The progress of loading and converting, drawn on standard error as two redrawn lines with a
 // bar each (the file being converted above, the position in the batch below) when standard
 // error is a terminal; otherwise, or when quiet, it draws nothing. Either way `cancelled` reads
-// the interrupt flag, so Ctrl+C stops the loader and the batch.
+// the interrupt flag, so Ctrl+C stops the loader and the batch. During a batch the lower line
+// also shows the time elapsed, the speed as a multiple of real time and an estimate of the time
+// left; the lines are redrawn at most ten times a second.
 class TerminalProgress final {
   public:
     explicit TerminalProgress(bool quiet);
@@ -16,8 +19,9 @@ class TerminalProgress final {
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
 
-    // Writes one line to standard output without tearing the progress lines apart.
-    void PrintResultLine(const std::string& line);
+    // Writes one line, ended by `end`, to standard output without tearing the progress lines
+    // apart.
+    void PrintResultLine(const std::string& line, char end = '\n');
     // Writes a notice to standard error above the progress lines (nothing when quiet).
     void PrintNotice(const std::string& line);
 
@@ -27,6 +31,12 @@ class TerminalProgress final {
     void ShowLines(const std::string& fileText, int32_t filePosition, int32_t fileRange,
                    const std::string& batchText, int32_t batchPosition, int32_t batchRange);
     void Close();
+    // The batch's length in seconds of audio, and what of it has been converted so far: the
+    // speed and the time left are figured from them.
+    void SetAudioTotal(double seconds);
+    void AddAudioDone(double seconds);
+    // Seconds of audio read of the files still converting (added or, when one ends, taken back).
+    void AddAudioInHand(double seconds);
     // The width of a bar in character cells.
     int32_t BarCells() const;
     // True once an interrupt arrived.
@@ -44,8 +54,12 @@ class TerminalProgress final {
         int32_t position = 0;
     };
 
+    using Clock = std::chrono::steady_clock;
+
     std::string Render() const;
-    void Redraw();
+    std::string TimingText() const;
+    // Draws the lines unless they were drawn less than a tenth of a second ago (`force`: now).
+    void Redraw(bool force = false);
     void Erase();
 
     bool quiet_;
@@ -57,6 +71,11 @@ class TerminalProgress final {
     std::string batchText_;
     Bar fileBar_;
     Bar batchBar_;
+    Clock::time_point drawnAt_{};
+    Clock::time_point batchStart_{};
+    double audioTotal_ = 0;
+    double audioDone_ = 0;
+    double audioInHand_ = 0;
 };
 
 }  // namespace sonalto::cli

@@ -31,8 +31,11 @@ class BatchFileMonitor final : public FileMonitor {
     }
     bool cancelled() const override { return cancel_.requested(); }
     bool spareCore() const override { return spareCore_; }
+    void Warning(const std::string& text) override { warnings_.push_back(text); }
+    std::vector<std::string> TakeWarnings() { return std::move(warnings_); }
 
   private:
+    std::vector<std::string> warnings_;
     BatchObserver& observer_;
     int32_t index_;
     const CancelFlag& cancel_;
@@ -58,6 +61,7 @@ FileResult ConvertOne(const AppSettings& settings, const std::vector<BatchFile>&
     observer.FileBegun(index, files[i]);
     BatchFileMonitor monitor(observer, index, cancel, spareCore);
     FileResult result = ConvertPlanned(settings, files[i], plans[i], monitor);
+    if (result.outcome == FileOutcome::Converted) result.warnings = monitor.TakeWarnings();
     // A file that did not convert while the user cancelled was stopped by the cancel (or would be
     // reported after it): it shows the cancel.
     if (cancel.requested() && result.outcome != FileOutcome::Converted) {
@@ -131,12 +135,29 @@ std::vector<FileResult> ConvertInParallel(const AppSettings& settings,
     return started;
 }
 
+// A dry run: each file's result is its plan.
+std::vector<FileResult> ReportPlans(const std::vector<BatchFile>& files,
+                                    const std::vector<FilePlan>& plans, BatchObserver& observer) {
+    std::vector<FileResult> results;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto index = static_cast<int32_t>(i);
+        observer.FileBegun(index, files[i]);
+        results.push_back(plans[i].outcome
+                              ? *plans[i].outcome
+                              : FileResult{FileOutcome::Converted, plans[i].targetPath, {}});
+        observer.FileFinished(index, files[i], results.back());
+    }
+    return results;
+}
+
 }  // namespace
 
 std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
                                  FormatCode targetFormat, BatchObserver& observer,
-                                 const CancelFlag& cancel, const RouteTable& routes, int jobs) {
-    const std::vector<FilePlan> plans = PlanBatch(settings, files, targetFormat, routes);
+                                 const CancelFlag& cancel, const RouteTable& routes, int jobs,
+                                 const BatchRules& rules) {
+    const std::vector<FilePlan> plans = PlanBatch(settings, files, targetFormat, routes, rules);
+    if (rules.dryRun) return ReportPlans(files, plans, observer);
     if (jobs > 1 && files.size() > 1) {
         return ConvertInParallel(settings, files, plans, observer, cancel, jobs);
     }
@@ -178,7 +199,7 @@ std::vector<BatchFile> FilesOfRows(const FileListModel& list, const std::vector<
     files.reserve(rows.size());
     for (int row : rows) {
         const FileEntry& entry = list.entry(row);
-        files.push_back(BatchFile{row, entry.sourcePath, entry.format, entry.totalSamples});
+        files.push_back(BatchFile{row, entry.sourcePath, entry.format, entry.totalSamples, {}});
     }
     return files;
 }

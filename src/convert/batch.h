@@ -9,6 +9,7 @@
 #include "base/format_code.h"
 #include "convert/file_result.h"
 #include "convert/routes.h"
+#include "convert/target_path.h"
 #include "filelist/file_list_model.h"
 #include "settings/app_settings.h"
 
@@ -21,6 +22,9 @@ struct BatchFile {
     std::string sourcePath;
     FormatCode format{};
     uint32_t totalSamples = 0;  // the length the list shows, for the caller's own use
+    // With an output folder: the folder under it (relative, ending in '/', or empty for the
+    // output folder itself) that the target goes into, instead of what CreateDirs says.
+    std::optional<std::string> outputSubfolder;
 };
 
 // What a batch tells the front end that runs it; `index` is the file's position in the batch.
@@ -50,11 +54,14 @@ class BatchObserver {
 // encodes on two threads, since a core would idle otherwise; its target is the same. A cancel
 // (any thread may set `cancel`) ends the files in hand at
 // their next chunk; each is Cancelled unless it completed, and the files not started get no
-// result. Returns the results of the files that were started, in batch order.
+// result. Returns the results of the files that were started, in batch order. `rules` may ask
+// for a dry run: every file is planned and reported as the run would report it (a file that
+// would convert is reported Converted to its planned target), and nothing is written.
 std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
                                  FormatCode targetFormat, BatchObserver& observer,
                                  const CancelFlag& cancel,
-                                 const RouteTable& routes = DefaultRoutes(), int jobs = 1);
+                                 const RouteTable& routes = DefaultRoutes(), int jobs = 1,
+                                 const BatchRules& rules = {});
 
 // The number of jobs a batch runs with: `requested` when above 0, otherwise one per processor
 // core.

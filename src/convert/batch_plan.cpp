@@ -7,7 +7,8 @@
 namespace sonalto {
 
 std::vector<FilePlan> PlanBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
-                                FormatCode targetFormat, const RouteTable& routes) {
+                                FormatCode targetFormat, const RouteTable& routes,
+                                const BatchRules& rules) {
     std::vector<FilePlan> plans;
     plans.reserve(files.size());
     std::set<std::string> givenOut;
@@ -19,7 +20,8 @@ std::vector<FilePlan> PlanBatch(const AppSettings& settings, const std::vector<B
         PreparedTarget target =
             PrepareTargetPath(settings, file.sourcePath, targetFormat, givenOut,
                               choice == RouteChoice::Route ? EarlierTargets::PassOver
-                                                           : EarlierTargets::CountAsExisting);
+                                                           : EarlierTargets::CountAsExisting,
+                              rules, file.outputSubfolder);
         if (!target.accepted()) {
             plan.outcome = std::move(target.refusal);
             plan.route = nullptr;

@@ -21,6 +21,7 @@ struct FilePlan {
 // that does not. A file that will not convert gives its name to nobody, so the next file of the
 // same stem takes it as it would have one file at a time.
 std::vector<FilePlan> PlanBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
-                                FormatCode targetFormat, const RouteTable& routes);
+                                FormatCode targetFormat, const RouteTable& routes,
+                                const BatchRules& rules = {});
 
 }  // namespace sonalto

@@ -58,14 +58,14 @@ class Conversion {
     std::vector<int16_t> right_;
 };
 
-void Scale(void* left, void* right, int32_t count, const AudioFormat& format, float factor) {
+// Returns the number of samples clipped.
+uint64_t Scale(void* left, void* right, int32_t count, const AudioFormat& format, float factor) {
     if (format.bitsPerSample == 8) {
-        ScaleLevel8(static_cast<uint8_t*>(left), static_cast<uint8_t*>(right), count,
-                    format.channels, factor);
-    } else {
-        ScaleLevel16(static_cast<int16_t*>(left), static_cast<int16_t*>(right), count,
-                     format.channels, factor);
+        return ScaleLevel8(static_cast<uint8_t*>(left), static_cast<uint8_t*>(right), count,
+                           format.channels, factor);
     }
+    return ScaleLevel16(static_cast<int16_t*>(left), static_cast<int16_t*>(right), count,
+                        format.channels, factor);
 }
 
 }  // namespace
@@ -88,6 +88,7 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
     chunk.endOfStream = 0;
     const uint64_t totalSamples = source.TotalSamples();
     uint64_t samplesRead = 0;
+    uint64_t clipped = 0;
 
     for (;;) {
         chunk.count = 0;
@@ -101,14 +102,19 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
         // the file is complete but for this chunk, and it is written.
         if (monitor.cancelled() && !chunk.endOfStream) return false;
 
-        if (levelFactor) Scale(chunk.left, chunk.right, chunk.count, input, *levelFactor);
+        if (levelFactor)
+            clipped += Scale(chunk.left, chunk.right, chunk.count, input, *levelFactor);
         const bool written = conversion
                                  ? conversion->Write(sink, chunk.left, chunk.right, chunk.count)
                                  : sink.Write(chunk.left, chunk.right, chunk.count);
         if (!written) return false;
         if (chunk.endOfStream) break;
     }
-    return !conversion || conversion->Flush(sink);
+    if (conversion && !conversion->Flush(sink)) return false;
+    if (clipped > 0) {
+        monitor.Warning(std::to_string(clipped) + " samples clipped by the level change");
+    }
+    return true;
 }
 
 }  // namespace sonalto

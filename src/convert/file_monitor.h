@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace sonalto {
 
@@ -17,6 +18,9 @@ class FileMonitor {
     // True when a core would idle while this file converts, so its encoding may run on a thread
     // of its own beside the decoding.
     virtual bool spareCore() const { return false; }
+    // Something about a conversion that succeeds and should still be looked at, such as
+    // samples clipped by the level change.
+    virtual void Warning(const std::string& /*text*/) {}
 };
 
 }  // namespace sonalto

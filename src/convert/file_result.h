@@ -27,7 +27,8 @@ struct FileResult {
 
     FileOutcome outcome = FileOutcome::Failed;
     std::string targetPath;  // Converted: the written target; otherwise empty
-    std::string failedPath;  // FolderFailed, FileFailed: the folder or file named in the status
+    std::string failedPath;  // FolderFailed, FileFailed: the folder or file named in the status;
+                             // TargetExistsSkipped: the existing target that was kept
     std::string reason;      // a failure: what went wrong and where, in a few words
     std::vector<std::string> warnings;  // a success that should still be looked at
 };

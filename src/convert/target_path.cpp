@@ -29,19 +29,41 @@ PreparedTarget Refused(FileOutcome outcome, std::string path = {}) {
     return PreparedTarget{{}, FileResult{outcome, {}, std::move(path)}};
 }
 
+// The folder exists or is created; in a dry run, exists or could be created.
+bool MakeFolder(const std::string& folder, bool dryRun) {
+    return dryRun ? FolderCreatable(folder) : EnsureFolder(folder, true);
+}
+
+// The target's file could be created: probed with a file made and removed at once, or in a dry
+// run judged by the rights on its folder (or the nearest folder that exists).
+bool FileCreatable(const std::string& target, bool dryRun) {
+    if (!dryRun) return TempTarget::Probe(target);
+    const std::string folder = FolderOf(target);
+    if (IsFolder(folder)) return ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return FolderCreatable(folder);
+}
+
+bool SourceNewer(const std::string& source, const std::string& target) {
+    const auto sourceStatus = StatusOf(source);
+    const auto targetStatus = StatusOf(target);
+    return !sourceStatus || !targetStatus ||
+           sourceStatus->modifiedNanos > targetStatus->modifiedNanos;
+}
+
 // The folder, with its trailing '/', that the target goes into; nothing when it cannot be made.
 std::optional<std::string> TargetFolder(const AppSettings& settings, const std::string& source,
+                                        const std::optional<std::string>& subfolder, bool dryRun,
                                         std::string& failedFolder) {
     if (settings.DestOutputFolderOpt != OUTPUT_SPECIFIED_FOLDER) return FolderOf(source);
     const std::string& folder = settings.DestSpecifiedFolder;
-    if (folder.empty() || !EnsureFolder(folder, true)) {
+    if (folder.empty() || !MakeFolder(folder, dryRun)) {
         failedFolder = folder;
         return std::nullopt;
     }
     std::string base = folder.back() == '/' ? folder : folder + "/";
-    if (settings.CreateDirs) {
-        base += MirroredFolder(source);
-        if (!EnsureFolder(base, true)) {
+    if (subfolder || settings.CreateDirs) {
+        base += subfolder ? *subfolder : MirroredFolder(source);
+        if (!MakeFolder(base, dryRun)) {
             failedFolder = base;
             return std::nullopt;
         }
@@ -59,9 +81,11 @@ const char* TargetExtension(FormatCode targetFormat) {
 
 PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string& sourcePath,
                                  FormatCode targetFormat, const std::set<std::string>& givenOut,
-                                 EarlierTargets earlier) {
+                                 EarlierTargets earlier, const BatchRules& rules,
+                                 const std::optional<std::string>& outputSubfolder) {
     std::string failedFolder;
-    const auto folder = TargetFolder(settings, sourcePath, failedFolder);
+    const auto folder =
+        TargetFolder(settings, sourcePath, outputSubfolder, rules.dryRun, failedFolder);
     if (!folder) return Refused(FileOutcome::FolderFailed, failedFolder);
 
     const std::string base = *folder + StemOf(sourcePath);
@@ -76,8 +100,11 @@ PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string&
             if (target == sourcePath || SameFile(target, sourcePath)) {
                 return Refused(FileOutcome::TargetIsSource);
             }
+            if (rules.replaceOnlyOlder && FileExists(target) && !SourceNewer(sourcePath, target)) {
+                return Refused(FileOutcome::TargetExistsSkipped, target);
+            }
         } else if (!takenInBatch && settings.TargetExistsOpt == TARGET_EXISTS_SKIP) {
-            return Refused(FileOutcome::TargetExistsSkipped);
+            return Refused(FileOutcome::TargetExistsSkipped, target);
         } else {
             for (int n = 1; taken(target); ++n) {
                 target = base + "_" + std::to_string(n) + extension;
@@ -86,7 +113,7 @@ PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string&
         }
     }
 
-    const bool creatable = !PathTooLong(target) && TempTarget::Probe(target) &&
+    const bool creatable = !PathTooLong(target) && FileCreatable(target, rules.dryRun) &&
                            (!FileExists(target) || Replaceable(target));
     if (!creatable) return Refused(FileOutcome::FileFailed, target);
     return PreparedTarget{target, std::nullopt};

@@ -18,6 +18,15 @@ struct PreparedTarget {
     bool accepted() const { return !refusal; }
 };
 
+// Rules of one batch beyond the stored settings, set by the command line.
+struct BatchRules {
+    // Under overwrite: an existing target modified no earlier than its source is kept, and the
+    // file is skipped as under the skip option.
+    bool replaceOnlyOlder = false;
+    // Decide every target as a real run would, but create nothing: no folder, no probe file.
+    bool dryRun = false;
+};
+
 // How the targets given to earlier files of the same batch count for a later file.
 enum class EarlierTargets {
     // Passed over as an automatic rename would, whatever the existing-target option: two sources
@@ -35,10 +44,15 @@ enum class EarlierTargets {
 // already given to earlier files of the same batch. Proves that a file can be created in the
 // target's folder without touching any existing file. Nothing exists at an accepted path
 // afterwards unless it is an existing target to be replaced under the overwrite option.
+// `outputSubfolder`, when given with an output folder, is the folder under it (relative, '/'
+// at the end or empty) that the target goes into instead of what CreateDirs says. A target
+// skipped because it exists carries that target as its failedPath.
 PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string& sourcePath,
                                  FormatCode targetFormat,
                                  const std::set<std::string>& givenOut = {},
-                                 EarlierTargets earlier = EarlierTargets::PassOver);
+                                 EarlierTargets earlier = EarlierTargets::PassOver,
+                                 const BatchRules& rules = {},
+                                 const std::optional<std::string>& outputSubfolder = {});
 
 // ".ogg", ".mp3" or ".wav" for a batch target.
 const char* TargetExtension(FormatCode targetFormat);

@@ -9,6 +9,7 @@
 
 #include "base/ascii_case.h"
 #include "base/file_queries.h"
+#include "base/path_text.h"
 #include "filelist/list_paths.h"
 #include "filelist/shell_link.h"
 
@@ -59,9 +60,12 @@ FolderListing ListFolder(const std::string& folder) {
 }
 
 // Depth first, each folder before its own subfolders, with the listing read on the way.
-std::vector<std::pair<std::string, FolderListing>> WalkFolders(const std::string& folder) {
+// A folder named by `skipped` is never entered.
+std::vector<std::pair<std::string, FolderListing>> WalkFolders(const std::string& folder,
+                                                               const std::string& skipped = {}) {
     std::vector<std::pair<std::string, FolderListing>> walked;
     std::set<std::pair<uint64_t, uint64_t>> visited;
+    if (const auto status = StatusOf(skipped)) visited.emplace(status->device, status->inode);
     // An explicit stack instead of recursion: a deep tree cannot exhaust the call stack.
     std::vector<std::string> pending{NormalListPath(folder)};
     while (!pending.empty()) {
@@ -79,6 +83,13 @@ std::vector<std::pair<std::string, FolderListing>> WalkFolders(const std::string
     return walked;
 }
 
+// ".flac" for "a.FLAC"; empty for a name without an extension.
+std::string ExtensionKey(const std::string& name) {
+    std::string extension(ExtensionOf(name));
+    for (char& c : extension) c = AsciiLower(c);
+    return extension;
+}
+
 }  // namespace
 
 void CollectFolders(std::vector<std::string>& folders, const std::string& folder) {
@@ -86,7 +97,13 @@ void CollectFolders(std::vector<std::string>& folders, const std::string& folder
 }
 
 void SearchFolder(std::vector<std::string>& paths, const std::string& folder) {
-    for (const auto& [current, listing] : WalkFolders(folder)) {
+    FolderSearchLimits none;
+    SearchFolder(paths, folder, none);
+}
+
+void SearchFolder(std::vector<std::string>& paths, const std::string& folder,
+                  FolderSearchLimits& limits) {
+    for (const auto& [current, listing] : WalkFolders(folder, limits.skippedFolder)) {
         for (PathKind wanted : {PathKind::Ogg, PathKind::Mp3, PathKind::Wav}) {
             for (const std::string& name : listing.files) {
                 if (KindOfPath(name) == wanted) paths.push_back(Child(current, name));
@@ -96,8 +113,17 @@ void SearchFolder(std::vector<std::string>& paths, const std::string& folder) {
             if (KindOfPath(name) != PathKind::Shortcut) continue;
             // One level only: a shortcut to a shortcut or to a folder adds nothing here.
             std::optional<std::string> target = ResolveShortcut(Child(current, name));
-            if (target && IsSupportedAudioKind(KindOfPath(*target)))
+            if (target && IsSupportedAudioKind(KindOfPath(*target))) {
                 paths.push_back(std::move(*target));
+            } else {
+                ++limits.leftOut[ExtensionKey(name)];
+            }
+        }
+        for (const std::string& name : listing.files) {
+            const PathKind kind = KindOfPath(name);
+            if (!IsSupportedAudioKind(kind) && kind != PathKind::Shortcut) {
+                ++limits.leftOut[ExtensionKey(name)];
+            }
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,19 @@ void CollectFolders(std::vector<std::string>& folders, const std::string& folder
 // MP3, then WAV, then the targets of its shortcuts (followed one level; a target that is not an
 // OGG, MP3 or WAV file is skipped). Paths are absolute and normal.
 void SearchFolder(std::vector<std::string>& paths, const std::string& folder);
+
+// What a command-line search leaves out: a folder never entered, and a count of the files it
+// passed over (not OGG, MP3 or WAV, and not a shortcut to one) by lower-case extension (empty
+// for none).
+struct FolderSearchLimits {
+    std::string skippedFolder;  // with its subfolders; empty: none
+    std::map<std::string, std::size_t> leftOut;
+};
+
+// SearchFolder, without entering `limits.skippedFolder` (by identity, whatever the spelling),
+// counting the files left out into `limits.leftOut`.
+void SearchFolder(std::vector<std::string>& paths, const std::string& folder,
+                  FolderSearchLimits& limits);
 
 // Longest chain of shortcuts followed for one dropped item; a longer one adds nothing.
 inline constexpr int kMaxShortcutHops = 16;

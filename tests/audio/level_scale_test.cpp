@@ -15,9 +15,9 @@ struct Scale16Case {
 
 TEST(ScaleLevel16, TruncatesTowardZeroAndClampsSymmetrically) {
     const Scale16Case cases[] = {
-        {2.0f, 20000, 32767}, {2.0f, -20000, -32767}, {2.0f, 100, 200},
-        {1.0f, -32768, -32767}, {1.0f, 32767, 32767}, {1.0f, -5, -5},
-        {0.5f, 3, 1},         {0.5f, -3, -1},          {30.0f, -32768, -32767},
+        {2.0f, 20000, 32767},   {2.0f, -20000, -32767}, {2.0f, 100, 200},
+        {1.0f, -32768, -32767}, {1.0f, 32767, 32767},   {1.0f, -5, -5},
+        {0.5f, 3, 1},           {0.5f, -3, -1},         {30.0f, -32768, -32767},
     };
     for (const auto& c : cases) {
         int16_t left = c.in;
@@ -55,6 +55,17 @@ TEST(ScaleLevel, RightChannelOnlyForExactlyTwoChannels) {
         EXPECT_EQ(left8[0], 148);
         EXPECT_EQ(right8[0], 138);
     }
+}
+
+// Samples the level change pushed out of range are counted, in both channels.
+TEST(ScaleLevel, CountsTheSamplesItClipped) {
+    std::array<int16_t, 4> left{20000, -20000, 100, 16383};
+    std::array<int16_t, 4> right{16384, 0, 0, -16384};
+    EXPECT_EQ(ScaleLevel16(left.data(), right.data(), 4, 2, 2.0f), 4u);
+    std::array<int16_t, 2> quiet{32767, -32767};
+    EXPECT_EQ(ScaleLevel16(quiet.data(), nullptr, 2, 1, 0.5f), 0u);
+    std::array<uint8_t, 3> eight{0, 191, 192};
+    EXPECT_EQ(ScaleLevel8(eight.data(), nullptr, 3, 1, 2.0f), 2u);  // 0 and 192 leave the range
 }
 
 TEST(ScaleLevel, NonPositiveCountChangesNothing) {

@@ -51,9 +51,10 @@ TEST(CliBatch, BrokenFileFailsItsLineAndTheOthersConvert) {
     fs::copy_file(Fixture("tone.wav"), folder / "c.wav");
     const CliResult result = RunCli({"convert", "--to", "ogg", folder.string()}, home.path());
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, Line(folder / "a.wav", "a.ogg", folder / "a.ogg") +
-                              Line(folder / "b.wav", "Conversion Failure", "") +
-                              Line(folder / "c.wav", "c.ogg", folder / "c.ogg"));
+    EXPECT_EQ(result.out,
+              Line(folder / "a.wav", "a.ogg", folder / "a.ogg") +
+                  Line(folder / "b.wav", "Conversion Failure", "\tnot a readable WAV file") +
+                  Line(folder / "c.wav", "c.ogg", folder / "c.ogg"));
     EXPECT_EQ(FolderEntries(folder),
               (std::vector<std::string>{"a.ogg", "a.wav", "b.wav", "c.ogg", "c.wav"}));
 }
@@ -183,9 +184,13 @@ TEST(CliBatch, ProgressIsDrawnOnlyOnATerminal) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, Line(wav, "tone.ogg", home / "tone.ogg"));
     EXPECT_NE(result.err.find("Converting 1 of 1 file(s) to OGG..."), std::string::npos);
-    EXPECT_NE(result.err.find("Converting tone.wav...100%"), std::string::npos);
-    // The display is erased at the end: the last thing written clears the line.
-    EXPECT_TRUE(result.err.ends_with("\r\033[K")) << result.err;
+    EXPECT_NE(result.err.find("Converting tone.wav..."), std::string::npos);
+    // The lower line tells the time elapsed.
+    EXPECT_NE(result.err.find("file(s) to OGG...  0:00:0"), std::string::npos) << result.err;
+    // The display is erased at the end: the summary follows a cleared line.
+    EXPECT_NE(result.err.find("\r\033[Ksonaltix-cli: Converted 1, skipped 0, failed 0 of 1 files"),
+              std::string::npos)
+        << result.err;
 
     const fs::path second = home / "second.wav";
     fs::copy_file(Fixture("tone.wav"), second);

@@ -59,7 +59,11 @@ TEST(CliConvert, EveryRouteWritesItsTargetAndPrintsItsLine) {
         const fs::path target = music.folder / c.targetName;
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, Line(music.source, c.targetName, target.string()));
-        EXPECT_EQ(result.err, "");  // standard error is no terminal: no progress display
+        // Standard error is no terminal: no progress display, only the summary.
+        EXPECT_TRUE(
+            result.err.starts_with("sonaltix-cli: Converted 1, skipped 0, failed 0 of 1 "
+                                   "files; 0:00:00 of audio in "))
+            << result.err;
         EXPECT_EQ(Ffprobe(target, "format=format_name"), c.container);
         EXPECT_EQ(ReadFile(music.source), ReadFile(Fixture(c.fixture)));
     }
@@ -70,7 +74,8 @@ TEST(CliConvert, PairWithoutRouteIsSkippedAndExitsOne) {
     const CliResult result = music.Convert("mp3");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out,
-              Line(music.source, StatusText(FileResult{FileOutcome::PairSkipped, {}, {}}), ""));
+              Line(music.source, StatusText(FileResult{FileOutcome::PairSkipped, {}, {}}),
+                   "\tWAV and MP3 are converted into each other only with --all-pairs"));
     EXPECT_EQ(FolderEntries(music.folder), std::vector<std::string>{"tone.wav"});
 }
 
@@ -119,9 +124,10 @@ TEST(CliConvert, SettingsComeFromTheStoreAFileOrTheCommandLine) {
 TEST(CliConvert, TagFieldsSetOnTheCommandLineReachTheTarget) {
     ASSERT_TRUE(RequireTool("ffprobe"));
     const SourceFolder music("tone.wav");
-    const CliResult result =
-        music.Convert("ogg", {"--set", "OGGID3TagOpt=0", "--set", "OGGID3Tag.title=Intro", "--set",
-                              "OGGID3Tag.artist=The Band", "--set", "OGGID3Tag.track=3"});
+    const CliResult result = music.Convert(
+        "ogg", {"--set", "OGGID3TagOpt=0", "--set", "OGGID3Tag.title=Intro", "--set",
+                "OGGID3Tag.useFileNameAsTitle=0", "--set", "OGGID3Tag.artist=The Band", "--set",
+                "OGGID3Tag.track=3", "--set", "OGGID3Tag.hasTrack=1"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const fs::path target = music.folder / "tone.ogg";
     EXPECT_EQ(Ffprobe(target, "stream_tags=title"), "Intro");
@@ -138,9 +144,9 @@ TEST(CliConvert, OutputFolderWithAndWithoutMirroredFolders) {
     EXPECT_EQ(flat.exitCode, 0) << flat.err;
     EXPECT_EQ(flat.out, Line(music.source, "tone.ogg", (out / "tone.ogg").string()));
 
-    // The source's folder path is recreated under the output folder.
+    // The stored rule: the source's whole folder path is recreated under the output folder.
     const fs::path mirrored = out / music.folder.relative_path() / "tone.ogg";
-    const CliResult mirror = music.Convert("ogg", {"--out", out.string(), "--mirror"});
+    const CliResult mirror = music.Convert("ogg", {"--out", out.string(), "--set", "CreateDirs=1"});
     EXPECT_EQ(mirror.exitCode, 0) << mirror.err;
     EXPECT_EQ(mirror.out, Line(music.source, "tone.ogg", mirrored.string()));
     EXPECT_EQ(Ffprobe(mirrored, "format=format_name"), "ogg");
@@ -153,13 +159,13 @@ TEST(CliConvert, ExistingTargetIsRenamedOverwrittenOrSkipped) {
         const char* option;
         int exitCode;
         const char* status;
-        const char* written;  // file the conversion wrote, or "" when none
+        const char* written;  // file the line names: written, or kept
         bool placeholderKept;
     };
     const Case cases[] = {
         {"rename", 0, "tone_1.ogg", "tone_1.ogg", true},
         {"overwrite", 0, "tone.ogg", "tone.ogg", false},
-        {"skip", 1, "Target exists and skipped", "", true},
+        {"skip", 0, "Target exists and skipped", "tone.ogg", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
@@ -172,7 +178,7 @@ TEST(CliConvert, ExistingTargetIsRenamedOverwrittenOrSkipped) {
             *c.written ? (music.folder / c.written).string() : std::string();
         EXPECT_EQ(result.out, Line(music.source, c.status, written));
         EXPECT_EQ(ReadFile(existing) == placeholder, c.placeholderKept);
-        if (*c.written) {
+        if (*c.written && c.status != std::string("Target exists and skipped")) {
             EXPECT_EQ(Ffprobe(written, "format=format_name"), "ogg");
         }
     }

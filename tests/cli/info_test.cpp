@@ -39,32 +39,72 @@ TEST(CliInfo, JsonHasOneObjectPerPathInInputOrder) {
     const std::string missing = home / "missing.ogg";
     const std::string text = Fixture("make-fixtures.sh");
     // The same file twice is probed twice: each path gets its own answer.
-    const CliResult result = RunCli(
-        {"info", "--json", ogg, wav, broken, mp3, missing, text, home.path(), ogg}, home.path());
+    const CliResult result =
+        RunCli({"info", "--json", ogg, wav, broken, mp3, missing, text, ogg}, home.path());
     EXPECT_EQ(result.exitCode, 1);
     const std::string oggObject =
         "{\"path\": \"" + ogg +
         "\", \"ok\": true, \"format\": \"ogg\", \"channels\": 2, \"sampleRate\": 44100, "
-        "\"bitRate\": 96, \"totalSamples\": 13230, \"length\": \"00:00\", "
-        "\"channelText\": \"Stereo\"}";
+        "\"bitRate\": 96, \"totalSamples\": 13230, \"seconds\": 0.300, \"length\": \"00:00\", "
+        "\"channelText\": \"Stereo\", \"tags\": {}}";
+    // The MP3's figures come from its frame headers: 15 frames of 576 samples after lame's Info
+    // frame; channels is the count, the mode beside it.
     const std::string expected =
         "[\n  " + oggObject + ",\n  {\"path\": \"" + wav +
         "\", \"ok\": true, \"format\": \"wav\", \"channels\": 2, \"sampleRate\": 22050, "
-        "\"bitRate\": 705, \"totalSamples\": 4410, \"length\": \"00:00\", "
-        "\"channelText\": \"Stereo\"},\n  {\"path\": \"" +
+        "\"bitRate\": 705, \"totalSamples\": 4410, \"seconds\": 0.200, \"length\": \"00:00\", "
+        "\"channelText\": \"Stereo\", \"tags\": {}},\n  {\"path\": \"" +
         broken + "\", \"ok\": false, \"error\": \"not a readable WAV file\"},\n  {\"path\": \"" +
         mp3 +
-        "\", \"ok\": true, \"format\": \"mp3\", \"channels\": 1, \"sampleRate\": 24000, "
-        "\"bitRate\": 64, \"totalSamples\": 8640, \"length\": \"00:00\", "
-        "\"channelText\": \"Joint Stereo\"},\n  {\"path\": \"" +
+        "\", \"ok\": true, \"format\": \"mp3\", \"channels\": 2, \"channelMode\": \"joint "
+        "stereo\", \"sampleRate\": 24000, \"bitRate\": 64, \"variableBitRate\": false, "
+        "\"totalSamples\": 8640, \"seconds\": 0.360, \"length\": \"00:00\", "
+        "\"channelText\": \"Joint Stereo\", \"tags\": {}},\n  {\"path\": \"" +
         missing + "\", \"ok\": false, \"error\": \"no such file\"},\n  {\"path\": \"" + text +
-        "\", \"ok\": false, \"error\": \"not an OGG, MP3 or WAV file\"},\n  {\"path\": \"" +
-        home.path() + "\", \"ok\": false, \"error\": \"is a folder\"},\n  " + oggObject + "\n]\n";
+        "\", \"ok\": false, \"error\": \"not an OGG, MP3 or WAV file\"},\n  " + oggObject + "\n]\n";
     EXPECT_EQ(result.out, expected);
     EXPECT_EQ(result.err, "");
 
     const CliResult allGood = RunCli({"info", "--json", wav}, home.path());
     EXPECT_EQ(allGood.exitCode, 0);
+}
+
+// A variable-bit-rate MP3 without a Xing frame: the average rate and the exact length from its
+// frame headers in JSON, the first frame's rate in the text column; the tags a file carries; a
+// folder stands for its files; a file that is not what its extension says is refused.
+TEST(CliInfo, HeaderScanTagsFoldersAndImpostors) {
+    ScopedFolder home;
+    const std::string vbr = Fixture("vbr-no-xing.mp3");
+    const CliResult plain = RunCli({"info", vbr}, home.path());
+    EXPECT_EQ(plain.out, "vbr-no-xing.mp3\t00:00\t256 kbps\t44100 Hz\tJoint Stereo\n");
+    const CliResult json = RunCli({"info", "--json", vbr}, home.path());
+    EXPECT_NE(json.out.find("\"bitRate\": 120, \"variableBitRate\": true, \"totalSamples\": "
+                            "24192, \"seconds\": 0.549"),
+              std::string::npos)
+        << json.out;
+
+    const std::string tagged = std::string(SONALTO_FIXTURES) + "/tags/id3v1-track7-rock.mp3";
+    const CliResult tags = RunCli({"info", "--json", tagged}, home.path());
+    EXPECT_NE(tags.out.find("\"tags\": {\"title\": \"Caf\xC3\xA9 title\", \"artist\": "
+                            "\"Artist\", \"album\": \"Album\", \"year\": \"1987\", \"genre\": "
+                            "\"Rock\", \"comment\": \"Comment\", \"track\": \"7\"}"),
+              std::string::npos)
+        << tags.out;
+
+    const fs::path folder = home / "music";
+    fs::create_directories(folder / "sub");
+    fs::copy_file(Fixture("tone.ogg"), folder / "sub" / "tone.ogg");
+    fs::copy_file(Fixture("tone.wav"), folder / "tone.wav");
+    const CliResult listed = RunCli({"info", folder.string()}, home.path());
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, std::string(kWavColumns) + kOggColumns);
+
+    const fs::path impostor = home / "really-a-wav.mp3";
+    fs::copy_file(Fixture("tone.wav"), impostor);
+    const CliResult refused = RunCli({"info", impostor.string()}, home.path());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "sonaltix-cli: " + impostor.string() + ": not a readable MP3 file\n");
 }
 
 // Linux file names are bytes: quotes, backslashes and control characters are escaped, valid

@@ -10,7 +10,8 @@
 namespace sonalto {
 namespace {
 
-TEST(SetStoredValue, SetsTheNamedValueWithTheLoadCorrections) {
+// Exactly the named field changes, names in any letter case.
+TEST(SetStoredValue, SetsExactlyTheNamedValue) {
     struct Case {
         const char* name;
         std::string value;
@@ -18,13 +19,13 @@ TEST(SetStoredValue, SetsTheNamedValueWithTheLoadCorrections) {
     };
     const Case cases[] = {
         {"MP3BitRate", "320", [](const AppSettings& s) { EXPECT_EQ(s.MP3BitRate, 320); }},
-        {"OGGBitRate", "-5", [](const AppSettings& s) { EXPECT_EQ(s.OGGBitRate, -5); }},
+        {"oggbitrate", "96000", [](const AppSettings& s) { EXPECT_EQ(s.OGGBitRate, 96000); }},
         {"ConvertAllPairs", "1", [](const AppSettings& s) { EXPECT_EQ(s.ConvertAllPairs, 1); }},
-        {"AmplifyOGGCoeff", "5", [](const AppSettings& s) { EXPECT_EQ(s.AmplifyOGGCoeff, 10); }},
-        {"AmplifyWAVCoeff", "5000",
+        {"AmplifyOGGCoeff", "10", [](const AppSettings& s) { EXPECT_EQ(s.AmplifyOGGCoeff, 10); }},
+        {"AMPLIFYWAVCOEFF", "3000",
          [](const AppSettings& s) { EXPECT_EQ(s.AmplifyWAVCoeff, 3000); }},
-        {"MP3ChannelMode", "2", [](const AppSettings& s) { EXPECT_EQ(s.MP3ChannelMode, 1); }},
-        {"OGGChannels", "6", [](const AppSettings& s) { EXPECT_EQ(s.OGGChannels, 2); }},
+        {"MP3ChannelMode", "3", [](const AppSettings& s) { EXPECT_EQ(s.MP3ChannelMode, 3); }},
+        {"OGGChannels", "1", [](const AppSettings& s) { EXPECT_EQ(s.OGGChannels, 1); }},
         {"DestSpecifiedFolder", "/srv/out put",
          [](const AppSettings& s) { EXPECT_EQ(s.DestSpecifiedFolder, "/srv/out put"); }},
         {"Folder", std::string(259, 'f'),
@@ -32,7 +33,7 @@ TEST(SetStoredValue, SetsTheNamedValueWithTheLoadCorrections) {
         {"ID3Tag.title", std::string(31, 'T'),
          [](const AppSettings& s) {
              EXPECT_EQ(FieldText(s.ID3Tag.title), std::string(31, 'T'));
-             EXPECT_EQ(s.ID3Tag.useFileNameAsTitle, 0);
+             EXPECT_EQ(s.ID3Tag.useFileNameAsTitle, 1) << "the title alone changes";
          }},
         {"ID3Tag.useFileNameAsTitle", "0",
          [](const AppSettings& s) { EXPECT_EQ(s.ID3Tag.useFileNameAsTitle, 0); }},
@@ -46,12 +47,13 @@ TEST(SetStoredValue, SetsTheNamedValueWithTheLoadCorrections) {
          [](const AppSettings& s) { EXPECT_EQ(FieldText(s.ID3Tag.comment), "ok"); }},
         {"OGGID3Tag.genre", "147", [](const AppSettings& s) { EXPECT_EQ(s.OGGID3Tag.genre, 147); }},
         {"OGGID3Tag.genre", "255", [](const AppSettings& s) { EXPECT_EQ(s.OGGID3Tag.genre, 255); }},
-        {"ID3Tag.track", "7",
+        {"id3tag.TRACK", "7",
          [](const AppSettings& s) {
              EXPECT_EQ(s.ID3Tag.track, 7);
-             EXPECT_EQ(s.ID3Tag.hasTrack, 1);
-             EXPECT_EQ(s.OGGID3Tag.hasTrack, 0) << "the other tag is untouched";
+             EXPECT_EQ(s.ID3Tag.hasTrack, 0) << "the track alone changes";
+             EXPECT_EQ(s.OGGID3Tag.track, 0) << "the other tag is untouched";
          }},
+        {"ID3Tag.track", "0", [](const AppSettings& s) { EXPECT_EQ(s.ID3Tag.track, 0); }},
         {"ID3Tag.hasTrack", "1", [](const AppSettings& s) { EXPECT_EQ(s.ID3Tag.hasTrack, 1); }},
     };
     for (const Case& c : cases) {
@@ -71,7 +73,7 @@ TEST(SetStoredValue, RefusesUnknownNamesAndBadValuesNamingThem) {
     };
     const Case cases[] = {
         {"Bogus", "1", "unknown setting \"Bogus\""},
-        {"mp3bitrate", "1", "unknown setting \"mp3bitrate\""},
+        {"mp3bitrate", "100", "expected one of 8, 16, 24"},
         {"LastOptionsPage", "1", "unknown setting \"LastOptionsPage\""},
         {"FirstRun", "0", "unknown setting \"FirstRun\""},
         {"ID3Tag.bogus", "1", "unknown setting \"ID3Tag.bogus\""},
@@ -87,8 +89,16 @@ TEST(SetStoredValue, RefusesUnknownNamesAndBadValuesNamingThem) {
         {"ID3Tag.artist", std::string("a\0b", 3), "for ID3Tag.artist"},
         {"OGGID3Tag.genre", "148", "bad value \"148\" for OGGID3Tag.genre"},
         {"OGGID3Tag.genre", "-1", "bad value \"-1\" for OGGID3Tag.genre"},
-        {"ID3Tag.track", "0", "bad value \"0\" for ID3Tag.track"},
         {"ID3Tag.track", "256", "bad value \"256\" for ID3Tag.track"},
+        // Values the load would correct are refused, naming what is allowed.
+        {"AmplifyOGGCoeff", "5", "from 10 to 3000 (percent)"},
+        {"OGGChannels", "6", "expected 1 or 2"},
+        {"WAVBitsPerSample", "24", "expected 8 or 16"},
+        {"MP3ChannelMode", "2", "0 (stereo), 1 (joint stereo) or 3 (mono)"},
+        {"MP3BitRate", "100", "or 320 (kbit/s)"},
+        {"OGGBitRate", "96", "96 kbit/s is 96000"},
+        {"TargetExistsOpt", "44", "11 (rename), 22 (overwrite) or 33 (skip)"},
+        {"ConvertAllPairs", "2", "expected 0 or 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,22 +113,22 @@ TEST(SetStoredValue, RefusesUnknownNamesAndBadValuesNamingThem) {
     EXPECT_FALSE(SetStoredValue(settings, "Bogus", "1", nullptr));
 }
 
-TEST(SetStoredValue, GivesTheSameRecordAsLoadingTheSameText) {
-    test::ScopedFolder dir;
+// The order of two --set options never matters: neither changes the other's field.
+TEST(SetStoredValue, OrderOfTwoValuesDoesNotMatter) {
     const std::pair<const char*, const char*> values[] = {
-        {"AmplifyMP3Coeff", "4000"}, {"MP3ChannelMode", "7"}, {"WAVChannelNum", "0"},
-        {"TargetExistsOpt", "22"},   {"Folder", "/x/y"},
+        {"OGGID3Tag.useFileNameAsTitle", "1"}, {"OGGID3Tag.title", "x"},
+        {"OGGID3Tag.hasTrack", "0"},           {"OGGID3Tag.track", "4"},
     };
-    std::string text = "[Options]\n";
-    AppSettings set;
-    for (const auto& [name, value] : values) {
-        text += std::string(name) + "=" + value + "\n";
-        ASSERT_TRUE(SetStoredValue(set, name, value, nullptr)) << name;
+    AppSettings forward;
+    AppSettings backward;
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        ASSERT_TRUE(SetStoredValue(forward, values[i].first, values[i].second, nullptr));
+        const auto& [name, value] = values[std::size(values) - 1 - i];
+        ASSERT_TRUE(SetStoredValue(backward, name, value, nullptr));
     }
-    test::WriteFile(dir / "settings.conf", text);
-    AppSettings loaded(dir / "settings.conf");
-    loaded.Load();
-    EXPECT_EQ(test::StoredState(set), test::StoredState(loaded));
+    EXPECT_EQ(test::StoredState(forward), test::StoredState(backward));
+    EXPECT_EQ(forward.OGGID3Tag.useFileNameAsTitle, 1);
+    EXPECT_EQ(forward.OGGID3Tag.hasTrack, 0);
 }
 
 }  // namespace

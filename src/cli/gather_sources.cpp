@@ -1,0 +1,85 @@
+#include "cli/gather_sources.h"
+
+#include "base/file_queries.h"
+#include "base/path_text.h"
+#include "filelist/folder_search.h"
+#include "filelist/list_paths.h"
+
+namespace sonalto::cli {
+namespace {
+
+// "a/b/" for "/root/a/b/" under "/root"; nothing when `folder` is not inside `root`.
+std::optional<std::string> RelativeFolder(const std::string& folder, const std::string& root) {
+    const std::string base = root.ends_with('/') ? root : root + "/";
+    const std::string inside = folder.ends_with('/') ? folder : folder + "/";
+    if (inside == base) return std::string();
+    if (!inside.starts_with(base)) return std::nullopt;
+    return inside.substr(base.size());
+}
+
+// The folder of `file` relative to the folder argument `root`: the real folder's path when it
+// lies inside the real root (so a folder reached through a link inside the tree is named after
+// itself), else the path as the walk found it.
+std::string MirrorFolderOf(const std::string& file, const std::string& root) {
+    const std::string folder = FolderOf(file);
+    const auto realRoot = RealPathOf(root);
+    const auto realFolder = RealPathOf(folder);
+    if (realRoot && realFolder) {
+        if (auto relative = RelativeFolder(*realFolder, *realRoot)) return *relative;
+    }
+    return RelativeFolder(folder, root).value_or(std::string());
+}
+
+}  // namespace
+
+std::string UnusableReason(const std::string& path) {
+    const auto status = StatusOf(path);
+    if (!status) return "no such file or folder";
+    return "not an OGG, MP3 or WAV file, a folder, or a shortcut to one";
+}
+
+std::string ProbeFailureReason(const std::string& path) {
+    const auto status = StatusOf(path);
+    if (!status) return "no such file";
+    if (status->folder) return "is a folder";
+    const bool regular = status->regularFile;
+    switch (KindOfPath(path)) {
+        case PathKind::Ogg:
+            return regular ? "not a readable OGG Vorbis file" : "not a regular file";
+        case PathKind::Mp3:
+            return regular ? "not a readable MP3 file" : "not a regular file";
+        case PathKind::Wav:
+            return regular ? "not a readable WAV file" : "not a regular file";
+        case PathKind::Shortcut:
+        case PathKind::Other:
+            break;
+    }
+    return "not an OGG, MP3 or WAV file";
+}
+
+GatheredSources GatherSources(const std::vector<std::string>& arguments,
+                              const std::optional<std::string>& outputFolder, bool mirror) {
+    GatheredSources gathered;
+    FolderSearchLimits limits;
+    if (outputFolder) limits.skippedFolder = NormalListPath(*outputFolder);
+    for (const std::string& argument : arguments) {
+        const std::string root = NormalListPath(argument);
+        std::vector<std::string> found;
+        const bool folder = !argument.empty() && IsFolder(root);
+        if (folder) {
+            SearchFolder(found, root, limits);
+        } else {
+            found = GatherDroppedItems({argument});
+            if (found.empty()) gathered.unusable.push_back(argument);
+        }
+        for (std::string& path : found) {
+            GatheredFile file{std::move(path), std::nullopt};
+            if (mirror) file.outputSubfolder = folder ? MirrorFolderOf(file.path, root) : "";
+            gathered.files.push_back(std::move(file));
+        }
+    }
+    gathered.leftOut = std::move(limits.leftOut);
+    return gathered;
+}
+
+}  // namespace sonalto::cli

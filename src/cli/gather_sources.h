@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sonalto::cli {
+
+struct GatheredFile {
+    std::string path;
+    // With --mirror: the folder under --out its target goes into (relative, '/' at the end, or
+    // empty for --out itself).
+    std::optional<std::string> outputSubfolder;
+};
+
+struct GatheredSources {
+    std::vector<GatheredFile> files;
+    // Files of other kinds the folder search passed over, by lower-case extension.
+    std::map<std::string, std::size_t> leftOut;
+    // Arguments that stand for no file and no folder.
+    std::vector<std::string> unusable;
+};
+
+// The files each argument stands for, in order: a file as it is, a folder searched as the
+// window's add-folder command does, without ever entering `outputFolder`. With `mirror`, each
+// file gets the folder it was found in relative to its folder argument, named after the real
+// folder when the walk reached it through a symbolic link to a folder inside the same argument;
+// a file argument goes straight under the output folder.
+GatheredSources GatherSources(const std::vector<std::string>& arguments,
+                              const std::optional<std::string>& outputFolder, bool mirror);
+
+// Why `path` gives no file, for a notice: "no such file or folder", ...
+std::string UnusableReason(const std::string& path);
+
+// Why a file could not be read as what its extension says, in a few words.
+std::string ProbeFailureReason(const std::string& path);
+
+}  // namespace sonalto::cli

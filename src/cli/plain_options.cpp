@@ -1,0 +1,202 @@
+#include "cli/plain_options.h"
+
+#include "audio/genres.h"
+#include "audio/tag_option.h"
+#include "base/ascii_case.h"
+#include "settings/set_stored_value.h"
+#include "settings/setting_rules.h"
+#include "settings/settings_keys.h"
+#include "settings/stored_fields.h"
+
+namespace sonalto::cli {
+namespace {
+
+namespace keys = settings_keys;
+
+// The stored names of one target format's fields; nullptr where the format has none.
+struct FormatFields {
+    const char* formatName;
+    const char* autoParam;
+    const char* bitRate;
+    int32_t bitRateScale;  // stored value per kbit/s
+    const char* sampleRate;
+    const char* channels;
+    const char* bits;
+    const char* amplify;
+    const char* level;
+    const char* tagOption;
+    const char* tag;
+};
+
+FormatFields FieldsOf(FormatCode format) {
+    if (format == FORMAT_OGG) {
+        return {"OGG",
+                keys::kAutoDestOGGEncodingParam,
+                keys::kOGGBitRate,
+                1000,
+                keys::kOGGSampleRate,
+                keys::kOGGChannels,
+                nullptr,
+                keys::kAmplifyOGG,
+                keys::kAmplifyOGGCoeff,
+                keys::kOGGID3TagOpt,
+                keys::kOGGID3Tag};
+    }
+    if (format == FORMAT_MP3) {
+        return {"MP3",
+                keys::kAutoDestMP3EncodingParam,
+                keys::kMP3BitRate,
+                1,
+                keys::kMP3SampleRate,
+                keys::kMP3ChannelMode,
+                nullptr,
+                keys::kAmplifyMP3,
+                keys::kAmplifyMP3Coeff,
+                keys::kID3TagOpt,
+                keys::kID3Tag};
+    }
+    return {"WAV",
+            keys::kAutoDestWAVEncodingParam,
+            nullptr,
+            1,
+            keys::kWAVSampleRate,
+            keys::kWAVChannelNum,
+            keys::kWAVBitsPerSample,
+            keys::kAmplifyWAV,
+            keys::kAmplifyWAVCoeff,
+            nullptr,
+            nullptr};
+}
+
+class PlainSetter {
+  public:
+    PlainSetter(AppSettings& settings, const SettingWord& word, std::string& error)
+        : settings_(settings), word_(word), error_(error) {}
+
+    bool Fail(const std::string& reason) {
+        error_ = "'" + word_.option + " " + word_.value + "': " + reason;
+        return false;
+    }
+
+    // Sets a stored value, the refusal named after the option.
+    bool Set(const std::string& name, const std::string& value) {
+        std::string reason;
+        if (SetStoredValue(settings_, name, value, &reason)) return true;
+        const std::size_t colon = reason.find(": ");
+        return Fail(colon == std::string::npos ? reason : reason.substr(colon + 2));
+    }
+
+    // A number of the option's own unit, checked against the rule of `name` scaled by `scale`.
+    bool SetScaled(const char* name, int32_t scale, const std::string& unit) {
+        const SettingRule* rule = FindSettingRule(name);
+        const auto number = ParseInt32(word_.value);
+        if (number && *number > 0 && *number <= INT32_MAX / scale &&
+            !RuleRefusal(*rule, *number * scale)) {
+            return Set(name, std::to_string(*number * scale));
+        }
+        std::string allowed;
+        for (int32_t choice : rule->choices) {
+            allowed += (allowed.empty() ? "" : ", ") + std::to_string(choice / scale);
+        }
+        return Fail("expected one of " + allowed + " (" + unit + ")");
+    }
+
+    bool SetAutoOff(const char* autoParam) { return Set(autoParam, "0"); }
+
+  private:
+    AppSettings& settings_;
+    const SettingWord& word_;
+    std::string& error_;
+};
+
+std::string Part(const char* tag, const char* part) {
+    return std::string(tag) + keys::kTagPartSeparator + part;
+}
+
+bool ApplyTagOption(PlainSetter& set, const FormatFields& fields, const SettingWord& word,
+                    PlainTagChoice& choice) {
+    if (!fields.tag) return set.Fail("WAV targets have no tag");
+    const std::string& option = word.option;
+    if (option == "--tag") {
+        const std::string lower = [&] {
+            std::string text = word.value;
+            for (char& c : text) c = AsciiLower(c);
+            return text;
+        }();
+        if (lower != "keep" && lower != "none") return set.Fail("expected keep or none");
+        if (choice.fixedPart)
+            return set.Fail("cannot be combined with '" + *choice.fixedPart + "'");
+        choice.tagOption = option + " " + lower;
+        return set.Set(fields.tagOption,
+                       std::to_string(lower == "keep" ? TAG_FROM_SOURCE : TAG_NONE));
+    }
+    if (choice.tagOption) return set.Fail("cannot be combined with '" + *choice.tagOption + "'");
+    if (!choice.fixedPart) choice.fixedPart = option;
+    if (!set.Set(fields.tagOption, std::to_string(TAG_FIXED))) return false;
+    if (option == "--title") {
+        return set.Set(Part(fields.tag, keys::kTagTitle), word.value) &&
+               set.Set(Part(fields.tag, keys::kTagUseFileNameAsTitle), "0");
+    }
+    if (option == "--genre") {
+        std::string number = word.value;
+        if (!ParseInt32(word.value)) {
+            const int32_t genre = GenreNumber(word.value);
+            if (genre == kNoGenre) {
+                return set.Fail(
+                    "expected an ID3 genre name (such as Rock) or a number from 0 "
+                    "to 147, or 255 for none");
+            }
+            number = std::to_string(genre);
+        }
+        return set.Set(Part(fields.tag, keys::kTagGenre), number);
+    }
+    if (option == "--track") {
+        const auto track = ParseInt32(word.value);
+        if (!track || *track < 0 || *track > 255) {
+            return set.Fail("expected a track number from 1 to 255, or 0 for none");
+        }
+        return set.Set(Part(fields.tag, keys::kTagTrack), word.value) &&
+               set.Set(Part(fields.tag, keys::kTagHasTrack), *track > 0 ? "1" : "0");
+    }
+    return set.Set(Part(fields.tag, option.c_str() + 2), word.value);  // artist, album, ...
+}
+
+}  // namespace
+
+bool ApplyPlainOption(AppSettings& settings, FormatCode targetFormat, const SettingWord& word,
+                      PlainTagChoice& tagChoice, std::string& error) {
+    const FormatFields fields = FieldsOf(targetFormat);
+    PlainSetter set(settings, word, error);
+    const std::string& option = word.option;
+    if (option == "--bitrate") {
+        if (!fields.bitRate) {
+            return set.Fail("WAV targets have no bit rate (see --rate, --channels, --bits)");
+        }
+        return set.SetScaled(fields.bitRate, fields.bitRateScale, "kbit/s") &&
+               set.SetAutoOff(fields.autoParam);
+    }
+    if (option == "--rate") {
+        return set.SetScaled(fields.sampleRate, 1, "Hz") && set.SetAutoOff(fields.autoParam);
+    }
+    if (option == "--channels") {
+        if (word.value != "1" && word.value != "2") return set.Fail("expected 1 or 2");
+        std::string value = word.value;
+        if (targetFormat == FORMAT_MP3) {
+            const bool keepStereo = word.value == "2" && settings.MP3ChannelMode == MP3_STEREO;
+            value = std::to_string(word.value == "1" ? MP3_MONO
+                                   : keepStereo      ? MP3_STEREO
+                                                     : MP3_JOINT_STEREO);
+        }
+        return set.Set(fields.channels, value) && set.SetAutoOff(fields.autoParam);
+    }
+    if (option == "--bits") {
+        if (!fields.bits) return set.Fail("only WAV targets have a sample width");
+        return set.Set(fields.bits, word.value) && set.SetAutoOff(fields.autoParam);
+    }
+    if (option == "--level") {
+        return set.Set(fields.level, word.value) && set.Set(fields.amplify, "1");
+    }
+    return ApplyTagOption(set, fields, word, tagChoice);
+}
+
+}  // namespace sonalto::cli

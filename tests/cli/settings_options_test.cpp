@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "cli/cli_test_support.h"
+
+namespace sonalto::test {
+namespace {
+
+// A tone beside which conversions write, in a home of its own.
+struct Music {
+    ScopedFolder home;
+    fs::path folder = fs::path(home.path()) / "music";
+    fs::path source;
+
+    explicit Music(const std::string& fixture = "tone.ogg") : source(folder / fixture) {
+        fs::create_directories(folder);
+        fs::copy_file(Fixture(fixture), source);
+    }
+
+    CliResult Convert(const std::string& to, const std::vector<std::string>& options) const {
+        std::vector<std::string> args{"convert", "-q", "--defaults", "--to", to};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(source.string());
+        return RunCli(args, home.path());
+    }
+};
+
+// A value the store would correct, or one no encoder takes, is refused with exit 2 and the
+// values allowed, and nothing is written.
+TEST(CliSettings, RefusedValuesNameWhatIsAllowedAndWriteNothing) {
+    struct Case {
+        const char* to;
+        std::vector<std::string> options;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"ogg", {"--set", "AmplifyOGGCoeff=5"}, "expected a whole number from 10 to 3000"},
+        {"ogg", {"--set", "OGGChannels=6"}, "expected 1 or 2"},
+        {"wav", {"--set", "WAVBitsPerSample=24"}, "expected 8 or 16"},
+        {"mp3", {"--set", "MP3ChannelMode=2"}, "0 (stereo), 1 (joint stereo) or 3 (mono)"},
+        {"mp3", {"--set", "MP3BitRate=100"}, "224, 256 or 320 (kbit/s)"},
+        {"ogg", {"--set", "OGGBitRate=96"}, "96 kbit/s is 96000"},
+        {"ogg", {"--set", "Nonsense=1"}, "unknown setting \"Nonsense\""},
+        {"ogg", {"-b", "100"}, "'--bitrate 100': expected one of 8, 16,"},
+        {"wav", {"-b", "96"}, "WAV targets have no bit rate"},
+        {"ogg", {"-r", "12345"}, "'--rate 12345': expected one of 8000, 11025,"},
+        {"wav", {"-c", "6"}, "'--channels 6': expected 1 or 2"},
+        {"wav", {"--bits", "24"}, "expected 8 or 16"},
+        {"ogg", {"--bits", "8"}, "only WAV targets have a sample width"},
+        {"mp3", {"--level", "5"}, "'--level 5': expected a whole number from 10 to 3000"},
+        {"wav", {"--tag", "none"}, "WAV targets have no tag"},
+        {"ogg", {"--tag", "none", "--title", "x"}, "'--title x': cannot be combined with"},
+        {"ogg", {"--track", "256"}, "expected a track number from 1 to 255, or 0 for none"},
+        {"ogg", {"--genre", "Nope"}, "expected an ID3 genre name"},
+        {"ogg", {"--title", std::string(32, 't')}, "expected at most 31 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.front() + " " + c.options.back());
+        const Music music;
+        const CliResult result = music.Convert(c.to, c.options);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(FolderEntries(music.folder), std::vector<std::string>{"tone.ogg"});
+    }
+}
+
+// Plain options reach the target, turning Auto off where they need to.
+TEST(CliSettings, PlainOptionsSetTheTargetFormatsFields) {
+    ASSERT_TRUE(RequireTool("ffprobe"));
+    struct Case {
+        const char* to;
+        std::vector<std::string> options;
+        std::vector<std::pair<std::string, std::string>> probes;  // ffprobe entry, value
+    };
+    const Case cases[] = {
+        {"ogg",
+         {"-b", "64", "-r", "22050", "-c", "1"},
+         {{"stream=sample_rate", "22050"}, {"stream=channels", "1"}, {"stream=bit_rate", ""}}},
+        {"mp3",
+         {"--bitrate=64", "--rate", "22050", "--channels", "1"},
+         {{"stream=sample_rate", "22050"}, {"stream=channels", "1"}, {"stream=bit_rate", "64000"}}},
+        {"wav",
+         {"--bits", "8", "-r", "8000"},
+         {{"stream=sample_rate", "8000"},
+          {"stream=bits_per_sample", "8"},
+          {"stream=channels", "2"}}},
+        {"ogg",
+         {"--title", "Intro", "--artist", "The Band", "--genre", "rock", "--track", "3"},
+         {{"stream_tags=title", "Intro"},
+          {"stream_tags=artist", "The Band"},
+          {"stream_tags=genre", "Rock"},
+          {"stream_tags=track", "3"}}},
+        {"mp3",
+         {"--title", "Intro", "--track", "0"},
+         {{"format_tags=title", "Intro"}, {"format_tags=track", ""}}},
+        {"mp3", {"--tag", "none"}, {{"format_tags=title", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.to) + " " + c.options.front());
+        // A source of another format, so the target does not meet it.
+        const Music music(c.to == std::string("ogg") ? "tone.wav" : "tone.ogg");
+        const CliResult result = music.Convert(c.to, c.options);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const fs::path target = music.folder / (std::string("tone.") + c.to);
+        for (const auto& [entry, value] : c.probes) {
+            if (entry == "stream=bit_rate" && value.empty()) continue;  // Vorbis: nominal only
+            EXPECT_EQ(Ffprobe(target, entry), value) << entry;
+        }
+    }
+}
+
+// --set changes exactly the field it names: the same two options in either order give the same
+// tag.
+TEST(CliSettings, SetOptionsInEitherOrderGiveTheSameTarget) {
+    ASSERT_TRUE(RequireTool("ffprobe"));
+    const std::vector<std::string> first{"--set", "OGGID3Tag.useFileNameAsTitle=1"};
+    const std::vector<std::string> second{"--set", "oggid3tag.title=Given"};
+    std::string titles[2];
+    for (int order = 0; order < 2; ++order) {
+        const Music music("tone.wav");
+        std::vector<std::string> options{"--set", "OGGID3TagOpt=0"};
+        const auto& a = order == 0 ? first : second;
+        const auto& b = order == 0 ? second : first;
+        options.insert(options.end(), a.begin(), a.end());
+        options.insert(options.end(), b.begin(), b.end());
+        const CliResult result = music.Convert("ogg", options);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        titles[order] = Ffprobe(music.folder / "tone.ogg", "stream_tags=title");
+    }
+    EXPECT_EQ(titles[0], "tone");  // the file name, as useFileNameAsTitle says
+    EXPECT_EQ(titles[1], titles[0]);
+}
+
+// --defaults ignores what the window saved; without it the window's settings apply.
+TEST(CliSettings, DefaultsIgnoreTheWindowsSettings) {
+    ASSERT_TRUE(RequireTool("ffprobe"));
+    for (const bool defaults : {false, true}) {
+        SCOPED_TRACE(defaults);
+        const Music music;
+        const fs::path store = fs::path(music.home.path()) / ".config/Quillmere/Tonedeck.conf";
+        WriteFile(store, "[Options]\nAutoDestWAVEncodingParam=0\nWAVSampleRate=8000\n");
+        std::vector<std::string> args{"convert", "-q", "--to", "wav", music.source.string()};
+        if (defaults) args.insert(args.begin() + 1, "--defaults");
+        const CliResult result = RunCli(args, music.home.path());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::string rate = Ffprobe(music.folder / "tone.wav", "stream=sample_rate");
+        EXPECT_EQ(rate == "8000", !defaults) << rate;
+    }
+}
+
+// `settings` lists every stored name with the value in force from the store, a settings file and
+// --set; a settings file's unusable keys are named on standard error.
+TEST(CliSettings, SettingsCommandShowsTheValuesInForce) {
+    ScopedFolder home;
+    const fs::path store = fs::path(home.path()) / ".config/Quillmere/Tonedeck.conf";
+    WriteFile(store, "[Options]\nMP3BitRate=192\n");
+    const CliResult plain = RunCli(
+        {"settings", "--set", "oggbitrate=96000", "--to", "wav", "--bits", "8"}, home.path());
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_NE(plain.out.find("\nMP3BitRate\t192\tkbit/s\tone of 8, 16,"), std::string::npos);
+    EXPECT_NE(plain.out.find("\nOGGBitRate\t96000\tbit/s\t"), std::string::npos);
+    EXPECT_NE(plain.out.find("\nWAVBitsPerSample\t8\tbits\t8 or 16\t"), std::string::npos);
+    EXPECT_NE(plain.out.find("\nAutoDestWAVEncodingParam\t0\t"), std::string::npos);
+    EXPECT_NE(plain.out.find("\nOGGID3Tag.track\t0\t\ta whole number from 0 to 255\t"),
+              std::string::npos);
+    // One line per name: 30 stored values, two tags of nine parts each less the two records.
+    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 28 + 18);
+
+    const CliResult json = RunCli({"settings", "--json", "--defaults"}, home.path());
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_TRUE(json.out.starts_with("{\n  \"Folder\": {\"value\": \"\", ")) << json.out;
+    EXPECT_NE(json.out.find("\"MP3BitRate\": {\"value\": 128, \"unit\": \"kbit/s\""),
+              std::string::npos);
+
+    const fs::path file = fs::path(home.path()) / "bad.ini";
+    WriteFile(file, "[Options]\nAmplifyOGGCoeff=5\nBogus=1\n");
+    const CliResult warned = RunCli({"settings", "--settings", file.string()}, home.path());
+    EXPECT_EQ(warned.exitCode, 0);
+    EXPECT_NE(warned.err.find("AmplifyOGGCoeff=5: expected a whole number from 10 to 3000 "
+                              "(percent); in force: 10"),
+              std::string::npos)
+        << warned.err;
+    EXPECT_NE(warned.err.find("Bogus: unknown setting"), std::string::npos);
+    WriteFile(file, "AmplifyOGGCoeff=50\n");
+    EXPECT_NE(RunCli({"settings", "--settings", file.string()}, home.path())
+                  .err.find("has no [Options] group"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace sonalto::test
