@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-14-dev
   # third-party audio tools the tests compare against
   sox ffmpeg lame vorbis-tools python3-mutagen
+  # the benchmark scripts: peak memory of a run, and runs without flushes to disk
+  time bc eatmydata
 )
 
 missing=()
