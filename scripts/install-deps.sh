@@ -9,8 +9,12 @@ packages=(
   # the window on a virtual X display, for scripts/screenshots.sh
   xvfb x11-utils
   libgtest-dev libbenchmark-dev
+  # the fuzz targets (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
   # third-party audio tools the tests compare against
   sox ffmpeg lame vorbis-tools python3-mutagen
+  # the benchmark scripts: peak memory of a run, and runs without flushes to disk
+  time bc eatmydata
 )
 
 missing=()

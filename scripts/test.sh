@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and runs the whole test suite; then builds the program of tests that run on several threads
-# with ThreadSanitizer and runs it.
+# with ThreadSanitizer and runs it; last, runs every fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,3 +18,7 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONALTO_TSAN=ON -DS
 cmake --build build-tsan --target threads_tests -j"$(nproc)"
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L '^threads$' --output-on-failure \
   -j"$(nproc)"
+
+# Every parser of outside input under libFuzzer, FUZZ_SECONDS (default 30) each, as many at once
+# as there are cores; a crash fails the run and prints the input that caused it.
+bash scripts/fuzz.sh

@@ -1,5 +1,6 @@
 #include "convert/routes.h"
 
+#include "base/file_queries.h"
 #include "base/format_code.h"
 #include "convert/chunk_loop.h"
 #include "convert/pcm_sink.h"
@@ -17,6 +18,16 @@ bool Deliverable(const AudioFormat& pcm) {
            (pcm.bitsPerSample == 8 || pcm.bitsPerSample == 16);
 }
 
+// True when the file at `path` is still the one described by `before` but has become shorter:
+// cut short while it was read, so the target holds only part of what the source held when the
+// conversion began. A source deleted or replaced meanwhile was read whole through its open
+// file, which kept the old data.
+bool CutShortMeanwhile(const std::string& path, const std::optional<FileStatus>& before) {
+    const std::optional<FileStatus> now = StatusOf(path);
+    return before && now && now->device == before->device && now->inode == before->inode &&
+           now->size < before->size;
+}
+
 }  // namespace
 
 // Open the source, write the target into a temporary file beside it, pump the chunks, and move
@@ -25,6 +36,7 @@ bool Deliverable(const AudioFormat& pcm) {
 bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSettings& settings,
                  const std::string& sourcePath, const std::string& targetPath,
                  FileMonitor& monitor) {
+    const std::optional<FileStatus> sourceBefore = StatusOf(sourcePath);
     const std::unique_ptr<PcmSource> source = MakeSource(sourceFormat);
     if (!source || !source->Open(sourcePath) || !Deliverable(source->Format())) return false;
 
@@ -38,6 +50,7 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
 
     if (!PumpChunks(*source, *sink, LevelFactor(settings, targetFormat), monitor)) return false;
     if (!sink->Finish()) return false;
+    if (CutShortMeanwhile(sourcePath, sourceBefore)) return false;
     return temp.Commit(sourcePath, settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE);
 }
 

@@ -40,6 +40,17 @@ std::string TempPattern(const std::string& targetPath) {
     return FolderOf(targetPath) + "." + name + kUniqueSuffix;
 }
 
+// Waits until what was written to the file or folder at `path` is on the disk. A folder is
+// flushed for the names in it: the rename that put a file there.
+bool FlushToDisk(const std::string& path, bool folder) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    int result = ::fsync(fd);
+    while (result != 0 && errno == EINTR) result = ::fsync(fd);
+    ::close(fd);
+    return result == 0;
+}
+
 }  // namespace
 
 TempTarget::~TempTarget() {
@@ -63,6 +74,10 @@ bool TempTarget::Create(const std::string& targetPath) {
 bool TempTarget::Commit(const std::string& sourcePath, bool replaceExisting) {
     if (path_.empty()) return false;
     if (target_ == sourcePath || SameFile(target_, sourcePath)) return false;
+    // The data reaches the disk before the name does, so that after a power cut the target path
+    // holds either its old file or the whole new one, never an empty or partial file. A write
+    // the file system could not complete (a full disk, an I/O error) shows up here, too.
+    if (!FlushToDisk(path_, false)) return false;
     int result = 0;
     if (replaceExisting) {
         result = ::rename(path_.c_str(), target_.c_str());
@@ -75,7 +90,10 @@ bool TempTarget::Commit(const std::string& sourcePath, bool replaceExisting) {
     }
     if (result != 0) return false;
     path_.clear();
-    return true;
+    // The rename itself lasts only once the folder is on the disk; until then the success this
+    // file reports would not survive a power cut. The complete file stays either way.
+    const std::string folder = FolderOf(target_);
+    return FlushToDisk(folder.empty() ? "." : folder, true);
 }
 
 void TempTarget::Discard() {

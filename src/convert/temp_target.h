@@ -19,8 +19,11 @@ class TempTarget {
     bool Create(const std::string& targetPath);
     const std::string& path() const { return path_; }
 
-    // Moves the file onto the target path. Refuses when the target path names the same file as
-    // `sourcePath`; replaces another existing file only when `replaceExisting` is set.
+    // Flushes the file to disk and moves it onto the target path, then flushes the folder, so a
+    // reported success survives a power cut. Refuses when the target path names the same file as
+    // `sourcePath`; replaces another existing file only when `replaceExisting` is set. False
+    // when a flush fails (the temporary file is then still there, the destructor removes it;
+    // a failed flush of the folder leaves the complete target in place).
     bool Commit(const std::string& sourcePath, bool replaceExisting);
     // Removes the file now.
     void Discard();

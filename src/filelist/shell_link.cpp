@@ -83,6 +83,13 @@ std::optional<std::string> Utf16ToUtf8(std::span<const uint8_t> units) {
     return out;
 }
 
+// Strings without the Unicode flag are in the code page of the system that made the link; the
+// western one (Windows-1252) is the one this program reads and writes elsewhere too.
+std::string AnsiToUtf8(std::span<const uint8_t> text) {
+    return Windows1252ToUtf8(
+        std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+}
+
 // A zero-terminated string at `offset` inside the link info; the terminator must lie inside it.
 std::optional<std::string> TerminatedString(const ByteReader& info, size_t offset, bool wide) {
     const size_t unit = wide ? 2 : 1;
@@ -91,7 +98,7 @@ std::optional<std::string> TerminatedString(const ByteReader& info, size_t offse
         if (c[0] == 0 && (!wide || c[1] == 0)) {
             const std::span<const uint8_t> text = info.Slice(offset, end - offset);
             if (wide) return Utf16ToUtf8(text);
-            return std::string(text.begin(), text.end());
+            return AnsiToUtf8(text);
         }
     }
     return std::nullopt;
@@ -144,7 +151,7 @@ bool ReadCountedString(const ByteReader& link, size_t& offset, bool wide, std::s
         if (!utf8) return false;
         *out = std::move(*utf8);
     } else {
-        out->assign(text.begin(), text.end());
+        *out = AnsiToUtf8(text);
     }
     return true;
 }

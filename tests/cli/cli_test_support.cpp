@@ -12,17 +12,22 @@ std::vector<std::string> CliArguments(const std::vector<std::string>& args) {
     return argv;
 }
 
-ProcessOptions CliOptions(const fs::path& home, bool stderrTerminal, const fs::path& workingDir) {
+ProcessOptions CliOptions(const fs::path& home, bool stderrTerminal, const fs::path& workingDir,
+                          const std::vector<std::pair<std::string, std::string>>& environment) {
     const fs::path config = home / ".config";
     fs::create_directories(config);
-    return {{{"HOME", home}, {"XDG_CONFIG_HOME", config}}, workingDir, stderrTerminal};
+    ProcessOptions options{
+        {{"HOME", home}, {"XDG_CONFIG_HOME", config}}, workingDir, stderrTerminal};
+    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
+    return options;
 }
 
 }  // namespace
 
 CliProcess::CliProcess(const std::vector<std::string>& args, const fs::path& home,
-                       bool stderrTerminal, const fs::path& workingDir)
-    : ChildProcess(CliArguments(args), CliOptions(home, stderrTerminal, workingDir)) {}
+                       bool stderrTerminal, const fs::path& workingDir,
+                       const std::vector<std::pair<std::string, std::string>>& environment)
+    : ChildProcess(CliArguments(args), CliOptions(home, stderrTerminal, workingDir, environment)) {}
 
 CliResult RunCli(const std::vector<std::string>& args, const fs::path& home,
                  const fs::path& workingDir) {

@@ -17,11 +17,12 @@ using CliResult = CommandResult;
 
 // One run of the real command-line binary. HOME and XDG_CONFIG_HOME point into `home`, so the
 // user's own settings are never read or written. Standard error is a pipe, or with
-// `stderrTerminal` a pseudo-terminal.
+// `stderrTerminal` a pseudo-terminal. `environment` adds to or replaces the child's variables.
 class CliProcess : public ChildProcess {
   public:
     CliProcess(const std::vector<std::string>& args, const fs::path& home,
-               bool stderrTerminal = false, const fs::path& workingDir = {});
+               bool stderrTerminal = false, const fs::path& workingDir = {},
+               const std::vector<std::pair<std::string, std::string>>& environment = {});
 };
 
 // Runs in `workingDir` when one is given.

@@ -44,6 +44,14 @@ TEST(ParseShellLink, ReadsLocalAndRelativeTargets) {
          "",
          "../x.ogg",
          false},
+        {"ANSI strings are Windows-1252",
+         {.localBasePath = "/m\xFCsik/",
+          .commonSuffix = "\x80.mp3",
+          .relativePath = "Caf\xE9.wav",
+          .wideStrings = false},
+         "/müsik/€.mp3",
+         "Café.wav",
+         false},
         {"network share only", {.networkOnly = true, .relativePath = "a.mp3"}, "", "a.mp3", true},
     };
     for (const Case& c : cases) {

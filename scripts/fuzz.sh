@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 30), as many
+# at once as there are cores. Seeds are the fixture files (read where they lie) and the inputs
+# make_fuzz_seeds writes; what a run adds stays in build-fuzz/corpus for the next run. A crash,
+# a leak, a timeout or a sanitizer report fails the run and prints the input that caused it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-30}
+build=${FUZZ_BUILD:-build-fuzz}
+fixtures=$PWD/tests/fixtures
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSONALTO_FUZZ=ON -DSONALTO_TESTS=OFF -DSONALTO_GUI=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target fuzzers
+
+generated=$build/seeds
+rm -rf "$generated"
+"$build/fuzz/make_fuzz_seeds" "$generated"
+
+# Comma-separated seed files of a target, from shell patterns.
+seeds_of() {
+  local files=()
+  shopt -s nullglob globstar
+  for pattern in "$@"; do files+=($pattern); done
+  shopt -u nullglob globstar
+  local IFS=,
+  echo "${files[*]}"
+}
+
+declare -A seeds=(
+  [wav_reader_fuzzer]=$(seeds_of "$fixtures/**/*.wav")
+  [mp3_decoder_fuzzer]=$(seeds_of "$fixtures/**/*.mp3")
+  [ogg_decoder_fuzzer]=$(seeds_of "$fixtures/**/*.ogg")
+  [id3v1_fuzzer]=$(seeds_of "$fixtures/tags/*.mp3" "$fixtures/stream/id3v1.mp3")
+  [vorbis_comment_fuzzer]=$(seeds_of "$fixtures/tags/*.ogg" "$generated/settings/*.ini")
+  [shell_link_fuzzer]=$(seeds_of "$generated/shell_link/*.lnk")
+  [settings_fuzzer]=$(seeds_of "$generated/settings/*.ini")
+)
+targets=(wav_reader_fuzzer mp3_decoder_fuzzer ogg_decoder_fuzzer id3v1_fuzzer
+  vorbis_comment_fuzzer shell_link_fuzzer settings_fuzzer)
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
+
+run_one() {
+  local target=$1
+  local corpus=$build/corpus/$target artifacts=$build/artifacts/$target/
+  mkdir -p "$corpus" "$artifacts"
+  rm -f "$artifacts"/*
+  "$build/fuzz/$target" "$corpus" -seed_inputs="${seeds[$target]}" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    -artifact_prefix="$artifacts" -print_final_stats=1 >"$build/$target.log" 2>&1
+}
+
+pids=()
+for target in "${targets[@]}"; do
+  while (($(jobs -rp | wc -l) >= $(nproc))); do wait -n || true; done
+  run_one "$target" &
+  pids+=($!)
+done
+failed=()
+for i in "${!targets[@]}"; do
+  wait "${pids[$i]}" || failed+=("${targets[$i]}")
+done
+
+printf '%-24s %12s %8s %8s\n' target executions edges corpus
+for target in "${targets[@]}"; do
+  log=$build/$target.log
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  edges=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | cut -d' ' -f2)
+  units=$(find "$build/corpus/$target" -type f | wc -l)
+  printf '%-24s %12s %8s %8s\n' "$target" "${runs:-?}" "${edges:-?}" "$units"
+done
+
+for target in "${failed[@]}"; do
+  echo
+  echo "=== $target failed; its report:"
+  grep -vE '^#[0-9]+' "$build/$target.log" | tail -60
+  for input in "$build/artifacts/$target"/*; do
+    [[ -f $input ]] || continue
+    echo "--- reproducer $input (rerun: $build/fuzz/$target $input), base64:"
+    base64 -w 76 "$input" | head -200
+  done
+done
+((${#failed[@]} == 0))
