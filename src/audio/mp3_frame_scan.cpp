@@ -1,5 +1,8 @@
 #include "audio/mp3_frame_scan.h"
 
+#include <sys/types.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -26,45 +29,80 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path, bool& ok) {
-    std::vector<uint8_t> bytes;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    ok = file != nullptr;
-    if (!ok) return bytes;
-    std::array<uint8_t, 65536> block{};
-    while (const std::size_t read = std::fread(block.data(), 1, block.size(), file.get())) {
-        bytes.insert(bytes.end(), block.begin(), block.begin() + read);
+// A file's bytes by offset, read forward through a window, so that memory stays small whatever
+// the file's length. A request before the window reads again from there.
+class ForwardReader {
+  public:
+    bool Open(const std::string& path) {
+        file_.reset(std::fopen(path.c_str(), "rb"));
+        if (!file_ || ::fseeko(file_.get(), 0, SEEK_END) != 0) return false;
+        const off_t end = ::ftello(file_.get());
+        if (end < 0 || ::fseeko(file_.get(), 0, SEEK_SET) != 0) return false;
+        size_ = static_cast<std::size_t>(end);
+        return true;
     }
-    ok = !std::ferror(file.get());
-    return bytes;
-}
+
+    std::size_t size() const { return size_; }
+
+    // `count` bytes at `offset`; null when they are not all in the file or cannot be read.
+    const uint8_t* At(std::size_t offset, std::size_t count) {
+        if (offset + count > size_) return nullptr;
+        if (offset < base_ || offset > base_ + window_.size()) {
+            if (::fseeko(file_.get(), static_cast<off_t>(offset), SEEK_SET) != 0) return nullptr;
+            window_.clear();
+            base_ = offset;
+        }
+        if (offset + count > base_ + window_.size()) {
+            window_.erase(window_.begin(), window_.begin() + static_cast<long>(offset - base_));
+            base_ = offset;
+            while (window_.size() < count) {
+                std::array<uint8_t, kBlockBytes> block{};
+                const std::size_t read = std::fread(block.data(), 1, block.size(), file_.get());
+                if (read == 0) return nullptr;
+                window_.insert(window_.end(), block.begin(), block.begin() + read);
+            }
+        }
+        return window_.data() + (offset - base_);
+    }
+
+  private:
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::size_t size_ = 0;
+    std::size_t base_ = 0;  // file offset of window_[0]
+    std::vector<uint8_t> window_;
+};
 
 bool SameStream(const MpegFrameHeader& a, const MpegFrameHeader& b) {
     return a.version == b.version && a.layer == b.layer && a.sampleRate == b.sampleRate;
 }
 
 // The header at `at` when it is a frame of the stream `like` (or of any stream).
-std::optional<MpegFrameHeader> FrameAt(const std::vector<uint8_t>& bytes, std::size_t at,
+std::optional<MpegFrameHeader> FrameAt(ForwardReader& file, std::size_t at,
                                        const MpegFrameHeader* like = nullptr) {
-    if (at + 4 > bytes.size()) return std::nullopt;
-    auto header = ParseFrameHeader(std::span(bytes).subspan(at, 4));
+    const uint8_t* word = file.At(at, 4);
+    if (!word) return std::nullopt;
+    auto header = ParseFrameHeader(std::span(word, 4));
     if (!header || header->bitRate == 0 || (like && !SameStream(*header, *like))) {
         return std::nullopt;
     }
-    if (at + static_cast<std::size_t>(header->frameBytes) > bytes.size() + 1) return std::nullopt;
+    if (at + static_cast<std::size_t>(header->frameBytes) > file.size() + 1) return std::nullopt;
     return header;
 }
 
-bool RunStartsAt(const std::vector<uint8_t>& bytes, std::size_t at) {
-    const auto first = FrameAt(bytes, at);
+bool IsId3v1At(ForwardReader& file, std::size_t at) {
+    const uint8_t* tag = file.At(at, 3);
+    return at + 128 == file.size() && tag && std::memcmp(tag, "TAG", 3) == 0;
+}
+
+bool RunStartsAt(ForwardReader& file, std::size_t at) {
+    const auto first = FrameAt(file, at);
     if (!first) return false;
     std::size_t next = at + first->frameBytes;
     for (int frame = 1; frame < kConsecutiveFrames; ++frame) {
-        const auto header = FrameAt(bytes, next, &*first);
+        const auto header = FrameAt(file, next, &*first);
         // A short stream that ends cleanly after its frames is a stream too.
-        if (!header)
-            return next >= bytes.size() ||
-                   (next + 128 == bytes.size() && std::memcmp(&bytes[next], "TAG", 3) == 0);
+        if (!header) return next >= file.size() || IsId3v1At(file, next);
         next += header->frameBytes;
     }
     return true;
@@ -75,22 +113,23 @@ uint32_t BigEndian32(const uint8_t* p) {
 }
 
 // The frame count of a Xing/Info or VBRI header in the frame at `at`; nothing when it has none.
-std::optional<uint32_t> VbrHeaderFrames(const std::vector<uint8_t>& bytes, std::size_t at,
+std::optional<uint32_t> VbrHeaderFrames(ForwardReader& file, std::size_t at,
                                         const MpegFrameHeader& header, bool& xingSaysVbr) {
     const std::size_t sideInfo = header.version == 1 ? (header.channels() == 1 ? 17 : 32)
                                                      : (header.channels() == 1 ? 9 : 17);
-    const std::size_t xing = at + 4 + sideInfo;
-    if (xing + 12 <= bytes.size() &&
-        (std::memcmp(&bytes[xing], "Xing", 4) == 0 || std::memcmp(&bytes[xing], "Info", 4) == 0)) {
-        xingSaysVbr = std::memcmp(&bytes[xing], "Xing", 4) == 0;
-        const uint32_t flags = BigEndian32(&bytes[xing + 4]);
-        if ((flags & 1) == 0) return 0;  // a Xing frame without a count: not audio either
-        return BigEndian32(&bytes[xing + 8]);
+    if (const uint8_t* xing = file.At(at + 4 + sideInfo, 12)) {
+        if (std::memcmp(xing, "Xing", 4) == 0 || std::memcmp(xing, "Info", 4) == 0) {
+            xingSaysVbr = std::memcmp(xing, "Xing", 4) == 0;
+            const uint32_t flags = BigEndian32(xing + 4);
+            if ((flags & 1) == 0) return 0;  // a Xing frame without a count: not audio either
+            return BigEndian32(xing + 8);
+        }
     }
-    const std::size_t vbri = at + 4 + 32;
-    if (vbri + 18 <= bytes.size() && std::memcmp(&bytes[vbri], "VBRI", 4) == 0) {
-        xingSaysVbr = true;
-        return BigEndian32(&bytes[vbri + 14]);
+    if (const uint8_t* vbri = file.At(at + 4 + 32, 18)) {
+        if (std::memcmp(vbri, "VBRI", 4) == 0) {
+            xingSaysVbr = true;
+            return BigEndian32(vbri + 14);
+        }
     }
     return std::nullopt;
 }
@@ -127,30 +166,29 @@ std::optional<MpegFrameHeader> ParseFrameHeader(std::span<const uint8_t> w) {
 }
 
 std::optional<Mp3FrameScan> ScanMp3Frames(const std::string& path) {
-    bool ok = false;
-    const std::vector<uint8_t> bytes = ReadWholeFile(path, ok);
-    if (!ok) return std::nullopt;
+    ForwardReader file;
+    if (!file.Open(path)) return std::nullopt;
 
     std::size_t at = 0;
-    if (bytes.size() >= 10 && std::memcmp(bytes.data(), "ID3", 3) == 0) {
-        const std::size_t size = (std::size_t{bytes[6] & 0x7Fu} << 21) |
-                                 (std::size_t{bytes[7] & 0x7Fu} << 14) |
-                                 (std::size_t{bytes[8] & 0x7Fu} << 7) | (bytes[9] & 0x7Fu);
-        at = 10 + size + ((bytes[5] & 0x10) ? 10 : 0);
+    if (const uint8_t* id3 = file.At(0, 10); id3 && std::memcmp(id3, "ID3", 3) == 0) {
+        const std::size_t size = (std::size_t{id3[6] & 0x7Fu} << 21) |
+                                 (std::size_t{id3[7] & 0x7Fu} << 14) |
+                                 (std::size_t{id3[8] & 0x7Fu} << 7) | (id3[9] & 0x7Fu);
+        at = 10 + size + ((id3[5] & 0x10) ? 10 : 0);
     }
-    const std::size_t searchEnd = std::min(bytes.size(), at + kSearchLimit);
-    while (at < searchEnd && !RunStartsAt(bytes, at)) ++at;
+    const std::size_t searchEnd = std::min(file.size(), at + kSearchLimit);
+    while (at < searchEnd && !RunStartsAt(file, at)) ++at;
     if (at >= searchEnd) return std::nullopt;
 
     Mp3FrameScan scan;
-    const MpegFrameHeader stream = *FrameAt(bytes, at);
+    const MpegFrameHeader stream = *FrameAt(file, at);
     bool xingSaysVbr = false;
-    const std::optional<uint32_t> headerFrames = VbrHeaderFrames(bytes, at, stream, xingSaysVbr);
+    const std::optional<uint32_t> headerFrames = VbrHeaderFrames(file, at, stream, xingSaysVbr);
     if (headerFrames) at += stream.frameBytes;  // the information frame holds no audio
 
     uint64_t audioBytes = 0;
     bool firstTaken = false;
-    while (const auto header = FrameAt(bytes, at, &stream)) {
+    while (const auto header = FrameAt(file, at, &stream)) {
         if (!firstTaken) scan.first = *header;
         firstTaken = true;
         scan.variableBitRate = scan.variableBitRate || header->bitRate != scan.first.bitRate;

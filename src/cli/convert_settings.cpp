@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include "audio/genres.h"
 #include "base/file_queries.h"
 #include "cli/plain_options.h"
 #include "filelist/list_paths.h"

@@ -15,57 +15,46 @@ namespace keys = settings_keys;
 
 // The stored names of one target format's fields; nullptr where the format has none.
 struct FormatFields {
-    const char* formatName;
-    const char* autoParam;
-    const char* bitRate;
-    int32_t bitRateScale;  // stored value per kbit/s
-    const char* sampleRate;
-    const char* channels;
-    const char* bits;
-    const char* amplify;
-    const char* level;
-    const char* tagOption;
-    const char* tag;
+    const char* autoParam = nullptr;
+    const char* bitRate = nullptr;
+    int32_t bitRateScale = 1;  // stored value per kbit/s
+    const char* sampleRate = nullptr;
+    const char* channels = nullptr;
+    const char* bits = nullptr;
+    const char* amplify = nullptr;
+    const char* level = nullptr;
+    const char* tagOption = nullptr;
+    const char* tag = nullptr;
 };
 
 FormatFields FieldsOf(FormatCode format) {
     if (format == FORMAT_OGG) {
-        return {"OGG",
-                keys::kAutoDestOGGEncodingParam,
-                keys::kOGGBitRate,
-                1000,
-                keys::kOGGSampleRate,
-                keys::kOGGChannels,
-                nullptr,
-                keys::kAmplifyOGG,
-                keys::kAmplifyOGGCoeff,
-                keys::kOGGID3TagOpt,
-                keys::kOGGID3Tag};
+        return {.autoParam = keys::kAutoDestOGGEncodingParam,
+                .bitRate = keys::kOGGBitRate,
+                .bitRateScale = 1000,
+                .sampleRate = keys::kOGGSampleRate,
+                .channels = keys::kOGGChannels,
+                .amplify = keys::kAmplifyOGG,
+                .level = keys::kAmplifyOGGCoeff,
+                .tagOption = keys::kOGGID3TagOpt,
+                .tag = keys::kOGGID3Tag};
     }
     if (format == FORMAT_MP3) {
-        return {"MP3",
-                keys::kAutoDestMP3EncodingParam,
-                keys::kMP3BitRate,
-                1,
-                keys::kMP3SampleRate,
-                keys::kMP3ChannelMode,
-                nullptr,
-                keys::kAmplifyMP3,
-                keys::kAmplifyMP3Coeff,
-                keys::kID3TagOpt,
-                keys::kID3Tag};
+        return {.autoParam = keys::kAutoDestMP3EncodingParam,
+                .bitRate = keys::kMP3BitRate,
+                .sampleRate = keys::kMP3SampleRate,
+                .channels = keys::kMP3ChannelMode,
+                .amplify = keys::kAmplifyMP3,
+                .level = keys::kAmplifyMP3Coeff,
+                .tagOption = keys::kID3TagOpt,
+                .tag = keys::kID3Tag};
     }
-    return {"WAV",
-            keys::kAutoDestWAVEncodingParam,
-            nullptr,
-            1,
-            keys::kWAVSampleRate,
-            keys::kWAVChannelNum,
-            keys::kWAVBitsPerSample,
-            keys::kAmplifyWAV,
-            keys::kAmplifyWAVCoeff,
-            nullptr,
-            nullptr};
+    return {.autoParam = keys::kAutoDestWAVEncodingParam,
+            .sampleRate = keys::kWAVSampleRate,
+            .channels = keys::kWAVChannelNum,
+            .bits = keys::kWAVBitsPerSample,
+            .amplify = keys::kAmplifyWAV,
+            .level = keys::kAmplifyWAVCoeff};
 }
 
 class PlainSetter {

@@ -180,7 +180,7 @@ std::optional<std::string> RuleRefusal(const SettingRule& rule, int32_t value) {
             break;
         case ValueKind::Folder:
         case ValueKind::TagText:
-            return "expected text";
+            return "expected text, not a number";
     }
     std::string refusal = "expected " + AllowedValuesText(rule);
     if (!rule.unit.empty()) refusal += " (" + rule.unit + ")";

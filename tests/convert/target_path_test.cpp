@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "base/file_queries.h"
@@ -335,6 +336,56 @@ TEST(PrepareTargetPath, RefusesNamesLongerThanThePlatformAllows) {
     settings.DestSpecifiedFolder = root.path() + "/" + std::string(4200, 'd');
     EXPECT_EQ(Prepare(settings, entry, FORMAT_WAV, status), 0);
     EXPECT_EQ(status, "Failed to create folder \"" + settings.DestSpecifiedFolder + "\"");
+}
+
+}  // namespace
+}  // namespace sonalto
+
+namespace sonalto {
+namespace {
+
+// A dry run decides what a real run decides, and leaves the disk as it was; a file's own folder
+// under the output folder replaces CreateDirs; replacing only older targets keeps a newer one.
+TEST(PrepareTargetPathRules, DryRunSubfolderAndReplaceOnlyOlder) {
+    using namespace std::chrono_literals;
+    test::ScopedFolder root;
+    const std::string source = root.Write("music/a.wav", "source");
+    AppSettings settings;
+    settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
+    settings.DestSpecifiedFolder = root / "out";
+    settings.CreateDirs = 1;
+
+    BatchRules dry;
+    dry.dryRun = true;
+    const PreparedTarget planned =
+        PrepareTargetPath(settings, source, FORMAT_OGG, {}, EarlierTargets::PassOver, dry, "x/y/");
+    EXPECT_EQ(planned.path, root / "out/x/y/a.ogg");
+    EXPECT_FALSE(std::filesystem::exists(root / "out"));
+
+    const PreparedTarget real =
+        PrepareTargetPath(settings, source, FORMAT_OGG, {}, EarlierTargets::PassOver, {}, "x/y/");
+    EXPECT_EQ(real.path, planned.path);
+    EXPECT_TRUE(std::filesystem::is_directory(root / "out/x/y"));
+
+    settings.TargetExistsOpt = TARGET_EXISTS_OVERWRITE;
+    BatchRules olderOnly;
+    olderOnly.replaceOnlyOlder = true;
+    const std::string target = root.Write("out/x/y/a.ogg", "kept");
+    for (const bool targetOlder : {true, false}) {
+        SCOPED_TRACE(targetOlder);
+        const auto now = std::filesystem::file_time_type::clock::now();
+        std::filesystem::last_write_time(target, targetOlder ? now - 1h : now + 1h);
+        std::filesystem::last_write_time(source, now);
+        const PreparedTarget decided = PrepareTargetPath(
+            settings, source, FORMAT_OGG, {}, EarlierTargets::PassOver, olderOnly, "x/y/");
+        if (targetOlder) {
+            EXPECT_EQ(decided.path, target);
+        } else {
+            ASSERT_FALSE(decided.accepted());
+            EXPECT_EQ(decided.refusal->outcome, FileOutcome::TargetExistsSkipped);
+            EXPECT_EQ(decided.refusal->failedPath, target);
+        }
+    }
 }
 
 }  // namespace
