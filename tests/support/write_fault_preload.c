@@ -171,7 +171,7 @@ ssize_t pwrite64(int fd, const void* bytes, size_t size, off64_t offset) {
 size_t fwrite(const void* bytes, size_t size, size_t count, FILE* file) {
     int fail = 0;
     const size_t total = size * count;
-    const size_t allowed = Allowed(file != NULL ? fileno(file) : -1, total, &fail);
+    const size_t allowed = Allowed(fileno(file), total, &fail);
     if (!fail) return NEXT(fwrite)(bytes, size, count, file);
     const size_t stored = size > 0 ? NEXT(fwrite)(bytes, 1, allowed, file) / size : 0;
     errno = FaultErrno();

@@ -200,8 +200,8 @@ TEST(BatchThreads, AFileWaitsForTheEarlierFileThatReplacesItsSource) {
         AppSettings settings;
         settings.ConvertAllPairs = 1;
         settings.TargetExistsOpt = TARGET_EXISTS_OVERWRITE;
-        const std::vector<BatchFile> files{{0, folder / "x.ogg", FORMAT_OGG, 0},
-                                           {1, folder / "x.mp3", FORMAT_MP3, 0}};
+        const std::vector<BatchFile> files{{0, folder / "x.ogg", FORMAT_OGG, 0, {}},
+                                           {1, folder / "x.mp3", FORMAT_MP3, 0, {}}};
         SharedObserver observer;
         CancelFlag cancel;
         const auto results =
