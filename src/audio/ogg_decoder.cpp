@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "audio/tag_info.h"
+#include "base/system_message.h"
 #include "base/text_encoding.h"
 
 namespace sonalto {
@@ -42,9 +43,15 @@ void COggDecoder::Close() {
 
 bool COggDecoder::Open(const std::string& path) {
     Close();
+    openFailure.clear();
     auto file = std::make_unique<OggVorbis_File>();
     // On failure the library has closed the file and cleared the record itself.
-    if (ov_fopen(path.c_str(), file.get()) < 0) return false;
+    if (ov_fopen(path.c_str(), file.get()) < 0) {
+        const std::string unreadable = OpenForReadingFailure(path);
+        openFailure = unreadable.empty() ? "not a readable OGG Vorbis file"
+                                         : "cannot open the file: " + unreadable;
+        return false;
+    }
     file_.reset(file.release());
 
     if (const vorbis_comment* record = ov_comment(file_.get(), -1)) {

@@ -41,6 +41,8 @@ class COggDecoder {
     std::vector<std::string> comments;  // "KEY=value", UTF-8, each at most 1023 bytes
     std::string vendor;                 // as stored
     uint32_t totalSamples = 0;
+    // Why the last Open failed, in a few words; empty after a success.
+    std::string openFailure;
 
     // Consecutive read errors after which a stream that yields neither data nor its end is
     // treated as ended.

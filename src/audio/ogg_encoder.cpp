@@ -4,6 +4,7 @@
 #include <vorbis/codec.h>
 #include <vorbis/vorbisenc.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -62,6 +63,7 @@ struct COggEncoder::Stream {
 
 namespace {
 
+// False, with errno set by the failed write, when the page did not reach the file whole.
 bool WritePage(std::FILE* file, const ogg_page& page) {
     const auto headerSize = static_cast<std::size_t>(page.header_len);
     const auto bodySize = static_cast<std::size_t>(page.body_len);
@@ -91,9 +93,13 @@ COggEncoder::~COggEncoder() {
 
 bool COggEncoder::Open(const std::string& path) {
     Close();
+    writeError_ = 0;
     auto stream = std::make_unique<Stream>();
     stream->file.reset(std::fopen(path.c_str(), "wb"));
-    if (!stream->file) return false;
+    if (!stream->file) {
+        writeError_ = errno;
+        return false;
+    }
     stream_ = std::move(stream);
     return true;
 }
@@ -155,7 +161,7 @@ bool COggEncoder::WriteHeaders() {
     // Flush so that the audio starts on a page of its own.
     ogg_page page;
     while (ogg_stream_flush(s.ogg.get(), &page) != 0) {
-        if (!WritePage(s.file.get(), page)) s.writeFailed = true;
+        if (!WritePage(s.file.get(), page)) WriteFailed();
     }
     return !s.writeFailed;
 }
@@ -187,7 +193,7 @@ bool COggEncoder::Encode(const int16_t* left, const int16_t* right, int32_t coun
         while (vorbis_bitrate_flushpacket(s.dsp.get(), &packet) != 0) {
             ogg_stream_packetin(s.ogg.get(), &packet);
             while (!endPageWritten && ogg_stream_pageout(s.ogg.get(), &page) != 0) {
-                if (!WritePage(s.file.get(), page)) s.writeFailed = true;
+                if (!WritePage(s.file.get(), page)) WriteFailed();
                 if (ogg_page_eos(&page) != 0) endPageWritten = true;
             }
         }
@@ -195,10 +201,18 @@ bool COggEncoder::Encode(const int16_t* left, const int16_t* right, int32_t coun
     return !s.writeFailed;
 }
 
+void COggEncoder::WriteFailed() {
+    if (writeError_ == 0) writeError_ = errno;
+    if (stream_) stream_->writeFailed = true;
+}
+
 bool COggEncoder::Close() {
     bool complete = true;
     if (stream_) {
-        if (stream_->file && std::fclose(stream_->file.release()) != 0) complete = false;
+        if (stream_->file && std::fclose(stream_->file.release()) != 0) {
+            WriteFailed();
+            complete = false;
+        }
         if (stream_->writeFailed) complete = false;
         stream_.reset();
     }

@@ -33,12 +33,18 @@ class COggEncoder {
     bool Encode(const int16_t* left, const int16_t* right, int32_t count);
     // False when the file did not receive all its bytes.
     bool Close();
+    // The system's error code (errno) of the first failed create or write since Open; 0 when
+    // nothing failed.
+    int writeError() const { return writeError_; }
 
   private:
     // The libvorbis and libogg records and the file of one target, defined with the code.
     struct Stream;
 
+    void WriteFailed();
+
     std::unique_ptr<Stream> stream_;  // null while closed
+    int writeError_ = 0;
     std::mt19937 serialSource_;       // seeded once per encoder from std::random_device
     int32_t sampleRate_ = 0;
     int32_t channels_ = 0;

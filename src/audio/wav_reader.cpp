@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cerrno>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "audio/adpcm.h"
 #include "audio/gsm_block.h"
 #include "audio/little_endian.h"
 #include "audio/mp3_decoder.h"
+#include "base/system_message.h"
 
 namespace sonalto {
 namespace {
@@ -36,6 +40,12 @@ constexpr int32_t kMsHeaderBytesPerChannel = 7;
 
 bool IsAsciiLetter(int c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::string HexTag(uint16_t tag) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", tag);
+    return text;
 }
 
 uint32_t ClampToU32(uint64_t value) {
@@ -68,8 +78,12 @@ void CWavReader::ResetProperties() {
 
 bool CWavReader::Open(const std::string& path) {
     Close();
+    openFailure.clear();
     file_.reset(std::fopen(path.c_str(), "rb"));
-    if (!file_) return false;
+    if (!file_) {
+        openFailure = "cannot open the file: " + SystemMessage(errno);
+        return false;
+    }
     path_ = path;
     ResetProperties();
 
@@ -77,6 +91,7 @@ bool CWavReader::Open(const std::string& path) {
     if (std::fread(riff.data(), 1, riff.size(), file_.get()) != riff.size() ||
         std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(riff.data() + 8, "WAVE", 4) != 0) {
         Close();
+        openFailure = "not a WAV file";
         return false;
     }
 
@@ -95,7 +110,16 @@ bool CWavReader::Open(const std::string& path) {
         if (!walkOn || !SkipToNextIdentifier()) break;
     }
     Close();
+    if (openFailure.empty()) {
+        openFailure = formatAccepted_ ? "not a readable WAV file: the audio data is missing"
+                                      : "not a readable WAV file: no usable format chunk";
+    }
     return false;
+}
+
+// The words for a refused encoding: "unsupported WAV encoding: 12-bit PCM".
+void CWavReader::Refuse(const std::string& what) {
+    openFailure = "unsupported WAV encoding: " + what;
 }
 
 bool CWavReader::SkipBytes(uint64_t count) {
@@ -133,37 +157,57 @@ bool CWavReader::ReadFormatChunk(uint32_t chunkSize) {
         case kTagPcm:
             if (bitsPerSample != 8 && bitsPerSample != 16 && bitsPerSample != 24 &&
                 bitsPerSample != 32) {
+                Refuse(std::to_string(bitsPerSample) + "-bit PCM");
                 return false;
             }
-            if (channels < 1 || channels > kMaxPcmChannels) return false;
+            if (channels < 1 || channels > kMaxPcmChannels) {
+                Refuse("PCM with " + std::to_string(channels) + " channels");
+                return false;
+            }
             outBits = bitsPerSample == 8 ? 8 : 16;
             outChannels = std::min<int32_t>(channels, 2);
             break;
         case kTagFloat:
-            if (channels < 1 || channels > kMaxPcmChannels) return false;
+            if (channels < 1 || channels > kMaxPcmChannels) {
+                Refuse("float with " + std::to_string(channels) + " channels");
+                return false;
+            }
             outBits = 16;
             outChannels = std::min<int32_t>(channels, 2);
             break;
         case kTagALaw:
         case kTagMuLaw:
-            if (channels < 1 || channels > 2) return false;
+            if (channels < 1 || channels > 2) {
+                Refuse(std::string(formatTag == kTagALaw ? "A-law" : "mu-law") + " with " +
+                       std::to_string(channels) + " channels");
+                return false;
+            }
             outBits = 16;
             outChannels = channels;
             break;
         case kTagMsAdpcm:
-            if (!ReadMsAdpcmExtension(format.data(), chunkSize)) return false;
+            if (!ReadMsAdpcmExtension(format.data(), chunkSize)) {
+                Refuse("Microsoft ADPCM with a malformed format");
+                return false;
+            }
             consumed = chunkSize;
             outBits = 16;
             outChannels = channels;
             break;
         case kTagImaAdpcm:
-            if (!ReadImaAdpcmExtension(format.data(), chunkSize)) return false;
+            if (!ReadImaAdpcmExtension(format.data(), chunkSize)) {
+                Refuse("IMA ADPCM with a malformed format");
+                return false;
+            }
             consumed = chunkSize;
             outBits = 16;
             outChannels = channels;
             break;
         case kTagGsm:
-            if (!ReadGsmExtension(chunkSize)) return false;
+            if (!ReadGsmExtension(chunkSize)) {
+                Refuse("GSM 06.10 with a malformed format");
+                return false;
+            }
             consumed = kGsmFormatBytes;
             outBits = 16;
             outChannels = channels;
@@ -174,6 +218,7 @@ bool CWavReader::ReadFormatChunk(uint32_t chunkSize) {
             mpeg_ = std::make_unique<CMp3Decoder>();
             break;
         default:
+            Refuse("format tag " + HexTag(formatTag));
             return false;
     }
     formatAccepted_ = true;
@@ -272,7 +317,10 @@ bool CWavReader::StartData(uint32_t chunkSize) {
 // The MPEG decoder searches its first frame from the start of the data on this reader's own
 // stream; the stream's properties replace those of the "fmt " chunk.
 bool CWavReader::StartMpegData() {
-    if (!mpeg_->Attach(file_.get(), path_)) return false;
+    if (!mpeg_->Attach(file_.get(), path_)) {
+        openFailure = "not a readable WAV file: no MPEG audio frame in its data";
+        return false;
+    }
     outBits = 16;
     totalSamples = mpeg_->totalSamples();
     channels = static_cast<uint16_t>(mpeg_->channels());
@@ -311,6 +359,7 @@ bool CWavReader::PrepareRead() {
                 chunkReader_ = &CWavReader::ReadFloat64;
                 return PrepareFrameReader(8);
             }
+            Refuse(std::to_string(bitsPerSample) + "-bit float");
             return false;
         case kTagALaw:
         case kTagMuLaw:

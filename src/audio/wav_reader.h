@@ -49,6 +49,8 @@ class CWavReader {
     uint32_t dataRemaining = 0;
     int32_t outBits = 0;
     int32_t outChannels = 0;
+    // Why the last Open (or PrepareRead) failed, in a few words; empty after a success.
+    std::string openFailure;
 
   private:
     using ChunkReader = bool (CWavReader::*)(PcmChunk&);
@@ -59,6 +61,7 @@ class CWavReader {
 
     void ResetProperties();
     bool ReadFormatChunk(uint32_t chunkSize);
+    void Refuse(const std::string& what);
     bool ReadMsAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize);
     bool ReadImaAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize);
     bool ReadGsmExtension(uint32_t chunkSize);

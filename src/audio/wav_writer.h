@@ -38,18 +38,23 @@ class CWavWriter {
     bool Close();
 
     bool IsOpen() const { return descriptor_ >= 0; }
+    // The system's error code (errno) of the first failed create or write since Create; EFBIG
+    // when the size limit stopped the file; 0 when nothing failed.
+    int writeError() const { return writeError_; }
 
   private:
     template <typename Sample>
     bool WriteFrames(const Sample* left, const Sample* right, int32_t count);
     bool Append(const uint8_t* bytes, std::size_t size);
     bool PatchSize(uint32_t offset, uint32_t value);
+    void Fail(int code);
 
     int descriptor_ = -1;
     uint16_t channels_ = 0;
     uint64_t maxFileBytes_;
     uint64_t fileBytes_ = 0;
     bool failed_ = false;
+    int writeError_ = 0;
     std::vector<uint8_t> interleaved_;  // one chunk of frames, sized once
 };
 

@@ -29,21 +29,36 @@ class BatchFileMonitor final : public FileMonitor {
         observer_.FileProgress(index_, samplesDone, totalSamples);
     }
     bool cancelled() const override { return cancel_.requested(); }
+    void Failed(const std::string& reason) override {
+        if (reason_.empty()) reason_ = reason;
+    }
+    void Warn(const std::string& warning) override { warnings_.push_back(warning); }
+
+    const std::string& reason() const { return reason_; }
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
   private:
+    std::string reason_;
+    std::vector<std::string> warnings_;
     BatchObserver& observer_;
     int32_t index_;
     const CancelFlag& cancel_;
 };
 
 FileResult ConvertPlanned(const AppSettings& settings, const BatchFile& file, const FilePlan& plan,
-                          FileMonitor& monitor) {
+                          BatchFileMonitor& monitor) {
     if (plan.outcome) return *plan.outcome;
-    if (plan.route(settings, file.sourcePath, plan.targetPath, monitor) &&
-        TargetWritten(plan.targetPath)) {
-        return FileResult{FileOutcome::Converted, plan.targetPath, {}};
+    const bool converted = plan.route(settings, file.sourcePath, plan.targetPath, monitor);
+    if (converted && TargetWritten(plan.targetPath)) {
+        FileResult result{FileOutcome::Converted, plan.targetPath, {}};
+        result.warnings = monitor.warnings();
+        return result;
     }
-    return FileResult{FileOutcome::Failed, {}, {}};
+    FileResult failed{FileOutcome::Failed, {}, {}};
+    failed.reason = !monitor.reason().empty() ? monitor.reason()
+                    : converted               ? "the target is empty or missing"
+                                              : "the conversion failed";
+    return failed;
 }
 
 // One file of the batch from its beginning to its result.
@@ -190,6 +205,7 @@ BatchFiles FilesOfSelectedRows(const FileListModel& list, const std::vector<int>
 void ApplyResult(FileListModel& list, int row, const FileResult& result) {
     list.SetStatus(row, StatusText(result));
     list.SetTargetPath(row, result.targetPath);
+    list.SetReason(row, ReasonText(result));
 }
 
 std::optional<std::string> FirstTargetToShow(const std::vector<std::string>& targetPaths) {

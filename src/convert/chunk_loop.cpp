@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -70,6 +71,15 @@ void Scale(void* left, void* right, int32_t count, const AudioFormat& format, fl
 
 }  // namespace
 
+std::string PlayingTime(uint64_t samples, int32_t sampleRate) {
+    const uint64_t seconds = sampleRate > 0 ? samples / static_cast<uint64_t>(sampleRate) : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02llu:%02llu",
+                  static_cast<unsigned long long>(seconds / 60),
+                  static_cast<unsigned long long>(seconds % 60));
+    return text;
+}
+
 bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFactor,
                 FileMonitor& monitor) {
     const AudioFormat input = source.Format();
@@ -77,7 +87,11 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
     std::optional<Conversion> conversion;
     if (NeedsConversion(input, output)) {
         conversion.emplace(input, output);
-        if (!conversion->ready()) return false;
+        if (!conversion->ready()) {
+            monitor.Failed("cannot convert " + std::to_string(input.sampleRate) + " Hz to " +
+                           std::to_string(output.sampleRate) + " Hz");
+            return false;
+        }
     }
 
     std::array<int16_t, kMaxChunkSamples> left{};
@@ -92,7 +106,11 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
     for (;;) {
         chunk.count = 0;
         const ReadOutcome outcome = source.Read(chunk);
-        if (outcome == ReadOutcome::Error) return false;
+        if (outcome == ReadOutcome::Error) {
+            monitor.Failed("decoding error at " + PlayingTime(samplesRead, input.sampleRate) +
+                           " (sample " + std::to_string(samplesRead) + ")");
+            return false;
+        }
         if (outcome == ReadOutcome::End) break;
 
         samplesRead += static_cast<uint64_t>(std::max(chunk.count, 0));
@@ -105,10 +123,17 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
         const bool written = conversion
                                  ? conversion->Write(sink, chunk.left, chunk.right, chunk.count)
                                  : sink.Write(chunk.left, chunk.right, chunk.count);
-        if (!written) return false;
+        if (!written) {
+            monitor.Failed(sink.WriteFailure());
+            return false;
+        }
         if (chunk.endOfStream) break;
     }
-    return !conversion || conversion->Flush(sink);
+    if (conversion && !conversion->Flush(sink)) {
+        monitor.Failed(sink.WriteFailure());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace sonalto

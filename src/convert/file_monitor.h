@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace sonalto {
 
@@ -14,6 +15,12 @@ class FileMonitor {
     virtual void Progress(uint64_t samplesDone, uint64_t totalSamples) = 0;
     // True once the user asked to stop; the conversion then ends at the next chunk.
     virtual bool cancelled() const = 0;
+    // Why the file failed, told by the place where it failed ("the disk is full"). A monitor
+    // that keeps it keeps the first: later failures follow from it.
+    virtual void Failed(const std::string& reason) { static_cast<void>(reason); }
+    // Something the user should know of a file that still converts ("source ends at 00:08 of
+    // 00:10").
+    virtual void Warn(const std::string& warning) { static_cast<void>(warning); }
 };
 
 }  // namespace sonalto

@@ -17,6 +17,7 @@ class WavSource : public PcmSource {
     bool Open(const std::string& path) override {
         return reader_.Open(path) && reader_.PrepareRead();
     }
+    std::string OpenFailure() const override { return reader_.openFailure; }
     AudioFormat Format() const override {
         return {reader_.outChannels, static_cast<int32_t>(reader_.sampleRate), reader_.outBits};
     }
@@ -35,6 +36,7 @@ class WavSource : public PcmSource {
 class Mp3Source : public PcmSource {
   public:
     bool Open(const std::string& path) override { return decoder_.Open(path); }
+    std::string OpenFailure() const override { return decoder_.openFailure(); }
     AudioFormat Format() const override { return {decoder_.channels(), decoder_.sampleRate(), 16}; }
     uint32_t TotalSamples() const override { return decoder_.totalSamples(); }
     ReadOutcome Read(PcmChunk& chunk) override {
@@ -57,6 +59,7 @@ class Mp3Source : public PcmSource {
 class OggSource : public PcmSource {
   public:
     bool Open(const std::string& path) override { return decoder_.Open(path); }
+    std::string OpenFailure() const override { return decoder_.openFailure; }
     AudioFormat Format() const override {
         return {std::min(decoder_.channels, 2), decoder_.sampleRate, 16};
     }
