@@ -29,7 +29,14 @@ enum FormatTag : uint16_t {
     kTagGsm = 49,
     kTagMpeg = 80,
     kTagMpegLayer3 = 85,
+    kTagExtensible = 0xFFFE,
 };
+
+// The common end of every subformat GUID of the extensible form:
+// {0000xxxx-0000-0010-8000-00AA00389B71}, the tag's two bytes first.
+constexpr std::array<uint8_t, 14> kGuidTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                               0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+constexpr uint32_t kExtensibleFormatBytes = 40;
 
 constexpr uint32_t kFormatBytes = 16;
 constexpr int32_t kMaxPcmChannels = 8;
@@ -70,6 +77,9 @@ void CWavReader::ResetProperties() {
     formatTag = channels = blockAlign = bitsPerSample = extraSize = 0;
     sampleRate = avgBytesPerSec = totalSamples = dataSize = dataRemaining = 0;
     outBits = outChannels = 0;
+    extensible = false;
+    validBitsPerSample = 0;
+    channelMask = 0;
     blockBytes_ = blockSamples_ = blockPosition_ = 0;
     chunkReader_ = nullptr;
     sampleExpander_ = nullptr;
@@ -147,12 +157,19 @@ bool CWavReader::ReadFormatChunk(uint32_t chunkSize) {
     avgBytesPerSec = LoadLe32(format.data() + 8);
     blockAlign = LoadLe16(format.data() + 12);
     bitsPerSample = LoadLe16(format.data() + 14);
+    extensible = false;
+    validBitsPerSample = bitsPerSample;
+    channelMask = 0;
     // Only the last "fmt " chunk describes the data.
     msAdpcm_.reset();
     imaAdpcm_.reset();
     mpeg_.reset();
 
     uint32_t consumed = kFormatBytes;
+    if (formatTag == kTagExtensible) {
+        if (!ReadExtensibleFormat(chunkSize)) return false;
+        consumed = kExtensibleFormatBytes;
+    }
     switch (formatTag) {
         case kTagPcm:
             if (bitsPerSample != 8 && bitsPerSample != 16 && bitsPerSample != 24 &&
@@ -223,6 +240,59 @@ bool CWavReader::ReadFormatChunk(uint32_t chunkSize) {
     }
     formatAccepted_ = true;
     return chunkSize <= consumed || SkipBytes(chunkSize - consumed);
+}
+
+namespace {
+
+// A GUID as it is usually written: {00000001-0000-0010-8000-00AA00389B71}.
+std::string GuidText(const uint8_t* guid) {
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  LoadLe32(guid), LoadLe16(guid + 4), LoadLe16(guid + 6), guid[8], guid[9],
+                  guid[10], guid[11], guid[12], guid[13], guid[14], guid[15]);
+    return text;
+}
+
+}  // namespace
+
+// WAVE_FORMAT_EXTENSIBLE: after the 16 common bytes, the extension size (at least 22), the
+// valid bits per sample, the speaker mask and the subformat GUID, whose first two bytes are
+// the plain format tag it stands for. Only PCM, float, A-law and mu-law are taken; the plain
+// tag then replaces 0xFFFE and the file is read exactly as the plain form.
+bool CWavReader::ReadExtensibleFormat(uint32_t chunkSize) {
+    if (chunkSize < kExtensibleFormatBytes) {
+        Refuse("extensible format in a " + std::to_string(chunkSize) + "-byte format chunk");
+        return false;
+    }
+    std::array<uint8_t, kExtensibleFormatBytes - kFormatBytes> extension{};
+    if (std::fread(extension.data(), 1, extension.size(), file_.get()) != extension.size()) {
+        return false;
+    }
+    extraSize = LoadLe16(extension.data());
+    if (extraSize < kExtensibleFormatBytes - kFormatBytes - 2) {
+        Refuse("extensible format with a " + std::to_string(extraSize) + "-byte extension");
+        return false;
+    }
+    validBitsPerSample = LoadLe16(extension.data() + 2);
+    channelMask = LoadLe32(extension.data() + 4);
+    const uint8_t* guid = extension.data() + 8;
+    const uint16_t subformat = LoadLe16(guid);
+    const bool knownTag = subformat == kTagPcm || subformat == kTagFloat ||
+                          subformat == kTagALaw || subformat == kTagMuLaw;
+    if (!knownTag || std::memcmp(guid + 2, kGuidTail.data(), kGuidTail.size()) != 0) {
+        Refuse("extensible subformat " + GuidText(guid));
+        return false;
+    }
+    // Some writers leave the valid bits at 0: the container width holds then.
+    if (validBitsPerSample == 0) validBitsPerSample = bitsPerSample;
+    if (validBitsPerSample > bitsPerSample) {
+        Refuse(std::to_string(validBitsPerSample) + " valid bits in a " +
+               std::to_string(bitsPerSample) + "-bit container");
+        return false;
+    }
+    extensible = true;
+    formatTag = subformat;
+    return true;
 }
 
 // The extension must hold its size field, the samples per block, the pair count and every

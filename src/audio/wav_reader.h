@@ -49,6 +49,10 @@ class CWavReader {
     uint32_t dataRemaining = 0;
     int32_t outBits = 0;
     int32_t outChannels = 0;
+    // The extensible form (format tag 0xFFFE): formatTag then holds the subformat's plain tag.
+    bool extensible = false;
+    uint16_t validBitsPerSample = 0;  // bitsPerSample unless the extensible form says fewer
+    uint32_t channelMask = 0;         // speaker positions of the extensible form; 0 when unsaid
     // Why the last Open (or PrepareRead) failed, in a few words; empty after a success.
     std::string openFailure;
 
@@ -61,6 +65,7 @@ class CWavReader {
 
     void ResetProperties();
     bool ReadFormatChunk(uint32_t chunkSize);
+    bool ReadExtensibleFormat(uint32_t chunkSize);
     void Refuse(const std::string& what);
     bool ReadMsAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize);
     bool ReadImaAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize);
