@@ -105,18 +105,8 @@ bool COggEncoder::Open(const std::string& path) {
 }
 
 bool COggEncoder::Setup(int32_t sampleRate, int32_t channels, int32_t nominalBitRate) {
-    if (!stream_ || stream_->streaming) return false;
-    // Encode fills one or two analysis channels, never more.
-    if (channels < 1 || channels > 2) return false;
-    sampleRate_ = sampleRate;
-    channels_ = channels;
-    if (stream_->configured) {
-        // A second set-up starts from a fresh description.
-        vorbis_info_clear(stream_->info.get());
-        vorbis_info_init(stream_->info.get());
-        stream_->configured = false;
-    }
-    vorbis_info* info = stream_->info.get();
+    vorbis_info* info = FreshDescription(sampleRate, channels);
+    if (info == nullptr) return false;
     // Nominal rate only, then rate management off: libvorbis encodes at the quality it
     // associates with that rate, free to vary the rate per packet.
     if (vorbis_encode_setup_managed(info, channels, sampleRate, -1, nominalBitRate, -1) != 0) {
@@ -126,6 +116,30 @@ bool COggEncoder::Setup(int32_t sampleRate, int32_t channels, int32_t nominalBit
     if (vorbis_encode_setup_init(info) != 0) return false;
     stream_->configured = true;
     return true;
+}
+
+bool COggEncoder::SetupQuality(int32_t sampleRate, int32_t channels, float quality) {
+    vorbis_info* info = FreshDescription(sampleRate, channels);
+    if (info == nullptr) return false;
+    if (vorbis_encode_setup_vbr(info, channels, sampleRate, quality) != 0) return false;
+    if (vorbis_encode_setup_init(info) != 0) return false;
+    stream_->configured = true;
+    return true;
+}
+
+vorbis_info* COggEncoder::FreshDescription(int32_t sampleRate, int32_t channels) {
+    if (!stream_ || stream_->streaming) return nullptr;
+    // Encode fills one or two analysis channels, never more.
+    if (channels < 1 || channels > 2) return nullptr;
+    sampleRate_ = sampleRate;
+    channels_ = channels;
+    if (stream_->configured) {
+        // A second set-up starts from a fresh description.
+        vorbis_info_clear(stream_->info.get());
+        vorbis_info_init(stream_->info.get());
+        stream_->configured = false;
+    }
+    return stream_->info.get();
 }
 
 void COggEncoder::AddComments(const TagTexts& texts) {

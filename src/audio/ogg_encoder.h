@@ -8,6 +8,8 @@
 
 #include "audio/tag_texts.h"
 
+struct vorbis_info;
+
 namespace sonalto {
 
 // Writes one OGG Vorbis file from planar 16-bit chunks: libvorbis analysis with the managed
@@ -22,6 +24,9 @@ class COggEncoder {
 
     bool Open(const std::string& path);
     bool Setup(int32_t sampleRate, int32_t channels, int32_t nominalBitRate);
+    // Quality mode (-0.1 to 1.0) instead of a nominal bit rate: libvorbis's only mode at rates
+    // above 50 kHz.
+    bool SetupQuality(int32_t sampleRate, int32_t channels, float quality);
     // Each non-empty text becomes TITLE, ARTIST, ALBUM, DATE (the year), GENRE, COMMENT or
     // TRACKNUMBER (the track only when its leading number is above 0).
     void AddComments(const TagTexts& texts);
@@ -42,6 +47,8 @@ class COggEncoder {
     struct Stream;
 
     void WriteFailed();
+    // The stream description cleared for a new set-up; null when a set-up is not allowed now.
+    vorbis_info* FreshDescription(int32_t sampleRate, int32_t channels);
 
     std::unique_ptr<Stream> stream_;  // null while closed
     int writeError_ = 0;

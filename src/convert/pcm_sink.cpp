@@ -63,10 +63,15 @@ class OggSink : public PcmSink {
             failure = WriteFailure();
             return false;
         }
-        if (!encoder_.Setup(format_.sampleRate, format_.channels, target.nominalBitRate)) {
+        const bool ready =
+            target.quality
+                ? encoder_.SetupQuality(format_.sampleRate, format_.channels, *target.quality)
+                : encoder_.Setup(format_.sampleRate, format_.channels, target.nominalBitRate);
+        if (!ready) {
             failure = "the OGG encoder refused " +
                       RateAndChannels(format_.sampleRate, format_.channels) + ", " +
-                      Kbps(target.nominalBitRate);
+                      (target.quality ? "quality " + std::to_string(*target.quality)
+                                      : Kbps(target.nominalBitRate));
             return false;
         }
         const auto texts =

@@ -1,0 +1,58 @@
+// Sources as today's tools write them: each converts to every target, and ffmpeg reads the target
+// back at the source's length.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "convert/routes.h"
+#include "route_support.h"
+
+namespace sonalto {
+namespace {
+
+using test::ProbeFile;
+using test::RecordingMonitor;
+using test::ScopedFolder;
+
+std::string RealWorld(const std::string& name) {
+    return std::string(SONALTO_FIXTURES) + "/realworld/" + name;
+}
+
+FormatCode FormatOfName(const std::string& name) {
+    return name.ends_with(".ogg") ? FORMAT_OGG : name.ends_with(".mp3") ? FORMAT_MP3 : FORMAT_WAV;
+}
+
+TEST(RealWorldRoutes, EachSourceConvertsToEachTargetAtItsLength) {
+    ASSERT_TRUE(test::RequireTool("ffprobe"));
+    const struct {
+        const char* file;
+        double seconds;
+    } sources[] = {
+        {"ext_pcm24.wav", 0.1},      {"ext_pcm32.wav", 0.1},        {"ext_float32.wav", 0.1},
+        {"ext_alaw_96000.wav", 0.1}, {"ext_mulaw_96000.wav", 0.1}, {"rate_96000.wav", 0.1},
+    };
+    const struct {
+        FormatCode format;
+        const char* extension;
+    } targets[] = {{FORMAT_OGG, ".ogg"}, {FORMAT_MP3, ".mp3"}, {FORMAT_WAV, ".wav"}};
+    AppSettings settings;  // automatic set-up for every target
+    settings.ConvertAllPairs = 1;
+    for (const auto& source : sources) {
+        for (const auto& target : targets) {
+            SCOPED_TRACE(std::string(source.file) + " -> " + target.extension);
+            ScopedFolder out;
+            const std::string path = out / (std::string("t") + target.extension);
+            RecordingMonitor monitor;
+            ASSERT_TRUE(ConvertFile(FormatOfName(source.file), target.format, settings,
+                                    RealWorld(source.file), path, monitor))
+                << (monitor.failures.empty() ? "" : monitor.failures[0]);
+            const test::Probe probe = ProbeFile(path);
+            EXPECT_EQ(probe.channels, 2);
+            // MP3 frames and the encoder's delay round the length up by up to a few frames.
+            EXPECT_NEAR(probe.duration, source.seconds, target.format == FORMAT_MP3 ? 0.08 : 0.002);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sonalto
