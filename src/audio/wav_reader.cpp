@@ -14,6 +14,7 @@
 #include "audio/gsm_block.h"
 #include "audio/little_endian.h"
 #include "audio/mp3_decoder.h"
+#include "audio/stereo_downmix.h"
 #include "base/system_message.h"
 
 namespace sonalto {
@@ -457,6 +458,10 @@ bool CWavReader::PrepareRead() {
 }
 
 bool CWavReader::PrepareFrameReader(int32_t bytesPerSample) {
+    downmix_.reset();
+    if (downmixWanted_ && channels > 2 && channels <= kMaxMixChannels) {
+        downmix_ = std::make_unique<StereoDownmix>(WavSpeakers(channelMask, channels));
+    }
     blockBytes_ = channels * kMaxChunkSamples * bytesPerSample;
     blockSamples_ = outChannels * kMaxChunkSamples;
     blockBuffer_.assign(static_cast<std::size_t>(blockBytes_), 0);
@@ -484,6 +489,7 @@ bool CWavReader::ReadChunk(PcmChunk& chunk) {
 
 void CWavReader::Close() {
     chunkReader_ = nullptr;
+    downmix_.reset();
     sampleExpander_ = nullptr;
     mpeg_.reset();
     gsm_.reset();

@@ -14,6 +14,7 @@ class CImaAdpcmDecoder;
 class CMsAdpcmDecoder;
 class CGsmBlockDecoder;
 class CMp3Decoder;
+class StereoDownmix;
 
 // Opens a RIFF WAVE file, accepts or refuses its encoding, reports its properties, and delivers
 // its first two channels as 8-bit (8-bit PCM only) or 16-bit chunks. Accepted: PCM 8/16/24/32,
@@ -29,6 +30,9 @@ class CWavReader {
     CWavReader& operator=(const CWavReader&) = delete;
 
     bool Open(const std::string& path);
+    // Before PrepareRead: a file of more than two channels is mixed down to stereo (by its
+    // channel mask, or the usual WAV order) instead of delivering its first two channels.
+    void SetDownmix(bool downmix) { downmixWanted_ = downmix; }
     // Once after Open, before the first ReadChunk: chooses the chunk reader, allocates buffers.
     bool PrepareRead();
     // Up to kMaxChunkSamples samples per channel of width outBits; true when count > 0
@@ -96,6 +100,9 @@ class CWavReader {
     // MPEG data: one decoded frame per call from the MPEG decoder reading this file's stream.
     bool ReadMpeg(PcmChunk& chunk);
 
+    static constexpr std::size_t kMaxMixChannels = 8;
+    bool downmixWanted_ = false;
+    std::unique_ptr<StereoDownmix> downmix_;  // set by PrepareRead for a mixed file
     ChunkReader chunkReader_ = nullptr;
     SampleExpander sampleExpander_ = nullptr;
     std::string path_;

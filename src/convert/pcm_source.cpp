@@ -14,6 +14,7 @@ namespace {
 // WAV files: the count alone decides; a chunk may come with endOfStream already set.
 class WavSource : public PcmSource {
   public:
+    explicit WavSource(SourceOptions options) { reader_.SetDownmix(options.downmixSurround); }
     bool Open(const std::string& path) override {
         return reader_.Open(path) && reader_.PrepareRead();
     }
@@ -55,9 +56,10 @@ class Mp3Source : public PcmSource {
     CMp3Decoder decoder_;
 };
 
-// OGG Vorbis files: reads never fail; only the first two channels of a wider stream arrive.
+// OGG Vorbis files: reads never fail; a wider stream arrives as its front pair or its mix.
 class OggSource : public PcmSource {
   public:
+    explicit OggSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
     bool Open(const std::string& path) override { return decoder_.Open(path); }
     std::string OpenFailure() const override { return decoder_.openFailure; }
     AudioFormat Format() const override {
@@ -76,14 +78,14 @@ class OggSource : public PcmSource {
 
 }  // namespace
 
-std::unique_ptr<PcmSource> MakeSource(FormatCode sourceFormat) {
+std::unique_ptr<PcmSource> MakeSource(FormatCode sourceFormat, SourceOptions options) {
     switch (sourceFormat) {
         case FORMAT_WAV:
-            return std::make_unique<WavSource>();
+            return std::make_unique<WavSource>(options);
         case FORMAT_MP3:
             return std::make_unique<Mp3Source>();
         case FORMAT_OGG:
-            return std::make_unique<OggSource>();
+            return std::make_unique<OggSource>(options);
         default:
             return nullptr;
     }

@@ -32,7 +32,12 @@ class PcmSource {
     virtual SourceTags Tags() = 0;
 };
 
+// How a source delivers what it has beyond two channels.
+struct SourceOptions {
+    bool downmixSurround = false;  // mix every channel down to stereo, not only the fronts
+};
+
 // The decoder for a source format (FORMAT_*), or null for an unknown one.
-std::unique_ptr<PcmSource> MakeSource(FormatCode sourceFormat);
+std::unique_ptr<PcmSource> MakeSource(FormatCode sourceFormat, SourceOptions options = {});
 
 }  // namespace sonalto

@@ -27,7 +27,8 @@ bool Deliverable(const AudioFormat& pcm) {
 bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSettings& settings,
                  const std::string& sourcePath, const std::string& targetPath,
                  FileMonitor& monitor) {
-    const std::unique_ptr<PcmSource> source = MakeSource(sourceFormat);
+    const std::unique_ptr<PcmSource> source =
+        MakeSource(sourceFormat, SourceOptions{settings.DownmixSurround != 0});
     if (!source) {
         monitor.Failed("no decoder for this source format");
         return false;

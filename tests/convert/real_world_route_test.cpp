@@ -30,6 +30,7 @@ TEST(RealWorldRoutes, EachSourceConvertsToEachTargetAtItsLength) {
     } sources[] = {
         {"ext_pcm24.wav", 0.1},      {"ext_pcm32.wav", 0.1},        {"ext_float32.wav", 0.1},
         {"ext_alaw_96000.wav", 0.1}, {"ext_mulaw_96000.wav", 0.1}, {"rate_96000.wav", 0.1},
+        {"surround51.wav", 0.1},     {"surround51.ogg", 0.1},
     };
     const struct {
         FormatCode format;
@@ -38,8 +39,11 @@ TEST(RealWorldRoutes, EachSourceConvertsToEachTargetAtItsLength) {
     AppSettings settings;  // automatic set-up for every target
     settings.ConvertAllPairs = 1;
     for (const auto& source : sources) {
+      for (const int32_t downmix : {0, 1}) {
+        settings.DownmixSurround = downmix;
         for (const auto& target : targets) {
-            SCOPED_TRACE(std::string(source.file) + " -> " + target.extension);
+            SCOPED_TRACE(std::string(source.file) + " -> " + target.extension +
+                         (downmix ? ", mixed" : ""));
             ScopedFolder out;
             const std::string path = out / (std::string("t") + target.extension);
             RecordingMonitor monitor;
@@ -51,6 +55,7 @@ TEST(RealWorldRoutes, EachSourceConvertsToEachTargetAtItsLength) {
             // MP3 frames and the encoder's delay round the length up by up to a few frames.
             EXPECT_NEAR(probe.duration, source.seconds, target.format == FORMAT_MP3 ? 0.08 : 0.002);
         }
+      }
     }
 }
 
