@@ -46,6 +46,9 @@ class CMp3Decoder {
     int32_t bitrate() const;        // kbit/s
     int32_t mode() const;           // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
     uint32_t totalSamples() const;  // per channel; 0xFFFFFFFF when unknown
+    // True when totalSamples is what the stream's Xing or Info header states, not an estimate
+    // from the file's size.
+    bool lengthStated() const { return info_.totalframes > 0; }
     // Why the last Open failed, in a few words; empty after a success.
     const std::string& openFailure() const { return openFailure_; }
 

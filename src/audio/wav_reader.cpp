@@ -78,6 +78,7 @@ void CWavReader::ResetProperties() {
     formatTag = channels = blockAlign = bitsPerSample = extraSize = 0;
     sampleRate = avgBytesPerSec = totalSamples = dataSize = dataRemaining = 0;
     outBits = outChannels = 0;
+    lengthStated = false;
     extensible = false;
     validBitsPerSample = 0;
     channelMask = 0;
@@ -363,6 +364,7 @@ bool CWavReader::StartData(uint32_t chunkSize) {
         }
     }
     dataSize = dataRemaining = ClampToU32(bytes);
+    lengthStated = chunkSize != 0 && !mpeg_;
 
     if (mpeg_) return StartMpegData();
 

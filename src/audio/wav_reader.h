@@ -51,6 +51,9 @@ class CWavReader {
     uint32_t totalSamples = 0;
     uint32_t dataSize = 0;
     uint32_t dataRemaining = 0;
+    // True when totalSamples follows from the size the "data" chunk states: not for a size of
+    // 0 ("to the end of the file") nor for MPEG data, whose length is an estimate.
+    bool lengthStated = false;
     int32_t outBits = 0;
     int32_t outChannels = 0;
     // The extensible form (format tag 0xFFFE): formatTag then holds the subformat's plain tag.

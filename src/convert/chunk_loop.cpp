@@ -133,6 +133,13 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
         monitor.Failed(sink.WriteFailure());
         return false;
     }
+    // A source cut short still converts, but the user should learn that it is damaged. A tenth
+    // of a second of slack covers a partial last block or frame that decoders drop.
+    const uint64_t slack = static_cast<uint64_t>(std::max(input.sampleRate, 0)) / 10;
+    if (source.LengthStated() && samplesRead + slack < totalSamples) {
+        monitor.Warn("source ends at " + PlayingTime(samplesRead, input.sampleRate) + " of " +
+                     PlayingTime(totalSamples, input.sampleRate));
+    }
     return true;
 }
 

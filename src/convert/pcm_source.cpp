@@ -23,6 +23,7 @@ class WavSource : public PcmSource {
         return {reader_.outChannels, static_cast<int32_t>(reader_.sampleRate), reader_.outBits};
     }
     uint32_t TotalSamples() const override { return reader_.totalSamples; }
+    bool LengthStated() const override { return reader_.lengthStated; }
     ReadOutcome Read(PcmChunk& chunk) override {
         reader_.ReadChunk(chunk);
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
@@ -40,6 +41,7 @@ class Mp3Source : public PcmSource {
     std::string OpenFailure() const override { return decoder_.openFailure(); }
     AudioFormat Format() const override { return {decoder_.channels(), decoder_.sampleRate(), 16}; }
     uint32_t TotalSamples() const override { return decoder_.totalSamples(); }
+    bool LengthStated() const override { return decoder_.lengthStated(); }
     ReadOutcome Read(PcmChunk& chunk) override {
         if (!decoder_.Read(chunk)) {
             return chunk.endOfStream ? ReadOutcome::End : ReadOutcome::Error;

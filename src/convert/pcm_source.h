@@ -27,6 +27,9 @@ class PcmSource {
     // The PCM it delivers: 1 or 2 channels, 8 or 16 bits.
     virtual AudioFormat Format() const = 0;
     virtual uint32_t TotalSamples() const = 0;
+    // True when TotalSamples is the length the file's header states, so that a source ending
+    // well before it is cut short; false when the length is an estimate or unknown.
+    virtual bool LengthStated() const { return false; }
     virtual ReadOutcome Read(PcmChunk& chunk) = 0;
     // The tags the source carries over to a target.
     virtual SourceTags Tags() = 0;

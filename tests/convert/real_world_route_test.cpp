@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "convert/batch.h"
 #include "convert/routes.h"
 #include "route_support.h"
 
@@ -57,6 +58,45 @@ TEST(RealWorldRoutes, EachSourceConvertsToEachTargetAtItsLength) {
         }
       }
     }
+}
+
+// A source that ends before the length its header states converts what it has, with a warning.
+// OGG has no stated length (vorbisfile counts what the file holds), so a cut OGG converts as a
+// shorter one.
+TEST(RealWorldRoutes, ASourceCutShortConvertsWithAWarning) {
+    const struct {
+        const char* file;
+        FormatCode format;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"cut_wav.wav", FORMAT_WAV, {"source ends at 00:01 of 00:02"}},
+        {"cut_mp3.mp3", FORMAT_MP3, {"source ends at 00:01 of 00:02"}},
+        {"cut_ogg.ogg", FORMAT_OGG, {}},
+        {"plain_pcm16.wav", FORMAT_WAV, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ScopedFolder out;
+        AppSettings settings;
+        RecordingMonitor monitor;
+        EXPECT_TRUE(ConvertFile(c.format, FORMAT_OGG, settings, RealWorld(c.file), out / "t.ogg",
+                                monitor));
+        EXPECT_EQ(monitor.warnings, c.warnings);
+        EXPECT_EQ(monitor.failures, std::vector<std::string>{});
+    }
+    // The batch hands the warning on with the converted result.
+    ScopedFolder out;
+    AppSettings settings;
+    settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
+    settings.DestSpecifiedFolder = out.path();
+    test::RecordingObserver observer;
+    CancelFlag cancel;
+    const std::vector<FileResult> results = RunBatch(
+        settings, {BatchFile{0, RealWorld("cut_wav.wav"), FORMAT_WAV, 0}}, FORMAT_OGG, observer,
+        cancel);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].outcome, FileOutcome::Converted);
+    EXPECT_EQ(results[0].warnings, std::vector<std::string>{"source ends at 00:01 of 00:02"});
 }
 
 }  // namespace
