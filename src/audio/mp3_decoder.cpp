@@ -1,5 +1,7 @@
 #include "audio/mp3_decoder.h"
 
+#include <cerrno>
+
 #include <lame/lame.h>
 
 #include <cstdarg>
@@ -10,6 +12,7 @@
 #include "audio/lame_decode_lock.h"
 #include "audio/lame_warm_up.h"
 #include "audio/mp3_frame_scan.h"
+#include "base/system_message.h"
 
 namespace sonalto {
 
@@ -49,11 +52,17 @@ CMp3Decoder::~CMp3Decoder() {
 
 bool CMp3Decoder::Open(const std::string& path) {
     Close();
+    openFailure_.clear();
     path_ = path;
     ownedFile_.reset(std::fopen(path.c_str(), "rb"));
-    if (!ownedFile_) return false;
+    if (!ownedFile_) {
+        openFailure_ = "cannot open the file: " + SystemMessage(errno);
+        return false;
+    }
     stream_ = ownedFile_.get();
-    return StartStream();
+    if (StartStream()) return true;
+    openFailure_ = "not a readable MP3 file: no MPEG audio frame found";
+    return false;
 }
 
 bool CMp3Decoder::Attach(std::FILE* stream, const std::string& path) {

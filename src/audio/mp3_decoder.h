@@ -46,6 +46,11 @@ class CMp3Decoder {
     int32_t bitrate() const;        // kbit/s
     int32_t mode() const;           // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
     uint32_t totalSamples() const;  // per channel; 0xFFFFFFFF when unknown
+    // True when totalSamples is what the stream's Xing or Info header states, not an estimate
+    // from the file's size.
+    bool lengthStated() const { return info_.totalframes > 0; }
+    // Why the last Open failed, in a few words; empty after a success.
+    const std::string& openFailure() const { return openFailure_; }
 
   private:
     // Fields of LAME's mp3data_struct that the decoder fills while the stream opens.
@@ -84,6 +89,7 @@ class CMp3Decoder {
 
     std::optional<std::array<uint8_t, 128>> id3v1_;
     std::string path_;
+    std::string openFailure_;
     StreamInfo info_;
     OwnedFile ownedFile_;
     // ownedFile_, or the caller's stream after Attach (never closed here).

@@ -1,5 +1,7 @@
 #include "audio/mp3_encoder.h"
 
+#include <cerrno>
+
 #include <lame/lame.h>
 
 #include <algorithm>
@@ -30,8 +32,12 @@ CMp3Encoder::~CMp3Encoder() {
 
 bool CMp3Encoder::Open(const std::string& path) {
     Close();
+    writeError_ = 0;
     file_.reset(std::fopen(path.c_str(), "wb"));
-    if (!file_) return false;
+    if (!file_) {
+        writeError_ = errno;
+        return false;
+    }
     WarmUpLame();
     lame_.reset(lame_init());
     if (!lame_) {
@@ -84,7 +90,9 @@ void CMp3Encoder::SetId3v1Tag(const std::array<uint8_t, 128>& block) {
 }
 
 bool CMp3Encoder::WriteAll(const unsigned char* bytes, std::size_t size) {
-    return std::fwrite(bytes, 1, size, file_.get()) == size;
+    if (std::fwrite(bytes, 1, size, file_.get()) == size) return true;
+    if (writeError_ == 0) writeError_ = errno;
+    return false;
 }
 
 bool CMp3Encoder::Encode(const int16_t* left, const int16_t* right, int32_t count) {
@@ -123,7 +131,10 @@ bool CMp3Encoder::Close() {
         }
     }
     if (tag_ && !WriteAll(tag_->data(), tag_->size())) complete = false;
-    if (std::fclose(file_.release()) != 0) complete = false;
+    if (std::fclose(file_.release()) != 0) {
+        if (writeError_ == 0) writeError_ = errno;
+        complete = false;
+    }
     tag_.reset();
     lame_.reset();
     started_ = false;

@@ -35,6 +35,9 @@ class CMp3Encoder {
     // Flushes the encoder and appends the tag block; false when the file did not receive all
     // its bytes. Does nothing (true) when no file is open.
     bool Close();
+    // The system's error code (errno) of the first failed create or write since Open; 0 when
+    // nothing failed.
+    int writeError() const { return writeError_; }
 
   private:
     struct FileCloser {
@@ -48,6 +51,7 @@ class CMp3Encoder {
 
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::unique_ptr<lame_global_flags, LameCloser> lame_;
+    int writeError_ = 0;
     bool started_ = false;               // lame_init_params succeeded
     std::vector<unsigned char> output_;  // encoded frames of one call, sized at Open
     std::optional<std::array<uint8_t, 128>> tag_;

@@ -3,9 +3,12 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "audio/stereo_downmix.h"
 #include "audio/tag_info.h"
+#include "base/system_message.h"
 #include "base/text_encoding.h"
 
 namespace sonalto {
@@ -15,6 +18,11 @@ namespace {
 // Each comment is looked at through a 1024-byte window: at most 1023 bytes of it.
 constexpr size_t kMaxCommentBytes = 1023;
 constexpr int kMonoReadBytes = kMaxChunkSamples * 2;
+
+// A mixed level back to a sample, rounded; the mix cannot exceed full scale.
+int16_t ToSample(float level) {
+    return static_cast<int16_t>(std::clamp<long>(std::lround(level), -32768, 32767));
+}
 
 }  // namespace
 
@@ -42,9 +50,15 @@ void COggDecoder::Close() {
 
 bool COggDecoder::Open(const std::string& path) {
     Close();
+    openFailure.clear();
     auto file = std::make_unique<OggVorbis_File>();
     // On failure the library has closed the file and cleared the record itself.
-    if (ov_fopen(path.c_str(), file.get()) < 0) return false;
+    if (ov_fopen(path.c_str(), file.get()) < 0) {
+        const std::string unreadable = OpenForReadingFailure(path);
+        openFailure = unreadable.empty() ? "not a readable OGG Vorbis file"
+                                         : "cannot open the file: " + unreadable;
+        return false;
+    }
     file_.reset(file.release());
 
     if (const vorbis_comment* record = ov_comment(file_.get(), -1)) {
@@ -71,6 +85,10 @@ bool COggDecoder::Open(const std::string& path) {
         bitrateUpper = static_cast<int32_t>(info->bitrate_upper);
         bitrateNominal = static_cast<int32_t>(info->bitrate_nominal);
         bitrateLower = static_cast<int32_t>(info->bitrate_lower);
+    }
+    mix_.reset();
+    if (downmix_ && channels > 2 && channels <= static_cast<int32_t>(kMaxMixChannels)) {
+        mix_ = std::make_unique<StereoDownmix>(VorbisSpeakers(channels));
     }
     // Only the low 32 bits; an unseekable or broken total (negative) wraps like any other.
     totalSamples = static_cast<uint32_t>(ov_pcm_total(file_.get(), -1));
@@ -104,12 +122,23 @@ bool COggDecoder::Read(PcmChunk& chunk) {
         const size_t frameValues = static_cast<size_t>(channels);
         auto* left = static_cast<int16_t*>(chunk.left);
         auto* right = static_cast<int16_t*>(chunk.right);
+        // In Vorbis order the centre sits between front left and front right.
+        const auto [leftChannel, rightChannel] = VorbisFrontPair(channels);
+        std::array<int16_t, kMaxMixChannels> frame{};
         int32_t frames = 0;
         for (size_t v = 0; v + frameValues <= values; v += frameValues, ++frames) {
-            int16_t pair[2];
-            std::memcpy(pair, interleaved_.data() + v * 2, sizeof pair);
-            left[frames] = pair[0];
-            if (right != nullptr) right[frames] = pair[1];
+            std::memcpy(frame.data(), interleaved_.data() + v * 2,
+                        std::min(frameValues, frame.size()) * 2);
+            if (mix_) {
+                float mixedLeft = 0;
+                float mixedRight = 0;
+                mix_->Mix(frame.data(), mixedLeft, mixedRight);
+                left[frames] = ToSample(mixedLeft);
+                if (right != nullptr) right[frames] = ToSample(mixedRight);
+            } else {
+                left[frames] = frame[static_cast<size_t>(leftChannel)];
+                if (right != nullptr) right[frames] = frame[static_cast<size_t>(rightChannel)];
+            }
         }
         chunk.count = frames;
     }

@@ -14,8 +14,10 @@ struct OggVorbis_File;
 
 namespace sonalto {
 
+class StereoDownmix;
+
 // Opens an OGG Vorbis file through vorbisfile, reports its properties and comments, and
-// delivers 16-bit PCM (the first two channels).
+// delivers 16-bit PCM: mono, stereo, or the front left and right of a wider stream.
 class COggDecoder {
   public:
     COggDecoder();
@@ -24,6 +26,9 @@ class COggDecoder {
     COggDecoder& operator=(const COggDecoder&) = delete;
 
     bool Open(const std::string& path);
+    // A stream of more than two channels is mixed down to stereo (by the Vorbis channel order)
+    // instead of delivering its front left and front right.
+    void SetDownmix(bool downmix) { downmix_ = downmix; }
     // Always true; count 0 with endOfStream 1 at the end. Writes int16_t samples.
     bool Read(PcmChunk& chunk);
     void Close();
@@ -41,6 +46,8 @@ class COggDecoder {
     std::vector<std::string> comments;  // "KEY=value", UTF-8, each at most 1023 bytes
     std::string vendor;                 // as stored
     uint32_t totalSamples = 0;
+    // Why the last Open failed, in a few words; empty after a success.
+    std::string openFailure;
 
     // Consecutive read errors after which a stream that yields neither data nor its end is
     // treated as ended.
@@ -55,6 +62,9 @@ class COggDecoder {
 
     // Set only while a stream is open; ov_clear runs when it is released.
     std::unique_ptr<OggVorbis_File, VorbisFileCloser> file_;
+    static constexpr std::size_t kMaxMixChannels = 8;
+    bool downmix_ = false;
+    std::unique_ptr<StereoDownmix> mix_;  // set at Open for a mixed stream
     // Interleaved PCM of streams with two or more channels, split into left and right.
     std::array<char, 4096> interleaved_{};
 };

@@ -4,6 +4,7 @@
 #include <vorbis/codec.h>
 #include <vorbis/vorbisenc.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -62,6 +63,7 @@ struct COggEncoder::Stream {
 
 namespace {
 
+// False, with errno set by the failed write, when the page did not reach the file whole.
 bool WritePage(std::FILE* file, const ogg_page& page) {
     const auto headerSize = static_cast<std::size_t>(page.header_len);
     const auto bodySize = static_cast<std::size_t>(page.body_len);
@@ -91,26 +93,20 @@ COggEncoder::~COggEncoder() {
 
 bool COggEncoder::Open(const std::string& path) {
     Close();
+    writeError_ = 0;
     auto stream = std::make_unique<Stream>();
     stream->file.reset(std::fopen(path.c_str(), "wb"));
-    if (!stream->file) return false;
+    if (!stream->file) {
+        writeError_ = errno;
+        return false;
+    }
     stream_ = std::move(stream);
     return true;
 }
 
 bool COggEncoder::Setup(int32_t sampleRate, int32_t channels, int32_t nominalBitRate) {
-    if (!stream_ || stream_->streaming) return false;
-    // Encode fills one or two analysis channels, never more.
-    if (channels < 1 || channels > 2) return false;
-    sampleRate_ = sampleRate;
-    channels_ = channels;
-    if (stream_->configured) {
-        // A second set-up starts from a fresh description.
-        vorbis_info_clear(stream_->info.get());
-        vorbis_info_init(stream_->info.get());
-        stream_->configured = false;
-    }
-    vorbis_info* info = stream_->info.get();
+    vorbis_info* info = FreshDescription(sampleRate, channels);
+    if (info == nullptr) return false;
     // Nominal rate only, then rate management off: libvorbis encodes at the quality it
     // associates with that rate, free to vary the rate per packet.
     if (vorbis_encode_setup_managed(info, channels, sampleRate, -1, nominalBitRate, -1) != 0) {
@@ -120,6 +116,30 @@ bool COggEncoder::Setup(int32_t sampleRate, int32_t channels, int32_t nominalBit
     if (vorbis_encode_setup_init(info) != 0) return false;
     stream_->configured = true;
     return true;
+}
+
+bool COggEncoder::SetupQuality(int32_t sampleRate, int32_t channels, float quality) {
+    vorbis_info* info = FreshDescription(sampleRate, channels);
+    if (info == nullptr) return false;
+    if (vorbis_encode_setup_vbr(info, channels, sampleRate, quality) != 0) return false;
+    if (vorbis_encode_setup_init(info) != 0) return false;
+    stream_->configured = true;
+    return true;
+}
+
+vorbis_info* COggEncoder::FreshDescription(int32_t sampleRate, int32_t channels) {
+    if (!stream_ || stream_->streaming) return nullptr;
+    // Encode fills one or two analysis channels, never more.
+    if (channels < 1 || channels > 2) return nullptr;
+    sampleRate_ = sampleRate;
+    channels_ = channels;
+    if (stream_->configured) {
+        // A second set-up starts from a fresh description.
+        vorbis_info_clear(stream_->info.get());
+        vorbis_info_init(stream_->info.get());
+        stream_->configured = false;
+    }
+    return stream_->info.get();
 }
 
 void COggEncoder::AddComments(const TagTexts& texts) {
@@ -155,7 +175,7 @@ bool COggEncoder::WriteHeaders() {
     // Flush so that the audio starts on a page of its own.
     ogg_page page;
     while (ogg_stream_flush(s.ogg.get(), &page) != 0) {
-        if (!WritePage(s.file.get(), page)) s.writeFailed = true;
+        if (!WritePage(s.file.get(), page)) WriteFailed();
     }
     return !s.writeFailed;
 }
@@ -187,7 +207,7 @@ bool COggEncoder::Encode(const int16_t* left, const int16_t* right, int32_t coun
         while (vorbis_bitrate_flushpacket(s.dsp.get(), &packet) != 0) {
             ogg_stream_packetin(s.ogg.get(), &packet);
             while (!endPageWritten && ogg_stream_pageout(s.ogg.get(), &page) != 0) {
-                if (!WritePage(s.file.get(), page)) s.writeFailed = true;
+                if (!WritePage(s.file.get(), page)) WriteFailed();
                 if (ogg_page_eos(&page) != 0) endPageWritten = true;
             }
         }
@@ -195,10 +215,18 @@ bool COggEncoder::Encode(const int16_t* left, const int16_t* right, int32_t coun
     return !s.writeFailed;
 }
 
+void COggEncoder::WriteFailed() {
+    if (writeError_ == 0) writeError_ = errno;
+    if (stream_) stream_->writeFailed = true;
+}
+
 bool COggEncoder::Close() {
     bool complete = true;
     if (stream_) {
-        if (stream_->file && std::fclose(stream_->file.release()) != 0) complete = false;
+        if (stream_->file && std::fclose(stream_->file.release()) != 0) {
+            WriteFailed();
+            complete = false;
+        }
         if (stream_->writeFailed) complete = false;
         stream_.reset();
     }

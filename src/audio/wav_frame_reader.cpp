@@ -1,10 +1,13 @@
 // Frame readers of CWavReader: PCM, float and G.711 data, one file read of up to 1152 frames
 // per call, reduced to the first two channels.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 #include "audio/little_endian.h"
+#include "audio/stereo_downmix.h"
 #include "audio/wav_reader.h"
 
 namespace sonalto {
@@ -19,6 +22,25 @@ int16_t FloatToSample(double value) {
     if (std::isnan(value)) return 0;
     const double clipped = std::clamp(value, -1.0, 1.0);
     return static_cast<int16_t>(static_cast<int32_t>(clipped * 2147483647.0) >> 16);
+}
+
+float Centred(int16_t sample) {
+    return sample;
+}
+float Centred(uint8_t sample) {
+    return static_cast<float>(sample) - 128.0f;
+}
+
+// A mixed level back to a sample, rounded; the mix cannot exceed full scale, so the clamp only
+// catches rounding at the very edge.
+template <typename Sample>
+Sample FromCentred(float level) {
+    const long rounded = std::lround(level);
+    if constexpr (std::is_same_v<Sample, uint8_t>) {
+        return static_cast<uint8_t>(std::clamp<long>(rounded + 128, 0, 255));
+    } else {
+        return static_cast<int16_t>(std::clamp<long>(rounded, -32768, 32767));
+    }
 }
 
 // Mono data in machine order can be handed over as read on little-endian hosts only.
@@ -64,10 +86,26 @@ bool CWavReader::ReadFrames(PcmChunk& chunk, int32_t bytesPerSample, Sample sile
     auto sampleAt = [&](std::size_t offset) {
         return offset + sampleBytes <= received ? decode(bytes + offset) : silence;
     };
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-        const std::size_t offset = frame * frameBytes;
-        left[frame] = sampleAt(offset);
-        if (right) right[frame] = sampleAt(offset + sampleBytes);
+    if (downmix_) {
+        // Every channel of the frame, centred on zero, into the stereo mix.
+        std::array<float, kMaxMixChannels> levels{};
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            const std::size_t offset = frame * frameBytes;
+            for (std::size_t channel = 0; channel < channels; ++channel) {
+                levels[channel] = Centred(sampleAt(offset + channel * sampleBytes));
+            }
+            float mixedLeft = 0;
+            float mixedRight = 0;
+            downmix_->Mix(levels.data(), mixedLeft, mixedRight);
+            left[frame] = FromCentred<Sample>(mixedLeft);
+            if (right) right[frame] = FromCentred<Sample>(mixedRight);
+        }
+    } else {
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            const std::size_t offset = frame * frameBytes;
+            left[frame] = sampleAt(offset);
+            if (right) right[frame] = sampleAt(offset + sampleBytes);
+        }
     }
     chunk.count = static_cast<int32_t>(frames);
     return chunk.count > 0;

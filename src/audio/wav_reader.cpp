@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cerrno>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "audio/adpcm.h"
 #include "audio/gsm_block.h"
 #include "audio/little_endian.h"
 #include "audio/mp3_decoder.h"
+#include "audio/stereo_downmix.h"
+#include "base/system_message.h"
 
 namespace sonalto {
 namespace {
@@ -25,7 +30,14 @@ enum FormatTag : uint16_t {
     kTagGsm = 49,
     kTagMpeg = 80,
     kTagMpegLayer3 = 85,
+    kTagExtensible = 0xFFFE,
 };
+
+// The common end of every subformat GUID of the extensible form:
+// {0000xxxx-0000-0010-8000-00AA00389B71}, the tag's two bytes first.
+constexpr std::array<uint8_t, 14> kGuidTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                               0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+constexpr uint32_t kExtensibleFormatBytes = 40;
 
 constexpr uint32_t kFormatBytes = 16;
 constexpr int32_t kMaxPcmChannels = 8;
@@ -36,6 +48,12 @@ constexpr int32_t kMsHeaderBytesPerChannel = 7;
 
 bool IsAsciiLetter(int c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::string HexTag(uint16_t tag) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", tag);
+    return text;
 }
 
 uint32_t ClampToU32(uint64_t value) {
@@ -60,6 +78,10 @@ void CWavReader::ResetProperties() {
     formatTag = channels = blockAlign = bitsPerSample = extraSize = 0;
     sampleRate = avgBytesPerSec = totalSamples = dataSize = dataRemaining = 0;
     outBits = outChannels = 0;
+    lengthStated = false;
+    extensible = false;
+    validBitsPerSample = 0;
+    channelMask = 0;
     blockBytes_ = blockSamples_ = blockPosition_ = 0;
     chunkReader_ = nullptr;
     sampleExpander_ = nullptr;
@@ -68,8 +90,12 @@ void CWavReader::ResetProperties() {
 
 bool CWavReader::Open(const std::string& path) {
     Close();
+    openFailure.clear();
     file_.reset(std::fopen(path.c_str(), "rb"));
-    if (!file_) return false;
+    if (!file_) {
+        openFailure = "cannot open the file: " + SystemMessage(errno);
+        return false;
+    }
     path_ = path;
     ResetProperties();
 
@@ -77,6 +103,7 @@ bool CWavReader::Open(const std::string& path) {
     if (std::fread(riff.data(), 1, riff.size(), file_.get()) != riff.size() ||
         std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(riff.data() + 8, "WAVE", 4) != 0) {
         Close();
+        openFailure = "not a WAV file";
         return false;
     }
 
@@ -95,7 +122,16 @@ bool CWavReader::Open(const std::string& path) {
         if (!walkOn || !SkipToNextIdentifier()) break;
     }
     Close();
+    if (openFailure.empty()) {
+        openFailure = formatAccepted_ ? "not a readable WAV file: the audio data is missing"
+                                      : "not a readable WAV file: no usable format chunk";
+    }
     return false;
+}
+
+// The words for a refused encoding: "unsupported WAV encoding: 12-bit PCM".
+void CWavReader::Refuse(const std::string& what) {
+    openFailure = "unsupported WAV encoding: " + what;
 }
 
 bool CWavReader::SkipBytes(uint64_t count) {
@@ -123,47 +159,74 @@ bool CWavReader::ReadFormatChunk(uint32_t chunkSize) {
     avgBytesPerSec = LoadLe32(format.data() + 8);
     blockAlign = LoadLe16(format.data() + 12);
     bitsPerSample = LoadLe16(format.data() + 14);
+    extensible = false;
+    validBitsPerSample = bitsPerSample;
+    channelMask = 0;
     // Only the last "fmt " chunk describes the data.
     msAdpcm_.reset();
     imaAdpcm_.reset();
     mpeg_.reset();
 
     uint32_t consumed = kFormatBytes;
+    if (formatTag == kTagExtensible) {
+        if (!ReadExtensibleFormat(chunkSize)) return false;
+        consumed = kExtensibleFormatBytes;
+    }
     switch (formatTag) {
         case kTagPcm:
             if (bitsPerSample != 8 && bitsPerSample != 16 && bitsPerSample != 24 &&
                 bitsPerSample != 32) {
+                Refuse(std::to_string(bitsPerSample) + "-bit PCM");
                 return false;
             }
-            if (channels < 1 || channels > kMaxPcmChannels) return false;
+            if (channels < 1 || channels > kMaxPcmChannels) {
+                Refuse("PCM with " + std::to_string(channels) + " channels");
+                return false;
+            }
             outBits = bitsPerSample == 8 ? 8 : 16;
             outChannels = std::min<int32_t>(channels, 2);
             break;
         case kTagFloat:
-            if (channels < 1 || channels > kMaxPcmChannels) return false;
+            if (channels < 1 || channels > kMaxPcmChannels) {
+                Refuse("float with " + std::to_string(channels) + " channels");
+                return false;
+            }
             outBits = 16;
             outChannels = std::min<int32_t>(channels, 2);
             break;
         case kTagALaw:
         case kTagMuLaw:
-            if (channels < 1 || channels > 2) return false;
+            if (channels < 1 || channels > 2) {
+                Refuse(std::string(formatTag == kTagALaw ? "A-law" : "mu-law") + " with " +
+                       std::to_string(channels) + " channels");
+                return false;
+            }
             outBits = 16;
             outChannels = channels;
             break;
         case kTagMsAdpcm:
-            if (!ReadMsAdpcmExtension(format.data(), chunkSize)) return false;
+            if (!ReadMsAdpcmExtension(format.data(), chunkSize)) {
+                Refuse("Microsoft ADPCM with a malformed format");
+                return false;
+            }
             consumed = chunkSize;
             outBits = 16;
             outChannels = channels;
             break;
         case kTagImaAdpcm:
-            if (!ReadImaAdpcmExtension(format.data(), chunkSize)) return false;
+            if (!ReadImaAdpcmExtension(format.data(), chunkSize)) {
+                Refuse("IMA ADPCM with a malformed format");
+                return false;
+            }
             consumed = chunkSize;
             outBits = 16;
             outChannels = channels;
             break;
         case kTagGsm:
-            if (!ReadGsmExtension(chunkSize)) return false;
+            if (!ReadGsmExtension(chunkSize)) {
+                Refuse("GSM 06.10 with a malformed format");
+                return false;
+            }
             consumed = kGsmFormatBytes;
             outBits = 16;
             outChannels = channels;
@@ -174,10 +237,64 @@ bool CWavReader::ReadFormatChunk(uint32_t chunkSize) {
             mpeg_ = std::make_unique<CMp3Decoder>();
             break;
         default:
+            Refuse("format tag " + HexTag(formatTag));
             return false;
     }
     formatAccepted_ = true;
     return chunkSize <= consumed || SkipBytes(chunkSize - consumed);
+}
+
+namespace {
+
+// A GUID as it is usually written: {00000001-0000-0010-8000-00AA00389B71}.
+std::string GuidText(const uint8_t* guid) {
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  LoadLe32(guid), LoadLe16(guid + 4), LoadLe16(guid + 6), guid[8], guid[9],
+                  guid[10], guid[11], guid[12], guid[13], guid[14], guid[15]);
+    return text;
+}
+
+}  // namespace
+
+// WAVE_FORMAT_EXTENSIBLE: after the 16 common bytes, the extension size (at least 22), the
+// valid bits per sample, the speaker mask and the subformat GUID, whose first two bytes are
+// the plain format tag it stands for. Only PCM, float, A-law and mu-law are taken; the plain
+// tag then replaces 0xFFFE and the file is read exactly as the plain form.
+bool CWavReader::ReadExtensibleFormat(uint32_t chunkSize) {
+    if (chunkSize < kExtensibleFormatBytes) {
+        Refuse("extensible format in a " + std::to_string(chunkSize) + "-byte format chunk");
+        return false;
+    }
+    std::array<uint8_t, kExtensibleFormatBytes - kFormatBytes> extension{};
+    if (std::fread(extension.data(), 1, extension.size(), file_.get()) != extension.size()) {
+        return false;
+    }
+    extraSize = LoadLe16(extension.data());
+    if (extraSize < kExtensibleFormatBytes - kFormatBytes - 2) {
+        Refuse("extensible format with a " + std::to_string(extraSize) + "-byte extension");
+        return false;
+    }
+    validBitsPerSample = LoadLe16(extension.data() + 2);
+    channelMask = LoadLe32(extension.data() + 4);
+    const uint8_t* guid = extension.data() + 8;
+    const uint16_t subformat = LoadLe16(guid);
+    const bool knownTag = subformat == kTagPcm || subformat == kTagFloat ||
+                          subformat == kTagALaw || subformat == kTagMuLaw;
+    if (!knownTag || std::memcmp(guid + 2, kGuidTail.data(), kGuidTail.size()) != 0) {
+        Refuse("extensible subformat " + GuidText(guid));
+        return false;
+    }
+    // Some writers leave the valid bits at 0: the container width holds then.
+    if (validBitsPerSample == 0) validBitsPerSample = bitsPerSample;
+    if (validBitsPerSample > bitsPerSample) {
+        Refuse(std::to_string(validBitsPerSample) + " valid bits in a " +
+               std::to_string(bitsPerSample) + "-bit container");
+        return false;
+    }
+    extensible = true;
+    formatTag = subformat;
+    return true;
 }
 
 // The extension must hold its size field, the samples per block, the pair count and every
@@ -247,6 +364,7 @@ bool CWavReader::StartData(uint32_t chunkSize) {
         }
     }
     dataSize = dataRemaining = ClampToU32(bytes);
+    lengthStated = chunkSize != 0 && !mpeg_;
 
     if (mpeg_) return StartMpegData();
 
@@ -272,7 +390,10 @@ bool CWavReader::StartData(uint32_t chunkSize) {
 // The MPEG decoder searches its first frame from the start of the data on this reader's own
 // stream; the stream's properties replace those of the "fmt " chunk.
 bool CWavReader::StartMpegData() {
-    if (!mpeg_->Attach(file_.get(), path_)) return false;
+    if (!mpeg_->Attach(file_.get(), path_)) {
+        openFailure = "not a readable WAV file: no MPEG audio frame in its data";
+        return false;
+    }
     outBits = 16;
     totalSamples = mpeg_->totalSamples();
     channels = static_cast<uint16_t>(mpeg_->channels());
@@ -311,6 +432,7 @@ bool CWavReader::PrepareRead() {
                 chunkReader_ = &CWavReader::ReadFloat64;
                 return PrepareFrameReader(8);
             }
+            Refuse(std::to_string(bitsPerSample) + "-bit float");
             return false;
         case kTagALaw:
         case kTagMuLaw:
@@ -338,6 +460,10 @@ bool CWavReader::PrepareRead() {
 }
 
 bool CWavReader::PrepareFrameReader(int32_t bytesPerSample) {
+    downmix_.reset();
+    if (downmixWanted_ && channels > 2 && channels <= kMaxMixChannels) {
+        downmix_ = std::make_unique<StereoDownmix>(WavSpeakers(channelMask, channels));
+    }
     blockBytes_ = channels * kMaxChunkSamples * bytesPerSample;
     blockSamples_ = outChannels * kMaxChunkSamples;
     blockBuffer_.assign(static_cast<std::size_t>(blockBytes_), 0);
@@ -365,6 +491,7 @@ bool CWavReader::ReadChunk(PcmChunk& chunk) {
 
 void CWavReader::Close() {
     chunkReader_ = nullptr;
+    downmix_.reset();
     sampleExpander_ = nullptr;
     mpeg_.reset();
     gsm_.reset();

@@ -14,6 +14,7 @@ class CImaAdpcmDecoder;
 class CMsAdpcmDecoder;
 class CGsmBlockDecoder;
 class CMp3Decoder;
+class StereoDownmix;
 
 // Opens a RIFF WAVE file, accepts or refuses its encoding, reports its properties, and delivers
 // its first two channels as 8-bit (8-bit PCM only) or 16-bit chunks. Accepted: PCM 8/16/24/32,
@@ -29,6 +30,9 @@ class CWavReader {
     CWavReader& operator=(const CWavReader&) = delete;
 
     bool Open(const std::string& path);
+    // Before PrepareRead: a file of more than two channels is mixed down to stereo (by its
+    // channel mask, or the usual WAV order) instead of delivering its first two channels.
+    void SetDownmix(bool downmix) { downmixWanted_ = downmix; }
     // Once after Open, before the first ReadChunk: chooses the chunk reader, allocates buffers.
     bool PrepareRead();
     // Up to kMaxChunkSamples samples per channel of width outBits; true when count > 0
@@ -47,8 +51,17 @@ class CWavReader {
     uint32_t totalSamples = 0;
     uint32_t dataSize = 0;
     uint32_t dataRemaining = 0;
+    // True when totalSamples follows from the size the "data" chunk states: not for a size of
+    // 0 ("to the end of the file") nor for MPEG data, whose length is an estimate.
+    bool lengthStated = false;
     int32_t outBits = 0;
     int32_t outChannels = 0;
+    // The extensible form (format tag 0xFFFE): formatTag then holds the subformat's plain tag.
+    bool extensible = false;
+    uint16_t validBitsPerSample = 0;  // bitsPerSample unless the extensible form says fewer
+    uint32_t channelMask = 0;         // speaker positions of the extensible form; 0 when unsaid
+    // Why the last Open (or PrepareRead) failed, in a few words; empty after a success.
+    std::string openFailure;
 
   private:
     using ChunkReader = bool (CWavReader::*)(PcmChunk&);
@@ -59,6 +72,8 @@ class CWavReader {
 
     void ResetProperties();
     bool ReadFormatChunk(uint32_t chunkSize);
+    bool ReadExtensibleFormat(uint32_t chunkSize);
+    void Refuse(const std::string& what);
     bool ReadMsAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize);
     bool ReadImaAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize);
     bool ReadGsmExtension(uint32_t chunkSize);
@@ -88,6 +103,9 @@ class CWavReader {
     // MPEG data: one decoded frame per call from the MPEG decoder reading this file's stream.
     bool ReadMpeg(PcmChunk& chunk);
 
+    static constexpr std::size_t kMaxMixChannels = 8;
+    bool downmixWanted_ = false;
+    std::unique_ptr<StereoDownmix> downmix_;  // set by PrepareRead for a mixed file
     ChunkReader chunkReader_ = nullptr;
     SampleExpander sampleExpander_ = nullptr;
     std::string path_;

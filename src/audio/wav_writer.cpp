@@ -45,7 +45,11 @@ bool WriteAll(int descriptor, const uint8_t* bytes, std::size_t size, std::size_
     while (written < size) {
         const ssize_t result = ::write(descriptor, bytes + written, size - written);
         if (result < 0 && errno == EINTR) continue;
-        if (result <= 0) return false;
+        if (result < 0) return false;
+        if (result == 0) {
+            errno = ENOSPC;  // a regular file that takes no more bytes has no room left
+            return false;
+        }
         written += static_cast<std::size_t>(result);
     }
     return true;
@@ -71,8 +75,12 @@ bool CWavWriter::Create(const std::string& path, int stereo, uint16_t bitsPerSam
                         uint32_t sampleRate) {
     Close();
     channels_ = stereo ? 2 : 1;
+    writeError_ = 0;
     descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor_ < 0) return false;
+    if (descriptor_ < 0) {
+        writeError_ = errno;
+        return false;
+    }
     fileBytes_ = 0;
     failed_ = false;
     const auto header = BuildHeader(channels_, bitsPerSample, sampleRate);
@@ -88,13 +96,13 @@ bool CWavWriter::Create(const std::string& path, int stereo, uint16_t bitsPerSam
 bool CWavWriter::Append(const uint8_t* bytes, std::size_t size) {
     if (failed_) return false;
     if (fileBytes_ + size > maxFileBytes_) {
-        failed_ = true;
+        Fail(EFBIG);
         return false;
     }
     std::size_t written = 0;
     const bool complete = WriteAll(descriptor_, bytes, size, written);
     fileBytes_ += written;
-    if (!complete) failed_ = true;
+    if (!complete) Fail(errno);
     return complete;
 }
 
@@ -105,7 +113,7 @@ bool CWavWriter::WriteFrames(const Sample* left, const Sample* right, int32_t co
     const std::size_t frames = static_cast<std::size_t>(count);
     const std::size_t frameBytes = sizeof(Sample) * channels_;
     if (fileBytes_ + buffered_ + frames * frameBytes > maxFileBytes_) {
-        failed_ = true;  // never write part of a chunk that cannot fit
+        Fail(EFBIG);  // never write part of a chunk that cannot fit
         return false;
     }
     const bool sameLayout = sizeof(Sample) == 1 || std::endian::native == std::endian::little;
@@ -136,7 +144,7 @@ bool CWavWriter::Flush() {
     std::size_t written = 0;
     const bool complete = WriteAll(descriptor_, buffer_.data(), size, written);
     fileBytes_ += written;
-    if (!complete) failed_ = true;
+    if (!complete) Fail(errno);
     return complete && !failed_;
 }
 
@@ -148,11 +156,20 @@ bool CWavWriter::Write8(const uint8_t* left, const uint8_t* right, int32_t count
     return WriteFrames(left, right, count);
 }
 
+void CWavWriter::Fail(int code) {
+    failed_ = true;
+    if (writeError_ == 0) writeError_ = code;
+}
+
 bool CWavWriter::PatchSize(uint32_t offset, uint32_t value) {
     std::array<uint8_t, 4> bytes{};
     StoreLe32(bytes.data(), value);
-    return ::pwrite(descriptor_, bytes.data(), bytes.size(), offset) ==
-           static_cast<ssize_t>(bytes.size());
+    if (::pwrite(descriptor_, bytes.data(), bytes.size(), offset) ==
+        static_cast<ssize_t>(bytes.size())) {
+        return true;
+    }
+    Fail(errno);
+    return false;
 }
 
 bool CWavWriter::Close() {
@@ -163,7 +180,10 @@ bool CWavWriter::Close() {
         ok = PatchSize(kRiffSizeOffset, static_cast<uint32_t>(fileBytes_ - 8)) && ok;
         ok = PatchSize(kDataSizeOffset, static_cast<uint32_t>(fileBytes_ - kHeaderBytes)) && ok;
     }
-    ok = ::close(descriptor_) == 0 && ok;
+    if (::close(descriptor_) != 0) {
+        Fail(errno);
+        ok = false;
+    }
     descriptor_ = -1;
     failed_ = false;
     return ok;

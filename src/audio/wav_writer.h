@@ -44,6 +44,9 @@ class CWavWriter {
     bool Close();
 
     bool IsOpen() const { return descriptor_ >= 0; }
+    // The system's error code (errno) of the first failed create or write since Create; EFBIG
+    // when the size limit stopped the file; 0 when nothing failed.
+    int writeError() const { return writeError_; }
 
   private:
     template <typename Sample>
@@ -51,12 +54,14 @@ class CWavWriter {
     bool Append(const uint8_t* bytes, std::size_t size);
     bool Flush();
     bool PatchSize(uint32_t offset, uint32_t value);
+    void Fail(int code);
 
     int descriptor_ = -1;
     uint16_t channels_ = 0;
     uint64_t maxFileBytes_;
     uint64_t fileBytes_ = 0;  // bytes that reached the file
     bool failed_ = false;
+    int writeError_ = 0;
     std::vector<uint8_t> buffer_;  // interleaved frames not yet written, sized once
     std::size_t buffered_ = 0;
 };

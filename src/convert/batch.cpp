@@ -31,10 +31,16 @@ class BatchFileMonitor final : public FileMonitor {
     }
     bool cancelled() const override { return cancel_.requested(); }
     bool spareCore() const override { return spareCore_; }
-    void Warning(const std::string& text) override { warnings_.push_back(text); }
-    std::vector<std::string> TakeWarnings() { return std::move(warnings_); }
+    void Failed(const std::string& reason) override {
+        if (reason_.empty()) reason_ = reason;
+    }
+    void Warn(const std::string& warning) override { warnings_.push_back(warning); }
+
+    const std::string& reason() const { return reason_; }
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
   private:
+    std::string reason_;
     std::vector<std::string> warnings_;
     BatchObserver& observer_;
     int32_t index_;
@@ -43,13 +49,19 @@ class BatchFileMonitor final : public FileMonitor {
 };
 
 FileResult ConvertPlanned(const AppSettings& settings, const BatchFile& file, const FilePlan& plan,
-                          FileMonitor& monitor) {
+                          BatchFileMonitor& monitor) {
     if (plan.outcome) return *plan.outcome;
-    if (plan.route(settings, file.sourcePath, plan.targetPath, monitor) &&
-        TargetWritten(plan.targetPath)) {
-        return FileResult{FileOutcome::Converted, plan.targetPath, {}};
+    const bool converted = plan.route(settings, file.sourcePath, plan.targetPath, monitor);
+    if (converted && TargetWritten(plan.targetPath)) {
+        FileResult result{FileOutcome::Converted, plan.targetPath, {}};
+        result.warnings = monitor.warnings();
+        return result;
     }
-    return FileResult{FileOutcome::Failed, {}, {}};
+    FileResult failed{FileOutcome::Failed, {}, {}};
+    failed.reason = !monitor.reason().empty() ? monitor.reason()
+                    : converted               ? "the target is empty or missing"
+                                              : "the conversion failed";
+    return failed;
 }
 
 // One file of the batch from its beginning to its result. `spareCore`: no other file will start
@@ -61,7 +73,6 @@ FileResult ConvertOne(const AppSettings& settings, const std::vector<BatchFile>&
     observer.FileBegun(index, files[i]);
     BatchFileMonitor monitor(observer, index, cancel, spareCore);
     FileResult result = ConvertPlanned(settings, files[i], plans[i], monitor);
-    if (result.outcome == FileOutcome::Converted) result.warnings = monitor.TakeWarnings();
     // A file that did not convert while the user cancelled was stopped by the cancel (or would be
     // reported after it): it shows the cancel.
     if (cancel.requested() && result.outcome != FileOutcome::Converted) {
@@ -221,6 +232,7 @@ BatchFiles FilesOfSelectedRows(const FileListModel& list, const std::vector<int>
 void ApplyResult(FileListModel& list, int row, const FileResult& result) {
     list.SetStatus(row, StatusText(result));
     list.SetTargetPath(row, result.targetPath);
+    list.SetReason(row, ReasonText(result));
 }
 
 std::optional<std::string> FirstTargetToShow(const std::vector<std::string>& targetPaths) {

@@ -32,6 +32,9 @@ std::vector<FilePlan> PlanBatch(const AppSettings& settings, const std::vector<B
             const FileOutcome outcome =
                 choice == RouteChoice::Skipped ? FileOutcome::PairSkipped : FileOutcome::Failed;
             plan.outcome = FileResult{outcome, {}, {}};
+            if (outcome == FileOutcome::Failed) {
+                plan.outcome->reason = "no conversion for this source format";
+            }
         }
         plans.push_back(std::move(plan));
     }

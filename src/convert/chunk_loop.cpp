@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -70,6 +71,15 @@ uint64_t Scale(void* left, void* right, int32_t count, const AudioFormat& format
 
 }  // namespace
 
+std::string PlayingTime(uint64_t samples, int32_t sampleRate) {
+    const uint64_t seconds = sampleRate > 0 ? samples / static_cast<uint64_t>(sampleRate) : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02llu:%02llu",
+                  static_cast<unsigned long long>(seconds / 60),
+                  static_cast<unsigned long long>(seconds % 60));
+    return text;
+}
+
 bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFactor,
                 FileMonitor& monitor) {
     const AudioFormat input = source.Format();
@@ -77,7 +87,11 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
     std::optional<Conversion> conversion;
     if (NeedsConversion(input, output)) {
         conversion.emplace(input, output);
-        if (!conversion->ready()) return false;
+        if (!conversion->ready()) {
+            monitor.Failed("cannot convert " + std::to_string(input.sampleRate) + " Hz to " +
+                           std::to_string(output.sampleRate) + " Hz");
+            return false;
+        }
     }
 
     std::array<int16_t, kMaxChunkSamples> left{};
@@ -93,7 +107,11 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
     for (;;) {
         chunk.count = 0;
         const ReadOutcome outcome = source.Read(chunk);
-        if (outcome == ReadOutcome::Error) return false;
+        if (outcome == ReadOutcome::Error) {
+            monitor.Failed("decoding error at " + PlayingTime(samplesRead, input.sampleRate) +
+                           " (sample " + std::to_string(samplesRead) + ")");
+            return false;
+        }
         if (outcome == ReadOutcome::End) break;
 
         samplesRead += static_cast<uint64_t>(std::max(chunk.count, 0));
@@ -107,12 +125,25 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
         const bool written = conversion
                                  ? conversion->Write(sink, chunk.left, chunk.right, chunk.count)
                                  : sink.Write(chunk.left, chunk.right, chunk.count);
-        if (!written) return false;
+        if (!written) {
+            monitor.Failed(sink.WriteFailure());
+            return false;
+        }
         if (chunk.endOfStream) break;
     }
-    if (conversion && !conversion->Flush(sink)) return false;
+    if (conversion && !conversion->Flush(sink)) {
+        monitor.Failed(sink.WriteFailure());
+        return false;
+    }
     if (clipped > 0) {
-        monitor.Warning(std::to_string(clipped) + " samples clipped by the level change");
+        monitor.Warn(std::to_string(clipped) + " samples clipped by the level change");
+    }
+    // A source cut short still converts, but the user should learn that it is damaged. A tenth
+    // of a second of slack covers a partial last block or frame that decoders drop.
+    const uint64_t slack = static_cast<uint64_t>(std::max(input.sampleRate, 0)) / 10;
+    if (source.LengthStated() && samplesRead + slack < totalSamples) {
+        monitor.Warn("source ends at " + PlayingTime(samplesRead, input.sampleRate) + " of " +
+                     PlayingTime(totalSamples, input.sampleRate));
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,9 @@
 #include "convert/pcm_source.h"
 
 namespace sonalto {
+
+// "mm:ss" of `samples` at `sampleRate`, as the list shows lengths.
+std::string PlayingTime(uint64_t samples, int32_t sampleRate);
 
 // Pulls every chunk from `source` into `sink`: level change on the source samples, then rate,
 // channel and width conversion when the two formats differ, with the resampler's look-ahead

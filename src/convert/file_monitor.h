@@ -18,9 +18,12 @@ class FileMonitor {
     // True when a core would idle while this file converts, so its encoding may run on a thread
     // of its own beside the decoding.
     virtual bool spareCore() const { return false; }
-    // Something about a conversion that succeeds and should still be looked at, such as
-    // samples clipped by the level change.
-    virtual void Warning(const std::string& /*text*/) {}
+    // Why the file failed, told by the place where it failed ("the disk is full"). A monitor
+    // that keeps it keeps the first: later failures follow from it.
+    virtual void Failed(const std::string& reason) { static_cast<void>(reason); }
+    // Something the user should know of a file that still converts ("source ends at 00:08 of
+    // 00:10").
+    virtual void Warn(const std::string& warning) { static_cast<void>(warning); }
 };
 
 }  // namespace sonalto

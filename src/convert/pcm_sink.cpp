@@ -4,19 +4,38 @@
 #include "audio/ogg_encoder.h"
 #include "audio/wav_writer.h"
 #include "base/format_code.h"
+#include "base/system_message.h"
 #include "convert/target_format.h"
 
 namespace sonalto {
 
 namespace {
 
+std::string Kbps(int32_t bitsPerSecond) {
+    return std::to_string(bitsPerSecond / 1000) + " kbit/s";
+}
+
+// "44100 Hz, 2 channels"
+std::string RateAndChannels(int32_t sampleRate, int32_t channels) {
+    return std::to_string(sampleRate) + " Hz, " + std::to_string(channels) +
+           (channels == 1 ? " channel" : " channels");
+}
+
 class WavSink : public PcmSink {
   public:
-    bool Open(const AppSettings& settings, const SinkSource& source, const std::string& path) {
+    bool Open(const AppSettings& settings, const SinkSource& source, const std::string& path,
+              std::string& failure) {
         format_ = ChooseWavTarget(settings, source.pcm).pcm;
-        return writer_.Create(path, format_.channels == 2 ? 1 : 0,
-                              static_cast<uint16_t>(format_.bitsPerSample),
-                              static_cast<uint32_t>(format_.sampleRate));
+        if (writer_.Create(path, format_.channels == 2 ? 1 : 0,
+                           static_cast<uint16_t>(format_.bitsPerSample),
+                           static_cast<uint32_t>(format_.sampleRate))) {
+            return true;
+        }
+        failure = WriteFailure();
+        return false;
+    }
+    std::string WriteFailure() const override {
+        return WriteFailureReason(writer_.writeError());
     }
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
@@ -36,17 +55,34 @@ class WavSink : public PcmSink {
 
 class OggSink : public PcmSink {
   public:
-    bool Open(const AppSettings& settings, const SinkSource& source, const std::string& path) {
+    bool Open(const AppSettings& settings, const SinkSource& source, const std::string& path,
+              std::string& failure) {
         const OggTarget target = ChooseOggTarget(settings, source.pcm);
         format_ = target.pcm;
-        if (!encoder_.Open(path) ||
-            !encoder_.Setup(format_.sampleRate, format_.channels, target.nominalBitRate)) {
+        if (!encoder_.Open(path)) {
+            failure = WriteFailure();
+            return false;
+        }
+        const bool ready =
+            target.quality
+                ? encoder_.SetupQuality(format_.sampleRate, format_.channels, *target.quality)
+                : encoder_.Setup(format_.sampleRate, format_.channels, target.nominalBitRate);
+        if (!ready) {
+            failure = "the OGG encoder refused " +
+                      RateAndChannels(format_.sampleRate, format_.channels) + ", " +
+                      (target.quality ? "quality " + std::to_string(*target.quality)
+                                      : Kbps(target.nominalBitRate));
             return false;
         }
         const auto texts =
             OggTargetComments(settings.OGGID3TagOpt, settings.OGGID3Tag, source.path, source.tags);
         if (texts) encoder_.AddComments(*texts);
-        return encoder_.WriteHeaders();
+        if (encoder_.WriteHeaders()) return true;
+        failure = WriteFailure();
+        return false;
+    }
+    std::string WriteFailure() const override {
+        return WriteFailureReason(encoder_.writeError());
     }
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
@@ -65,10 +101,14 @@ class OggSink : public PcmSink {
 
 class Mp3Sink : public PcmSink {
   public:
-    bool Open(const AppSettings& settings, const SinkSource& source, const std::string& path) {
+    bool Open(const AppSettings& settings, const SinkSource& source, const std::string& path,
+              std::string& failure) {
         const Mp3Target target = ChooseMp3Target(settings, source.pcm);
         format_ = target.pcm;
-        if (!encoder_.Open(path)) return false;
+        if (!encoder_.Open(path)) {
+            failure = WriteFailure();
+            return false;
+        }
         if (const auto block =
                 Mp3TargetTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
             encoder_.SetId3v1Tag(*block);
@@ -83,7 +123,15 @@ class Mp3Sink : public PcmSink {
             encoder_.SetOutputSampleRate(target.outputRate);
             encoder_.SetBitRate(target.bitRate);
         }
-        return encoder_.Start();
+        if (encoder_.Start()) return true;
+        failure = "the MP3 encoder refused " +
+                  RateAndChannels(format_.sampleRate, format_.channels) + ", " +
+                  std::to_string(target.bitRate) + " kbit/s at " +
+                  std::to_string(target.outputRate) + " Hz";
+        return false;
+    }
+    std::string WriteFailure() const override {
+        return WriteFailureReason(encoder_.writeError());
     }
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
@@ -99,24 +147,26 @@ class Mp3Sink : public PcmSink {
 
 template <typename Sink>
 std::unique_ptr<PcmSink> Opened(const AppSettings& settings, const SinkSource& source,
-                                const std::string& path) {
+                                const std::string& path, std::string& failure) {
     auto sink = std::make_unique<Sink>();
-    if (!sink->Open(settings, source, path)) return nullptr;
+    if (!sink->Open(settings, source, path, failure)) return nullptr;
     return sink;
 }
 
 }  // namespace
 
 std::unique_ptr<PcmSink> OpenSink(FormatCode targetFormat, const AppSettings& settings,
-                                  const SinkSource& source, const std::string& path) {
+                                  const SinkSource& source, const std::string& path,
+                                  std::string& failure) {
     switch (targetFormat) {
         case FORMAT_OGG:
-            return Opened<OggSink>(settings, source, path);
+            return Opened<OggSink>(settings, source, path, failure);
         case FORMAT_MP3:
-            return Opened<Mp3Sink>(settings, source, path);
+            return Opened<Mp3Sink>(settings, source, path, failure);
         case FORMAT_WAV:
-            return Opened<WavSink>(settings, source, path);
+            return Opened<WavSink>(settings, source, path, failure);
         default:
+            failure = "no encoder for this target format";
             return nullptr;
     }
 }

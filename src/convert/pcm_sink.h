@@ -23,6 +23,8 @@ class PcmSink {
     virtual bool Write(const void* left, const void* right, int32_t count) = 0;
     // Ends the stream and closes the file; false when the file is incomplete.
     virtual bool Finish() = 0;
+    // Why the last Write or Finish failed: "the disk is full", "write error: ...".
+    virtual std::string WriteFailure() const = 0;
 };
 
 // What a sink needs to know about the source it is made from.
@@ -35,8 +37,9 @@ struct SinkSource {
 
 // Creates the file at `path` and sets up the target format `targetFormat` (FORMAT_*) from the
 // settings, with the tag the settings choose. Null when the file cannot be created or the
-// encoder refuses its parameters.
+// encoder refuses its parameters; `failure` then says which, in a few words.
 std::unique_ptr<PcmSink> OpenSink(FormatCode targetFormat, const AppSettings& settings,
-                                  const SinkSource& source, const std::string& path);
+                                  const SinkSource& source, const std::string& path,
+                                  std::string& failure);
 
 }  // namespace sonalto

@@ -14,13 +14,16 @@ namespace {
 // WAV files: the count alone decides; a chunk may come with endOfStream already set.
 class WavSource : public PcmSource {
   public:
+    explicit WavSource(SourceOptions options) { reader_.SetDownmix(options.downmixSurround); }
     bool Open(const std::string& path) override {
         return reader_.Open(path) && reader_.PrepareRead();
     }
+    std::string OpenFailure() const override { return reader_.openFailure; }
     AudioFormat Format() const override {
         return {reader_.outChannels, static_cast<int32_t>(reader_.sampleRate), reader_.outBits};
     }
     uint32_t TotalSamples() const override { return reader_.totalSamples; }
+    bool LengthStated() const override { return reader_.lengthStated; }
     ReadOutcome Read(PcmChunk& chunk) override {
         reader_.ReadChunk(chunk);
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
@@ -35,8 +38,10 @@ class WavSource : public PcmSource {
 class Mp3Source : public PcmSource {
   public:
     bool Open(const std::string& path) override { return decoder_.Open(path); }
+    std::string OpenFailure() const override { return decoder_.openFailure(); }
     AudioFormat Format() const override { return {decoder_.channels(), decoder_.sampleRate(), 16}; }
     uint32_t TotalSamples() const override { return decoder_.totalSamples(); }
+    bool LengthStated() const override { return decoder_.lengthStated(); }
     ReadOutcome Read(PcmChunk& chunk) override {
         if (!decoder_.Read(chunk)) {
             return chunk.endOfStream ? ReadOutcome::End : ReadOutcome::Error;
@@ -53,10 +58,12 @@ class Mp3Source : public PcmSource {
     CMp3Decoder decoder_;
 };
 
-// OGG Vorbis files: reads never fail; only the first two channels of a wider stream arrive.
+// OGG Vorbis files: reads never fail; a wider stream arrives as its front pair or its mix.
 class OggSource : public PcmSource {
   public:
+    explicit OggSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
     bool Open(const std::string& path) override { return decoder_.Open(path); }
+    std::string OpenFailure() const override { return decoder_.openFailure; }
     AudioFormat Format() const override {
         return {std::min(decoder_.channels, 2), decoder_.sampleRate, 16};
     }
@@ -73,14 +80,14 @@ class OggSource : public PcmSource {
 
 }  // namespace
 
-std::unique_ptr<PcmSource> MakeSource(FormatCode sourceFormat) {
+std::unique_ptr<PcmSource> MakeSource(FormatCode sourceFormat, SourceOptions options) {
     switch (sourceFormat) {
         case FORMAT_WAV:
-            return std::make_unique<WavSource>();
+            return std::make_unique<WavSource>(options);
         case FORMAT_MP3:
             return std::make_unique<Mp3Source>();
         case FORMAT_OGG:
-            return std::make_unique<OggSource>();
+            return std::make_unique<OggSource>(options);
         default:
             return nullptr;
     }

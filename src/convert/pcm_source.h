@@ -22,15 +22,25 @@ class PcmSource {
   public:
     virtual ~PcmSource() = default;
     virtual bool Open(const std::string& path) = 0;
+    // Why Open failed, in a few words.
+    virtual std::string OpenFailure() const = 0;
     // The PCM it delivers: 1 or 2 channels, 8 or 16 bits.
     virtual AudioFormat Format() const = 0;
     virtual uint32_t TotalSamples() const = 0;
+    // True when TotalSamples is the length the file's header states, so that a source ending
+    // well before it is cut short; false when the length is an estimate or unknown.
+    virtual bool LengthStated() const { return false; }
     virtual ReadOutcome Read(PcmChunk& chunk) = 0;
     // The tags the source carries over to a target.
     virtual SourceTags Tags() = 0;
 };
 
+// How a source delivers what it has beyond two channels.
+struct SourceOptions {
+    bool downmixSurround = false;  // mix every channel down to stereo, not only the fronts
+};
+
 // The decoder for a source format (FORMAT_*), or null for an unknown one.
-std::unique_ptr<PcmSource> MakeSource(FormatCode sourceFormat);
+std::unique_ptr<PcmSource> MakeSource(FormatCode sourceFormat, SourceOptions options = {});
 
 }  // namespace sonalto

@@ -30,6 +30,9 @@ class PipelinedSink final : public PcmSink {
     bool Write(const void* left, const void* right, int32_t count) override;
     // Waits until every queued chunk is written, then finishes the wrapped sink.
     bool Finish() override;
+    // The wrapped sink's: read once a Write or Finish has returned false, when its thread has
+    // stopped writing.
+    std::string WriteFailure() const override { return sink_->WriteFailure(); }
 
   private:
     struct Slot {

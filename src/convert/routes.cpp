@@ -1,7 +1,10 @@
 #include "convert/routes.h"
 
+#include <cerrno>
+
 #include "base/file_queries.h"
 #include "base/format_code.h"
+#include "base/system_message.h"
 #include "convert/chunk_loop.h"
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
@@ -32,26 +35,64 @@ bool CutShortMeanwhile(const std::string& path, const std::optional<FileStatus>&
 
 // Open the source, write the target into a temporary file beside it, pump the chunks, and move
 // the finished file onto the target path. Any failure or a cancel leaves the target path as it
-// was and removes the temporary file.
+// was and removes the temporary file. Each failure tells the monitor why, where it happens.
 bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSettings& settings,
                  const std::string& sourcePath, const std::string& targetPath,
                  FileMonitor& monitor) {
     const std::optional<FileStatus> sourceBefore = StatusOf(sourcePath);
-    const std::unique_ptr<PcmSource> source = MakeSource(sourceFormat);
-    if (!source || !source->Open(sourcePath) || !Deliverable(source->Format())) return false;
+    const std::unique_ptr<PcmSource> source =
+        MakeSource(sourceFormat, SourceOptions{settings.DownmixSurround != 0});
+    if (!source) {
+        monitor.Failed("no decoder for this source format");
+        return false;
+    }
+    if (!source->Open(sourcePath)) {
+        monitor.Failed(source->OpenFailure());
+        return false;
+    }
+    if (!Deliverable(source->Format())) {
+        monitor.Failed("the source reports no usable sample format");
+        return false;
+    }
 
     // Declared before the sink, so the sink closes its file before the file is removed.
     TempTarget temp;
-    if (!temp.Create(targetPath)) return false;
+    errno = 0;
+    if (!temp.Create(targetPath)) {
+        const int code = errno;
+        monitor.Failed(code == 0 ? "the target path is too long"
+                                 : "cannot create the target: " + SystemMessage(code));
+        return false;
+    }
     const SinkSource about{source->Format(), sourceFormat, sourcePath, source->Tags()};
-    std::unique_ptr<PcmSink> sink = OpenSink(targetFormat, settings, about, temp.path());
-    if (!sink || !Deliverable(sink->Format())) return false;
+    std::string sinkFailure;
+    std::unique_ptr<PcmSink> sink =
+        OpenSink(targetFormat, settings, about, temp.path(), sinkFailure);
+    if (!sink) {
+        monitor.Failed(sinkFailure);
+        return false;
+    }
+    if (!Deliverable(sink->Format())) {
+        monitor.Failed("the target format is not one the encoder takes");
+        return false;
+    }
     if (monitor.spareCore()) sink = std::make_unique<PipelinedSink>(std::move(sink));
 
     if (!PumpChunks(*source, *sink, LevelFactor(settings, targetFormat), monitor)) return false;
-    if (!sink->Finish()) return false;
-    if (CutShortMeanwhile(sourcePath, sourceBefore)) return false;
-    return temp.Commit(sourcePath, settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE);
+    if (!sink->Finish()) {
+        monitor.Failed(sink->WriteFailure());
+        return false;
+    }
+    if (CutShortMeanwhile(sourcePath, sourceBefore)) {
+        monitor.Failed("the source was cut short while it was converted");
+        return false;
+    }
+    errno = 0;
+    if (temp.Commit(sourcePath, settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE)) return true;
+    const int code = errno;
+    monitor.Failed(code == 0 ? "the target is the source itself"
+                             : "cannot put the target in place: " + SystemMessage(code));
+    return false;
 }
 
 bool ConvertOggToWav(const AppSettings& settings, const std::string& sourcePath,

@@ -27,4 +27,13 @@ std::string StatusText(const FileResult& result) {
     return "Conversion Failure";
 }
 
+std::string ReasonText(const FileResult& result) {
+    std::string text = result.reason;
+    for (const std::string& warning : result.warnings) {
+        if (!text.empty()) text += '\n';
+        text += warning;
+    }
+    return text;
+}
+
 }  // namespace sonalto

@@ -1,5 +1,6 @@
 #include "convert/target_format.h"
 
+#include "audio/vorbis_bit_rates.h"
 #include "base/format_code.h"
 
 namespace sonalto {
@@ -21,10 +22,19 @@ WavTarget ChooseWavTarget(const AppSettings& settings, const AudioFormat& source
 
 OggTarget ChooseOggTarget(const AppSettings& settings, const AudioFormat& source) {
     if (settings.AutoDestOGGEncodingParam) {
-        return {{source.channels, source.sampleRate, 16},
-                source.channels * AutoBitRatePerChannel(source.sampleRate) * 1000};
+        // The rule's bit rate is outside what libvorbis takes at some rates (128 kbit/s for
+        // 96 kHz stereo): the nearest one it takes keeps every source convertible.
+        const int32_t rule = source.channels * AutoBitRatePerChannel(source.sampleRate) * 1000;
+        OggTarget target{{source.channels, source.sampleRate, 16}, rule, std::nullopt};
+        if (const auto nearest = NearestVorbisBitRate(source.sampleRate, source.channels, rule)) {
+            target.nominalBitRate = *nearest;
+        } else {
+            target.quality = VorbisQualityForBitRate(source.channels, rule);
+        }
+        return target;
     }
-    return {{settings.OGGChannels == 1 ? 1 : 2, settings.OGGSampleRate, 16}, settings.OGGBitRate};
+    return {{settings.OGGChannels == 1 ? 1 : 2, settings.OGGSampleRate, 16}, settings.OGGBitRate,
+            std::nullopt};
 }
 
 Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source) {

@@ -20,6 +20,9 @@ struct WavTarget {
 struct OggTarget {
     AudioFormat pcm;             // always 16 bits
     int32_t nominalBitRate = 0;  // bit/s
+    // Set when libvorbis takes no nominal bit rate for the rate (above 50 kHz): quality mode,
+    // at the quality libvorbis gives that bit rate.
+    std::optional<float> quality;
 };
 
 // The MP3 encoder resamples and down-mixes itself, so it takes the source's rate and channels.
@@ -34,6 +37,8 @@ struct Mp3Target {
 int32_t AutoBitRatePerChannel(int32_t sampleRate);
 
 WavTarget ChooseWavTarget(const AppSettings& settings, const AudioFormat& source);
+// Automatic mode: the rule's bit rate, or the nearest one libvorbis accepts for the source's rate
+// and channels when it refuses the rule's.
 OggTarget ChooseOggTarget(const AppSettings& settings, const AudioFormat& source);
 Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source);
 

@@ -1,8 +1,11 @@
 #include "convert/target_path.h"
 
+#include <cerrno>
+
 #include <unistd.h>
 
 #include "base/file_queries.h"
+#include "base/system_message.h"
 #include "convert/temp_target.h"
 
 namespace sonalto {
@@ -113,9 +116,21 @@ PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string&
         }
     }
 
-    const bool creatable = !PathTooLong(target) && FileCreatable(target, rules.dryRun) &&
-                           (!FileExists(target) || Replaceable(target));
-    if (!creatable) return Refused(FileOutcome::FileFailed, target);
+    const auto unwritable = [&target](std::string reason) {
+        PreparedTarget refused = Refused(FileOutcome::FileFailed, target);
+        refused.refusal->reason = std::move(reason);
+        return refused;
+    };
+    if (PathTooLong(target)) return unwritable("the target path is too long");
+    errno = 0;
+    if (!FileCreatable(target, rules.dryRun)) {
+        const int code = errno;
+        return unwritable(code == 0 ? "cannot create the target"
+                                    : "cannot create the target: " + SystemMessage(code));
+    }
+    if (FileExists(target) && !Replaceable(target)) {
+        return unwritable("the existing target cannot be replaced");
+    }
     return PreparedTarget{target, std::nullopt};
 }
 

@@ -16,6 +16,9 @@ struct FileEntry {
     uint32_t totalSamples = 0;
     FormatCode format{};
     std::string targetPath;   // target of the last successful conversion, else empty
+    // Why the last conversion failed, or what to look at after a success (the warnings, one a
+    // line); empty otherwise.
+    std::string reason;
 };
 
 }  // namespace sonalto

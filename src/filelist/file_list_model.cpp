@@ -20,7 +20,7 @@ ProbeResult FileListModel::ProbeFile(const std::string& path) {
     if (normal.empty()) return ProbeResult::Unreadable;
     // Checked before probing, so a file already listed is never opened again.
     if (rowOfPath_.contains(normal)) return ProbeResult::AlreadyListed;
-    std::optional<FileEntry> probed = probe_ ? probe_(normal) : std::nullopt;
+    std::optional<FileEntry> probed = probe_ ? probe_(normal).entry : std::nullopt;
     if (!probed) return ProbeResult::Unreadable;
     probed->sourcePath = std::move(normal);
     probed->targetPath.clear();
@@ -64,6 +64,10 @@ void FileListModel::SetStatus(int row, std::string status) {
 
 void FileListModel::SetTargetPath(int row, std::string targetPath) {
     rows_.at(row).entry->targetPath = std::move(targetPath);
+}
+
+void FileListModel::SetReason(int row, std::string reason) {
+    rows_.at(row).entry->reason = std::move(reason);
 }
 
 void FileListModel::RemoveRow(int row) {

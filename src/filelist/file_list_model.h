@@ -16,8 +16,9 @@
 
 namespace sonalto {
 
-// Reads a file's properties for a new row; nothing when the file cannot be read.
-using ProbeFunction = std::function<std::optional<FileEntry>(const std::string& path)>;
+// Reads a file's properties for a new row; no entry (and, where known, the reason) when the file
+// cannot be read.
+using ProbeFunction = std::function<Probed(const std::string& path)>;
 
 enum class ProbeResult {
     Added,          // a new row at the end
@@ -31,7 +32,7 @@ enum class ProbeResult {
 // appended at the end.
 class FileListModel {
   public:
-    FileListModel() : FileListModel(ProbeAudioFile) {}
+    FileListModel() : FileListModel(ProbeAudioFileWithReason) {}
     // `probe` replaces the decoders, for lists fed from elsewhere.
     explicit FileListModel(ProbeFunction probe);
 
@@ -54,6 +55,8 @@ class FileListModel {
     // What the batch driver writes back into a row.
     void SetStatus(int row, std::string status);
     void SetTargetPath(int row, std::string targetPath);
+    // Why the row's last conversion failed; empty after a success.
+    void SetReason(int row, std::string reason);
 
     void RemoveRow(int row);
     // Rows given by their current indices, in any order; repeats and out-of-range ones ignored.

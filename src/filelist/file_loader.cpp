@@ -7,14 +7,20 @@
 namespace sonalto {
 namespace {
 
-// The first failed paths, one per line, then one "<more files>..." line for all the rest.
+// The first failed paths, one per line, each followed by the reason on a line of its own when
+// there is one, then one "<more files>..." line for all the rest.
 class FailureReport {
   public:
-    void Add(const std::string& path) {
+    void Add(const std::string& path, const std::string& reason) {
         ++count_;
         if (count_ <= kMaxReportedFailures) {
             text_ += path;
             text_ += '\n';
+            if (!reason.empty()) {
+                text_ += "    ";
+                text_ += reason;
+                text_ += '\n';
+            }
         } else if (count_ == kMaxReportedFailures + 1) {
             text_ += "<more files>...\n";
         }
@@ -50,8 +56,8 @@ LoadResult FileLoader::LoadFiles(const std::vector<std::string>& paths) {
         std::string normal = NormalListPath(paths[index]);
         // Checked before probing, so a file already listed is never opened again.
         if (normal.empty() || !listed_.contains(normal)) {
-            std::optional<FileEntry> probed =
-                normal.empty() || !probe_ ? std::nullopt : probe_(normal);
+            Probed found = normal.empty() || !probe_ ? Probed(std::nullopt) : probe_(normal);
+            std::optional<FileEntry>& probed = found.entry;
             if (probed) {
                 probed->sourcePath = normal;
                 probed->targetPath.clear();
@@ -59,7 +65,7 @@ LoadResult FileLoader::LoadFiles(const std::vector<std::string>& paths) {
                 observer_.FileLoaded(std::move(*probed));
                 ++result.added;
             } else {
-                failures.Add(paths[index]);
+                failures.Add(paths[index], found.failure);
             }
         }
         // Checked after the file, so the file in hand is always finished.

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "base/file_queries.h"
+#include "base/system_message.h"
 #include "audio/mp3_decoder.h"
 #include "audio/ogg_decoder.h"
 #include "audio/wav_reader.h"
@@ -14,9 +16,9 @@
 namespace sonalto {
 namespace {
 
-std::optional<FileEntry> ProbeOgg(const std::string& path) {
+Probed ProbeOgg(const std::string& path) {
     COggDecoder decoder;
-    if (!decoder.Open(path)) return std::nullopt;
+    if (!decoder.Open(path)) return Probed::Failure(decoder.openFailure);
     FileEntry entry;
     entry.format = FORMAT_OGG;
     entry.totalSamples = decoder.totalSamples;
@@ -24,24 +26,24 @@ std::optional<FileEntry> ProbeOgg(const std::string& path) {
     // A stream without a nominal bit rate reports -1, which shows as 0 kbps.
     entry.bitRate = decoder.bitrateNominal / 1000;
     entry.channels = static_cast<uint32_t>(std::max(decoder.channels, 0));
-    return entry;
+    return Probed(std::move(entry));
 }
 
-std::optional<FileEntry> ProbeMp3(const std::string& path) {
+Probed ProbeMp3(const std::string& path) {
     CMp3Decoder decoder;
-    if (!decoder.Open(path)) return std::nullopt;
+    if (!decoder.Open(path)) return Probed::Failure(decoder.openFailure());
     FileEntry entry;
     entry.format = FORMAT_MP3;
     entry.totalSamples = decoder.totalSamples();
     entry.sampleRate = static_cast<uint32_t>(std::max(decoder.sampleRate(), 0));
     entry.bitRate = decoder.bitrate();
     entry.channels = static_cast<uint32_t>(decoder.GetChannelMode());
-    return entry;
+    return Probed(std::move(entry));
 }
 
-std::optional<FileEntry> ProbeWav(const std::string& path) {
+Probed ProbeWav(const std::string& path) {
     CWavReader reader;
-    if (!reader.Open(path)) return std::nullopt;
+    if (!reader.Open(path)) return Probed::Failure(reader.openFailure);
     FileEntry entry;
     entry.format = FORMAT_WAV;
     entry.totalSamples = reader.totalSamples;
@@ -55,30 +57,42 @@ std::optional<FileEntry> ProbeWav(const std::string& path) {
     const uint64_t kbps = bits * reader.channels * reader.sampleRate / 1000;
     entry.bitRate = static_cast<int32_t>(
         std::min<uint64_t>(kbps, static_cast<uint64_t>(std::numeric_limits<int32_t>::max())));
-    return entry;
+    return Probed(std::move(entry));
 }
 
 }  // namespace
 
-std::optional<FileEntry> ProbeAudioFile(const std::string& path) {
+Probed ProbeAudioFileWithReason(const std::string& path) {
     const PathKind kind = KindOfPath(path);
-    if (!IsSupportedAudioKind(kind) || !IsRegularFile(path)) return std::nullopt;
-    std::optional<FileEntry> entry;
+    if (!IsSupportedAudioKind(kind)) return Probed::Failure("not an OGG, MP3 or WAV file");
+    const std::optional<FileStatus> status = StatusOf(path);
+    if (!status) {
+        const std::string unreadable = OpenForReadingFailure(path);
+        return Probed::Failure("cannot open the file: " +
+                               (unreadable.empty() ? std::string("no such file") : unreadable));
+    }
+    if (status->folder) return Probed::Failure("a folder, not a file");
+    if (!status->regularFile) return Probed::Failure("not a regular file");
+    Probed probed(std::nullopt);
     switch (kind) {
         case PathKind::Ogg:
-            entry = ProbeOgg(path);
+            probed = ProbeOgg(path);
             break;
         case PathKind::Mp3:
-            entry = ProbeMp3(path);
+            probed = ProbeMp3(path);
             break;
         case PathKind::Wav:
-            entry = ProbeWav(path);
+            probed = ProbeWav(path);
             break;
         default:
             break;
     }
-    if (entry) entry->sourcePath = path;
-    return entry;
+    if (probed.entry) probed.entry->sourcePath = path;
+    return probed;
+}
+
+std::optional<FileEntry> ProbeAudioFile(const std::string& path) {
+    return ProbeAudioFileWithReason(path).entry;
 }
 
 }  // namespace sonalto

@@ -2,10 +2,29 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "filelist/file_entry.h"
 
 namespace sonalto {
+
+// What a probe found: the new row's entry, or why the file cannot be listed.
+struct Probed {
+    // Implicit, so that any probe returning an optional entry serves as one.
+    Probed(std::optional<FileEntry> found) : entry(std::move(found)) {}
+    static Probed Failure(std::string reason) {
+        Probed probed(std::nullopt);
+        probed.failure = std::move(reason);
+        return probed;
+    }
+
+    std::optional<FileEntry> entry;
+    std::string failure;  // empty when nothing was said
+};
+
+// ProbeAudioFile with the reason of a failure: "cannot open the file: Permission denied", "not a
+// WAV file", "unsupported WAV encoding: 12-bit PCM", ...
+Probed ProbeAudioFileWithReason(const std::string& path);
 
 // Opens a regular file with the decoder its extension names (".ogg", ".mp3", ".wav", any case)
 // and reads its properties; the decoder is closed before returning. Nothing when the extension

@@ -49,6 +49,9 @@ struct AppSettings {
     int32_t ConvertAllPairs = 0;  // also convert WAV<->MP3, WAV->WAV and MP3->MP3
     int32_t ConvertJobs = 0;      // files converted at once; 0: one per processor core
     static constexpr int32_t kMaxConvertJobs = 64;
+    // A source of more than two channels: 0 delivers its front left and right, 1 mixes every
+    // channel down to stereo.
+    int32_t DownmixSurround = 0;
 
     // MP3 target
     int32_t AutoDestMP3EncodingParam = 1;

@@ -18,6 +18,7 @@ inline constexpr char kBrowseOutputFolder[] = "BrowseOutputFolder";
 inline constexpr char kTargetExistsOpt[] = "TargetExistsOpt";
 inline constexpr char kConvertAllPairs[] = "ConvertAllPairs";
 inline constexpr char kConvertJobs[] = "ConvertJobs";
+inline constexpr char kDownmixSurround[] = "DownmixSurround";
 
 // MP3 target
 inline constexpr char kAutoDestMP3EncodingParam[] = "AutoDestMP3EncodingParam";

@@ -75,12 +75,14 @@ void BatchSession::Deliver() {
             current_ = event.index;
             view_.EnsureRowVisible(file.row);
             model_.SetStatus(file.row, kConvertingStatus);
+            model_.SetReason(file.row, {});
             if (progress_) progress_->FileBegun(event.index + 1, FileNameOf(file.sourcePath));
             if (parallel_) parallel_->FileBegun(event.index, FileNameOf(file.sourcePath));
             continue;
         }
         model_.SetStatus(file.row, StatusText(*event.result));
         model_.SetTargetPath(file.row, event.result->targetPath);
+        model_.SetReason(file.row, ReasonText(*event.result));
         latest.erase(event.index);
         if (parallel_) parallel_->FileFinished(event.index);
         if (progress_ && event.index == current_ &&

@@ -67,6 +67,12 @@ void FileTableModel::SetTargetPath(int row, const std::string& targetPath) {
     list_.SetTargetPath(row, targetPath);
 }
 
+void FileTableModel::SetReason(int row, const std::string& reason) {
+    list_.SetReason(row, reason);
+    const QModelIndex cell = index(row, COLUMN_STATUS);
+    emit dataChanged(cell, cell, {Qt::ToolTipRole});
+}
+
 void FileTableModel::RemoveRows(const std::vector<int>& rows) {
     beginResetModel();
     list_.RemoveRows(rows);
@@ -109,10 +115,14 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             return QString::fromStdString(list_.text(index.row(), index.column()));
-        case Qt::ToolTipRole:
-            return index.column() == COLUMN_NAME
-                       ? QString::fromStdString(list_.entry(index.row()).sourcePath)
-                       : QVariant();
+        case Qt::ToolTipRole: {
+            const FileEntry& entry = list_.entry(index.row());
+            if (index.column() == COLUMN_NAME) return QString::fromStdString(entry.sourcePath);
+            if (index.column() == COLUMN_STATUS && !entry.reason.empty()) {
+                return QString::fromStdString(entry.reason);
+            }
+            return {};
+        }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(kColumns[index.column()].alignment | Qt::AlignVCenter);
         default:

@@ -27,6 +27,8 @@ class FileTableModel : public QAbstractTableModel {
     void InsertEntryRows(std::vector<FileEntry> entries);
     void SetStatus(int row, const std::string& status);
     void SetTargetPath(int row, const std::string& targetPath);
+    // The status cell's tooltip: why the conversion failed, or its warnings.
+    void SetReason(int row, const std::string& reason);
     void RemoveRows(const std::vector<int>& rows);
     void RemoveAllRows();
     // Sorts by the column (a second call on the same column reverses the order).

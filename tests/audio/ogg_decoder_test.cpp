@@ -1,4 +1,5 @@
 #include "audio/ogg_decoder.h"
+#include "audio/stereo_downmix.h"
 
 #include <gtest/gtest.h>
 
@@ -84,13 +85,15 @@ TEST_P(OggReference, DecodesTheFirstTwoChannelsExactlyLikeTheReferenceDecoder) {
             << "a mono stream wrote the right buffer";
     }
 
-    // The reference holds every channel interleaved; keep the first two of each frame.
+    // The reference holds every channel interleaved in Vorbis order; keep the front left and
+    // front right of each frame (channels 0 and 2 of 5.1, where the centre is channel 1).
     const std::vector<int16_t> reference =
         ReadSamples16(StreamFixture(std::string(c.file) + ".raw"));
+    const auto [frontLeft, frontRight] = VorbisFrontPair(c.channels);
     std::vector<int16_t> expected;
     for (size_t frame = 0; frame + c.channels <= reference.size(); frame += c.channels) {
-        expected.insert(expected.end(), reference.begin() + frame,
-                        reference.begin() + frame + delivered);
+        expected.push_back(reference[frame + frontLeft]);
+        if (delivered == 2) expected.push_back(reference[frame + frontRight]);
     }
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(ours == expected) << "decoded " << ours.size() << " values, reference "

@@ -15,6 +15,7 @@ class CountingSource : public PcmSource {
   public:
     CountingSource(int chunks, int errorAt = -1) : chunks_(chunks), errorAt_(errorAt) {}
     bool Open(const std::string&) override { return true; }
+    std::string OpenFailure() const override { return {}; }
     AudioFormat Format() const override { return {1, 8000, 16}; }
     uint32_t TotalSamples() const override { return uint32_t(chunks_) * 100; }
     ReadOutcome Read(PcmChunk& chunk) override {
@@ -44,6 +45,7 @@ class RecordingSink : public PcmSink {
         return true;
     }
     bool Finish() override { return true; }
+    std::string WriteFailure() const override { return "the disk is full"; }
     std::vector<int16_t> written;
 
   private:
@@ -56,17 +58,18 @@ TEST(ChunkLoop, EndsCancelsAndFailsAtChunkBoundaries) {
         int chunks, errorAt, failAt, cancelAtReport;
         bool completes;
         std::vector<int16_t> written;
+        std::vector<std::string> failures;
     };
     const Case cases[] = {
-        {"whole source", 3, -1, -1, 0, true, {1, 2, 3}},
-        {"cancel drops the chunk just read", 3, -1, -1, 2, false, {1}},
+        {"whole source", 3, -1, -1, 0, true, {1, 2, 3}, {}},
+        {"cancel drops the chunk just read", 3, -1, -1, 2, false, {1}, {}},
         // The source had ended with the chunk: the file is complete, so it is written.
-        {"cancel after the end", 3, -1, -1, 3, true, {1, 2, 3}},
-        {"decoding error", 3, 1, -1, 0, false, {1}},
-        {"failed write", 3, -1, 2, 0, false, {1}},
+        {"cancel after the end", 3, -1, -1, 3, true, {1, 2, 3}, {}},
+        {"decoding error", 3, 1, -1, 0, false, {1}, {"decoding error at 00:00 (sample 100)"}},
+        {"failed write", 3, -1, 2, 0, false, {1}, {"the disk is full"}},
         // Even the last chunk: a target missing its end is not a success.
-        {"failed last write", 3, -1, 3, 0, false, {1, 2}},
-        {"empty source", 0, -1, -1, 0, true, {}},
+        {"failed last write", 3, -1, 3, 0, false, {1, 2}, {"the disk is full"}},
+        {"empty source", 0, -1, -1, 0, true, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,6 +79,7 @@ TEST(ChunkLoop, EndsCancelsAndFailsAtChunkBoundaries) {
         monitor.cancelAtReport = c.cancelAtReport;
         EXPECT_EQ(PumpChunks(source, sink, std::nullopt, monitor), c.completes);
         EXPECT_EQ(sink.written, c.written);
+        EXPECT_EQ(monitor.failures, c.failures);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "convert/batch.h"
 #include "convert/routes.h"
@@ -107,7 +108,30 @@ TEST(RouteFaults, UnreadableSourcesFailWithoutATarget) {
     EXPECT_EQ(ConvertWavToOgg(settings, out / "odd.wav", out / "t.ogg", monitor), 0);
     EXPECT_EQ(ConvertMp3ToOgg(settings, out / "noise.mp3", out / "u.ogg", monitor), 0);
     EXPECT_EQ(ConvertOggToWav(settings, out / "missing.ogg", out / "v.wav", monitor), 0);
+    EXPECT_EQ(ConvertOggToWav(settings, out / "odd.wav", out / "w.wav", monitor), 0);
     EXPECT_EQ(ListFiles(out.path()), (std::vector<std::string>{"noise.mp3", "odd.wav"}));
+    EXPECT_EQ(monitor.failures, (std::vector<std::string>{
+                                    "unsupported WAV encoding: format tag 0x1234",
+                                    "not a readable MP3 file: no MPEG audio frame found",
+                                    "cannot open the file: No such file or directory",
+                                    "not a readable OGG Vorbis file",
+                                }));
+}
+
+// LAME takes every rate and bit rate the options offer (it picks the nearest it can write), so
+// only libvorbis refuses a format.
+TEST(RouteFaults, AnEncoderThatRefusesItsFormatSaysWhat) {
+    ScopedFolder out;
+    AppSettings settings;
+    settings.AutoDestOGGEncodingParam = 0;
+    settings.OGGSampleRate = 8000;
+    settings.OGGChannels = 2;
+    settings.OGGBitRate = 320000;
+    RecordingMonitor monitor;
+    EXPECT_EQ(ConvertOggToOgg(settings, Fixture("stereo_44100.ogg"), out / "t.ogg", monitor), 0);
+    EXPECT_TRUE(ListFiles(out.path()).empty());
+    EXPECT_EQ(monitor.failures, std::vector<std::string>{
+                                    "the OGG encoder refused 8000 Hz, 2 channels, 320 kbit/s"});
 }
 
 class BatchFaults : public ::testing::Test {
@@ -130,6 +154,7 @@ TEST_F(BatchFaults, ASourceDeletedAfterItWasAddedFails) {
     std::filesystem::remove(source);
     const FileResult result = Convert(FORMAT_WAV);
     EXPECT_EQ(observer.statuses[0], "Conversion Failure");
+    EXPECT_EQ(result.reason, "cannot open the file: No such file or directory");
     EXPECT_EQ(result.targetPath, "");
     EXPECT_TRUE(ListFiles(folder.path()).empty());
 }
@@ -142,8 +167,9 @@ TEST_F(BatchFaults, AFullDiskFailsTheFileAndKeepsTheExistingTarget) {
     settings.DestSpecifiedFolder = folder / "small";
     settings.TargetExistsOpt = TARGET_EXISTS_OVERWRITE;
     WriteFile(folder / "small/stereo_44100.wav", "the earlier target");
-    Convert(FORMAT_WAV);
+    const FileResult result = Convert(FORMAT_WAV);
     EXPECT_EQ(observer.statuses[0], "Conversion Failure");
+    EXPECT_EQ(result.reason, "the disk is full");
     EXPECT_EQ(ReadFile(folder / "small/stereo_44100.wav"), "the earlier target");
     EXPECT_EQ(ListFiles(folder / "small"), std::vector<std::string>{"stereo_44100.wav"});
 }
@@ -158,7 +184,33 @@ TEST_F(BatchFaults, AReadOnlyOutputFolderRefusesTheFile) {
     const FileResult result = Convert(FORMAT_OGG);
     EXPECT_EQ(result.outcome, FileOutcome::FileFailed);
     EXPECT_EQ(observer.statuses[0], "Failed to create file \"" + folder / "ro/stereo_44100.ogg\".");
+    EXPECT_EQ(result.reason, "cannot create the target: Read-only file system");
     EXPECT_TRUE(ListFiles(folder / "ro").empty());
+}
+
+TEST_F(BatchFaults, AFullDiskWhileWritingEachTargetFormatSaysSo) {
+    for (const FormatCode target : {FORMAT_OGG, FORMAT_MP3, FORMAT_WAV}) {
+        SCOPED_TRACE(target);
+        ScopedFolder scratch;
+        ScopedTmpfs disk(scratch / "small", "size=64k");
+        if (!disk.mounted()) GTEST_SKIP() << "needs root and permission to mount a tmpfs";
+        // Every block taken, though a new (empty) file can still be made.
+        {
+            std::ofstream filler(scratch / "small/filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), block.size())) {
+            }
+        }
+        files.clear();
+        Add(Fixture("stereo_44100.ogg"));
+        settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
+        settings.DestSpecifiedFolder = scratch / "small";
+        settings.ConvertAllPairs = 1;
+        const FileResult result = Convert(target);
+        EXPECT_EQ(result.outcome, FileOutcome::Failed);
+        EXPECT_EQ(result.reason, "the disk is full");
+        EXPECT_EQ(ListFiles(scratch / "small"), std::vector<std::string>{"filler"});
+    }
 }
 
 }  // namespace

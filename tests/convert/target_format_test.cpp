@@ -1,5 +1,7 @@
 #include "convert/target_format.h"
 
+#include "audio/vorbis_bit_rates.h"
+
 #include <gtest/gtest.h>
 
 #include "filelist/file_entry.h"
@@ -80,6 +82,39 @@ TEST(TargetFormat, OggTargets) {
         EXPECT_EQ(chosen.nominalBitRate, c.expectedBitRate);
         EXPECT_EQ(NeedsConversion(c.source, chosen.pcm), c.converts);
     }
+}
+
+// Where libvorbis refuses the rule's bit rate but takes others, the chosen one is the nearest it
+// takes: one bit/s further towards the rule is refused.
+TEST(TargetFormat, AutomaticOggTakesTheNearestBitRateLibvorbisAccepts) {
+    AppSettings settings;
+    settings.AutoDestOGGEncodingParam = 1;
+    // 8 kHz and 11025 Hz stereo: the rule's 32 kbit/s is within range; mono 8 kHz at 16 too.
+    for (const int32_t channels : {1, 2}) {
+        const OggTarget chosen = ChooseOggTarget(settings, {channels, 8000, 16});
+        EXPECT_EQ(chosen.nominalBitRate, channels * 16000);
+        EXPECT_FALSE(chosen.quality);
+    }
+    // Above 50 kHz libvorbis has no bit-rate set-up at all: quality mode, at the quality it gives
+    // the rule's bit rate at 48 kHz (128 kbit/s stereo is quality 0.4 there).
+    for (const int32_t rate : {88200, 96000, 192000}) {
+        SCOPED_TRACE(rate);
+        EXPECT_FALSE(NearestVorbisBitRate(rate, 2, 128000));
+        const OggTarget chosen = ChooseOggTarget(settings, {2, rate, 16});
+        ASSERT_TRUE(chosen.quality);
+        EXPECT_NEAR(*chosen.quality, 0.4f, 0.01f);
+    }
+    // A refused bit rate where a range exists: 200 kbit/s mono at 8 kHz is above it.
+    const auto nearest = NearestVorbisBitRate(8000, 1, 200000);
+    ASSERT_TRUE(nearest);
+    EXPECT_TRUE(VorbisAcceptsBitRate(8000, 1, *nearest));
+    EXPECT_FALSE(VorbisAcceptsBitRate(8000, 1, *nearest + 1));
+    const auto lowest = NearestVorbisBitRate(8000, 1, 1000);
+    ASSERT_TRUE(lowest);
+    EXPECT_TRUE(VorbisAcceptsBitRate(8000, 1, *lowest));
+    EXPECT_FALSE(VorbisAcceptsBitRate(8000, 1, *lowest - 1));
+    // Where the rule is accepted it stays.
+    EXPECT_EQ(ChooseOggTarget(settings, {2, 48000, 16}).nominalBitRate, 128000);
 }
 
 TEST(TargetFormat, Mp3TargetsLeaveRateAndChannelsToTheEncoder) {

@@ -33,8 +33,12 @@ class RecordingMonitor : public FileMonitor {
         }
     }
     bool cancelled() const override { return isCancelled; }
+    void Failed(const std::string& reason) override { failures.push_back(reason); }
+    void Warn(const std::string& warning) override { warnings.push_back(warning); }
 
     int cancelAtReport = 0;  // 0: never
+    std::vector<std::string> failures;
+    std::vector<std::string> warnings;
     bool isCancelled = false;
     std::vector<std::pair<uint64_t, uint64_t>> reports;  // samples done, total
 };

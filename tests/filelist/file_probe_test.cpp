@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "filelist/file_list_model.h"
+#include "filelist/file_loader.h"
 #include "filelist_test_support.h"
 
 namespace sonalto {
@@ -142,6 +143,46 @@ TEST(ProbeFile, ExtensionsMatchWithoutRegardToCase) {
     FileListModel list;
     EXPECT_EQ(list.ProbeFile(folder / "upper.OGG"), ProbeResult::Added);
     EXPECT_EQ(list.ProbeFile(folder / "mixed.Mp3"), ProbeResult::Added);
+}
+
+TEST(ProbeFile, EachRefusalSaysWhyInTheLoadingReport) {
+    test::ScopedFolder folder;
+    std::string twelveBit = PcmWav(1, 8000, 16, 16);
+    twelveBit[34] = 12;  // bits per sample
+    std::string oddTag = PcmWav(1, 8000, 16, 16);
+    oddTag[20] = 0x34;  // format tag 0x1234
+    oddTag[21] = 0x12;
+    test::WriteFile(folder / "twelve.wav", twelveBit);
+    test::WriteFile(folder / "odd.wav", oddTag);
+    test::WriteFile(folder / "text.wav", "not audio at all");
+    test::WriteFile(folder / "text.ogg", "not audio at all");
+    test::WriteFile(folder / "text.mp3", std::string(3000, '\x11'));
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {folder / "missing.ogg", "cannot open the file: No such file or directory"},
+        {folder.MakeFolder("folder.mp3"), "a folder, not a file"},
+        {folder / "twelve.wav", "unsupported WAV encoding: 12-bit PCM"},
+        {folder / "odd.wav", "unsupported WAV encoding: format tag 0x1234"},
+        {folder / "text.wav", "not a WAV file"},
+        {folder / "text.ogg", "not a readable OGG Vorbis file"},
+        {folder / "text.mp3", "not a readable MP3 file: no MPEG audio frame found"},
+    };
+    std::vector<std::string> paths;
+    std::string report;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ProbeAudioFileWithReason(c.path).failure, c.reason);
+        paths.push_back(c.path);
+        report += c.path + "\n    " + c.reason + "\n";
+    }
+    FileListModel list;
+    ListFiller filler(list);
+    CancelFlag cancel;
+    const LoadResult loaded = FileLoader(list, filler, cancel).LoadFiles(paths);
+    EXPECT_EQ(loaded.failed, 7);
+    EXPECT_EQ(loaded.failureMessage, LoadFailureMessage(report));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ const std::set<std::string> kOptionNames = {"DestOutputFolderOpt",
                                             "TargetExistsOpt",
                                             "ConvertAllPairs",
                                             "ConvertJobs",
+                                            "DownmixSurround",
                                             "AutoDestMP3EncodingParam",
                                             "MP3BitRate",
                                             "MP3SampleRate",
@@ -229,6 +230,7 @@ TEST(AppSettingsStore, HandEditedValuesAreCorrectedAtLoad) {
         {"ConvertJobs = 2", &AppSettings::ConvertJobs, 2},
         {"ConvertJobs=-1", &AppSettings::ConvertJobs, 0},
         {"ConvertJobs=65", &AppSettings::ConvertJobs, 0},
+        {"DownmixSurround=1", &AppSettings::DownmixSurround, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

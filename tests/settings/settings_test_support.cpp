@@ -68,6 +68,7 @@ std::vector<std::string> StoredState(const AppSettings& s) {
             std::to_string(s.TargetExistsOpt),
             std::to_string(s.ConvertAllPairs),
             std::to_string(s.ConvertJobs),
+            std::to_string(s.DownmixSurround),
             std::to_string(s.AutoDestMP3EncodingParam),
             std::to_string(s.MP3BitRate),
             std::to_string(s.MP3SampleRate),

@@ -43,6 +43,7 @@ class RecordingSink : public PcmSink {
         return true;
     }
     bool Finish() override { return finished_ = true; }
+    std::string WriteFailure() const override { return "refused"; }
 
   private:
     std::vector<int16_t>& kept_;

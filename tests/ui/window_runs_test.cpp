@@ -44,7 +44,8 @@ TEST(WindowRuns, UnreadableFilesAreReportedInOneWarning) {
     EXPECT_EQ(f.window->model().rowCount(), 1);
     EXPECT_EQ(TakeMessage(*f.window).toStdString(),
               "Failed to load the following files.\n\n" + broken +
-                  "\n\nTo get help, please contact <support@sonalto.example.com>.");
+                  "\n    not a WAV file\n\nTo get help, please contact "
+                  "<support@sonalto.example.com>.");
 }
 
 TEST(WindowRuns, DroppedFilesAndFoldersAreAdded) {
@@ -91,6 +92,20 @@ TEST(WindowRuns, ConvertingShowsEachResultAndTheFirstTarget) {
     EXPECT_TRUE(FileExists(f.Path("out/second.wav")));
     EXPECT_EQ(f.window->model().list().entry(1).targetPath, f.Path("out/second.wav"));
     EXPECT_EQ(f.shownFiles, std::vector<QString>{QString::fromStdString(f.Path("out/second.wav"))});
+}
+
+TEST(WindowRuns, AFailedFileShowsItsReasonAsTheStatusTooltip) {
+    WindowFixture f;
+    const std::string source = f.Copy("cli/tone.ogg", "gone.ogg");
+    ASSERT_TRUE(f.Add({source}));
+    QFile::remove(QString::fromStdString(source));
+    QSignalSpy finished(f.window.get(), &CMainDlg::batchFinished);
+    f.window->ConvertAll(FORMAT_WAV);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(f.Status(0), "Conversion Failure");
+    const FileTableModel& model = f.window->model();
+    EXPECT_EQ(model.data(model.index(0, COLUMN_STATUS), Qt::ToolTipRole).toString(),
+              "cannot open the file: No such file or directory");
 }
 
 TEST(WindowRuns, CancelStopsTheFileInHandAndTheBatch) {
