@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "audio/genres.h"
-#include <QDialogButtonBox>
-#include <QPushButton>
-#include <QTest>
+#include "options_test_support.h"
+#include "ui/opt_mp3_page.h"
+#include "ui/opt_ogg_page.h"
 #include "ui/tag_editor_dlg.h"
 
 namespace sonalto::ui {
 namespace {
+
+using test::SheetFixture;
 
 // The tag editor over a record, closed with OK or Cancel; returns the record afterwards.
 TagInfo Edit(const TagInfo& tag, const std::function<void(CTagEditorDlg&)>& act, bool ok = true) {
@@ -127,6 +129,40 @@ TEST(TagEditor, TextsKeepToTheTagLimitsAndAreStoredWhileTheTitleComesFromTheFile
         EXPECT_TRUE(editor.title().isEnabled());
     });
     EXPECT_EQ(unchecked.useFileNameAsTitle, 0);
+}
+
+TEST(TagEditor, PagesEditTheirOwnTagAndCancelLeavesItAlone) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        SheetFixture f;
+        f.settings.ID3TagOpt = TAG_FROM_SOURCE;
+        f.settings.OGGID3TagOpt = TAG_FIXED;
+        COptSheet& sheet = f.Open();
+        CTagGroup& mp3 = sheet.mp3Page().tagGroup();
+        EXPECT_FALSE(mp3.editButton().isEnabled());
+        mp3.buttons().button(TAG_FIXED)->click();
+        EXPECT_TRUE(mp3.editButton().isEnabled());
+        f.ShowTab(COptSheet::kOggPage);
+        CTagGroup& ogg = sheet.oggPage().tagGroup();
+        EXPECT_TRUE(ogg.editButton().isEnabled());
+        ogg.editButton().click();
+        ASSERT_NE(ogg.editor(), nullptr);
+        EXPECT_TRUE(ogg.editor()->isVisible());
+        EXPECT_EQ(ogg.editor()->windowTitle(), "Edit ID3 tag");
+        ogg.editor()->artist().setText("Ogg Artist");
+        ogg.editor()
+            ->buttons()
+            .button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+            ->click();
+        QApplication::processEvents();
+        ogg.buttons().button(TAG_NONE)->click();
+        EXPECT_FALSE(ogg.editButton().isEnabled());
+        ASSERT_TRUE(f.Ok());
+        EXPECT_EQ(FieldText(f.settings.OGGID3Tag.artist), ok ? "Ogg Artist" : "");
+        EXPECT_EQ(FieldText(f.settings.ID3Tag.artist), "");
+        EXPECT_EQ(f.settings.OGGID3TagOpt, TAG_NONE);
+        EXPECT_EQ(f.settings.ID3TagOpt, TAG_FIXED);
+    }
 }
 
 }  // namespace
