@@ -18,7 +18,6 @@ namespace {
 constexpr uint32_t kRiffSizeOffset = 4;
 constexpr uint32_t kDataSizeOffset = 40;
 constexpr uint32_t kPlaceholderSize = 4;  // what the size fields hold until Close
-constexpr std::size_t kMaxSampleBytes = 2;
 
 std::array<uint8_t, CWavWriter::kHeaderBytes> BuildHeader(uint16_t channels, uint16_t bitsPerSample,
                                                           uint32_t sampleRate) {
@@ -81,7 +80,8 @@ bool CWavWriter::Create(const std::string& path, int stereo, uint16_t bitsPerSam
         Close();
         return false;
     }
-    interleaved_.resize(static_cast<std::size_t>(kMaxChunkSamples) * 2 * kMaxSampleBytes);
+    buffered_ = 0;
+    buffer_.resize(kBufferBytes);
     return true;
 }
 
@@ -103,34 +103,41 @@ bool CWavWriter::WriteFrames(const Sample* left, const Sample* right, int32_t co
     if (!IsOpen() || failed_ || count < 0 || !left) return false;
     if (channels_ == 2 && !right) return false;
     const std::size_t frames = static_cast<std::size_t>(count);
-    if (fileBytes_ + frames * channels_ * sizeof(Sample) > maxFileBytes_) {
+    const std::size_t frameBytes = sizeof(Sample) * channels_;
+    if (fileBytes_ + buffered_ + frames * frameBytes > maxFileBytes_) {
         failed_ = true;  // never write part of a chunk that cannot fit
         return false;
     }
     const bool sameLayout = sizeof(Sample) == 1 || std::endian::native == std::endian::little;
-    if (channels_ == 1 && sameLayout) {
-        return Append(reinterpret_cast<const uint8_t*>(left), frames * sizeof(Sample));
-    }
-    // Interleave a chunk at a time into the buffer sized at Create; a normal chunk of at most
-    // kMaxChunkSamples frames costs one write.
-    const std::size_t framesPerPass = interleaved_.size() / (sizeof(Sample) * channels_);
     for (std::size_t done = 0; done < frames;) {
-        const std::size_t pass = std::min(framesPerPass, frames - done);
-        uint8_t* out = interleaved_.data();
-        for (std::size_t i = done; i < done + pass; ++i) {
-            StoreSample(out, left[i]);
-            out += sizeof(Sample);
-            if (channels_ == 2) {
-                StoreSample(out, right[i]);
-                out += sizeof(Sample);
+        if (buffer_.size() - buffered_ < frameBytes && !Flush()) return false;
+        const std::size_t pass =
+            std::min((buffer_.size() - buffered_) / frameBytes, frames - done);
+        uint8_t* out = buffer_.data() + buffered_;
+        if (channels_ == 1 && sameLayout) {
+            std::memcpy(out, left + done, pass * sizeof(Sample));
+        } else {
+            for (std::size_t i = done; i < done + pass; ++i, out += frameBytes) {
+                StoreSample(out, left[i]);
+                if (channels_ == 2) StoreSample(out + sizeof(Sample), right[i]);
             }
         }
-        if (!Append(interleaved_.data(), static_cast<std::size_t>(out - interleaved_.data()))) {
-            return false;
-        }
+        buffered_ += pass * frameBytes;
         done += pass;
     }
     return true;
+}
+
+bool CWavWriter::Flush() {
+    // Frames accepted before a refused chunk still belong in the file, so a refusal by the size
+    // limit does not stop them; a failed write leaves nothing buffered.
+    const std::size_t size = buffered_;
+    buffered_ = 0;
+    std::size_t written = 0;
+    const bool complete = WriteAll(descriptor_, buffer_.data(), size, written);
+    fileBytes_ += written;
+    if (!complete) failed_ = true;
+    return complete && !failed_;
 }
 
 bool CWavWriter::Write16(const int16_t* left, const int16_t* right, int32_t count) {
@@ -150,7 +157,7 @@ bool CWavWriter::PatchSize(uint32_t offset, uint32_t value) {
 
 bool CWavWriter::Close() {
     if (!IsOpen()) return true;
-    bool ok = !failed_;
+    bool ok = Flush();
     // The sizes describe what actually reached the file, even after a failed write.
     if (fileBytes_ >= kHeaderBytes) {
         ok = PatchSize(kRiffSizeOffset, static_cast<uint32_t>(fileBytes_ - 8)) && ok;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "ui/browse_for_folder.h"
@@ -15,6 +16,8 @@ struct DesktopShell {
     std::function<int(const QString& address)> openUrl = OpenUrl;
     std::function<void(const QString& path)> showInExplorer = ShowInExplorer;
     FolderChooser chooseFolder;  // empty: the platform's folder dialog
+    // The open dialog of Add Files: the chosen files, none on cancel. Empty: the platform's.
+    std::function<QStringList(QWidget* owner, const QString& filter)> chooseFiles;
 };
 
 }  // namespace sonalto::ui

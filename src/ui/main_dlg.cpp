@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <climits>
@@ -14,16 +16,20 @@
 #include "base/file_queries.h"
 #include "ui/app_caption.h"
 #include "ui/artwork.h"
+#include "ui/about_dlg.h"
 #include "ui/batch_session.h"
 #include "ui/browse_for_folder.h"
 #include "ui/file_list_ctrl.h"
+#include "ui/help_window.h"
 #include "ui/hover_button.h"
 #include "ui/load_session.h"
+#include "ui/main_menus.h"
 #include "ui/palette.h"
 #include "base/product_addresses.h"
 #include "ui/progress_dialogs.h"
 #include "ui/shell_helpers.h"
 #include "ui/ui_fonts.h"
+#include "ui/wait_cursor.h"
 
 namespace sonalto::ui {
 namespace {
@@ -66,6 +72,13 @@ CMainDlg::CMainDlg(AppSettings settings, QWidget* parent)
     fileList_->setGeometry(kFileListRect);
     BuildButtons();
     StyleButtons();
+    menus_ = std::make_unique<MainMenus>(
+        this, [this] { return CurrentListState(); },
+        [this](CommandId command) { ExecuteCommand(command); });
+    BuildShortcuts();
+    help_ = std::make_unique<HelpOpener>(this);
+    // The last step of setting up: a user's first start opens the help beside the window.
+    firstRun_ = settings_.CheckFirstRun();
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -120,7 +133,7 @@ void CMainDlg::StyleButtons() {
             b.SetPressedOffset(true);
             b.SetPictures(QStringLiteral("button-normal"), QStringLiteral("button-hover"), true);
         } else if (place.id == ButtonId::HomePage) {
-            b.SetTextFont(WindowFont(true, true));
+            b.SetTextFont(WindowFont(false, true));
             b.SetTextColours(kLinkText, kLinkHoverText);
             b.SetDrawBorder(false);
             b.SetPressedOffset(false);
@@ -143,43 +156,155 @@ void CMainDlg::OnButton(ButtonId id) {
     if (busy()) return;
     switch (id) {
         case ButtonId::AddFiles:
-            AddFiles();
-            break;
+            return ExecuteCommand(CommandId::AddFiles);
         case ButtonId::AddFolder:
-            AddFolder();
-            break;
+            return ExecuteCommand(CommandId::AddFolder);
         case ButtonId::RemoveAll:
-            RemoveAll();
-            break;
+            return ExecuteCommand(CommandId::RemoveAll);
         case ButtonId::ConvertToMp3:
-            ConvertAll(FORMAT_MP3);
-            break;
+            return ExecuteCommand(CommandId::ConvertAllToMp3);
         case ButtonId::ConvertToOgg:
-            ConvertAll(FORMAT_OGG);
-            break;
+            return ExecuteCommand(CommandId::ConvertAllToOgg);
         case ButtonId::ConvertToWav:
-            ConvertAll(FORMAT_WAV);
-            break;
+            return ExecuteCommand(CommandId::ConvertAllToWav);
+        case ButtonId::Options:
+            return ExecuteCommand(CommandId::Options);
+        case ButtonId::HomePage:
+            return ExecuteCommand(CommandId::HomePage);
+        case ButtonId::Help:
+            return ShowHelpMenu();
         case ButtonId::Minimize:
-            showMinimized();
-            break;
+            return showMinimized();
         case ButtonId::Close:
             close();
-            break;
-        case ButtonId::Options:
-        case ButtonId::HomePage:
-        case ButtonId::Help:
-            emit commandRequested(id);
-            break;
+            return;
     }
+}
+
+void CMainDlg::ExecuteCommand(CommandId command) {
+    // While files are added or converted the window takes no commands.
+    if (busy()) return;
+    switch (command) {
+        case CommandId::AddFiles:
+            return AddFiles();
+        case CommandId::AddFolder:
+            return AddFolder();
+        case CommandId::Remove:
+            return Remove();
+        case CommandId::RemoveAll:
+            return RemoveAll();
+        case CommandId::ConvertAllToMp3:
+            return ConvertAll(FORMAT_MP3);
+        case CommandId::ConvertAllToOgg:
+            return ConvertAll(FORMAT_OGG);
+        case CommandId::ConvertAllToWav:
+            return ConvertAll(FORMAT_WAV);
+        case CommandId::ConvertSelectedToMp3:
+            return ConvertSelected(FORMAT_MP3);
+        case CommandId::ConvertSelectedToOgg:
+            return ConvertSelected(FORMAT_OGG);
+        case CommandId::ConvertSelectedToWav:
+            return ConvertSelected(FORMAT_WAV);
+        case CommandId::PlaySource:
+            return PlayFile(false);
+        case CommandId::PlayDestination:
+            return PlayFile(true);
+        case CommandId::BrowseSourceFolder:
+            return BrowseFolderOf(false);
+        case CommandId::BrowseDestinationFolder:
+            return BrowseFolderOf(true);
+        case CommandId::Options:
+            emit optionsRequested();
+            return;
+        case CommandId::HelpTopics:
+            return OpenHelpFile();
+        case CommandId::TellAFriend:
+            return OpenWebAddress(TellAFriendAddress());
+        case CommandId::FeedbackAndSupport:
+            return OpenWebAddress(FeedbackAddress());
+        case CommandId::HomePage:
+            return OpenWebAddress(kHomePage);
+        case CommandId::CheckLatestVersion:
+            return OpenWebAddress(UpdateCheckAddress());
+        case CommandId::About:
+            return ShowAbout();
+    }
+}
+
+ListState CMainDlg::CurrentListState() const {
+    ListState state;
+    state.rowCount = list_.rowCount();
+    const std::vector<int> selected = fileList_->SelectedRows();
+    state.selectedCount = static_cast<int>(selected.size());
+    if (!selected.empty()) state.firstSelected = &list_.entry(selected.front());
+    return state;
+}
+
+void CMainDlg::BuildShortcuts() {
+    const auto bind = [this](const QKeySequence& keys, CommandId command) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, command] { ExecuteCommand(command); });
+    };
+    bind(QKeySequence(Qt::CTRL | Qt::Key_O), CommandId::AddFiles);
+    bind(QKeySequence(Qt::Key_Delete), CommandId::Remove);
+    // F1 alone: with Shift, Ctrl or Alt it is another key.
+    bind(QKeySequence(Qt::Key_F1), CommandId::HelpTopics);
+
+    // The list's context menu from the keyboard: the menu key (a context-menu event) or Shift+F10.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), fileList_);
+    menuKey->setContext(Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this, &CMainDlg::ShowContextMenuFromKeyboard);
+    fileList_->installEventFilter(this);
+    fileList_->viewport()->installEventFilter(this);
+    connect(fileList_, &QAbstractItemView::doubleClicked, this,
+            [this] { ExecuteCommand(CommandId::PlaySource); });
+}
+
+bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu &&
+        (watched == fileList_ || watched == fileList_->viewport())) {
+        const auto* request = static_cast<QContextMenuEvent*>(event);
+        if (request->reason() == QContextMenuEvent::Keyboard) {
+            ShowContextMenuFromKeyboard();
+        } else {
+            ShowContextMenu(request->globalPos());
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CMainDlg::ShowContextMenu(const QPoint& globalPosition) {
+    if (busy()) return;
+    menus_->context().popup(globalPosition);
+}
+
+void CMainDlg::ShowContextMenuFromKeyboard() {
+    // Asked for from the keyboard: at the centre of the list.
+    const QRect list = fileList_->geometry();
+    ShowContextMenu(mapToGlobal(QPoint((list.left() + list.left() + list.width()) / 2,
+                                       (list.top() + list.top() + list.height()) / 2)));
+}
+
+QPoint CMainDlg::HelpMenuPosition() {
+    // The Help button's bottom-left corner.
+    CHoverButton& help = button(ButtonId::Help);
+    return help.mapToGlobal(QPoint(0, help.height()));
+}
+
+void CMainDlg::ShowHelpMenu() {
+    menus_->help().popup(HelpMenuPosition());
 }
 
 void CMainDlg::AddFiles() {
     if (busy()) return;
-    const QStringList chosen = QFileDialog::getOpenFileNames(
-        this, QString(), QString(),
+    const QString filter =
         tr("All Support Files (*.ogg *.mp3 *.wav);;OGG Files (*.ogg);;MP3 Files (*.mp3);;"
-           "WAV Files (*.wav);;All Files (*)"));
+           "WAV Files (*.wav);;All Files (*)");
+    const QStringList chosen =
+        shell_.chooseFiles ? shell_.chooseFiles(this, filter)
+                           : QFileDialog::getOpenFileNames(this, QString(), QString(), filter);
     if (chosen.isEmpty()) return;
     std::vector<std::string> paths;
     for (const QString& path : chosen) paths.push_back(path.toStdString());
@@ -280,9 +405,75 @@ void CMainDlg::ShowMessage(QMessageBox::Icon icon, const QString& text) {
     box->open();
 }
 
+void CMainDlg::Remove() {
+    if (busy()) return;
+    const std::vector<int> selected = fileList_->SelectedRows();
+    if (selected.empty()) {
+        ShowMessage(QMessageBox::Information, tr("You should select a file at least."));
+        return;
+    }
+    model_->RemoveRows(selected);
+}
+
 void CMainDlg::RemoveAll() {
     if (busy()) return;
+    if (list_.rowCount() == 0) {
+        ShowMessage(QMessageBox::Information, tr("There aren't files in list."));
+        return;
+    }
     model_->RemoveAllRows();
+}
+
+void CMainDlg::PlayFile(bool destination) {
+    const WaitCursor wait;
+    const std::vector<int> selected = fileList_->SelectedRows();
+    if (selected.empty()) return;
+    const FileEntry& entry = list_.entry(selected.front());
+    // Opened in the program the desktop plays the type with; the outcome is not reported.
+    shell_.openUrl(QString::fromStdString(destination ? entry.targetPath : entry.sourcePath));
+}
+
+void CMainDlg::BrowseFolderOf(bool destination) {
+    const std::vector<int> selected = fileList_->SelectedRows();
+    if (selected.empty()) return;
+    const FileEntry& entry = list_.entry(selected.front());
+    const std::string& path = destination ? entry.targetPath : entry.sourcePath;
+    if (path.empty()) return;
+    const WaitCursor wait;
+    shell_.showInExplorer(QString::fromStdString(path));
+}
+
+void CMainDlg::OpenWebAddress(const std::string& address) {
+    const WaitCursor wait;
+    shell_.openUrl(QString::fromStdString(address));
+}
+
+void CMainDlg::ShowAbout() {
+    // Modal, without a loop of its own: the window's loop runs it.
+    auto* about = new CAboutDlg(shell_, this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setWindowModality(Qt::ApplicationModal);
+    about->show();
+}
+
+void CMainDlg::OpenHelpFile() {
+    help_->OpenHelpFile();
+}
+
+CHelpWindow* CMainDlg::helpWindow() const {
+    return help_->window();
+}
+
+void CMainDlg::SetHelpFolder(const QString& folder) {
+    help_->SetHelpFolder(folder);
+}
+
+void CMainDlg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (firstRun_) {
+        firstRun_ = false;
+        QTimer::singleShot(0, this, &CMainDlg::OpenHelpFile);
+    }
 }
 
 void CMainDlg::paintEvent(QPaintEvent*) {

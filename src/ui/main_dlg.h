@@ -14,12 +14,17 @@
 #include "filelist/file_list_model.h"
 #include "filelist/file_loader.h"
 #include "settings/app_settings.h"
+#include "ui/commands.h"
 #include "ui/desktop_shell.h"
 #include "ui/window_layout.h"
 
 namespace sonalto::ui {
 
 class CAddProgressDlg;
+class CAboutDlg;
+class CHelpWindow;
+class HelpOpener;
+class MainMenus;
 class CConvertProgressDlg;
 class CFileListCtrl;
 class CHoverButton;
@@ -52,6 +57,21 @@ class CMainDlg : public QWidget {
     // What the window asks of the desktop (replaceable, for tests).
     DesktopShell& shell() { return shell_; }
 
+    // Runs a command of the window, as a button, a menu item or a key delivers it.
+    void ExecuteCommand(CommandId command);
+    // The menus, their enable pass and where the window shows them.
+    MainMenus& menus() { return *menus_; }
+    void ShowContextMenu(const QPoint& globalPosition);
+    void ShowContextMenuFromKeyboard();
+    void ShowHelpMenu();
+    // Where the help menu's top-left corner goes (a screen too narrow for it moves it left).
+    QPoint HelpMenuPosition();
+    // The list as the menus' rules read it.
+    ListState CurrentListState() const;
+    // The help window, when one is open; the folder its pages come from.
+    CHelpWindow* helpWindow() const;
+    void SetHelpFolder(const QString& folder);
+
     // The commands of the window.
     void AddFiles();
     void AddFolder();
@@ -60,14 +80,20 @@ class CMainDlg : public QWidget {
     void AddPaths(const std::vector<std::string>& paths);
     void ConvertAll(FormatCode target);
     void ConvertSelected(FormatCode target);
+    void Remove();
     void RemoveAll();
+    void PlayFile(bool destination);
+    void BrowseFolderOf(bool destination);
+    void OpenWebAddress(const std::string& address);
+    void ShowAbout();
+    void OpenHelpFile();
 
   signals:
     // A run of adding or converting has ended and the window takes input again.
     void filesAdded();
     void batchFinished();
-    // A button whose command lives elsewhere (help, options, home page) was pressed.
-    void commandRequested(sonalto::ui::ButtonId id);
+    // The options button was pressed.
+    void optionsRequested();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,9 +101,12 @@ class CMainDlg : public QWidget {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildButtons();
+    void BuildShortcuts();
     void StyleButtons();
     void OnButton(ButtonId id);
     void RenderBackground();
@@ -95,6 +124,9 @@ class CMainDlg : public QWidget {
     QPixmap background_;
     qreal backgroundRatio_ = 0;  // the pixel ratio the picture was drawn for
     DesktopShell shell_;
+    std::unique_ptr<MainMenus> menus_;
+    std::unique_ptr<HelpOpener> help_;
+    bool firstRun_ = false;  // the help opens once the window shows
     std::unique_ptr<LoadSession> load_;
     std::unique_ptr<BatchSession> batch_;
 };

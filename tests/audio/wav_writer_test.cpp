@@ -156,8 +156,9 @@ TEST(WavWriterLimit, DefaultLimitIsWhatTheRiffSizeCanState) {
     EXPECT_EQ(CWavWriter::kMaxFileBytes - 8, 0xFFFFFFFFull);
 }
 
-// The file system refuses part of a write (a file size limit): Write16 and Close say so, and
-// the header matches the bytes that reached the disk.
+// The file system refuses part of a write (a file size limit): the Write16 whose frames fill the
+// buffer and every call after it say so, Close too, and the header matches the bytes that
+// reached the disk.
 TEST_F(WavWriter, ReportsAShortWrite) {
     constexpr rlim_t kLimit = CWavWriter::kHeaderBytes + 1000;
     const pid_t child = fork();
@@ -169,7 +170,14 @@ TEST_F(WavWriter, ReportsAShortWrite) {
         std::vector<int16_t> left(kMaxChunkSamples, 1), right(kMaxChunkSamples, -1);
         CWavWriter writer;
         if (!writer.Create(path_, 1, 16, 8000)) _exit(11);
-        if (writer.Write16(left.data(), right.data(), kMaxChunkSamples)) _exit(12);
+        // Enough chunks to fill the buffer more than once.
+        const int chunks = int(2 * CWavWriter::kBufferBytes / (4 * kMaxChunkSamples)) + 1;
+        int failedAt = -1;
+        for (int i = 0; i < chunks && failedAt < 0; ++i) {
+            if (!writer.Write16(left.data(), right.data(), kMaxChunkSamples)) failedAt = i;
+        }
+        if (failedAt < 0) _exit(12);
+        if (writer.Write16(left.data(), right.data(), 1)) _exit(14);
         if (writer.Close()) _exit(13);
         _exit(0);
     }

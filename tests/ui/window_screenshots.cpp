@@ -1,6 +1,7 @@
 // Takes pictures of the real window on the screen it is given (an X display, usually Xvfb):
-// the empty window, a filled list, the hover and pressed states of the buttons, and a running
-// batch with its progress dialog. Run by scripts/screenshots.sh.
+// the empty window, a filled list, the hover and pressed states of the buttons, a running batch
+// with its progress dialog, the two menus, the About box and the help. Run by
+// scripts/screenshots.sh.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -16,9 +17,12 @@
 
 #include "settings/app_settings.h"
 #include "ui/app_style.h"
+#include "ui/about_dlg.h"
 #include "ui/file_list_ctrl.h"
+#include "ui/help_window.h"
 #include "ui/hover_button.h"
 #include "ui/main_dlg.h"
+#include "ui/main_menus.h"
 #include "ui/opt_mp3_page.h"
 #include "ui/opt_ogg_page.h"
 #include "ui/opt_sheet.h"
@@ -75,6 +79,42 @@ void SaveOptionsPictures(const QString& out, const std::string& folder) {
     sheet.reject();
 }
 
+// The context menu on a selected row with the mouse on an item, the help menu under its button,
+// the About box and the help window.
+void ShootCommands(CMainDlg& window, const QString& out) {
+    using sonalto::ui::CommandId;
+    window.fileList().clearSelection();
+    window.fileList().selectionModel()->select(
+        window.model().index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QRect row = window.fileList().visualRect(window.model().index(1, 0));
+    QMenu& context = window.menus().context();
+    window.ShowContextMenu(window.fileList().viewport()->mapToGlobal(row.center()));
+    QTest::qWait(100);
+    for (QAction* action : context.actions()) {
+        if (action->data().toInt() == int(CommandId::ConvertSelectedToOgg)) {
+            QTest::mouseMove(&context, context.actionGeometry(action).center());
+        }
+    }
+    Save(out, "context-menu.png");
+    context.hide();
+
+    window.ShowHelpMenu();
+    Save(out, "help-menu.png");
+    window.menus().help().hide();
+
+    window.ExecuteCommand(CommandId::About);
+    auto* about = window.findChild<sonalto::ui::CAboutDlg*>();
+    if (about != nullptr) {
+        about->move(window.geometry().center() - about->rect().center());
+        Save(out, "about.png");
+        about->close();
+    }
+
+    window.ExecuteCommand(CommandId::HelpTopics);
+    Save(out, "help.png");
+    if (window.helpWindow() != nullptr) window.helpWindow()->close();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -86,7 +126,9 @@ int main(int argc, char* argv[]) {
     QTemporaryDir work;
     const std::string folder = work.path().toStdString();
     sonalto::AppSettings settings(folder + "/settings.conf");
+    settings.CheckFirstRun();  // the help is shown on its own picture
     CMainDlg window(settings);
+    window.SetHelpFolder(QStringLiteral(SONALTO_HELP_FOLDER));
     window.settings().BrowseOutputFolder = 0;
     window.settings().DestOutputFolderOpt = sonalto::OUTPUT_SPECIFIED_FOLDER;
     window.settings().DestSpecifiedFolder = folder + "/converted";
@@ -145,6 +187,7 @@ int main(int argc, char* argv[]) {
     }
     finished.wait(60000);
     Save(out, "after-batch.png");
+    ShootCommands(window, out);
     SaveOptionsPictures(out, folder);
     return 0;
 }

@@ -18,13 +18,18 @@ namespace sonalto::ui::test {
 // A main window with settings of its own in a temporary folder, shown on the offscreen screen.
 struct WindowFixture {
     QTemporaryDir folder;
+    QTemporaryDir settingsFolder;  // apart, so the files of a run are all that is in `folder`
     std::unique_ptr<CMainDlg> window;
     std::vector<QString> shownFiles;
     std::vector<QString> openedUrls;
     bool exposed = false;
 
     WindowFixture() {
-        window = std::make_unique<CMainDlg>(AppSettings(Path("settings.conf")));
+        // Not the user's first start, which would open the help beside every window.
+        const std::string store = settingsFolder.filePath("settings.conf").toStdString();
+        AppSettings(store).CheckFirstRun();
+        window = std::make_unique<CMainDlg>(AppSettings(store));
+        window->SetHelpFolder(QStringLiteral(SONALTO_HELP_FOLDER));
         window->shell().showInExplorer = [this](const QString& path) {
             shownFiles.push_back(path);
         };
@@ -63,6 +68,9 @@ inline QString TakeMessage(QWidget& window) {
         box->close();
     }
     QApplication::processEvents();
+    // The desktop gives the input back to the window when its message closes.
+    window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&window, 1000);
     return text;
 }
 

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Compares sonaltix-cli with the tools people use for the same conversions: oggenc, oggdec, lame,
+# sox and ffmpeg, on one generated file of LENGTH seconds (stereo, 44100 Hz) and on a batch of 8
+# files of BATCH_LENGTH seconds. Every tool of a case runs once per round, in turn, so a change
+# in the machine's speed hits all of them alike; each figure is the median over ROUNDS rounds of
+# the wall time and of the peak resident memory (of the largest process of a pipeline), and the
+# ratio compares sonaltix-cli's time with the fastest other tool of the same case.
+#
+# Usage: bench/compare.sh [ROUNDS] [LENGTH] [BATCH_LENGTH]   (defaults 3, 300, 60)
+# Builds sonaltix-cli in build-bench; needs sox, vorbis-tools, lame, ffmpeg and GNU time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-3}
+length=${2:-300}
+batch_length=${3:-60}
+jobs=$(nproc)
+
+for tool in sox oggenc oggdec lame ffmpeg /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
+done
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSONALTO_TESTS=OFF -DSONALTO_GUI=OFF >/dev/null
+cmake --build build-bench -j"$jobs" --target sonaltix-cli >/dev/null
+cli=$PWD/build-bench/sonaltix-cli
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/in" "$work/batch" "$work/out"
+
+# Inputs: music-like material (two tones and some noise), so the encoders have work to do.
+make_wav() {
+  sox -n -r 44100 -c 2 -b 16 "$1" synth "$2" sine 440 sine 660 : synth "$2" pinknoise vol 0.1 \
+    >/dev/null 2>&1 || sox -n -r 44100 -c 2 -b 16 "$1" synth "$2" sine 440 sine 660
+}
+make_wav "$work/in/song.wav" "$length"
+oggenc -Q -b 128 -o "$work/in/song.ogg" "$work/in/song.wav"
+lame --quiet -b 128 "$work/in/song.wav" "$work/in/song.mp3"
+for i in 1 2 3 4 5 6 7 8; do make_wav "$work/batch/track$i.wav" "$batch_length"; done
+
+# The settings a user gets by default, with fixed ones where a case needs them.
+defaults=$work/defaults.ini
+printf '[Options]\nTargetExistsOpt=22\nBrowseOutputFolder=0\n' >"$defaults"
+resample=$work/resample.ini
+printf '[Options]\nTargetExistsOpt=22\nBrowseOutputFolder=0\nAutoDestOGGEncodingParam=0\nOGGBitRate=128000\nOGGSampleRate=48000\nOGGChannels=2\n' >"$resample"
+
+# Runs a command line once; appends "seconds kilobytes" to the tool's record.
+measure() {
+  local record=$1
+  shift
+  rm -rf "$work/out" && mkdir -p "$work/out"
+  /usr/bin/time -f '%e %M' -o "$work/time" bash -c "$*" >/dev/null 2>&1 ||
+    { echo "failed: $*" >&2; exit 1; }
+  cat "$work/time" >>"$record"
+}
+
+median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+
+# A case: its title, then pairs of a tool's name and its command line; sonaltix-cli first.
+run_case() {
+  local title=$1
+  shift
+  local names=() commands=()
+  while (($#)); do names+=("$1"); commands+=("$2"); shift 2; done
+  for ((r = 0; r < rounds; ++r)); do
+    for i in "${!names[@]}"; do measure "$work/record.$i" "${commands[$i]}"; done
+  done
+  local ours="" best="" best_name=""
+  for i in "${!names[@]}"; do
+    local seconds kilobytes
+    seconds=$(cut -d' ' -f1 "$work/record.$i" | median)
+    kilobytes=$(cut -d' ' -f2 "$work/record.$i" | median)
+    printf '| %-28s | %-24s | %8.2f | %8.1f |\n' "$title" "${names[$i]}" "$seconds" \
+      "$(awk -v k="$kilobytes" 'BEGIN { print k / 1024 }')"
+    if ((i == 0)); then
+      ours=$seconds
+    elif [[ -z $best ]] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+      best=$seconds
+      best_name=${names[$i]}
+    fi
+    rm -f "$work/record.$i"
+  done
+  printf '| %-28s | %-24s | %8s | %8s |\n' "" "ratio to $best_name" \
+    "$(awk -v a="$ours" -v b="$best" 'BEGIN { printf "%.2fx", a / b }')" ""
+}
+
+in=$work/in
+out=$work/out
+sx="$cli convert -q --settings $defaults --out $out"
+echo "sonaltix-cli against the usual tools: $length s stereo 44100 Hz, batch of 8 x $batch_length s,"
+echo "median of $rounds paired runs on $jobs cores ($(date -u +%Y-%m-%d))"
+echo
+echo "| Case                         | Tool                     | Seconds  | Peak MiB |"
+echo "|------------------------------|--------------------------|----------|----------|"
+run_case "WAV to OGG (128 kbit/s)" \
+  sonaltix-cli "$sx --to ogg $in/song.wav" \
+  oggenc "oggenc -Q -b 128 -o $out/song.ogg $in/song.wav" \
+  ffmpeg "ffmpeg -v error -i $in/song.wav -c:a libvorbis -b:a 128k $out/song.ogg" \
+  "sox (quality 4)" "sox $in/song.wav -C 4 $out/song.ogg"
+run_case "OGG to WAV" \
+  sonaltix-cli "$sx --to wav $in/song.ogg" \
+  oggdec "oggdec -Q -o $out/song.wav $in/song.ogg" \
+  ffmpeg "ffmpeg -v error -i $in/song.ogg $out/song.wav" \
+  sox "sox $in/song.ogg $out/song.wav"
+run_case "OGG to MP3 (128 kbit/s)" \
+  sonaltix-cli "$sx --to mp3 $in/song.ogg" \
+  "oggdec | lame" "oggdec -Q -o - $in/song.ogg | lame --quiet -b 128 - $out/song.mp3" \
+  ffmpeg "ffmpeg -v error -i $in/song.ogg -c:a libmp3lame -b:a 128k $out/song.mp3"
+run_case "MP3 to OGG (128 kbit/s)" \
+  sonaltix-cli "$sx --to ogg $in/song.mp3" \
+  "lame --decode | oggenc" "lame --quiet --decode $in/song.mp3 - | oggenc -Q -b 128 -o $out/song.ogg -" \
+  ffmpeg "ffmpeg -v error -i $in/song.mp3 -c:a libvorbis -b:a 128k $out/song.ogg"
+run_case "WAV 44.1 to 48 kHz OGG" \
+  sonaltix-cli "$cli convert -q --settings $resample --out $out --to ogg $in/song.wav" \
+  "sox | oggenc" "sox $in/song.wav -t wav - rate 48000 | oggenc -Q -b 128 -o $out/song.ogg -" \
+  ffmpeg "ffmpeg -v error -i $in/song.wav -ar 48000 -c:a libvorbis -b:a 128k $out/song.ogg"
+run_case "Batch: 8 WAV to OGG" \
+  sonaltix-cli "$sx --to ogg $work/batch" \
+  "xargs -P$jobs oggenc" "ls $work/batch/*.wav | xargs -P$jobs -I{} oggenc -Q -b 128 -o $out/\$(basename {}).ogg {}" \
+  "xargs -P$jobs ffmpeg" "ls $work/batch/*.wav | xargs -P$jobs -I{} sh -c 'ffmpeg -v error -i \"\$1\" -c:a libvorbis -b:a 128k $out/\$(basename \"\$1\").ogg' _ {}"

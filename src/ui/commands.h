@@ -1,0 +1,42 @@
+#pragma once
+
+#include "filelist/file_entry.h"
+
+namespace sonalto::ui {
+
+// The window's commands, by the numbers its menus, buttons and keys deliver.
+enum class CommandId : int {
+    ConvertAllToMp3 = 1001,
+    ConvertAllToWav = 1002,
+    ConvertAllToOgg = 1004,
+    Options = 1017,
+    About = 1020,
+    AddFolder = 1033,
+    AddFiles = 1070,
+    RemoveAll = 1071,
+    ConvertSelectedToOgg = 32771,
+    Remove = 32772,
+    PlaySource = 32775,
+    ConvertSelectedToMp3 = 32776,
+    BrowseSourceFolder = 32777,
+    ConvertSelectedToWav = 32779,
+    BrowseDestinationFolder = 32780,
+    PlayDestination = 32781,
+    TellAFriend = 32782,
+    FeedbackAndSupport = 32783,
+    HomePage = 32784,
+    CheckLatestVersion = 32785,
+    HelpTopics = 57670,
+};
+
+// What the menus' enable rules read of the list.
+struct ListState {
+    int rowCount = 0;
+    int selectedCount = 0;
+    const FileEntry* firstSelected = nullptr;  // the first selected row, from the top
+};
+
+// Whether a menu shows the command enabled. Buttons and keys are never disabled by it.
+bool EnabledInMenu(CommandId command, const ListState& list);
+
+}  // namespace sonalto::ui

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QItemSelectionModel>
+#include <QMenu>
+
+#include "ui/commands.h"
+#include "ui/file_list_ctrl.h"
+#include "ui/help_window.h"
+#include "ui/hover_button.h"
+#include "ui/main_menus.h"
+#include "window_test_support.h"
+
+namespace sonalto::ui {
+namespace {
+
+using test::TakeMessage;
+using test::WindowFixture;
+
+// Rows without files behind them: the commands read the rows only.
+void AddRows(CMainDlg& window, int count) {
+    for (int i = 0; i < count; ++i) {
+        FileEntry entry;
+        entry.sourcePath = "/music/song" + std::to_string(i) + ".ogg";
+        entry.format = FORMAT_OGG;
+        entry.channels = 2;
+        entry.sampleRate = 44100;
+        window.model().InsertEntryRow(entry);
+    }
+}
+
+void Select(CMainDlg& window, std::initializer_list<int> rows) {
+    QItemSelectionModel& selection = *window.fileList().selectionModel();
+    selection.clearSelection();
+    for (const int row : rows) {
+        selection.select(window.model().index(row, 0),
+                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+QStringList Texts(QMenu& menu) {
+    QStringList texts;
+    for (QAction* action : menu.actions()) {
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return texts;
+}
+
+QAction* Item(QMenu& menu, CommandId command) {
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator() && action->data().toInt() == int(command)) return action;
+    }
+    return nullptr;
+}
+
+TEST(Commands, EnableRulesReadTheSelectionTheRowsAndTheFirstSelectedRowsTarget) {
+    FileEntry converted;
+    converted.targetPath = "/music/song.mp3";
+    const FileEntry notConverted;  // never converted, or its last conversion failed
+    const ListState emptyList{0, 0, nullptr};
+    const ListState noneSelected{3, 0, nullptr};
+    const ListState one{3, 1, &notConverted};
+    const ListState oneConverted{3, 1, &converted};
+    const ListState two{3, 2, &converted};
+
+    struct Case {
+        CommandId command;
+        bool empty, none, single, singleConverted, pair;
+    };
+    const Case cases[] = {
+        {CommandId::PlaySource, false, false, true, true, false},
+        {CommandId::BrowseSourceFolder, false, false, true, true, false},
+        {CommandId::PlayDestination, false, false, false, true, false},
+        {CommandId::BrowseDestinationFolder, false, false, false, true, false},
+        {CommandId::ConvertSelectedToMp3, false, false, true, true, true},
+        {CommandId::ConvertSelectedToOgg, true, true, true, true, true},  // has no rule
+        {CommandId::ConvertSelectedToWav, false, false, true, true, true},
+        {CommandId::ConvertAllToMp3, false, true, true, true, true},
+        {CommandId::ConvertAllToOgg, false, true, true, true, true},
+        {CommandId::ConvertAllToWav, false, true, true, true, true},
+        {CommandId::AddFiles, true, true, true, true, true},
+        {CommandId::AddFolder, true, true, true, true, true},
+        {CommandId::Remove, false, false, true, true, true},
+        {CommandId::RemoveAll, false, true, true, true, true},
+        {CommandId::HelpTopics, true, true, true, true, true},
+        {CommandId::About, true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.command));
+        EXPECT_EQ(EnabledInMenu(c.command, emptyList), c.empty);
+        EXPECT_EQ(EnabledInMenu(c.command, noneSelected), c.none);
+        EXPECT_EQ(EnabledInMenu(c.command, one), c.single);
+        EXPECT_EQ(EnabledInMenu(c.command, oneConverted), c.singleConverted);
+        EXPECT_EQ(EnabledInMenu(c.command, two), c.pair);
+    }
+}
+
+TEST(Commands, MenusHoldTheirItemsInOrderAndTheEnablePassRunsAsAMenuOpens) {
+    WindowFixture f;
+    CMainDlg& window = *f.window;
+    EXPECT_EQ(Texts(window.menus().context()),
+              (QStringList{"&Play Source", "Browse &Source Folder", "-", "Play &Destination",
+                           "Browse Destination &Folder", "-", "&Convert to MP3", "Convert &to OGG",
+                           "Con&vert to WAV", "Convert All to &MP3", "Co&nvert All to OGG",
+                           "Convert All to &WAV", "-", "&Add Files...\tCtrl+O", "Add F&older",
+                           "&Remove\tDel", "Remove Al&l"}));
+    EXPECT_EQ(Texts(window.menus().help()),
+              (QStringList{"&Help Topics\tF1", "-", "&Tell A Friend", "&Feedback and Support",
+                           "Home&page", "&Check Latest Version", "-", "&About..."}));
+    EXPECT_FALSE(Item(window.menus().context(), CommandId::AddFiles)->icon().isNull());
+    EXPECT_TRUE(Item(window.menus().context(), CommandId::AddFolder)->icon().isNull());
+
+    AddRows(window, 2);
+    window.model().SetTargetPath(1, "/music/song1.mp3");
+    Select(window, {1});
+    window.ShowContextMenu(window.mapToGlobal(QPoint(300, 200)));
+    QMenu& menu = window.menus().context();
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_TRUE(Item(menu, CommandId::PlayDestination)->isEnabled());
+
+    // The rules are read again the next time the menu opens.
+    menu.hide();
+    window.model().SetTargetPath(1, "");
+    window.ShowContextMenu(window.mapToGlobal(QPoint(300, 200)));
+    EXPECT_FALSE(Item(menu, CommandId::PlayDestination)->isEnabled());
+    menu.hide();
+    Select(window, {});
+    window.ShowContextMenu(window.mapToGlobal(QPoint(300, 200)));
+    EXPECT_FALSE(Item(menu, CommandId::Remove)->isEnabled());
+    EXPECT_TRUE(Item(menu, CommandId::ConvertSelectedToOgg)->isEnabled());
+    menu.hide();
+
+    // Convert to OGG with nothing selected says so.
+    Item(menu, CommandId::ConvertSelectedToOgg)->trigger();
+    EXPECT_EQ(TakeMessage(window), "You should select a file at least.");
+}
+
+TEST(Commands, RemoveAndRemoveAllWithTheirMessages) {
+    WindowFixture f;
+    CMainDlg& window = *f.window;
+    window.ExecuteCommand(CommandId::RemoveAll);
+    EXPECT_EQ(TakeMessage(window), "There aren't files in list.");
+
+    AddRows(window, 4);
+    // The Delete key with nothing selected gives the message the greyed menu item would not.
+    window.fileList().setFocus();
+    QTest::keyClick(&window.fileList(), Qt::Key_Delete);
+    EXPECT_EQ(TakeMessage(window), "You should select a file at least.");
+    EXPECT_EQ(window.model().rowCount(), 4);
+
+    Select(window, {1, 3});
+    QTest::keyClick(&window.fileList(), Qt::Key_Delete);
+    ASSERT_EQ(window.model().rowCount(), 2);
+    EXPECT_EQ(window.model().list().entry(0).sourcePath, "/music/song0.ogg");
+    EXPECT_EQ(window.model().list().entry(1).sourcePath, "/music/song2.ogg");
+
+    window.button(ButtonId::RemoveAll).click();
+    EXPECT_EQ(window.model().rowCount(), 0);
+    EXPECT_EQ(TakeMessage(window), "");
+}
+
+TEST(Commands, PlayAndBrowseAskTheDesktopForTheFirstSelectedRowsFiles) {
+    WindowFixture f;
+    CMainDlg& window = *f.window;
+    AddRows(window, 2);
+    window.model().SetTargetPath(1, "/out/song1.mp3");
+    Select(window, {1});
+
+    window.ExecuteCommand(CommandId::PlaySource);
+    window.ExecuteCommand(CommandId::PlayDestination);
+    window.ExecuteCommand(CommandId::BrowseSourceFolder);
+    window.ExecuteCommand(CommandId::BrowseDestinationFolder);
+    EXPECT_EQ(f.openedUrls, (std::vector<QString>{"/music/song1.ogg", "/out/song1.mp3"}));
+    EXPECT_EQ(f.shownFiles, (std::vector<QString>{"/music/song1.ogg", "/out/song1.mp3"}));
+
+    // A row without a target: Browse Destination Folder does nothing.
+    Select(window, {0});
+    window.ExecuteCommand(CommandId::BrowseDestinationFolder);
+    EXPECT_EQ(f.shownFiles.size(), 2u);
+
+    // A double-click on a row plays it.
+    f.openedUrls.clear();
+    const QRect row = window.fileList().visualRect(window.model().index(0, 0));
+    QTest::mouseClick(window.fileList().viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(window.fileList().viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(f.openedUrls, (std::vector<QString>{"/music/song0.ogg"}));
+}
+
+TEST(Commands, WebCommandsOpenTheProductsAddresses) {
+    WindowFixture f;
+    CMainDlg& window = *f.window;
+    for (const CommandId command : {CommandId::TellAFriend, CommandId::FeedbackAndSupport,
+                                    CommandId::HomePage, CommandId::CheckLatestVersion}) {
+        Item(window.menus().help(), command)->trigger();
+    }
+    window.button(ButtonId::HomePage).click();
+    EXPECT_EQ(f.openedUrls,
+              (std::vector<QString>{
+                  "mailto:?subject=Sonalto%20-%20very%20COOL%20application!!!"
+                  "&body=Download%20from%20https:%2F%2Fsonalto.example.com%2F",
+                  "mailto:support@sonalto.example.com", "https://sonalto.example.com/",
+                  "https://sonalto.example.com/checkforupdates/?ver=2.0&build=512",
+                  "https://sonalto.example.com/"}));
+}
+
+TEST(Commands, AddFilesFromCtrlOAndTheContextMenu) {
+    WindowFixture f;
+    CMainDlg& window = *f.window;
+    int asked = 0;
+    window.shell().chooseFiles = [&](QWidget*, const QString&) {
+        ++asked;
+        return QStringList();
+    };
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    Item(window.menus().context(), CommandId::AddFiles)->trigger();
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(Commands, ContextMenuOpensOnTheListOnlyAtThePointerOrFromTheKeyboardAtItsCentre) {
+    WindowFixture f;
+    CMainDlg& window = *f.window;
+    QMenu& menu = window.menus().context();
+    QWidget* viewport = window.fileList().viewport();
+
+    const QPoint pointer = viewport->mapToGlobal(QPoint(40, 30));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(40, 30), pointer);
+    QApplication::sendEvent(viewport, &click);
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.pos(), pointer);
+    menu.hide();
+
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+    QApplication::sendEvent(&window.fileList(), &key);
+    ASSERT_TRUE(menu.isVisible());
+    // The list's rectangle is 137,63 552 x 465 in the window.
+    EXPECT_EQ(menu.pos(), window.mapToGlobal(QPoint((137 + 689) / 2, (63 + 528) / 2)));
+    menu.hide();
+
+    window.fileList().setFocus();
+    QTest::keyClick(&window.fileList(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
+
+    // Elsewhere in the window: no menu.
+    QContextMenuEvent background(QContextMenuEvent::Mouse, QPoint(60, 420),
+                                 window.mapToGlobal(QPoint(60, 420)));
+    QApplication::sendEvent(&window, &background);
+    EXPECT_FALSE(menu.isVisible());
+}
+
+TEST(Commands, HelpButtonShowsTheHelpMenuBelowIt) {
+    WindowFixture f;
+    CMainDlg& window = *f.window;
+    CHoverButton& help = window.button(ButtonId::Help);
+    help.click();
+    QMenu& menu = window.menus().help();
+    ASSERT_TRUE(menu.isVisible());
+    const QPoint corner = help.mapToGlobal(QPoint(0, help.height()));
+    EXPECT_EQ(window.HelpMenuPosition(), corner);
+    EXPECT_EQ(menu.pos().y(), corner.y());
+    menu.hide();
+}
+
+TEST(Commands, HelpTopicsF1AndTheFirstStartOpenOneHelpWindow) {
+    WindowFixture f;
+    CMainDlg& window = *f.window;
+    QTest::keyClick(&window, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(window.helpWindow(), nullptr);
+
+    QTest::keyClick(&window, Qt::Key_F1);
+    CHelpWindow* help = window.helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->windowTitle(), "Sonalto Help");
+    EXPECT_TRUE(help->isMaximized());
+    EXPECT_TRUE(help->source().toLocalFile().endsWith("/index.html"));
+    EXPECT_FALSE(help->toPlainText().isEmpty());
+
+    // A second request brings the same window back.
+    help->showMinimized();
+    Item(window.menus().help(), CommandId::HelpTopics)->trigger();
+    EXPECT_EQ(window.helpWindow(), help);
+    EXPECT_FALSE(help->isMinimized());
+    EXPECT_EQ(window.findChildren<CHelpWindow*>().size(), 1);
+
+    // The help closes with the window.
+    QPointer<CHelpWindow> watched = help;
+    f.window.reset();
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST(Commands, TheUsersFirstStartOpensTheHelpOnce) {
+    QTemporaryDir folder;
+    const std::string store = folder.filePath("settings.conf").toStdString();
+    for (const bool expected : {true, false}) {
+        CMainDlg window{AppSettings(store)};
+        window.SetHelpFolder(QStringLiteral(SONALTO_HELP_FOLDER));
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(window.helpWindow() != nullptr, expected);
+    }
+}
+
+}  // namespace
+}  // namespace sonalto::ui
