@@ -23,17 +23,20 @@ bool TargetWritten(const std::string& targetPath) {
 // Hands one file's progress to the observer and the batch's cancel flag to its route.
 class BatchFileMonitor final : public FileMonitor {
   public:
-    BatchFileMonitor(BatchObserver& observer, int32_t index, const CancelFlag& cancel)
-        : observer_(observer), index_(index), cancel_(cancel) {}
+    BatchFileMonitor(BatchObserver& observer, int32_t index, const CancelFlag& cancel,
+                     bool spareCore)
+        : observer_(observer), index_(index), cancel_(cancel), spareCore_(spareCore) {}
     void Progress(uint64_t samplesDone, uint64_t totalSamples) override {
         observer_.FileProgress(index_, samplesDone, totalSamples);
     }
     bool cancelled() const override { return cancel_.requested(); }
+    bool spareCore() const override { return spareCore_; }
 
   private:
     BatchObserver& observer_;
     int32_t index_;
     const CancelFlag& cancel_;
+    bool spareCore_;
 };
 
 FileResult ConvertPlanned(const AppSettings& settings, const BatchFile& file, const FilePlan& plan,
@@ -46,13 +49,14 @@ FileResult ConvertPlanned(const AppSettings& settings, const BatchFile& file, co
     return FileResult{FileOutcome::Failed, {}, {}};
 }
 
-// One file of the batch from its beginning to its result.
+// One file of the batch from its beginning to its result. `spareCore`: no other file will start
+// while it converts, so a second thread may share its work.
 FileResult ConvertOne(const AppSettings& settings, const std::vector<BatchFile>& files,
                       const std::vector<FilePlan>& plans, std::size_t i, BatchObserver& observer,
-                      const CancelFlag& cancel) {
+                      const CancelFlag& cancel, bool spareCore) {
     const auto index = static_cast<int32_t>(i);
     observer.FileBegun(index, files[i]);
-    BatchFileMonitor monitor(observer, index, cancel);
+    BatchFileMonitor monitor(observer, index, cancel, spareCore);
     FileResult result = ConvertPlanned(settings, files[i], plans[i], monitor);
     // A file that did not convert while the user cancelled was stopped by the cancel (or would be
     // reported after it): it shows the cancel.
@@ -87,10 +91,12 @@ std::vector<FileResult> ConvertInParallel(const AppSettings& settings,
     const auto work = [&] {
         for (;;) {
             std::size_t i = 0;
+            bool lastToStart = false;
             {
                 std::unique_lock<std::mutex> hold(lock);
                 if (next >= files.size() || cancel.requested()) return;
                 i = next++;
+                lastToStart = next == files.size();
                 fileDone.wait(hold, [&] {
                     for (std::size_t earlier = 0; earlier < i; ++earlier) {
                         if (!finished[earlier] && MustFollow(files, plans, earlier, i)) {
@@ -100,7 +106,8 @@ std::vector<FileResult> ConvertInParallel(const AppSettings& settings,
                     return true;
                 });
             }
-            FileResult result = ConvertOne(settings, files, plans, i, observer, cancel);
+            FileResult result =
+                ConvertOne(settings, files, plans, i, observer, cancel, lastToStart);
             {
                 const std::lock_guard<std::mutex> hold(lock);
                 results[i] = std::move(result);
@@ -133,10 +140,13 @@ std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<
     if (jobs > 1 && files.size() > 1) {
         return ConvertInParallel(settings, files, plans, observer, cancel, jobs);
     }
+    // One job converts the files one after another on one thread, as it always has; a batch of
+    // one file with jobs to spare splits that file over two threads.
+    const bool spareCore = jobs > 1;
     std::vector<FileResult> results;
     results.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-        FileResult result = ConvertOne(settings, files, plans, i, observer, cancel);
+        FileResult result = ConvertOne(settings, files, plans, i, observer, cancel, spareCore);
         const bool cancelled = cancel.requested();
         results.push_back(std::move(result));
         if (cancelled) break;

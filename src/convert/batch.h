@@ -46,7 +46,9 @@ class BatchObserver {
 // failure), and its result. With `jobs` above 1, that many workers take the files in batch order
 // and convert them at once; a file whose source an earlier file's target replaces (or whose
 // target replaces an earlier file's source) waits for that file, so every file sees what it
-// would see one file at a time. A cancel (any thread may set `cancel`) ends the files in hand at
+// would see one file at a time. The last file to start (a batch's only file, too) decodes and
+// encodes on two threads, since a core would idle otherwise; its target is the same. A cancel
+// (any thread may set `cancel`) ends the files in hand at
 // their next chunk; each is Cancelled unless it completed, and the files not started get no
 // result. Returns the results of the files that were started, in batch order.
 std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<BatchFile>& files,

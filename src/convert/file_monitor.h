@@ -14,6 +14,9 @@ class FileMonitor {
     virtual void Progress(uint64_t samplesDone, uint64_t totalSamples) = 0;
     // True once the user asked to stop; the conversion then ends at the next chunk.
     virtual bool cancelled() const = 0;
+    // True when a core would idle while this file converts, so its encoding may run on a thread
+    // of its own beside the decoding.
+    virtual bool spareCore() const { return false; }
 };
 
 }  // namespace sonalto

@@ -4,6 +4,7 @@
 #include "convert/chunk_loop.h"
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
+#include "convert/pipelined_sink.h"
 #include "convert/target_format.h"
 #include "convert/temp_target.h"
 
@@ -31,8 +32,9 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     TempTarget temp;
     if (!temp.Create(targetPath)) return false;
     const SinkSource about{source->Format(), sourceFormat, sourcePath, source->Tags()};
-    const std::unique_ptr<PcmSink> sink = OpenSink(targetFormat, settings, about, temp.path());
+    std::unique_ptr<PcmSink> sink = OpenSink(targetFormat, settings, about, temp.path());
     if (!sink || !Deliverable(sink->Format())) return false;
+    if (monitor.spareCore()) sink = std::make_unique<PipelinedSink>(std::move(sink));
 
     if (!PumpChunks(*source, *sink, LevelFactor(settings, targetFormat), monitor)) return false;
     if (!sink->Finish()) return false;
