@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the window on a virtual X display and takes pictures of it: empty, with a filled list,
-# with the mouse over a button, while a batch converts, its menus, the About box and the help. Usage: scripts/screenshots.sh [DIR]
+# with the mouse over a button, while a batch converts, its menus, the About box, the help, and
+# the options sheet on each page with the tag editor. Usage: scripts/screenshots.sh [DIR]
 # (default build-screenshots/pictures). Builds what it needs in build-screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -23,6 +23,10 @@
 #include "ui/hover_button.h"
 #include "ui/main_dlg.h"
 #include "ui/main_menus.h"
+#include "ui/opt_mp3_page.h"
+#include "ui/opt_ogg_page.h"
+#include "ui/opt_sheet.h"
+#include "ui/tag_editor_dlg.h"
 #include "ui/progress_dialogs.h"
 #include "window_test_support.h"
 
@@ -38,6 +42,41 @@ void Save(const QString& folder, const QString& name) {
     const QString path = QDir(folder).filePath(name);
     shot.save(path);
     std::printf("%s\n", qPrintable(path));
+}
+
+// The options sheet on each of its pages, and the tag editor over it.
+void SaveOptionsPictures(const QString& out, const std::string& folder) {
+    sonalto::AppSettings settings(folder + "/options.conf");
+    settings.AutoDestMP3EncodingParam = 0;
+    settings.ID3TagOpt = sonalto::TAG_FIXED;
+    settings.AmplifyMP3 = 1;
+    settings.AmplifyMP3Coeff = 150;
+    settings.AutoDestOGGEncodingParam = 0;
+    settings.OGGBitRate = 160000;
+    settings.DestOutputFolderOpt = sonalto::OUTPUT_SPECIFIED_FOLDER;
+    settings.DestSpecifiedFolder = "/home/ann/Music/Converted/";
+    settings.CreateDirs = 1;
+    sonalto::SetFieldText(settings.ID3Tag.artist, "The Lanterns");
+    sonalto::SetFieldText(settings.ID3Tag.album, "Night Harbour");
+    sonalto::SetFieldText(settings.ID3Tag.year, "2024");
+    settings.ID3Tag.genre = 17;
+    settings.ID3Tag.hasTrack = 1;
+    settings.ID3Tag.track = 4;
+    sonalto::ui::COptSheet sheet(settings, sonalto::ui::DesktopShell{});
+    sheet.move(60, 40);
+    sheet.open();
+    if (!QTest::qWaitForWindowExposed(&sheet)) return;
+    const char* names[] = {"options-mp3.png", "options-ogg.png", "options-wav.png",
+                           "options-output.png"};
+    for (int page = 0; page < sonalto::ui::COptSheet::kPageCount; ++page) {
+        sheet.tabs().setCurrentIndex(page);
+        Save(out, names[page]);
+    }
+    sheet.tabs().setCurrentIndex(sonalto::ui::COptSheet::kMp3Page);
+    sheet.mp3Page().tagGroup().editButton().click();
+    Save(out, "tag-editor.png");
+    if (auto* editor = sheet.mp3Page().tagGroup().editor()) editor->reject();
+    sheet.reject();
 }
 
 // The context menu on a selected row with the mouse on an item, the help menu under its button,
@@ -149,5 +188,6 @@ int main(int argc, char* argv[]) {
     finished.wait(60000);
     Save(out, "after-batch.png");
     ShootCommands(window, out);
+    SaveOptionsPictures(out, folder);
     return 0;
 }

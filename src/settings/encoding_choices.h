@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace sonalto {
+
+// The values the options pages offer for each target format, in the order they are listed.
+inline constexpr int32_t kMp3BitRates[] = {8,  16,  24,  32,  40,  48,  56,  64,  80,
+                                           96, 112, 128, 144, 160, 192, 224, 256, 320};
+inline constexpr int32_t kOggBitRates[] = {8,   16,  24,  32,  40,  48,  56,  64,  80,  96,
+                                           112, 128, 144, 160, 192, 224, 256, 320, 400, 480};
+// MP3 and OGG targets: the MPEG sample rates, which Vorbis takes as well.
+inline constexpr int32_t kEncoderSampleRates[] = {8000,  11025, 12000, 16000, 22050,
+                                                  24000, 32000, 44100, 48000};
+inline constexpr int32_t kWavSampleRates[] = {6000,  8000,  11025, 12000, 16000, 22050,
+                                              24000, 32000, 44100, 48000, 88200, 96000};
+inline constexpr int32_t kWavSampleWidths[] = {8, 16};
+
+// The bit rates (kbit/s) an encoder accepts at a sample rate, both ends included.
+struct BitRateLimits {
+    int32_t lowest = INT32_MIN;
+    int32_t highest = INT32_MAX;
+
+    int32_t Clamp(int32_t kbps) const {
+        return kbps < lowest ? lowest : (kbps > highest ? highest : kbps);
+    }
+    bool Allows(int32_t kbps) const { return kbps >= lowest && kbps <= highest; }
+};
+
+// MPEG-1, MPEG-2 and MPEG-2.5 bit rates: up to 64 kbit/s at 8 to 12 kHz, up to 160 at 16 to
+// 24 kHz, from 32 at 32 to 48 kHz. Any other rate has no limits.
+BitRateLimits MpegBitRateLimits(int32_t sampleRate);
+
+// The nominal bit rates libvorbis sets up at a sample rate, for one or two channels. Any other
+// rate has no limits.
+BitRateLimits VorbisBitRateLimits(int32_t sampleRate, bool mono);
+
+// `value` when the list holds it; otherwise the list's item nearest to it among those `limits`
+// allow (the lower of two equally near), or among all items when the limits allow none. A
+// hand-edited store may hold anything, and the nearest item keeps a target close to what was
+// meant where the first item (8 kbit/s, 6000 Hz) would ruin it.
+int32_t NearestListItem(std::span<const int32_t> list, int32_t value, BitRateLimits limits = {});
+
+}  // namespace sonalto

@@ -1,0 +1,131 @@
+#include "settings/options_page_values.h"
+
+namespace sonalto {
+namespace {
+
+constexpr int32_t kBitsPerKilobit = 1000;
+
+AmplifyValues LevelFrom(int32_t amplify, int32_t coefficient) {
+    return {amplify != 0, coefficient};
+}
+
+int32_t Flag(bool on) {
+    return on ? 1 : 0;
+}
+
+}  // namespace
+
+Mp3PageValues Mp3PageFromSettings(const AppSettings& settings) {
+    Mp3PageValues page;
+    page.autoParams = settings.AutoDestMP3EncodingParam != 0;
+    page.bitRate = settings.MP3BitRate;
+    page.sampleRate = settings.MP3SampleRate;
+    switch (settings.MP3ChannelMode) {
+        case MP3_STEREO:
+            page.channelChoice = MP3_CHOICE_STEREO;
+            break;
+        case MP3_JOINT_STEREO:
+            page.channelChoice = MP3_CHOICE_JOINT_STEREO;
+            break;
+        default:
+            page.channelChoice = MP3_CHOICE_MONO;
+            break;
+    }
+    page.tagChoice = settings.ID3TagOpt;
+    page.tag = settings.ID3Tag;
+    page.level = LevelFrom(settings.AmplifyMP3, settings.AmplifyMP3Coeff);
+    return page;
+}
+
+void Mp3PageToSettings(const Mp3PageValues& page, AppSettings& settings) {
+    settings.AutoDestMP3EncodingParam = Flag(page.autoParams);
+    if (!page.autoParams) {
+        settings.MP3BitRate = page.bitRate;
+        settings.MP3SampleRate = page.sampleRate;
+        switch (page.channelChoice) {
+            case MP3_CHOICE_JOINT_STEREO:
+                settings.MP3ChannelMode = MP3_JOINT_STEREO;
+                break;
+            case MP3_CHOICE_STEREO:
+                settings.MP3ChannelMode = MP3_STEREO;
+                break;
+            default:
+                settings.MP3ChannelMode = MP3_MONO;
+                break;
+        }
+    }
+    settings.ID3TagOpt = page.tagChoice;
+    settings.ID3Tag = page.tag;
+    settings.AmplifyMP3 = Flag(page.level.amplify);
+    settings.AmplifyMP3Coeff = page.level.coefficient;
+}
+
+OggPageValues OggPageFromSettings(const AppSettings& settings) {
+    OggPageValues page;
+    page.autoParams = settings.AutoDestOGGEncodingParam != 0;
+    page.bitRate = settings.OGGBitRate / kBitsPerKilobit;
+    page.sampleRate = settings.OGGSampleRate;
+    page.channelChoice = settings.OGGChannels == 2 ? OGG_CHOICE_STEREO : OGG_CHOICE_MONO;
+    page.tagChoice = settings.OGGID3TagOpt;
+    page.tag = settings.OGGID3Tag;
+    page.level = LevelFrom(settings.AmplifyOGG, settings.AmplifyOGGCoeff);
+    return page;
+}
+
+void OggPageToSettings(const OggPageValues& page, AppSettings& settings) {
+    settings.AutoDestOGGEncodingParam = Flag(page.autoParams);
+    if (!page.autoParams) {
+        settings.OGGSampleRate = page.sampleRate;
+        settings.OGGBitRate = page.bitRate * kBitsPerKilobit;
+        settings.OGGChannels = page.channelChoice == OGG_CHOICE_STEREO ? 2 : 1;
+    }
+    settings.OGGID3TagOpt = page.tagChoice;
+    settings.OGGID3Tag = page.tag;
+    settings.AmplifyOGG = Flag(page.level.amplify);
+    settings.AmplifyOGGCoeff = page.level.coefficient;
+}
+
+WavPageValues WavPageFromSettings(const AppSettings& settings) {
+    WavPageValues page;
+    page.autoParams = settings.AutoDestWAVEncodingParam != 0;
+    page.bitsPerSample = settings.WAVBitsPerSample;
+    page.sampleRate = settings.WAVSampleRate;
+    page.channelChoice = settings.WAVChannelNum - 1;
+    page.level = LevelFrom(settings.AmplifyWAV, settings.AmplifyWAVCoeff);
+    return page;
+}
+
+void WavPageToSettings(const WavPageValues& page, AppSettings& settings) {
+    settings.AutoDestWAVEncodingParam = Flag(page.autoParams);
+    if (!page.autoParams) {
+        settings.WAVBitsPerSample = page.bitsPerSample;
+        settings.WAVSampleRate = page.sampleRate;
+        settings.WAVChannelNum = page.channelChoice + 1;
+    }
+    settings.AmplifyWAV = Flag(page.level.amplify);
+    settings.AmplifyWAVCoeff = page.level.coefficient;
+}
+
+OutputPageValues OutputPageFromSettings(const AppSettings& settings) {
+    OutputPageValues page;
+    page.folderChoice = settings.DestOutputFolderOpt;
+    page.folder = settings.DestSpecifiedFolder;
+    page.createDirs = settings.CreateDirs != 0;
+    page.browseOutputFolder = settings.BrowseOutputFolder != 0;
+    page.targetExists = settings.TargetExistsOpt;
+    page.convertAllPairs = settings.ConvertAllPairs != 0;
+    page.convertJobs = settings.ConvertJobs;
+    return page;
+}
+
+void OutputPageToSettings(const OutputPageValues& page, AppSettings& settings) {
+    settings.DestOutputFolderOpt = page.folderChoice;
+    settings.DestSpecifiedFolder = page.folder;
+    settings.CreateDirs = Flag(page.createDirs);
+    settings.BrowseOutputFolder = Flag(page.browseOutputFolder);
+    settings.TargetExistsOpt = page.targetExists;
+    settings.ConvertAllPairs = Flag(page.convertAllPairs);
+    settings.ConvertJobs = page.convertJobs;
+}
+
+}  // namespace sonalto

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "audio/tag_info.h"
+#include "settings/app_settings.h"
+
+namespace sonalto {
+
+// What each options page edits, between copying in from AppSettings when the options open and
+// copying back after OK. A page that was never shown hands back what it was given.
+
+// The MP3 page's channel buttons, in their order on the page.
+enum Mp3ChannelChoice : int32_t {
+    MP3_CHOICE_JOINT_STEREO = 0,
+    MP3_CHOICE_STEREO = 1,
+    MP3_CHOICE_MONO = 2
+};
+// The OGG page's channel buttons.
+enum OggChannelChoice : int32_t { OGG_CHOICE_STEREO = 0, OGG_CHOICE_MONO = 1 };
+// The WAV page's channel buttons.
+enum WavChannelChoice : int32_t { WAV_CHOICE_MONO = 0, WAV_CHOICE_STEREO = 1 };
+
+// The level change of one target format.
+struct AmplifyValues {
+    bool amplify = false;
+    int32_t coefficient = 100;  // percent
+};
+
+struct Mp3PageValues {
+    bool autoParams = true;
+    int32_t bitRate = 128;  // kbit/s
+    int32_t sampleRate = 44100;
+    int32_t channelChoice = MP3_CHOICE_JOINT_STEREO;
+    int32_t tagChoice = TAG_FROM_SOURCE;
+    TagInfo tag;
+    AmplifyValues level;
+};
+
+struct OggPageValues {
+    bool autoParams = true;
+    int32_t bitRate = 128;  // kbit/s; the store keeps bit/s
+    int32_t sampleRate = 44100;
+    int32_t channelChoice = OGG_CHOICE_STEREO;
+    int32_t tagChoice = TAG_FROM_SOURCE;
+    TagInfo tag;
+    AmplifyValues level;
+};
+
+struct WavPageValues {
+    bool autoParams = true;
+    int32_t bitsPerSample = 16;
+    int32_t sampleRate = 44100;
+    int32_t channelChoice = WAV_CHOICE_STEREO;
+    AmplifyValues level;
+};
+
+struct OutputPageValues {
+    int32_t folderChoice = OUTPUT_BESIDE_SOURCE;
+    std::string folder;
+    bool createDirs = false;
+    bool browseOutputFolder = true;
+    int32_t targetExists = TARGET_EXISTS_RENAME;
+    bool convertAllPairs = false;
+    int32_t convertJobs = 0;  // 0: one per processor core
+};
+
+Mp3PageValues Mp3PageFromSettings(const AppSettings& settings);
+// With Auto on, the bit rate, sample rate and channel mode keep what they were.
+void Mp3PageToSettings(const Mp3PageValues& page, AppSettings& settings);
+
+// The bit rate goes to kbit/s (any remainder below 1000 bit/s is dropped) and back.
+OggPageValues OggPageFromSettings(const AppSettings& settings);
+void OggPageToSettings(const OggPageValues& page, AppSettings& settings);
+
+WavPageValues WavPageFromSettings(const AppSettings& settings);
+void WavPageToSettings(const WavPageValues& page, AppSettings& settings);
+
+OutputPageValues OutputPageFromSettings(const AppSettings& settings);
+void OutputPageToSettings(const OutputPageValues& page, AppSettings& settings);
+
+}  // namespace sonalto
