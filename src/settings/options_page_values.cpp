@@ -115,6 +115,7 @@ OutputPageValues OutputPageFromSettings(const AppSettings& settings) {
     page.targetExists = settings.TargetExistsOpt;
     page.convertAllPairs = settings.ConvertAllPairs != 0;
     page.convertJobs = settings.ConvertJobs;
+    page.downmixSurround = settings.DownmixSurround != 0;
     return page;
 }
 
@@ -126,6 +127,7 @@ void OutputPageToSettings(const OutputPageValues& page, AppSettings& settings) {
     settings.TargetExistsOpt = page.targetExists;
     settings.ConvertAllPairs = Flag(page.convertAllPairs);
     settings.ConvertJobs = page.convertJobs;
+    settings.DownmixSurround = Flag(page.downmixSurround);
 }
 
 }  // namespace sonalto

@@ -64,6 +64,7 @@ struct OutputPageValues {
     int32_t targetExists = TARGET_EXISTS_RENAME;
     bool convertAllPairs = false;
     int32_t convertJobs = 0;  // 0: one per processor core
+    bool downmixSurround = false;
 };
 
 Mp3PageValues Mp3PageFromSettings(const AppSettings& settings);

@@ -24,6 +24,7 @@
 #include "ui/hover_button.h"
 #include "ui/load_session.h"
 #include "ui/main_menus.h"
+#include "ui/options_command.h"
 #include "ui/palette.h"
 #include "base/product_addresses.h"
 #include "ui/progress_dialogs.h"
@@ -214,7 +215,7 @@ void CMainDlg::ExecuteCommand(CommandId command) {
         case CommandId::BrowseDestinationFolder:
             return BrowseFolderOf(true);
         case CommandId::Options:
-            emit optionsRequested();
+            RunOptionsCommand(this, settings_, shell_);
             return;
         case CommandId::HelpTopics:
             return OpenHelpFile();

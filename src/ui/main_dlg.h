@@ -92,8 +92,6 @@ class CMainDlg : public QWidget {
     // A run of adding or converting has ended and the window takes input again.
     void filesAdded();
     void batchFinished();
-    // The options button was pressed.
-    void optionsRequested();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -54,6 +54,8 @@ COptOutputPage::COptOutputPage(const OutputPageValues& values, const DesktopShel
     AddCodeItem(*targetExists_, tr("Skip (not convert)"), TARGET_EXISTS_SKIP);
     allPairs_ = new QCheckBox(tr("Convert between all &formats (WAV and MP3 too)"), this);
     allPairs_->setChecked(values_.convertAllPairs);
+    downmix_ = new QCheckBox(tr("&Mix surround sources down to stereo"), this);
+    downmix_->setChecked(values_.downmixSurround);
     jobs_ = new QSpinBox(this);
     jobs_->setRange(0, AppSettings::kMaxConvertJobs);
     jobs_->setSpecialValueText(tr("One per core"));
@@ -89,8 +91,9 @@ COptOutputPage::COptOutputPage(const OutputPageValues& values, const DesktopShel
     conversionGrid->addWidget(existsLabel, 0, 0);
     conversionGrid->addWidget(targetExists_, 0, 1, Qt::AlignLeft);
     conversionGrid->addWidget(allPairs_, 1, 0, 1, 2);
-    conversionGrid->addWidget(jobsLabel, 2, 0);
-    conversionGrid->addWidget(jobs_, 2, 1, Qt::AlignLeft);
+    conversionGrid->addWidget(downmix_, 2, 0, 1, 2);
+    conversionGrid->addWidget(jobsLabel, 3, 0);
+    conversionGrid->addWidget(jobs_, 3, 1, Qt::AlignLeft);
     conversionGrid->setColumnStretch(1, 1);
 
     auto* page = new QVBoxLayout(this);
@@ -131,6 +134,7 @@ void COptOutputPage::TakeControlValues() {
     values_.folderChoice = SelectedNumber(*folderChoice_).value_or(values_.folderChoice);
     values_.convertAllPairs = allPairs_->isChecked();
     values_.convertJobs = jobs_->value();
+    values_.downmixSurround = downmix_->isChecked();
 }
 
 void COptOutputPage::OnFolderChoiceChosen() {

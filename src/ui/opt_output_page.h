@@ -34,6 +34,7 @@ class COptOutputPage : public COptPage {
     QComboBox& targetExistsList() { return *targetExists_; }
     QCheckBox& allPairsCheck() { return *allPairs_; }
     QSpinBox& jobsBox() { return *jobs_; }
+    QCheckBox& downmixCheck() { return *downmix_; }
 
     std::optional<PageRefusal> OnKillActive() override;
     void OnApply() override;
@@ -55,6 +56,7 @@ class COptOutputPage : public COptPage {
     QComboBox* targetExists_;
     QCheckBox* allPairs_;
     QSpinBox* jobs_;
+    QCheckBox* downmix_;
 };
 
 }  // namespace sonalto::ui

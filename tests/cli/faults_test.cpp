@@ -18,6 +18,31 @@ std::string Line(const fs::path& source, const std::string& status, const fs::pa
     return source.string() + "\t" + status + "\t" + target.string() + "\n";
 }
 
+// The lines without the reason a failed line carries after its third field; each failed line
+// must carry one.
+std::string WithoutReasons(const std::string& out) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        std::size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(start, end - start);
+        std::size_t third = line.find('\t');
+        if (third != std::string::npos) third = line.find('\t', third + 1);
+        const std::size_t reason =
+            third == std::string::npos ? std::string::npos : line.find('\t', third + 1);
+        if (line.find("\tConversion Failure\t") != std::string::npos) {
+            EXPECT_NE(reason, std::string::npos) << "no reason: " << line;
+            if (reason != std::string::npos) {
+                EXPECT_LT(reason + 1, line.size()) << line;
+            }
+        }
+        kept += line.substr(0, reason) + "\n";
+        start = end + 1;
+    }
+    return kept;
+}
+
 fs::path TagFixture(const std::string& name) {
     return fs::path(SONALTO_FIXTURES) / "tags" / name;
 }
@@ -96,7 +121,8 @@ TEST(CliFaults, AFailedWriteFailsOnlyItsFile) {
                           home.path(), faults);
         EXPECT_EQ(result.exitCode, 1) << result.err;
         const std::string bTarget = std::string("b.") + c.to;
-        EXPECT_EQ(result.out, Line(a, "Conversion Failure", "") + Line(b, bTarget, out / bTarget));
+        EXPECT_EQ(WithoutReasons(result.out),
+                  Line(a, "Conversion Failure", "") + Line(b, bTarget, out / bTarget));
         EXPECT_EQ(ReadFile(out / targetName), "the earlier target");
         EXPECT_EQ(FolderEntries(out), (std::vector<std::string>{targetName, bTarget}));
         EXPECT_EQ(fs::file_size(out / bTarget), static_cast<std::uintmax_t>(size));
@@ -145,7 +171,8 @@ TEST(CliFaults, OutputFolderRemovedDuringTheBatch) {
     const CliResult result = cli.Wait();
 
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_EQ(result.out, Line(a, "Conversion Failure", "") + Line(b, "Conversion Failure", ""));
+    EXPECT_EQ(WithoutReasons(result.out),
+              Line(a, "Conversion Failure", "") + Line(b, "Conversion Failure", ""));
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(FolderEntries(root / "src"), (std::vector<std::string>{"a.wav", "b.wav"}));
 }
@@ -177,7 +204,8 @@ TEST(CliFaults, OutputFolderMadeReadOnlyDuringTheBatch) {
     ASSERT_TRUE(readOnly);
 
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_EQ(result.out, Line(a, "Conversion Failure", "") + Line(b, "Conversion Failure", ""));
+    EXPECT_EQ(WithoutReasons(result.out),
+              Line(a, "Conversion Failure", "") + Line(b, "Conversion Failure", ""));
     EXPECT_EQ(ReadFile(out / "a.ogg"), "the earlier target");
     // A read-only folder cannot lose the temporary file either: it stays hidden and unfinished,
     // never under the target's name.
@@ -225,7 +253,8 @@ TEST(CliFaults, SourceChangedDuringConversion) {
         const CliResult result = cli.Wait();
         const bool converted = c.change != Change::Truncated;
         EXPECT_EQ(result.exitCode, converted ? 0 : 1) << result.err;
-        EXPECT_EQ(result.out, Line(a, c.status, converted ? out / "a.ogg" : fs::path()));
+        EXPECT_EQ(WithoutReasons(result.out),
+                  Line(a, c.status, converted ? out / "a.ogg" : fs::path()));
         EXPECT_EQ(FolderEntries(out),
                   converted ? std::vector<std::string>{"a.ogg"} : std::vector<std::string>{});
         if (converted) {

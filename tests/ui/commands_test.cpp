@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
+#include <QDialog>
 #include <QMenu>
+#include <QTimer>
 
 #include "ui/commands.h"
 #include "ui/file_list_ctrl.h"
@@ -215,6 +217,20 @@ TEST(Commands, AddFilesFromCtrlOAndTheContextMenu) {
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
     Item(window.menus().context(), CommandId::AddFiles)->trigger();
     EXPECT_EQ(asked, 2);
+}
+
+TEST(Commands, TheOptionsButtonOpensTheOptionsSheet) {
+    WindowFixture f;
+    CMainDlg& window = *f.window;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* sheet = QApplication::activeModalWidget();
+        if (sheet == nullptr) return;
+        shown = sheet->windowTitle();
+        static_cast<QDialog*>(sheet)->reject();
+    });
+    window.button(ButtonId::Options).click();
+    EXPECT_EQ(shown, "Options");
 }
 
 TEST(Commands, ContextMenuOpensOnTheListOnlyAtThePointerOrFromTheKeyboardAtItsCentre) {
