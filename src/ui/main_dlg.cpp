@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QShortcut>
 #include <QTimer>
@@ -134,10 +135,23 @@ void CMainDlg::StyleButtons() {
             b.SetPressedOffset(true);
             b.SetPictures(QStringLiteral("button-normal"), QStringLiteral("button-hover"), true);
         } else if (place.id == ButtonId::HomePage) {
-            b.SetTextFont(WindowFont(false, true));
+            b.SetTextFont(WindowFont(true, true));
             b.SetTextColours(kLinkText, kLinkHoverText);
             b.SetDrawBorder(false);
             b.SetPressedOffset(false);
+            // A host name longer than the link's place may take the sidebar's width, then the
+            // regular weight, then a smaller size, so it is never cut.
+            b.resize(kSidebarWidth - b.x(), b.height());
+            const int room = b.width() - 4;
+            QFont font = WindowFont(true, true);
+            if (QFontMetrics(font).horizontalAdvance(b.text()) > room) font.setBold(false);
+            while (QFontMetrics(font).horizontalAdvance(b.text()) > room && font.pixelSize() > 9) {
+                font.setPixelSize(font.pixelSize() - 1);
+            }
+            b.SetTextFont(font);
+            b.resize(std::max(place.rect.width(),
+                              QFontMetrics(font).horizontalAdvance(b.text()) + 4),
+                     b.height());
         } else {
             b.SetDrawText(false);
             b.SetDrawBorder(true);

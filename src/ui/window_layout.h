@@ -11,6 +11,8 @@ namespace sonalto::ui {
 inline constexpr int kWindowWidth = 699;
 inline constexpr int kWindowHeight = 538;
 inline constexpr QRect kFileListRect{137, 63, 552, 465};
+// The sidebar of the command buttons ends where the list's panel begins.
+inline constexpr int kSidebarWidth = 128;
 
 enum class ButtonId {
     AddFiles,

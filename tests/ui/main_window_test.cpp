@@ -57,7 +57,14 @@ TEST(MainWindow, FixedFramelessWindowWithEveryControlAtItsPlace) {
     for (const Expected& b : buttons) {
         SCOPED_TRACE(b.toolTip);
         CHoverButton& button = window.button(b.id);
-        EXPECT_EQ(button.geometry(), b.rect);
+        if (b.id == ButtonId::HomePage) {
+            // The link keeps its place and grows, within the sidebar, to show its whole text.
+            EXPECT_EQ(button.geometry().topLeft(), b.rect.topLeft());
+            EXPECT_GE(button.width(), b.rect.width());
+            EXPECT_LE(button.geometry().right(), kSidebarWidth);
+        } else {
+            EXPECT_EQ(button.geometry(), b.rect);
+        }
         EXPECT_EQ(button.text(), b.text);
         EXPECT_EQ(button.toolTip(), b.toolTip);
         EXPECT_NE(button.cursor().shape(), Qt::ArrowCursor);
