@@ -141,17 +141,18 @@ void CMainDlg::StyleButtons() {
             b.SetPressedOffset(false);
             // A host name longer than the link's place may take the sidebar's width, then the
             // regular weight, then a smaller size, so it is never cut.
-            b.resize(kSidebarWidth - b.x(), b.height());
-            const int room = b.width() - 4;
+            constexpr int kMargin = 4;
+            const int room = kSidebarWidth - b.x() - kMargin;
             QFont font = WindowFont(true, true);
-            if (QFontMetrics(font).horizontalAdvance(b.text()) > room) font.setBold(false);
-            while (QFontMetrics(font).horizontalAdvance(b.text()) > room && font.pixelSize() > 9) {
+            const auto textWidth = [&b](const QFont& f) {
+                return QFontMetrics(f).horizontalAdvance(b.text());
+            };
+            if (textWidth(font) > room) font.setBold(false);
+            while (textWidth(font) > room && font.pixelSize() > 9) {
                 font.setPixelSize(font.pixelSize() - 1);
             }
             b.SetTextFont(font);
-            b.resize(std::max(place.rect.width(),
-                              QFontMetrics(font).horizontalAdvance(b.text()) + 4),
-                     b.height());
+            b.resize(std::max(place.rect.width(), textWidth(font) + kMargin), b.height());
         } else {
             b.SetDrawText(false);
             b.SetDrawBorder(true);
@@ -298,8 +299,8 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPosition) {
 void CMainDlg::ShowContextMenuFromKeyboard() {
     // Asked for from the keyboard: at the centre of the list.
     const QRect list = fileList_->geometry();
-    ShowContextMenu(mapToGlobal(QPoint((list.left() + list.left() + list.width()) / 2,
-                                       (list.top() + list.top() + list.height()) / 2)));
+    ShowContextMenu(mapToGlobal(
+        QPoint(list.left() + list.width() / 2, list.top() + list.height() / 2)));
 }
 
 QPoint CMainDlg::HelpMenuPosition() {
