@@ -101,7 +101,20 @@ bool CWavReader::ReadFrames(PcmChunk& chunk, int32_t bytesPerSample, Sample sile
             if (right) right[frame] = FromCentred<Sample>(mixedRight);
         }
     } else {
-        for (std::size_t frame = 0; frame < frames; ++frame) {
+        // Whole frames need no bound check; only a frame cut off by the end of the file does.
+        const std::size_t wholeFrames = received / frameBytes;
+        if (right) {
+            for (std::size_t frame = 0; frame < wholeFrames; ++frame) {
+                const uint8_t* at = bytes + frame * frameBytes;
+                left[frame] = decode(at);
+                right[frame] = decode(at + sampleBytes);
+            }
+        } else {
+            for (std::size_t frame = 0; frame < wholeFrames; ++frame) {
+                left[frame] = decode(bytes + frame * frameBytes);
+            }
+        }
+        for (std::size_t frame = wholeFrames; frame < frames; ++frame) {
             const std::size_t offset = frame * frameBytes;
             left[frame] = sampleAt(offset);
             if (right) right[frame] = sampleAt(offset + sampleBytes);
@@ -132,7 +145,8 @@ bool CWavReader::ReadPcm16(PcmChunk& chunk) {
         LittleEndianToNative(static_cast<int16_t*>(chunk.left), received / 2);
         return true;
     }
-    return ReadFrames<int16_t>(chunk, 2, kSilence16, &LoadLe16Signed);
+    return ReadFrames<int16_t>(chunk, 2, kSilence16,
+                               [](const uint8_t* p) { return LoadLe16Signed(p); });
 }
 
 // The low byte of a 24-bit sample is dropped: bytes 1 and 2 are the 16-bit sample.
