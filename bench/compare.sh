@@ -4,7 +4,9 @@
 # files of BATCH_LENGTH seconds. Every tool of a case runs once per round, in turn, so a change
 # in the machine's speed hits all of them alike; each figure is the median over ROUNDS rounds of
 # the wall time and of the peak resident memory (of the largest process of a pipeline), and the
-# ratio compares sonaltix-cli's time with the fastest other tool of the same case.
+# ratio compares sonaltix-cli's time with the fastest other tool of the same case. A row
+# "sonaltix-cli -j1" runs it on one job (one thread for a single file, one file at a time for the
+# batch); it is not counted as a peer, and a second ratio shows the gain of the default jobs.
 #
 # Usage: bench/compare.sh [ROUNDS] [LENGTH] [BATCH_LENGTH]   (defaults 3, 300, 60)
 # Builds sonaltix-cli in build-bench; needs sox, vorbis-tools, lame, ffmpeg and GNU time.
@@ -63,7 +65,7 @@ run_case() {
   for ((r = 0; r < rounds; ++r)); do
     for i in "${!names[@]}"; do measure "$work/record.$i" "${commands[$i]}"; done
   done
-  local ours="" best="" best_name=""
+  local ours="" one_job="" best="" best_name=""
   for i in "${!names[@]}"; do
     local seconds kilobytes
     seconds=$(cut -d' ' -f1 "$work/record.$i" | median)
@@ -72,6 +74,8 @@ run_case() {
       "$(awk -v k="$kilobytes" 'BEGIN { print k / 1024 }')"
     if ((i == 0)); then
       ours=$seconds
+    elif [[ ${names[$i]} == "sonaltix-cli -j1" ]]; then
+      one_job=$seconds
     elif [[ -z $best ]] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then
       best=$seconds
       best_name=${names[$i]}
@@ -80,6 +84,10 @@ run_case() {
   done
   printf '| %-28s | %-24s | %8s | %8s |\n' "" "ratio to $best_name" \
     "$(awk -v a="$ours" -v b="$best" 'BEGIN { printf "%.2fx", a / b }')" ""
+  if [[ -n $one_job ]]; then
+    printf '| %-28s | %-24s | %8s | %8s |\n' "" "ratio to sonaltix-cli -j1" \
+      "$(awk -v a="$ours" -v b="$one_job" 'BEGIN { printf "%.2fx", a / b }')" ""
+  fi
 }
 
 in=$work/in
@@ -92,27 +100,33 @@ echo "| Case                         | Tool                     | Seconds  | Pea
 echo "|------------------------------|--------------------------|----------|----------|"
 run_case "WAV to OGG (128 kbit/s)" \
   sonaltix-cli "$sx --to ogg $in/song.wav" \
+  "sonaltix-cli -j1" "$sx -j1 --to ogg $in/song.wav" \
   oggenc "oggenc -Q -b 128 -o $out/song.ogg $in/song.wav" \
   ffmpeg "ffmpeg -v error -i $in/song.wav -c:a libvorbis -b:a 128k $out/song.ogg" \
   "sox (quality 4)" "sox $in/song.wav -C 4 $out/song.ogg"
 run_case "OGG to WAV" \
   sonaltix-cli "$sx --to wav $in/song.ogg" \
+  "sonaltix-cli -j1" "$sx -j1 --to wav $in/song.ogg" \
   oggdec "oggdec -Q -o $out/song.wav $in/song.ogg" \
   ffmpeg "ffmpeg -v error -i $in/song.ogg $out/song.wav" \
   sox "sox $in/song.ogg $out/song.wav"
 run_case "OGG to MP3 (128 kbit/s)" \
   sonaltix-cli "$sx --to mp3 $in/song.ogg" \
+  "sonaltix-cli -j1" "$sx -j1 --to mp3 $in/song.ogg" \
   "oggdec | lame" "oggdec -Q -o - $in/song.ogg | lame --quiet -b 128 - $out/song.mp3" \
   ffmpeg "ffmpeg -v error -i $in/song.ogg -c:a libmp3lame -b:a 128k $out/song.mp3"
 run_case "MP3 to OGG (128 kbit/s)" \
   sonaltix-cli "$sx --to ogg $in/song.mp3" \
+  "sonaltix-cli -j1" "$sx -j1 --to ogg $in/song.mp3" \
   "lame --decode | oggenc" "lame --quiet --decode $in/song.mp3 - | oggenc -Q -b 128 -o $out/song.ogg -" \
   ffmpeg "ffmpeg -v error -i $in/song.mp3 -c:a libvorbis -b:a 128k $out/song.ogg"
 run_case "WAV 44.1 to 48 kHz OGG" \
   sonaltix-cli "$cli convert -q --settings $resample --out $out --to ogg $in/song.wav" \
+  "sonaltix-cli -j1" "$cli convert -q -j1 --settings $resample --out $out --to ogg $in/song.wav" \
   "sox | oggenc" "sox $in/song.wav -t wav - rate 48000 | oggenc -Q -b 128 -o $out/song.ogg -" \
   ffmpeg "ffmpeg -v error -i $in/song.wav -ar 48000 -c:a libvorbis -b:a 128k $out/song.ogg"
 run_case "Batch: 8 WAV to OGG" \
   sonaltix-cli "$sx --to ogg $work/batch" \
+  "sonaltix-cli -j1" "$sx -j1 --to ogg $work/batch" \
   "xargs -P$jobs oggenc" "ls $work/batch/*.wav | xargs -P$jobs -I{} oggenc -Q -b 128 -o $out/\$(basename {}).ogg {}" \
   "xargs -P$jobs ffmpeg" "ls $work/batch/*.wav | xargs -P$jobs -I{} sh -c 'ffmpeg -v error -i \"\$1\" -c:a libvorbis -b:a 128k $out/\$(basename \"\$1\").ogg' _ {}"

@@ -46,6 +46,10 @@ class WordReader {
         if (isOption_ && word.starts_with("--") && equals != std::string::npos) {
             name_ = word.substr(0, equals);
             inlineValue_ = word.substr(equals + 1);
+        } else if (isOption_ && word.size() > 2 && word[1] != '-') {
+            // A short option's value may follow it directly, as in "-j4" or "-b192".
+            name_ = word.substr(0, 2);
+            inlineValue_ = word.substr(2);
         }
         return true;
     }

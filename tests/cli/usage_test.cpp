@@ -59,6 +59,8 @@ TEST(CliUsage, ErrorsExitTwoAndNameTheArgument) {
         {{"convert", "--to", "ogg", "--out", "", wav}, "option '--out' needs a folder"},
         {{"convert", "--to", "ogg", "-j", "0", wav}, "invalid value '0' for '-j'"},
         {{"convert", "--to", "ogg", "--jobs=2x", wav}, "invalid value '2x' for '--jobs'"},
+        {{"convert", "--to", "ogg", "-j0", wav}, "invalid value '0' for '-j'"},
+        {{"convert", "--to", "ogg", "-qv", wav}, "option '-q' takes no value"},
     };
     ScopedFolder home;
     for (const Case& c : cases) {
@@ -70,6 +72,17 @@ TEST(CliUsage, ErrorsExitTwoAndNameTheArgument) {
         EXPECT_NE(result.err.find(c.named), std::string::npos) << shown << "\n" << result.err;
         EXPECT_NE(result.err.find("Try 'sonaltix-cli --help'."), std::string::npos) << shown;
     }
+}
+
+// A short option takes its value attached too, as in "-j1" and "-b64".
+TEST(CliUsage, ShortOptionValueMayBeAttached) {
+    ScopedFolder home;
+    const CliResult result = RunCli({"convert", "-q", "-j1", "-b64", "--all-pairs", "--to", "mp3", "--out",
+                                     home.path(), Fixture("tone.wav").string()},
+                                    home.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const CliResult info = RunCli({"info", home.path() + "/tone.mp3"}, home.path());
+    EXPECT_NE(info.out.find("64 kbps"), std::string::npos) << info.out;
 }
 
 // "--" ends the options, so a file whose name starts with a dash can still be named.
