@@ -2,6 +2,8 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis vorbisfile vorbisenc ogg)
 pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
+# TagLib reads and writes the ID3v2 tags and the pictures of Vorbis comments.
+pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
 
 # Debian's libresample.pc names neither the library nor a clean set of flags, and
 # libresample.so does not link libm itself.

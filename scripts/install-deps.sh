@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libvorbis-dev libogg-dev libmp3lame-dev libresample1-dev libgsm1-dev
+  libvorbis-dev libogg-dev libmp3lame-dev libresample1-dev libgsm1-dev libtag1-dev
   qt6-base-dev qt6-svg-dev libgl-dev
   # the window on a virtual X display, for scripts/screenshots.sh
   xvfb x11-utils

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include "audio/id3v2.h"
 #include "audio/lame_decode_lock.h"
 #include "audio/lame_warm_up.h"
 #include "audio/mp3_frame_scan.h"
@@ -78,6 +80,9 @@ void CMp3Decoder::Close() {
     ownedFile_.reset();  // a borrowed stream was never put here
     stream_ = nullptr;
     id3v1_.reset();
+    id3v2Offset_ = 0;
+    id3v2Size_ = 0;
+    id3v2_.reset();
     hip_.reset();
 }
 
@@ -103,10 +108,15 @@ bool CMp3Decoder::StartFromHere(bool& falseSync) {
     info_ = StreamInfo{};
     std::array<uint8_t, kWindowSize> w{};
     int64_t tagTotal = 0;
+    const long start = std::ftell(stream_);
     if (!ReadExact(w.data(), 4)) return false;
 
     if (std::memcmp(w.data(), "ID3", 3) == 0) {
         if (!ReadExact(w.data() + 4, 6)) return false;
+        if (id3v2Size_ == 0 && start >= 0) {
+            id3v2Offset_ = start;
+            id3v2Size_ = Id3v2TagSize(std::span<const uint8_t, kId3v2HeaderSize>(w.data(), 10));
+        }
         const long size = (static_cast<long>(w[6] & 0x7F) << 21) | ((w[7] & 0x7F) << 14) |
                           ((w[8] & 0x7F) << 7) | (w[9] & 0x7F);
         tagTotal = size + 10;
@@ -292,6 +302,21 @@ const std::array<uint8_t, 128>* CMp3Decoder::GetId3v1Tag() {
     }
     std::fseek(stream_, position, SEEK_SET);
     return id3v1_ ? &*id3v1_ : nullptr;
+}
+
+const FullTag* CMp3Decoder::GetId3v2Tag() {
+    if (!id3v2_) {
+        id3v2_.emplace();
+        if (stream_ == nullptr || id3v2Size_ == 0 || id3v2Size_ > kMaxId3v2Bytes) return nullptr;
+        const long position = std::ftell(stream_);
+        if (position < 0 || std::fseek(stream_, id3v2Offset_, SEEK_SET) != 0) return nullptr;
+        std::vector<uint8_t> bytes(id3v2Size_);
+        // A tag cut short by the end of the file is read as far as it goes.
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream_));
+        std::fseek(stream_, position, SEEK_SET);
+        *id3v2_ = ParseId3v2(bytes);
+    }
+    return *id3v2_ ? &**id3v2_ : nullptr;
 }
 
 int CMp3Decoder::GetChannelMode() const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "audio/full_tag.h"
 #include "audio/pcm_chunk.h"
 
 struct hip_global_struct;
@@ -37,6 +38,10 @@ class CMp3Decoder {
     // The 128-byte block at the end of the file when it starts with "TAG"; the read position
     // is kept.
     const std::array<uint8_t, 128>* GetId3v1Tag();
+    // The ID3v2 tag before the first frame, read when first asked for; null when the file has
+    // none, it cannot be read, or it is larger than kMaxId3v2Bytes. The read position is kept.
+    const FullTag* GetId3v2Tag();
+    static constexpr std::size_t kMaxId3v2Bytes = 64 << 20;
     // 0 stereo, 1 joint stereo, 2 dual channel, 3 anything else (mono).
     int GetChannelMode() const;
     void Close();
@@ -88,6 +93,10 @@ class CMp3Decoder {
     void EstimateLength(int64_t tagTotal);
 
     std::optional<std::array<uint8_t, 128>> id3v1_;
+    // Where the ID3v2 tag starts and its whole size (0: none); its contents once read.
+    long id3v2Offset_ = 0;
+    std::size_t id3v2Size_ = 0;
+    std::optional<std::optional<FullTag>> id3v2_;
     std::string path_;
     std::string openFailure_;
     StreamInfo info_;

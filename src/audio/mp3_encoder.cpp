@@ -46,7 +46,7 @@ bool CMp3Encoder::Open(const std::string& path) {
         std::remove(path.c_str());
         return false;
     }
-    // The only tag such a file carries is the ID3v1 block appended at Close.
+    // LAME writes no tag of its own: the caller's ID3v2 tag goes first, its ID3v1 block last.
     lame_set_write_id3tag_automatic(lame_.get(), 0);
     output_.resize(kOutputBytes);
     return true;
@@ -87,6 +87,11 @@ bool CMp3Encoder::Start() {
 
 void CMp3Encoder::SetId3v1Tag(const std::array<uint8_t, 128>& block) {
     tag_ = block;
+}
+
+bool CMp3Encoder::WriteId3v2Tag(const std::vector<uint8_t>& tag) {
+    if (!file_ || std::ftell(file_.get()) != 0) return false;
+    return tag.empty() || WriteAll(tag.data(), tag.size());
 }
 
 bool CMp3Encoder::WriteAll(const unsigned char* bytes, std::size_t size) {

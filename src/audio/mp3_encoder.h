@@ -14,8 +14,8 @@ typedef struct lame_global_struct lame_global_flags;
 
 namespace sonalto {
 
-// Writes one constant-bit-rate MP3 file through LAME, with an optional ID3 version 1 block
-// appended at Close. Order: Open, setters, Start, Encode..., Close.
+// Writes one constant-bit-rate MP3 file through LAME, with an optional ID3 version 2 tag at its
+// start and an optional ID3 version 1 block appended at Close. Order: Open, setters, Start, Encode..., Close.
 class CMp3Encoder {
   public:
     CMp3Encoder() = default;
@@ -31,6 +31,9 @@ class CMp3Encoder {
     void SetMode(int32_t mode);     // 0, 1, 3 pass; anything else becomes 0
     bool Start();
     void SetId3v1Tag(const std::array<uint8_t, 128>& block);
+    // Writes a whole ID3v2 tag at the start of the file, before any audio frame: only right
+    // after Open. False when the file did not take it (see writeError).
+    bool WriteId3v2Tag(const std::vector<uint8_t>& tag);
     bool Encode(const int16_t* left, const int16_t* right, int32_t count);
     // Flushes the encoder and appends the tag block; false when the file did not receive all
     // its bytes. Does nothing (true) when no file is open.

@@ -35,6 +35,9 @@ class COggDecoder {
     // For each of TITLE, ARTIST, ALBUM, DATE, GENRE, COMMENT, TRACKNUMBER: the value of the last
     // comment with that key (compared without regard to ASCII case). DATE gives the year.
     TagTexts GetTagTexts() const;
+    // Every user comment of the stream, whole ("KEY=value", well-formed UTF-8), for carrying
+    // them all to another OGG file; empty while closed.
+    std::vector<std::string> AllComments() const;
 
     // -1 (0 for totalSamples, empty for the texts) while closed.
     int32_t version = -1;

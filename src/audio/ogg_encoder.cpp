@@ -154,6 +154,15 @@ void COggEncoder::AddComments(const TagTexts& texts) {
     if (LeadingTrackNumber(texts.track) > 0) AddComment(comments, "TRACKNUMBER", texts.track);
 }
 
+void COggEncoder::AddComments(const std::vector<std::string>& entries) {
+    if (!stream_ || stream_->streaming) return;
+    for (const std::string& entry : entries) {
+        const std::optional<std::string> utf8 = AnsiToUtf8(entry);
+        if (!utf8 || utf8->find('=') == std::string::npos || utf8->front() == '=') continue;
+        vorbis_comment_add(stream_->comment.get(), utf8->c_str());
+    }
+}
+
 bool COggEncoder::WriteHeaders() {
     if (!stream_ || !stream_->configured || stream_->streaming) return false;
     Stream& s = *stream_;

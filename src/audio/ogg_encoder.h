@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "audio/tag_texts.h"
 
@@ -30,6 +31,9 @@ class COggEncoder {
     // Each non-empty text becomes TITLE, ARTIST, ALBUM, DATE (the year), GENRE, COMMENT or
     // TRACKNUMBER (the track only when its leading number is above 0).
     void AddComments(const TagTexts& texts);
+    // Adds "KEY=value" comments as they are (each up to its first zero byte, made well-formed
+    // UTF-8); an entry without a key is left out.
+    void AddComments(const std::vector<std::string>& entries);
     // False when called out of order, when libvorbis refuses, or when a page could not be
     // written completely.
     bool WriteHeaders();

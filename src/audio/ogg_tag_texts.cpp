@@ -1,31 +1,32 @@
-#include <array>
-#include <string_view>
+#include <vorbis/vorbisfile.h>
+
+#include <cstring>
 
 #include "audio/ogg_decoder.h"
-#include "base/ascii_case.h"
+#include "audio/vorbis_comment_tags.h"
+#include "base/text_encoding.h"
 
 namespace sonalto {
+
 TagTexts COggDecoder::GetTagTexts() const {
-    TagTexts texts;
-    const std::array<std::pair<std::string_view, std::string*>, 7> keys = {{
-        {"TITLE=", &texts.title},
-        {"ARTIST=", &texts.artist},
-        {"ALBUM=", &texts.album},
-        {"DATE=", &texts.year},
-        {"GENRE=", &texts.genre},
-        {"COMMENT=", &texts.comment},
-        {"TRACKNUMBER=", &texts.track},
-    }};
-    // A later comment with the same key wins, whatever the case of either key.
-    for (const std::string& entry : comments) {
-        for (const auto& [prefix, text] : keys) {
-            if (StartsWithIgnoringAsciiCase(entry, prefix)) {
-                text->assign(entry, prefix.size());
-                break;
-            }
-        }
+    return TagTextsOfComments(comments);
+}
+
+std::vector<std::string> COggDecoder::AllComments() const {
+    std::vector<std::string> all;
+    if (!file_) return all;
+    const vorbis_comment* record = ov_comment(file_.get(), -1);
+    if (record == nullptr) return all;
+    for (int i = 0; i < record->comments; ++i) {
+        const char* bytes = record->user_comments[i];
+        const int length = record->comment_lengths[i];
+        if (bytes == nullptr || length <= 0) continue;
+        // A comment ends at a zero byte, as the library's own tag functions read it.
+        const std::string_view text(bytes, strnlen(bytes, static_cast<std::size_t>(length)));
+        if (text.find('=') == std::string_view::npos) continue;  // no key: not a comment
+        all.push_back(NormaliseUtf8(text));
     }
-    return texts;
+    return all;
 }
 
 }  // namespace sonalto

@@ -14,6 +14,8 @@ namespace sonalto {
 // name only the texts it has.
 struct TagTexts {
     std::string title{}, artist{}, album{}, year{}, genre{}, comment{}, track{};
+
+    bool operator==(const TagTexts&) const = default;
 };
 
 // The texts of a record: its genre as the table's name ("" for 255 and any number outside the

@@ -27,10 +27,8 @@ struct ProbedPath {
 TagTexts TagsOf(const FileEntry& entry) {
     const std::unique_ptr<PcmSource> source = MakeSource(entry.format);
     if (!source || !source->Open(entry.sourcePath)) return {};
-    const SourceTags tags = source->Tags();
-    if (const auto* block = std::get_if<Id3v1Block>(&tags)) return ParseId3v1(*block);
-    if (const auto* texts = std::get_if<TagTexts>(&tags)) return *texts;
-    return {};
+    const std::optional<FullTag> tag = CarriedTag(source->Tags());
+    return tag ? tag->texts : TagTexts{};
 }
 
 // Each path gets a list of its own, so a path given twice is reported twice.

@@ -1,5 +1,6 @@
 #include "convert/pcm_sink.h"
 
+#include "audio/id3v2.h"
 #include "audio/mp3_encoder.h"
 #include "audio/ogg_encoder.h"
 #include "audio/wav_writer.h"
@@ -74,9 +75,9 @@ class OggSink : public PcmSink {
                                       : Kbps(target.nominalBitRate));
             return false;
         }
-        const auto texts =
+        const auto comments =
             OggTargetComments(settings.OGGID3TagOpt, settings.OGGID3Tag, source.path, source.tags);
-        if (texts) encoder_.AddComments(*texts);
+        if (comments) encoder_.AddComments(*comments);
         if (encoder_.WriteHeaders()) return true;
         failure = WriteFailure();
         return false;
@@ -108,6 +109,13 @@ class Mp3Sink : public PcmSink {
         if (!encoder_.Open(path)) {
             failure = WriteFailure();
             return false;
+        }
+        if (const auto tag = Mp3TargetFullTag(settings.ID3TagOpt, settings.ID3Tag, source.path,
+                                              source.tags)) {
+            if (!encoder_.WriteId3v2Tag(BuildId3v2(*tag))) {
+                failure = WriteFailure();
+                return false;
+            }
         }
         if (const auto block =
                 Mp3TargetTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {

@@ -49,9 +49,11 @@ class Mp3Source : public PcmSource {
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
     }
     SourceTags Tags() override {
-        const auto* block = decoder_.GetId3v1Tag();
-        if (block == nullptr) return std::monostate{};
-        return *block;
+        Mp3SourceTags tags;
+        if (const auto* block = decoder_.GetId3v1Tag()) tags.id3v1 = *block;
+        if (const FullTag* tag = decoder_.GetId3v2Tag()) tags.id3v2 = *tag;
+        if (!tags.id3v1 && !tags.id3v2) return std::monostate{};
+        return tags;
     }
 
   private:
@@ -72,7 +74,7 @@ class OggSource : public PcmSource {
         decoder_.Read(chunk);
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
     }
-    SourceTags Tags() override { return decoder_.GetTagTexts(); }
+    SourceTags Tags() override { return decoder_.AllComments(); }
 
   private:
     COggDecoder decoder_;

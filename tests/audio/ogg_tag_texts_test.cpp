@@ -40,29 +40,31 @@ TEST(GetTagTexts, KeysMustMatchWholeAndDecoderCommentsAreReadAsTheyAre) {
 }
 
 // The whole road of an OGG source's tags: read by the decoder, chosen for the target and
-// written by the encoder, then read back by the decoder from the target.
+// written by the encoder, then read back by the decoder from the target. Another OGG file gets
+// every comment as it was; an MP3 file's block gets the last of each key.
 TEST(GetTagTexts, SourceCommentsReachAnOggTargetAndAnMp3Block) {
     COggDecoder source;
     ASSERT_TRUE(source.Open(FixturePath("mixed-case-comments.ogg")));
-    const TagTexts sourceTexts = source.GetTagTexts();
-    const auto texts = OggTargetComments(TAG_FROM_SOURCE, TagInfo{}, "/m/x.ogg", sourceTexts);
-    ASSERT_TRUE(texts.has_value());
+    const VorbisComments sourceComments = source.AllComments();
+    ASSERT_GE(sourceComments.size(), 6u);
+    const auto comments =
+        OggTargetComments(TAG_FROM_SOURCE, TagInfo{}, "/m/x.ogg", sourceComments);
+    ASSERT_TRUE(comments.has_value());
 
     test::ScopedFolder dir;
     const std::string target = dir / "target.ogg";
     COggEncoder encoder;
     ASSERT_TRUE(encoder.Open(target) && encoder.Setup(8000, 1, 16000));
-    encoder.AddComments(*texts);
+    encoder.AddComments(*comments);
     ASSERT_TRUE(encoder.WriteHeaders() && encoder.Encode(nullptr, nullptr, 0) && encoder.Close());
 
     COggDecoder written;
     ASSERT_TRUE(written.Open(target));
-    EXPECT_EQ(written.comments,
-              (std::vector<std::string>{"TITLE=second title", "ARTIST=Bj\xC3\xB6rk", "DATE=1997",
-                                        "GENRE=Trip-Hop", "TRACKNUMBER=03/12"}));
+    EXPECT_EQ(written.AllComments(), sourceComments);
 
-    const auto block = Mp3TargetTag(TAG_FROM_SOURCE, TagInfo{}, "/m/x.ogg", sourceTexts);
+    const auto block = Mp3TargetTag(TAG_FROM_SOURCE, TagInfo{}, "/m/x.ogg", sourceComments);
     ASSERT_TRUE(block.has_value());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block->data()) + 3), "second title");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(block->data()) + 33), "Bj\xF6rk");
     EXPECT_EQ((*block)[126], 3);
     EXPECT_EQ((*block)[127], 27);
@@ -76,7 +78,8 @@ TEST(GetTagTexts, NoCommentsGiveEmptyTextsAndStillAnMp3Block) {
                                     &texts.genre, &texts.comment, &texts.track}) {
         EXPECT_EQ(*text, "");
     }
-    const auto block = Mp3TargetTag(TAG_FROM_SOURCE, TagInfo{}, "/m/x.ogg", texts);
+    EXPECT_TRUE(decoder.AllComments().empty());
+    const auto block = Mp3TargetTag(TAG_FROM_SOURCE, TagInfo{}, "/m/x.ogg", decoder.AllComments());
     ASSERT_TRUE(block.has_value());
     EXPECT_EQ(std::memcmp(block->data(), "TAG", 3), 0);
     EXPECT_EQ((*block)[125], 0);  // no track: the comment field stays zero

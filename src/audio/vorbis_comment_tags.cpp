@@ -1,0 +1,109 @@
+#include "audio/vorbis_comment_tags.h"
+
+#include <taglib/flacpicture.h>
+#include <taglib/tbytevector.h>
+
+#include <array>
+#include <utility>
+
+#include "base/ascii_case.h"
+
+namespace sonalto {
+namespace {
+
+constexpr std::string_view kPictureKey = "METADATA_BLOCK_PICTURE=";
+
+std::string Utf8(const TagLib::String& text) {
+    return text.to8Bit(true);
+}
+
+}  // namespace
+
+TagTexts TagTextsOfComments(const VorbisComments& comments) {
+    TagTexts texts;
+    const std::array<std::pair<std::string_view, std::string*>, 7> keys = {{
+        {"TITLE=", &texts.title},
+        {"ARTIST=", &texts.artist},
+        {"ALBUM=", &texts.album},
+        {"DATE=", &texts.year},
+        {"GENRE=", &texts.genre},
+        {"COMMENT=", &texts.comment},
+        {"TRACKNUMBER=", &texts.track},
+    }};
+    // A later comment with the same key wins, whatever the case of either key.
+    for (const std::string& entry : comments) {
+        for (const auto& [prefix, text] : keys) {
+            if (StartsWithIgnoringAsciiCase(entry, prefix)) {
+                text->assign(entry, prefix.size());
+                break;
+            }
+        }
+    }
+    return texts;
+}
+
+FullTag FullTagOfComments(const VorbisComments& comments) {
+    FullTag tag;
+    tag.texts = TagTextsOfComments(comments);
+    for (const std::string& entry : comments) {
+        if (StartsWithIgnoringAsciiCase(entry, "ALBUMARTIST=")) {
+            tag.albumArtist = entry.substr(12);
+        } else if (StartsWithIgnoringAsciiCase(entry, "DISCNUMBER=")) {
+            tag.disc = entry.substr(11);
+        } else if (StartsWithIgnoringAsciiCase(entry, kPictureKey)) {
+            if (tag.cover && tag.cover->type == TagPicture::kFrontCover) continue;
+            auto picture =
+                PictureOfCommentValue(std::string_view(entry).substr(kPictureKey.size()));
+            if (picture && (!tag.cover || picture->type == TagPicture::kFrontCover)) {
+                tag.cover = std::move(picture);
+            }
+        }
+    }
+    return tag;
+}
+
+VorbisComments CommentsOfFullTag(const FullTag& tag) {
+    VorbisComments comments;
+    auto add = [&comments](std::string_view key, const std::string& value) {
+        if (!value.empty()) comments.push_back(std::string(key) + "=" + value);
+    };
+    const TagTexts& texts = tag.texts;
+    add("TITLE", texts.title);
+    add("ARTIST", texts.artist);
+    add("ALBUM", texts.album);
+    add("DATE", texts.year);
+    add("GENRE", texts.genre);
+    add("COMMENT", texts.comment);
+    if (LeadingTrackNumber(texts.track) > 0) add("TRACKNUMBER", texts.track);
+    add("ALBUMARTIST", tag.albumArtist);
+    add("DISCNUMBER", tag.disc);
+    if (tag.cover && !tag.cover->data.empty()) {
+        comments.push_back(std::string(kPictureKey) + PictureCommentValue(*tag.cover));
+    }
+    return comments;
+}
+
+std::string PictureCommentValue(const TagPicture& picture) {
+    TagLib::FLAC::Picture block;
+    block.setType(static_cast<TagLib::FLAC::Picture::Type>(picture.type <= 0x14 ? picture.type
+                                                                                : 0));
+    block.setMimeType(TagLib::String(picture.mimeType, TagLib::String::UTF8));
+    block.setDescription(TagLib::String(picture.description, TagLib::String::UTF8));
+    block.setData(TagLib::ByteVector(reinterpret_cast<const char*>(picture.data.data()),
+                                     static_cast<unsigned int>(picture.data.size())));
+    const TagLib::ByteVector base64 = block.render().toBase64();
+    return std::string(base64.data(), base64.size());
+}
+
+std::optional<TagPicture> PictureOfCommentValue(std::string_view value) {
+    const TagLib::ByteVector raw = TagLib::ByteVector::fromBase64(
+        TagLib::ByteVector(value.data(), static_cast<unsigned int>(value.size())));
+    TagLib::FLAC::Picture block;
+    if (raw.isEmpty() || !block.parse(raw) || block.data().isEmpty()) return std::nullopt;
+    const TagLib::ByteVector data = block.data();
+    return TagPicture{Utf8(block.mimeType()), Utf8(block.description()),
+                      static_cast<uint32_t>(block.type()),
+                      std::vector<uint8_t>(data.begin(), data.end())};
+}
+
+}  // namespace sonalto
