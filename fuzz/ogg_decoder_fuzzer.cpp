@@ -1,9 +1,11 @@
-// Opens any bytes as an OGG Vorbis file through vorbisfile, takes its comments and tag texts,
-// and decodes it to the end.
+// Opens any bytes as an OGG Vorbis file through vorbisfile, takes its comments, tag texts and
+// pictures, and decodes it to the end.
 #include <array>
 #include <cstdint>
 
 #include "audio/ogg_decoder.h"
+#include "audio/vorbis_comment_tags.h"
+#include "fuzz_checks.h"
 #include "fuzz_input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -12,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     COggDecoder decoder;
     if (!decoder.Open(input.path())) return 0;
     decoder.GetTagTexts();
+    // Every comment whole, and the full tag with its picture, as an OGG or MP3 target takes it.
+    const FullTag tag = FullTagOfComments(decoder.AllComments());
+    if (tag.cover) fuzz::RequireValidUtf8(tag.cover->description);
     std::array<int16_t, kMaxChunkSamples> left{};
     std::array<int16_t, kMaxChunkSamples> right{};
     PcmChunk chunk{left.data(), decoder.channels >= 2 ? right.data() : nullptr};

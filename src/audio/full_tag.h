@@ -24,10 +24,11 @@ struct TagPicture {
 // A tag as the richer formats hold it (ID3v2 frames, Vorbis comments): the seven texts whole,
 // in UTF-8, and what an ID3v1 block has no room for.
 struct FullTag {
-    TagTexts texts;
-    std::string albumArtist;
-    std::string disc;  // "1", "1/2"
-    std::optional<TagPicture> cover;
+    // The empty initialisers let an initialiser give only the first members.
+    TagTexts texts{};
+    std::string albumArtist{};
+    std::string disc{};  // "1", "1/2"
+    std::optional<TagPicture> cover{};
 
     bool operator==(const FullTag&) const = default;
     bool Empty() const {

@@ -12,13 +12,16 @@
 #include <cstring>
 #include <string>
 
+#include "base/text_encoding.h"
+
 namespace sonalto {
 namespace {
 
 constexpr uint8_t kFooterFlag = 0x10;
 
+// TagLib keeps texts as UTF-16; a lone surrogate of a broken tag must not reach a target.
 std::string Utf8(const TagLib::String& text) {
-    return text.to8Bit(true);
+    return NormaliseUtf8(text.to8Bit(true));
 }
 
 TagLib::String FromUtf8(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/ascii_case.h"
+#include "base/text_encoding.h"
 
 namespace sonalto {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr std::string_view kPictureKey = "METADATA_BLOCK_PICTURE=";
 
 std::string Utf8(const TagLib::String& text) {
-    return text.to8Bit(true);
+    return NormaliseUtf8(text.to8Bit(true));
 }
 
 }  // namespace
