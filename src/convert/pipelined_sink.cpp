@@ -17,7 +17,7 @@ PipelinedSink::~PipelinedSink() {
 bool PipelinedSink::Write(const void* left, const void* right, int32_t count) {
     if (count <= 0) return true;
     std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait(hold, [this] { return queued_ < kSlots || failed_; });
+    if (queued_ == kSlots) spaceFree_.wait(hold, [this] { return queued_ <= kHalf || failed_; });
     if (failed_) return false;
     // The slot past the queued ones is the writer's own until it is counted as queued.
     Slot& slot = slots_[(first_ + queued_) % kSlots];
@@ -33,16 +33,18 @@ bool PipelinedSink::Write(const void* left, const void* right, int32_t count) {
     slot.count = count;
 
     hold.lock();
-    ++queued_;
+    const bool wake = ++queued_ == kHalf;
     hold.unlock();
-    changed_.notify_all();
+    if (wake) chunksReady_.notify_one();
     return true;
 }
 
 void PipelinedSink::WriteQueued() {
     for (;;) {
         std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait(hold, [this] { return queued_ > 0 || closing_; });
+        if (queued_ == 0) {
+            chunksReady_.wait(hold, [this] { return queued_ >= kHalf || closing_; });
+        }
         if (discard_ || queued_ == 0) return;
         Slot& slot = slots_[first_];
         hold.unlock();
@@ -52,10 +54,10 @@ void PipelinedSink::WriteQueued() {
                                           slot.count);
         hold.lock();
         first_ = (first_ + 1) % kSlots;
-        --queued_;
+        const bool wake = --queued_ == kHalf || !written;
         if (!written) failed_ = true;
         hold.unlock();
-        changed_.notify_all();
+        if (wake) spaceFree_.notify_one();
         if (!written) return;
     }
 }
@@ -67,7 +69,7 @@ void PipelinedSink::Stop(bool discardQueued) {
         closing_ = true;
         discard_ = discardQueued;
     }
-    changed_.notify_all();
+    chunksReady_.notify_one();
     thread_.join();
 }
 

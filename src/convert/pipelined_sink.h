@@ -13,11 +13,12 @@
 namespace sonalto {
 
 // Moves a sink's work onto a thread of its own, so that decoding and encoding one file use two
-// cores. Write copies the chunk into one of a few slots and returns; the thread writes the slots
+// cores. Write copies the chunk into one of the slots and returns; the thread writes the slots
 // to the wrapped sink in the order they were filled, so the target is the one the wrapped sink
 // makes alone. A full queue makes Write wait; a write the wrapped sink refuses makes this and
 // every later Write, and Finish, return false. The slots grow to the largest chunk once and are
-// reused.
+// reused. Either side that has to wait sleeps until half the queue has moved, so the threads
+// wake once per many chunks, not once per chunk.
 class PipelinedSink final : public PcmSink {
   public:
     explicit PipelinedSink(std::unique_ptr<PcmSink> sink);
@@ -40,7 +41,8 @@ class PipelinedSink final : public PcmSink {
         std::vector<uint8_t> right;
         int32_t count = 0;
     };
-    static constexpr std::size_t kSlots = 4;
+    static constexpr std::size_t kSlots = 32;
+    static constexpr std::size_t kHalf = kSlots / 2;
 
     void WriteQueued();
     void Stop(bool discardQueued);
@@ -50,7 +52,8 @@ class PipelinedSink final : public PcmSink {
     std::size_t sampleBytes_;
     std::array<Slot, kSlots> slots_;
     std::mutex lock_;
-    std::condition_variable changed_;
+    std::condition_variable chunksReady_;  // for the thread: half the queue filled, or closing
+    std::condition_variable spaceFree_;    // for Write: half the queue free, or failed
     std::size_t first_ = 0;   // the oldest queued slot
     std::size_t queued_ = 0;  // slots filled and not yet written
     bool closing_ = false;    // no more chunks come

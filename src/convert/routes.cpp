@@ -33,6 +33,12 @@ bool CutShortMeanwhile(const std::string& path, const std::optional<FileStatus>&
 
 }  // namespace
 
+bool SplitPays(FormatCode sourceFormat, FormatCode targetFormat, const AudioFormat& source,
+               const AudioFormat& target) {
+    if (targetFormat == FORMAT_WAV) return false;
+    return sourceFormat != FORMAT_WAV || source.sampleRate != target.sampleRate;
+}
+
 // Open the source, write the target into a temporary file beside it, pump the chunks, and move
 // the finished file onto the target path. Any failure or a cancel leaves the target path as it
 // was and removes the temporary file. Each failure tells the monitor why, where it happens.
@@ -76,7 +82,10 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         monitor.Failed("the target format is not one the encoder takes");
         return false;
     }
-    if (monitor.spareCore()) sink = std::make_unique<PipelinedSink>(std::move(sink));
+    if (monitor.spareCore() &&
+        SplitPays(sourceFormat, targetFormat, source->Format(), sink->Format())) {
+        sink = std::make_unique<PipelinedSink>(std::move(sink));
+    }
 
     if (!PumpChunks(*source, *sink, LevelFactor(settings, targetFormat), monitor)) return false;
     if (!sink->Finish()) {

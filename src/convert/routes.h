@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "audio/pcm_chunk.h"
 #include "base/format_code.h"
 #include "convert/file_monitor.h"
 #include "settings/app_settings.h"
@@ -21,6 +22,13 @@ using RouteFunction = std::function<bool(const AppSettings& settings, const std:
 bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSettings& settings,
                  const std::string& sourcePath, const std::string& targetPath,
                  FileMonitor& monitor);
+
+// Whether a file with a core to spare is split over two threads (decoding and encoding): only
+// when both halves have real work, decoding an MP3 or OGG stream or resampling on one side and
+// an OGG or MP3 encoder on the other. A WAV source is read faster than chunks change threads,
+// and a WAV target is written faster still.
+bool SplitPays(FormatCode sourceFormat, FormatCode targetFormat, const AudioFormat& source,
+               const AudioFormat& target);
 
 // The routes by their usual names.
 bool ConvertOggToWav(const AppSettings& settings, const std::string& sourcePath,

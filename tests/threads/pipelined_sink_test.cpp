@@ -86,6 +86,23 @@ TEST(PipelinedSink, HandsEveryChunkOnInOrderAndReportsARefusedOne) {
     }
 }
 
+TEST(PipelinedSink, SplitsOnlyWhereBothHalvesHaveWork) {
+    const AudioFormat cd{2, 44100, 16}, dvd{2, 48000, 16};
+    const struct {
+        FormatCode source, target;
+        AudioFormat to;
+        bool split;
+    } cases[] = {
+        {FORMAT_MP3, FORMAT_OGG, cd, true},   {FORMAT_OGG, FORMAT_MP3, cd, true},
+        {FORMAT_WAV, FORMAT_OGG, dvd, true},  {FORMAT_WAV, FORMAT_OGG, cd, false},
+        {FORMAT_OGG, FORMAT_WAV, cd, false},  {FORMAT_MP3, FORMAT_WAV, dvd, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitPays(c.source, c.target, cd, c.to), c.split)
+            << c.source << " to " << c.target << " at " << c.to.sampleRate;
+    }
+}
+
 TEST(PipelinedSink, AConversionOnTwoThreadsMakesTheTargetOfOne) {
     AppSettings settings;
     settings.ConvertAllPairs = 1;
@@ -100,9 +117,10 @@ TEST(PipelinedSink, AConversionOnTwoThreadsMakesTheTargetOfOne) {
         FormatCode source;
         FormatCode target;
     } cases[] = {
+        // Each is split: a decoder, or the resampler, on one side and an encoder on the other.
         {"stream/stereo_44100.ogg", FORMAT_OGG, FORMAT_MP3},
-        {"stream/joint_stereo_44100.mp3", FORMAT_MP3, FORMAT_WAV},
-        {"convert/mono_22050.wav", FORMAT_WAV, FORMAT_OGG},
+        {"stream/joint_stereo_44100.mp3", FORMAT_MP3, FORMAT_MP3},
+        {"convert/mono_22050.wav", FORMAT_WAV, FORMAT_MP3},
         {"stream/vbr_xing.mp3", FORMAT_MP3, FORMAT_OGG},
     };
     ScopedFolder folder;
