@@ -126,7 +126,16 @@ bool COggDecoder::Read(PcmChunk& chunk) {
         const auto [leftChannel, rightChannel] = VorbisFrontPair(channels);
         std::array<int16_t, kMaxMixChannels> frame{};
         int32_t frames = 0;
-        for (size_t v = 0; v + frameValues <= values; v += frameValues, ++frames) {
+        if (channels == 2) {
+            // Plain stereo, the common case: split the pairs without the general frame loop.
+            const char* pairs = interleaved_.data();
+            frames = static_cast<int32_t>(values / 2);
+            for (int32_t i = 0; i < frames; ++i) std::memcpy(left + i, pairs + 4 * i, 2);
+            if (right != nullptr) {
+                for (int32_t i = 0; i < frames; ++i) std::memcpy(right + i, pairs + 4 * i + 2, 2);
+            }
+        }
+        for (size_t v = static_cast<size_t>(frames) * frameValues; v + frameValues <= values; v += frameValues, ++frames) {
             std::memcpy(frame.data(), interleaved_.data() + v * 2,
                         std::min(frameValues, frame.size()) * 2);
             if (mix_) {

@@ -124,6 +124,14 @@ bool CWavWriter::WriteFrames(const Sample* left, const Sample* right, int32_t co
         uint8_t* out = buffer_.data() + buffered_;
         if (channels_ == 1 && sameLayout) {
             std::memcpy(out, left + done, pass * sizeof(Sample));
+        } else if (sameLayout && sizeof(Sample) == 2) {
+            // 16-bit stereo in machine order: one 32-bit store per frame, which the compiler
+            // turns into wide interleaving steps.
+            for (std::size_t i = done; i < done + pass; ++i, out += frameBytes) {
+                const uint32_t frame = static_cast<uint16_t>(left[i]) |
+                                       (static_cast<uint32_t>(static_cast<uint16_t>(right[i])) << 16);
+                std::memcpy(out, &frame, sizeof(frame));
+            }
         } else {
             for (std::size_t i = done; i < done + pass; ++i, out += frameBytes) {
                 StoreSample(out, left[i]);
