@@ -306,5 +306,44 @@ tag.save(sys.argv[1], v2_version=3)
     EXPECT_EQ(Line(TagLines(out, out / "back.mp3"), "APIC").substr(5), cover);
 }
 
+// Every tagged source converts to each target with its tags, and the target decodes to the
+// source's length (an MP3 target adds its encoder's delay and whole frames).
+TEST(RouteTags, TaggedSourcesConvertToEachTargetAtTheirLength) {
+    ASSERT_TRUE(test::RequireTool("ffmpeg"));
+    ASSERT_TRUE(test::RequireTool("oggdec"));
+    AppSettings settings;
+    settings.ConvertAllPairs = 1;
+    const struct {
+        FormatCode format;
+        const char* extension;
+    } targets[] = {{FORMAT_OGG, ".ogg"}, {FORMAT_MP3, ".mp3"}, {FORMAT_WAV, ".wav"}};
+    ScopedFolder out;
+    for (const char* source : {"id3v23-latin-only.mp3", "id3v24-cyrillic.mp3",
+                               "id3v23-cjk-cover.mp3", "albumartist-picture.ogg"}) {
+        const FormatCode format = std::string(source).ends_with(".ogg") ? FORMAT_OGG : FORMAT_MP3;
+        const double seconds = DecodedSeconds(format, TagFixture(source));
+        for (const auto& target : targets) {
+            SCOPED_TRACE(std::string(source) + " -> " + target.extension);
+            const std::string path = out / (std::string(source) + target.extension);
+            RecordingMonitor monitor;
+            ASSERT_TRUE(ConvertFile(format, target.format, settings, TagFixture(source), path,
+                                    monitor));
+            // Mono, 16 bits, at the source's 8000 Hz. ffmpeg does not trim the last Vorbis
+            // packet of so short a stream, so OGG targets are counted by the reference decoder.
+            const std::string pcm =
+                target.format == FORMAT_OGG
+                    ? RunCommand("oggdec -Q -R -o - " + ShellQuote(path)).out
+                    : DecodedByFfmpeg(path);
+            const double decoded = pcm.size() / 2.0 / 8000.0;
+            if (target.format == FORMAT_MP3) {
+                EXPECT_GE(decoded, seconds);
+                EXPECT_LE(decoded, seconds + 0.3);
+            } else {
+                EXPECT_NEAR(decoded, seconds, 0.002);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sonalto
