@@ -1,5 +1,6 @@
 #include "audio/mp3_decoder.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <lame/lame.h>
@@ -309,10 +310,16 @@ const FullTag* CMp3Decoder::GetId3v2Tag() {
         id3v2_.emplace();
         if (stream_ == nullptr || id3v2Size_ == 0 || id3v2Size_ > kMaxId3v2Bytes) return nullptr;
         const long position = std::ftell(stream_);
-        if (position < 0 || std::fseek(stream_, id3v2Offset_, SEEK_SET) != 0) return nullptr;
-        std::vector<uint8_t> bytes(id3v2Size_);
+        if (position < 0 || std::fseek(stream_, 0, SEEK_END) != 0) return nullptr;
+        const long end = std::ftell(stream_);
         // A tag cut short by the end of the file is read as far as it goes.
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream_));
+        const auto available = static_cast<std::size_t>(std::max(0L, end - id3v2Offset_));
+        std::vector<uint8_t> bytes(std::min(id3v2Size_, available));
+        if (std::fseek(stream_, id3v2Offset_, SEEK_SET) == 0) {
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream_));
+        } else {
+            bytes.clear();
+        }
         std::fseek(stream_, position, SEEK_SET);
         *id3v2_ = ParseId3v2(bytes);
     }
