@@ -30,8 +30,8 @@ class QuietMonitor : public FileMonitor {
     bool cancelled() const override { return false; }
 };
 
-// The sources of one batch: MP3 files of every kind the fixtures have, and three files of one
-// stem whose targets must all differ, copied under their batch names into `folder`.
+// The sources of one batch: MP3 files of every kind the fixtures have, tagged files, and three
+// files of one stem whose targets must all differ, copied under their batch names into `folder`.
 std::vector<BatchFile> CopySources(const ScopedFolder& folder) {
     const struct {
         const char* fixture;
@@ -46,6 +46,11 @@ std::vector<BatchFile> CopySources(const ScopedFolder& folder) {
         {"stream/stereo_22050.mp3", "song.mp3", FORMAT_MP3},
         {"convert/mono_22050.wav", "song.wav", FORMAT_WAV},
         {"stream/stereo_44100.ogg", "song.ogg", FORMAT_OGG},
+        // ID3v2 tags and pictures, read and written through TagLib on every thread at once.
+        {"tags/id3v23-latin-only.mp3", "latin.mp3", FORMAT_MP3},
+        {"tags/id3v24-cyrillic.mp3", "cyrillic.mp3", FORMAT_MP3},
+        {"tags/id3v23-cjk-cover.mp3", "cover.mp3", FORMAT_MP3},
+        {"tags/albumartist-picture.ogg", "picture.ogg", FORMAT_OGG},
     };
     std::vector<BatchFile> files;
     for (const auto& source : sources) {
