@@ -11,6 +11,12 @@
 
 namespace sonalto::cli {
 
+void BatchLines::Reserve(std::size_t count) {
+    files_.reserve(count);
+    itemOfFile_.reserve(count);
+    items_.reserve(count);
+}
+
 void BatchLines::AddFile(BatchFile file, double audioSeconds) {
     itemOfFile_.push_back(items_.size());
     Item item;
@@ -22,9 +28,10 @@ void BatchLines::AddFile(BatchFile file, double audioSeconds) {
 
 void BatchLines::AddUnreadable(std::string path, std::string reason) {
     Item item;
-    item.path = std::move(path);
-    item.result = FileResult{};
-    item.result->reason = std::move(reason);
+    item.path = std::make_unique<const std::string>(std::move(path));
+    auto result = std::make_unique<FileResult>();
+    result->reason = std::move(reason);
+    item.result = std::move(result);
     item.final = true;
     items_.push_back(std::move(item));
 }
@@ -66,7 +73,7 @@ void BatchLines::FileProgress(int32_t index, uint64_t samplesDone, uint64_t tota
 void BatchLines::FileFinished(int32_t index, const BatchFile&, const FileResult& result) {
     const std::lock_guard<std::mutex> hold(lock_);
     Item& item = items_[itemOfFile_.at(index)];
-    item.result = result;
+    item.result = std::make_unique<const FileResult>(result);
     item.seconds = std::chrono::duration<double>(Clock::now() - item.begun).count();
     item.final = true;
     output_.AddAudioInHand(-item.audioInHand);
@@ -91,10 +98,7 @@ void BatchLines::Finish() {
 
 bool BatchLines::allDone() const {
     const std::lock_guard<std::mutex> hold(lock_);
-    for (const Item& item : items_) {
-        if (!item.result || !CountsAsDone(*item.result)) return false;
-    }
-    return true;
+    return tally_.done == items_.size();
 }
 
 namespace {
@@ -111,27 +115,10 @@ std::string Clock3(double seconds) {
 
 std::string BatchLines::SummaryText(double wallSeconds) const {
     const std::lock_guard<std::mutex> hold(lock_);
-    std::size_t converted = 0;
-    std::size_t skipped = 0;
-    std::size_t failed = 0;
-    std::size_t cancelled = 0;
-    double audio = 0;
-    for (const Item& item : items_) {
-        const ResultKind kind = item.result ? KindOf(*item.result) : ResultKind::Cancelled;
-        if (kind == ResultKind::Converted) {
-            ++converted;
-            audio += item.audioSeconds;
-        } else if (kind == ResultKind::Skipped) {
-            ++skipped;
-        } else if (kind == ResultKind::Cancelled) {
-            ++cancelled;
-        } else {
-            ++failed;
-        }
-    }
-    std::string text = "Converted " + std::to_string(converted) + ", skipped " +
-                       std::to_string(skipped) + ", failed " + std::to_string(failed);
-    if (cancelled > 0) text += ", cancelled " + std::to_string(cancelled);
+    const double audio = tally_.audioConverted;
+    std::string text = "Converted " + std::to_string(tally_.converted) + ", skipped " +
+                       std::to_string(tally_.skipped) + ", failed " + std::to_string(tally_.failed);
+    if (tally_.cancelled > 0) text += ", cancelled " + std::to_string(tally_.cancelled);
     text += " of " + std::to_string(items_.size()) + " files; " + Clock3(audio) + " of audio in " +
             Clock3(wallSeconds);
     if (wallSeconds > 0 && audio > 0) {
@@ -160,16 +147,37 @@ void BatchLines::ShowProgress() {
 }
 
 void BatchLines::PrintUpTo(std::size_t end) {
-    for (; printed_ < end && printed_ < items_.size(); ++printed_) PrintItem(items_[printed_]);
+    for (; printed_ < end && printed_ < items_.size(); ++printed_) {
+        Item& item = items_[printed_];
+        PrintItem(item);
+        Count(item);
+        item.result.reset();
+        item.path.reset();
+    }
+}
+
+void BatchLines::Count(const Item& item) {
+    const ResultKind kind = item.result ? KindOf(*item.result) : ResultKind::Cancelled;
+    if (kind == ResultKind::Converted) {
+        ++tally_.converted;
+        tally_.audioConverted += item.audioSeconds;
+    } else if (kind == ResultKind::Skipped) {
+        ++tally_.skipped;
+    } else if (kind == ResultKind::Cancelled) {
+        ++tally_.cancelled;
+    } else {
+        ++tally_.failed;
+    }
+    if (item.result && CountsAsDone(*item.result)) ++tally_.done;
 }
 
 void BatchLines::PrintItem(const Item& item) {
-    const std::string& source = item.file < 0 ? item.path : files_[item.file].sourcePath;
+    const std::string& source = item.file < 0 ? *item.path : files_[item.file].sourcePath;
     const char end = style_.nulSeparated ? '\0' : '\n';
     if (!item.result) {
         // Not reached: the row keeps an empty status.
         if (style_.json) {
-            output_.PrintResultLine(JsonLine(source, std::nullopt, 0, 0), end);
+            output_.PrintResultLine(JsonLine(source, nullptr, 0, 0), end);
         } else {
             output_.PrintResultLine(source + "\t\t", end);
         }
@@ -182,7 +190,7 @@ void BatchLines::PrintItem(const Item& item) {
         }
     }
     if (style_.json) {
-        output_.PrintResultLine(JsonLine(source, result, item.audioSeconds, item.seconds), end);
+        output_.PrintResultLine(JsonLine(source, &result, item.audioSeconds, item.seconds), end);
         return;
     }
     std::string line = source + "\t" + StatusText(result) + "\t" + ShownTarget(result);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,11 +28,15 @@ struct LineStyle {
 // as it and every file before it are final, in gathered order; files the batch did not reach
 // (after an interrupt) print an empty status, as their rows in the window would keep. While the
 // batch runs, the progress display shows the files in hand and the position in the batch. The
-// batch's workers report from their own threads: every report takes the one lock.
+// batch's workers report from their own threads: every report takes the one lock. A file's
+// result is kept only until its line is printed, so a long batch holds little more than its
+// files.
 class BatchLines final : public BatchObserver {
   public:
     BatchLines(TerminalProgress& output, LineStyle style) : output_(output), style_(style) {}
 
+    // Room for `count` gathered files, so the lists grow once.
+    void Reserve(std::size_t count);
     // `audioSeconds`: the file's length, for the summary and the JSON lines.
     void AddFile(BatchFile file, double audioSeconds);
     // A gathered file that could not be read: it never converts and counts as a failure.
@@ -44,10 +50,10 @@ class BatchLines final : public BatchObserver {
     // Prints whatever has not been printed yet.
     void Finish();
     bool empty() const { return items_.empty(); }
-    // Every file converted, or was skipped because its target exists.
+    // After Finish: every file converted, or was skipped because its target exists.
     bool allDone() const;
-    // "Converted 3, skipped 1, failed 0 of 4 files; 0:02:30 of audio in 0:00:09 (16.7x real
-    // time)".
+    // After Finish: "Converted 3, skipped 1, failed 0 of 4 files; 0:02:30 of audio in 0:00:09
+    // (16.7x real time)".
     std::string SummaryText(double wallSeconds) const;
 
     // BatchObserver
@@ -58,14 +64,24 @@ class BatchLines final : public BatchObserver {
   private:
     using Clock = std::chrono::steady_clock;
     struct Item {
-        int32_t file = -1;                 // index in files_; -1: unreadable
-        std::string path;                  // unreadable only
-        std::optional<FileResult> result;  // nothing: not reached
+        int32_t file = -1;   // index in files_; -1: unreadable
+        bool final = false;  // its line may be printed
         double audioSeconds = 0;
         Clock::time_point begun;
         double seconds = 0;      // taken by the conversion
         double audioInHand = 0;  // seconds of its audio read so far, while it converts
-        bool final = false;      // its line may be printed
+        // Released once the line is printed.
+        std::unique_ptr<const FileResult> result;  // nothing: not reached
+        std::unique_ptr<const std::string> path;   // unreadable only
+    };
+    // The printed lines' outcomes, for the summary.
+    struct Tally {
+        std::size_t converted = 0;
+        std::size_t skipped = 0;
+        std::size_t failed = 0;
+        std::size_t cancelled = 0;
+        std::size_t done = 0;  // converted, or skipped because the target exists
+        double audioConverted = 0;
     };
 
     // Prints the items before `end` that are still waiting.
@@ -73,6 +89,7 @@ class BatchLines final : public BatchObserver {
     // Prints the waiting items up to the first that is not final yet.
     void PrintFinal();
     void PrintItem(const Item& item);
+    void Count(const Item& item);
     void ShowProgress();
 
     TerminalProgress& output_;
@@ -84,6 +101,7 @@ class BatchLines final : public BatchObserver {
     std::optional<BatchProgressView> view_;         // one job
     std::optional<ParallelProgressView> parallel_;  // several
     std::size_t printed_ = 0;
+    Tally tally_;
 };
 
 }  // namespace sonalto::cli

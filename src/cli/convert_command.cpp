@@ -1,7 +1,10 @@
 #include "cli/convert_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <unordered_map>
 
 #include "cli/batch_lines.h"
 #include "cli/convert_settings.h"
@@ -9,7 +12,7 @@
 #include "cli/interrupt.h"
 #include "cli/terminal_progress.h"
 #include "convert/batch.h"
-#include "filelist/file_list_model.h"
+#include "filelist/file_probe.h"
 #include "filelist/list_paths.h"
 
 namespace sonalto::cli {
@@ -17,35 +20,59 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-// Probes the files into the batch in order; false when interrupted. Adds the files' audio
-// length to `audioSeconds`.
-bool LoadBatch(const std::vector<GatheredFile>& gathered, BatchLines& batch,
-               TerminalProgress& progress, double& audioSeconds) {
-    FileListModel list;  // applies the duplicate rule
+// The paths already in the batch, for the file list's rule that a path is listed once. Kept as
+// each path's hash beside its file's index, so a long batch holds no second copy of its paths.
+class ListedPaths {
+  public:
+    explicit ListedPaths(const std::vector<BatchFile>& files) : files_(files) {}
+
+    bool Contains(const std::string& path) const {
+        const auto [first, last] = fileOfHash_.equal_range(std::hash<std::string>{}(path));
+        return std::any_of(first, last, [&](const auto& entry) {
+            return files_[entry.second].sourcePath == path;
+        });
+    }
+    void Add(std::size_t file) {
+        fileOfHash_.emplace(std::hash<std::string>{}(files_[file].sourcePath), file);
+    }
+
+  private:
+    const std::vector<BatchFile>& files_;
+    std::unordered_multimap<std::size_t, std::size_t> fileOfHash_;
+};
+
+// Probes the files into the batch in order, releasing each gathered path once it is in; false
+// when interrupted. Adds the files' audio length to `audioSeconds`.
+bool LoadBatch(std::vector<GatheredFile> gathered, BatchLines& batch, TerminalProgress& progress,
+               double& audioSeconds) {
+    batch.Reserve(gathered.size());
+    ListedPaths listed(batch.files());
     const int total = static_cast<int>(gathered.size());
     progress.SetBarRange(total);
     for (int index = 0; index < total; ++index) {
         progress.SetText("Adding file " + std::to_string(index + 1) + " of " +
                          std::to_string(total) + "...");
         progress.StepBar();
-        const GatheredFile& file = gathered[index];
-        switch (list.ProbeFile(file.path)) {
-            case ProbeResult::Added: {
-                const FileEntry& entry = list.entry(list.rowCount() - 1);
-                const double seconds =
-                    entry.sampleRate > 0 ? double(entry.totalSamples) / entry.sampleRate : 0.0;
-                audioSeconds += seconds;
-                batch.AddFile(BatchFile{list.rowCount() - 1, entry.sourcePath, entry.format,
-                                        entry.totalSamples, file.outputSubfolder},
-                              seconds);
-                break;
-            }
-            case ProbeResult::Unreadable:
-                batch.AddUnreadable(NormalListPath(file.path), ProbeFailureReason(file.path));
-                break;
-            case ProbeResult::AlreadyListed:
-                break;
+        GatheredFile& file = gathered[index];
+        std::string normal = NormalListPath(file.path);
+        // Checked before probing, so a file already listed is never opened again.
+        const bool listedBefore = !normal.empty() && listed.Contains(normal);
+        std::optional<FileEntry> entry;
+        if (!normal.empty() && !listedBefore) entry = ProbeAudioFileWithReason(normal).entry;
+        if (entry) {
+            // A file that gives no rate counts as 1 Hz, as its row in the list does.
+            const uint32_t rate = entry->sampleRate == 0 ? 1 : entry->sampleRate;
+            const double seconds = double(entry->totalSamples) / rate;
+            audioSeconds += seconds;
+            const auto row = static_cast<int32_t>(batch.files().size());
+            batch.AddFile(BatchFile{row, std::move(normal), entry->format, entry->totalSamples,
+                                    std::move(file.outputSubfolder)},
+                          seconds);
+            listed.Add(static_cast<std::size_t>(row));
+        } else if (!listedBefore) {
+            batch.AddUnreadable(std::move(normal), ProbeFailureReason(file.path));
         }
+        std::string().swap(file.path);
         if (progress.cancelled()) return false;
     }
     return true;
@@ -78,8 +105,7 @@ int RunConvert(const ConvertOptions& options) {
     }
 
     TerminalProgress progress(options.quiet);
-    const GatheredSources gathered =
-        GatherSources(options.paths, options.outputFolder, options.mirror);
+    GatheredSources gathered = GatherSources(options.paths, options.outputFolder, options.mirror);
     for (const std::string& argument : gathered.unusable) {
         progress.PrintNotice("'" + argument + "': " + UnusableReason(argument));
     }
@@ -87,7 +113,7 @@ int RunConvert(const ConvertOptions& options) {
 
     BatchLines batch(progress, LineStyle{options.json, options.nulSeparated, options.verbose});
     double audioSeconds = 0;
-    const bool loaded = LoadBatch(gathered.files, batch, progress, audioSeconds);
+    const bool loaded = LoadBatch(std::move(gathered.files), batch, progress, audioSeconds);
     progress.Close();
     if (!loaded) {
         progress.PrintNotice("Cancelled");
@@ -104,8 +130,8 @@ int RunConvert(const ConvertOptions& options) {
     rules.dryRun = options.dryRun;
     batch.BeginBatch(*options.targetFormat, jobs);
     progress.SetAudioTotal(audioSeconds);
-    RunBatch(*settings, batch.files(), *options.targetFormat, batch, InterruptFlag(),
-             DefaultRoutes(), jobs, rules);
+    ConvertBatch(*settings, batch.files(), *options.targetFormat, batch, InterruptFlag(),
+                 DefaultRoutes(), jobs, rules);
     batch.Finish();
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

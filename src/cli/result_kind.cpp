@@ -72,8 +72,8 @@ std::string ReasonOf(const FileResult& result) {
     }
 }
 
-std::string JsonLine(const std::string& source, const std::optional<FileResult>& result,
-                     double audioSeconds, double seconds) {
+std::string JsonLine(const std::string& source, const FileResult* result, double audioSeconds,
+                     double seconds) {
     std::string line = "{\"source\": " + JsonQuoted(source);
     if (!result) {
         return line +

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "convert/file_result.h"
@@ -24,8 +23,8 @@ std::string ReasonOf(const FileResult& result);
 
 // One JSON object (no newline) for a file: source, status (converted, skipped, failed or
 // cancelled), statusText, target, reason, warnings, audioSeconds, seconds. A file the batch did
-// not reach (`result` empty) is cancelled with an empty status text.
-std::string JsonLine(const std::string& source, const std::optional<FileResult>& result,
-                     double audioSeconds, double seconds);
+// not reach (`result` null) is cancelled with an empty status text.
+std::string JsonLine(const std::string& source, const FileResult* result, double audioSeconds,
+                     double seconds);
 
 }  // namespace sonalto::cli

@@ -66,9 +66,9 @@ FileResult ConvertPlanned(const AppSettings& settings, const BatchFile& file, co
 
 // One file of the batch from its beginning to its result. `spareCore`: no other file will start
 // while it converts, so a second thread may share its work.
-FileResult ConvertOne(const AppSettings& settings, const std::vector<BatchFile>& files,
-                      const std::vector<FilePlan>& plans, std::size_t i, BatchObserver& observer,
-                      const CancelFlag& cancel, bool spareCore) {
+void ConvertOne(const AppSettings& settings, const std::vector<BatchFile>& files,
+                const std::vector<FilePlan>& plans, std::size_t i, BatchObserver& observer,
+                const CancelFlag& cancel, bool spareCore) {
     const auto index = static_cast<int32_t>(i);
     observer.FileBegun(index, files[i]);
     BatchFileMonitor monitor(observer, index, cancel, spareCore);
@@ -79,7 +79,6 @@ FileResult ConvertOne(const AppSettings& settings, const std::vector<BatchFile>&
         result = FileResult{FileOutcome::Cancelled, {}, {}};
     }
     observer.FileFinished(index, files[i], result);
-    return result;
 }
 
 // True when file `later` must wait for file `earlier`: one's target replaces the other's source.
@@ -91,17 +90,14 @@ bool MustFollow(const std::vector<BatchFile>& files, const std::vector<FilePlan>
            (!laterTarget.empty() && laterTarget == files[earlier].sourcePath);
 }
 
-// Workers take the files in batch order; the results come back in batch order.
-std::vector<FileResult> ConvertInParallel(const AppSettings& settings,
-                                          const std::vector<BatchFile>& files,
-                                          const std::vector<FilePlan>& plans,
-                                          BatchObserver& observer, const CancelFlag& cancel,
-                                          int jobs) {
+// Workers take the files in batch order.
+void ConvertInParallel(const AppSettings& settings, const std::vector<BatchFile>& files,
+                       const std::vector<FilePlan>& plans, BatchObserver& observer,
+                       const CancelFlag& cancel, int jobs) {
     std::mutex lock;
     std::condition_variable fileDone;
     std::size_t next = 0;
     std::vector<char> finished(files.size(), 0);
-    std::vector<std::optional<FileResult>> results(files.size());
 
     const auto work = [&] {
         for (;;) {
@@ -121,11 +117,9 @@ std::vector<FileResult> ConvertInParallel(const AppSettings& settings,
                     return true;
                 });
             }
-            FileResult result =
-                ConvertOne(settings, files, plans, i, observer, cancel, lastToStart);
+            ConvertOne(settings, files, plans, i, observer, cancel, lastToStart);
             {
                 const std::lock_guard<std::mutex> hold(lock);
-                results[i] = std::move(result);
                 finished[i] = 1;
             }
             fileDone.notify_all();
@@ -136,37 +130,61 @@ std::vector<FileResult> ConvertInParallel(const AppSettings& settings,
     for (std::size_t w = 1; w < count; ++w) workers.emplace_back(work);
     work();
     for (std::thread& worker : workers) worker.join();
-
-    // Files are started in batch order, so those that got a result are a prefix of the batch.
-    std::vector<FileResult> started;
-    for (std::optional<FileResult>& result : results) {
-        if (!result) break;
-        started.push_back(std::move(*result));
-    }
-    return started;
 }
 
 // A dry run: each file's result is its plan.
-std::vector<FileResult> ReportPlans(const std::vector<BatchFile>& files,
-                                    const std::vector<FilePlan>& plans, BatchObserver& observer) {
-    std::vector<FileResult> results;
+void ReportPlans(const std::vector<BatchFile>& files, const std::vector<FilePlan>& plans,
+                 BatchObserver& observer) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         const auto index = static_cast<int32_t>(i);
         observer.FileBegun(index, files[i]);
-        results.push_back(plans[i].outcome
-                              ? *plans[i].outcome
-                              : FileResult{FileOutcome::Converted, plans[i].targetPath, {}});
-        observer.FileFinished(index, files[i], results.back());
+        observer.FileFinished(index, files[i],
+                              plans[i].outcome
+                                  ? *plans[i].outcome
+                                  : FileResult{FileOutcome::Converted, plans[i].targetPath, {}});
     }
-    return results;
 }
+
+// Passes every report on and keeps each file's result, for RunBatch.
+class ResultCollector final : public BatchObserver {
+  public:
+    ResultCollector(BatchObserver& observer, std::size_t fileCount)
+        : observer_(observer), results_(fileCount) {}
+
+    void FileBegun(int32_t index, const BatchFile& file) override {
+        observer_.FileBegun(index, file);
+    }
+    void FileProgress(int32_t index, uint64_t samplesDone, uint64_t totalSamples) override {
+        observer_.FileProgress(index, samplesDone, totalSamples);
+    }
+    void FileFinished(int32_t index, const BatchFile& file, const FileResult& result) override {
+        observer_.FileFinished(index, file, result);
+        const std::lock_guard<std::mutex> hold(lock_);
+        results_[static_cast<std::size_t>(index)] = result;
+    }
+
+    // Files are started in batch order and every file started finishes, so those that got a
+    // result are a prefix of the batch.
+    std::vector<FileResult> TakeStarted() {
+        std::vector<FileResult> started;
+        for (std::optional<FileResult>& result : results_) {
+            if (!result) break;
+            started.push_back(std::move(*result));
+        }
+        return started;
+    }
+
+  private:
+    BatchObserver& observer_;
+    std::mutex lock_;
+    std::vector<std::optional<FileResult>> results_;
+};
 
 }  // namespace
 
-std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
-                                 FormatCode targetFormat, BatchObserver& observer,
-                                 const CancelFlag& cancel, const RouteTable& routes, int jobs,
-                                 const BatchRules& rules) {
+void ConvertBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
+                  FormatCode targetFormat, BatchObserver& observer, const CancelFlag& cancel,
+                  const RouteTable& routes, int jobs, const BatchRules& rules) {
     const std::vector<FilePlan> plans = PlanBatch(settings, files, targetFormat, routes, rules);
     if (rules.dryRun) return ReportPlans(files, plans, observer);
     if (jobs > 1 && files.size() > 1) {
@@ -175,15 +193,19 @@ std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<
     // One job converts the files one after another on one thread, as it always has; a batch of
     // one file with jobs to spare splits that file over two threads.
     const bool spareCore = jobs > 1;
-    std::vector<FileResult> results;
-    results.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-        FileResult result = ConvertOne(settings, files, plans, i, observer, cancel, spareCore);
-        const bool cancelled = cancel.requested();
-        results.push_back(std::move(result));
-        if (cancelled) break;
+        ConvertOne(settings, files, plans, i, observer, cancel, spareCore);
+        if (cancel.requested()) break;
     }
-    return results;
+}
+
+std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
+                                 FormatCode targetFormat, BatchObserver& observer,
+                                 const CancelFlag& cancel, const RouteTable& routes, int jobs,
+                                 const BatchRules& rules) {
+    ResultCollector collector(observer, files.size());
+    ConvertBatch(settings, files, targetFormat, collector, cancel, routes, jobs, rules);
+    return collector.TakeStarted();
 }
 
 int JobsOrCores(int requested) {

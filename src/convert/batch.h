@@ -54,9 +54,16 @@ class BatchObserver {
 // encodes on two threads, since a core would idle otherwise; its target is the same. A cancel
 // (any thread may set `cancel`) ends the files in hand at
 // their next chunk; each is Cancelled unless it completed, and the files not started get no
-// result. Returns the results of the files that were started, in batch order. `rules` may ask
-// for a dry run: every file is planned and reported as the run would report it (a file that
-// would convert is reported Converted to its planned target), and nothing is written.
+// result. `rules` may ask for a dry run: every file is planned and reported as the run would
+// report it (a file that would convert is reported Converted to its planned target), and
+// nothing is written. The results go to the observer only: beyond the files and their plans the
+// batch keeps nothing per file, so a batch of any length runs in the same memory per file.
+void ConvertBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
+                  FormatCode targetFormat, BatchObserver& observer, const CancelFlag& cancel,
+                  const RouteTable& routes = DefaultRoutes(), int jobs = 1,
+                  const BatchRules& rules = {});
+
+// ConvertBatch, returning the results of the files that were started, in batch order.
 std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
                                  FormatCode targetFormat, BatchObserver& observer,
                                  const CancelFlag& cancel,

@@ -1,6 +1,7 @@
 #include "convert/batch_plan.h"
 
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "convert/target_path.h"
 
@@ -11,7 +12,9 @@ std::vector<FilePlan> PlanBatch(const AppSettings& settings, const std::vector<B
                                 const BatchRules& rules) {
     std::vector<FilePlan> plans;
     plans.reserve(files.size());
-    std::set<std::string> givenOut;
+    // Views of the targets in `plans`, which never moves them: it holds every file from the start.
+    std::unordered_set<std::string_view> givenOut;
+    givenOut.reserve(files.size());
     for (const BatchFile& file : files) {
         FilePlan plan;
         const RouteChoice choice =
@@ -22,21 +25,23 @@ std::vector<FilePlan> PlanBatch(const AppSettings& settings, const std::vector<B
                               choice == RouteChoice::Route ? EarlierTargets::PassOver
                                                            : EarlierTargets::CountAsExisting,
                               rules, file.outputSubfolder);
+        const bool converts = target.accepted() && choice == RouteChoice::Route;
         if (!target.accepted()) {
-            plan.outcome = std::move(target.refusal);
+            plan.outcome = std::make_unique<const FileResult>(std::move(*target.refusal));
             plan.route = nullptr;
-        } else if (choice == RouteChoice::Route) {
+        } else if (converts) {
             plan.targetPath = std::move(target.path);
-            givenOut.insert(plan.targetPath);
         } else {
             const FileOutcome outcome =
                 choice == RouteChoice::Skipped ? FileOutcome::PairSkipped : FileOutcome::Failed;
-            plan.outcome = FileResult{outcome, {}, {}};
+            auto result = std::make_unique<FileResult>(outcome, std::string(), std::string());
             if (outcome == FileOutcome::Failed) {
-                plan.outcome->reason = "no conversion for this source format";
+                result->reason = "no conversion for this source format";
             }
+            plan.outcome = std::move(result);
         }
         plans.push_back(std::move(plan));
+        if (converts) givenOut.insert(plans.back().targetPath);
     }
     return plans;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,9 +10,10 @@ namespace sonalto {
 
 // What will happen to one file of a batch, decided before any file converts.
 struct FilePlan {
-    std::optional<FileResult> outcome;  // set when the file does not convert: refused, a pair
-                                        // without a route, or an unknown source format
-    std::string targetPath;             // where the route writes, when it converts
+    // Set when the file does not convert: refused, a pair without a route, or an unknown source
+    // format. Held apart, since most files convert and a batch keeps a plan per file.
+    std::unique_ptr<const FileResult> outcome;
+    std::string targetPath;  // where the route writes, when it converts
     RouteFunction route;
 };
 

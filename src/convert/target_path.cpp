@@ -83,7 +83,8 @@ const char* TargetExtension(FormatCode targetFormat) {
 }
 
 PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string& sourcePath,
-                                 FormatCode targetFormat, const std::set<std::string>& givenOut,
+                                 FormatCode targetFormat,
+                                 const std::unordered_set<std::string_view>& givenOut,
                                  EarlierTargets earlier, const BatchRules& rules,
                                  const std::optional<std::string>& outputSubfolder) {
     std::string failedFolder;

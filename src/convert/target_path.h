@@ -1,8 +1,9 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "base/format_code.h"
 #include "convert/file_result.h"
@@ -49,7 +50,7 @@ enum class EarlierTargets {
 // skipped because it exists carries that target as its failedPath.
 PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string& sourcePath,
                                  FormatCode targetFormat,
-                                 const std::set<std::string>& givenOut = {},
+                                 const std::unordered_set<std::string_view>& givenOut = {},
                                  EarlierTargets earlier = EarlierTargets::PassOver,
                                  const BatchRules& rules = {},
                                  const std::optional<std::string>& outputSubfolder = {});
