@@ -128,5 +128,5 @@ run_case "WAV 44.1 to 48 kHz OGG" \
 run_case "Batch: 8 WAV to OGG" \
   sonaltix-cli "$sx --to ogg $work/batch" \
   "sonaltix-cli -j1" "$sx -j1 --to ogg $work/batch" \
-  "xargs -P$jobs oggenc" "ls $work/batch/*.wav | xargs -P$jobs -I{} oggenc -Q -b 128 -o $out/\$(basename {}).ogg {}" \
+  "xargs -P$jobs oggenc" "ls $work/batch/*.wav | xargs -P$jobs -I{} sh -c 'oggenc -Q -b 128 -o $out/\$(basename \"\$1\").ogg \"\$1\"' _ {}" \
   "xargs -P$jobs ffmpeg" "ls $work/batch/*.wav | xargs -P$jobs -I{} sh -c 'ffmpeg -v error -i \"\$1\" -c:a libvorbis -b:a 128k $out/\$(basename \"\$1\").ogg' _ {}"
