@@ -70,7 +70,12 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
                                  : "cannot create the target: " + SystemMessage(code));
         return false;
     }
-    const SinkSource about{source->Format(), sourceFormat, sourcePath, source->Tags()};
+    // Only a target that keeps the source's tag reads it: an MP3 file's cover can be large.
+    const int32_t tagOption = targetFormat == FORMAT_OGG  ? settings.OGGID3TagOpt
+                              : targetFormat == FORMAT_MP3 ? settings.ID3TagOpt
+                                                           : TAG_NONE;
+    const SinkSource about{source->Format(), sourceFormat, sourcePath,
+                           tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{}};
     std::string sinkFailure;
     std::unique_ptr<PcmSink> sink =
         OpenSink(targetFormat, settings, about, temp.path(), sinkFailure);
