@@ -151,17 +151,25 @@ fs::path LongWav(const fs::path& file) {
     return file;
 }
 
+// A batch of two sources under root/src, a long a.wav and a short b.wav, and an empty output
+// folder root/out.
+struct TwoSources {
+    fs::path a, b, out;
+};
+TwoSources MakeTwoSources(const fs::path& root) {
+    TwoSources sources{LongWav(root / "src/a.wav"), root / "src/b.wav", root / "out"};
+    fs::copy_file(Fixture("tone.wav"), sources.b);
+    fs::create_directories(sources.out);
+    return sources;
+}
+
 // The output folder disappears while the first file converts: that file fails without a
 // target, and so does the next one, whose target was planned while the folder was there; the
 // folder is not made again behind the user's back.
 TEST(CliFaults, OutputFolderRemovedDuringTheBatch) {
     ScopedFolder home;
     const fs::path root = home.path();
-    const fs::path a = LongWav(root / "src/a.wav");
-    const fs::path b = root / "src/b.wav";
-    fs::copy_file(Fixture("tone.wav"), b);
-    const fs::path out = root / "out";
-    fs::create_directories(out);
+    const auto [a, b, out] = MakeTwoSources(root);
 
     CliProcess cli(
         {"convert", "-q", "-j", "1", "--to", "ogg", "--out", out.string(), a.string(), b.string()},
@@ -184,11 +192,7 @@ TEST(CliFaults, OutputFolderMadeReadOnlyDuringTheBatch) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount";
     ScopedFolder home;
     const fs::path root = home.path();
-    const fs::path a = LongWav(root / "src/a.wav");
-    const fs::path b = root / "src/b.wav";
-    fs::copy_file(Fixture("tone.wav"), b);
-    const fs::path out = root / "out";
-    fs::create_directories(out);
+    const auto [a, b, out] = MakeTwoSources(root);
     WriteFile(out / "a.ogg", "the earlier target");
 
     CliProcess cli({"convert", "-q", "-j", "1", "--to", "ogg", "--out", out.string(), "--if-exists",
@@ -269,11 +273,7 @@ TEST(CliFaults, SourceChangedDuringConversion) {
 TEST(CliFaults, KilledRunLeavesNoTargetAndTheNextRunConverts) {
     ScopedFolder home;
     const fs::path root = home.path();
-    const fs::path a = LongWav(root / "src/a.wav");
-    const fs::path b = root / "src/b.wav";
-    fs::copy_file(Fixture("tone.wav"), b);
-    const fs::path out = root / "out";
-    fs::create_directories(out);
+    const auto [a, b, out] = MakeTwoSources(root);
     const std::vector<std::string> args = {
         "convert", "-q", "-j", "1", "--to", "ogg", "--out", out.string(), a.string(), b.string()};
     {
