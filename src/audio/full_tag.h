@@ -12,6 +12,7 @@ namespace sonalto {
 // A picture as an ID3v2 APIC frame and a FLAC picture block hold it.
 struct TagPicture {
     static constexpr uint32_t kFrontCover = 3;  // the picture type both formats share
+    static constexpr uint32_t kLastType = 0x14;  // publisher logo; later numbers are undefined
 
     std::string mimeType;     // "image/jpeg", "image/png"
     std::string description;  // UTF-8
@@ -19,6 +20,8 @@ struct TagPicture {
     std::vector<uint8_t> data;
 
     bool operator==(const TagPicture&) const = default;
+    // The type, with an undefined number written as 0 ("other").
+    uint32_t DefinedType() const { return type <= kLastType ? type : 0; }
 };
 
 // A tag as the richer formats hold it (ID3v2 frames, Vorbis comments): the seven texts whole,

@@ -131,8 +131,8 @@ std::vector<uint8_t> BuildId3v2(const FullTag& full) {
         picture->setTextEncoding(TagLib::String::UTF8);
         picture->setMimeType(FromUtf8(full.cover->mimeType));
         picture->setDescription(FromUtf8(full.cover->description));
-        picture->setType(static_cast<TagLib::ID3v2::AttachedPictureFrame::Type>(
-            full.cover->type <= 0x14 ? full.cover->type : 0));
+        picture->setType(
+            static_cast<TagLib::ID3v2::AttachedPictureFrame::Type>(full.cover->DefinedType()));
         picture->setPicture(
             TagLib::ByteVector(reinterpret_cast<const char*>(full.cover->data.data()),
                                static_cast<unsigned int>(full.cover->data.size())));

@@ -86,8 +86,7 @@ VorbisComments CommentsOfFullTag(const FullTag& tag) {
 
 std::string PictureCommentValue(const TagPicture& picture) {
     TagLib::FLAC::Picture block;
-    block.setType(static_cast<TagLib::FLAC::Picture::Type>(picture.type <= 0x14 ? picture.type
-                                                                                : 0));
+    block.setType(static_cast<TagLib::FLAC::Picture::Type>(picture.DefinedType()));
     block.setMimeType(TagLib::String(picture.mimeType, TagLib::String::UTF8));
     block.setDescription(TagLib::String(picture.description, TagLib::String::UTF8));
     block.setData(TagLib::ByteVector(reinterpret_cast<const char*>(picture.data.data()),
