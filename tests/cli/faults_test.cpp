@@ -63,14 +63,14 @@ CliResult RunWithFaults(const std::vector<std::string>& args, const fs::path& ho
 // keeps its content, no temporary file is left, the source is untouched, and the next file of
 // the batch converts.
 TEST(CliFaults, AFailedWriteFailsOnlyItsFile) {
-    enum class Where { Middle, LastBytes, Flush };
+    enum class Where { Middle, FirstBytes, LastBytes, Flush };
     struct Case {
         const char* what;
         fs::path source;
         const char* to;
         const char* error;
         Where where;
-        int fromEnd;  // LastBytes: bytes of the finished file the fault leaves out
+        int bytes;  // FirstBytes: bytes written before the fault; LastBytes: bytes left out
     };
     const Case cases[] = {
         {"I/O error in the middle of a WAV target", Fixture("tone.ogg"), "wav", "EIO",
@@ -81,7 +81,9 @@ TEST(CliFaults, AFailedWriteFailsOnlyItsFile) {
          Where::Middle, 0},
         {"I/O error in the middle of an MP3 target", Fixture("tone.ogg"), "mp3", "EIO",
          Where::Middle, 0},
-        {"full disk in the middle of the ID3 tag", TagFixture("mixed-case-comments.ogg"), "mp3",
+        {"full disk in the ID3v2 tag at the start", TagFixture("mixed-case-comments.ogg"), "mp3",
+         "ENOSPC", Where::FirstBytes, 20},
+        {"full disk in the ID3v1 block at the end", TagFixture("mixed-case-comments.ogg"), "mp3",
          "ENOSPC", Where::LastBytes, 64},
         {"I/O error when the file is flushed to disk", Fixture("tone.ogg"), "wav", "EIO",
          Where::Flush, 0},
@@ -109,8 +111,10 @@ TEST(CliFaults, AFailedWriteFailsOnlyItsFile) {
         Environment faults{{"SONALTO_FAULT_PATH", "/out/.a."}, {"SONALTO_FAULT_ERRNO", c.error}};
         if (c.where == Where::Middle)
             faults.emplace_back("SONALTO_FAULT_AFTER", std::to_string(size / 2));
+        if (c.where == Where::FirstBytes)
+            faults.emplace_back("SONALTO_FAULT_AFTER", std::to_string(c.bytes));
         if (c.where == Where::LastBytes) {
-            faults.emplace_back("SONALTO_FAULT_AFTER", std::to_string(size - c.fromEnd));
+            faults.emplace_back("SONALTO_FAULT_AFTER", std::to_string(size - c.bytes));
         }
         if (c.where == Where::Flush) faults.emplace_back("SONALTO_FAULT_FSYNC", "1");
         WriteFile(out / targetName, "the earlier target");
