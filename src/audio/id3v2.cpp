@@ -12,28 +12,19 @@
 #include <cstring>
 #include <string>
 
-#include "base/text_encoding.h"
+#include "audio/taglib_conversions.h"
 
 namespace sonalto {
 namespace {
 
 constexpr uint8_t kFooterFlag = 0x10;
 
-// TagLib keeps texts as UTF-16; a lone surrogate of a broken tag must not reach a target.
-std::string Utf8(const TagLib::String& text) {
-    return NormaliseUtf8(text.to8Bit(true));
-}
-
-TagLib::String FromUtf8(const std::string& text) {
-    return TagLib::String(text, TagLib::String::UTF8);
-}
-
 std::string Joined(const TagLib::StringList& values) {
     std::string joined;
     for (const TagLib::String& value : values) {
         if (value.isEmpty()) continue;
         if (!joined.empty()) joined += "; ";
-        joined += Utf8(value);
+        joined += Utf8Of(value);
     }
     return joined;
 }
@@ -50,16 +41,14 @@ std::optional<TagPicture> CoverOf(const TagLib::ID3v2::FrameList& frames) {
         }
     }
     if (chosen == nullptr) return std::nullopt;
-    const TagLib::ByteVector data = chosen->picture();
-    return TagPicture{Utf8(chosen->mimeType()), Utf8(chosen->description()),
-                      static_cast<uint32_t>(chosen->type()),
-                      std::vector<uint8_t>(data.begin(), data.end())};
+    return TagPicture{Utf8Of(chosen->mimeType()), Utf8Of(chosen->description()),
+                      static_cast<uint32_t>(chosen->type()), BytesOf(chosen->picture())};
 }
 
 void AddText(TagLib::ID3v2::Tag& tag, const char* id, const std::string& text) {
     if (text.empty()) return;
     auto* frame = new TagLib::ID3v2::TextIdentificationFrame(id, TagLib::String::UTF8);
-    frame->setText(FromUtf8(text));
+    frame->setText(TagLibText(text));
     tag.addFrame(frame);  // the tag owns its frames
 }
 
@@ -81,8 +70,7 @@ std::optional<FullTag> ParseId3v2(std::span<const uint8_t> bytes) {
     if (bytes.size() < kId3v2HeaderSize || std::memcmp(bytes.data(), "ID3", 3) != 0) {
         return std::nullopt;
     }
-    TagLib::ByteVector data(reinterpret_cast<const char*>(bytes.data()),
-                            static_cast<unsigned int>(bytes.size()));
+    TagLib::ByteVector data = ByteVectorOf(bytes);
     TagLib::ByteVectorStream stream(data);
     // Only the tag is wanted: no audio properties, so no frame scan.
     TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
@@ -123,24 +111,21 @@ std::vector<uint8_t> BuildId3v2(const FullTag& full) {
     if (!texts.comment.empty()) {
         auto* comment = new TagLib::ID3v2::CommentsFrame(TagLib::String::UTF8);
         comment->setLanguage("eng");
-        comment->setText(FromUtf8(texts.comment));
+        comment->setText(TagLibText(texts.comment));
         tag.addFrame(comment);
     }
     if (full.cover && !full.cover->data.empty()) {
         auto* picture = new TagLib::ID3v2::AttachedPictureFrame();
         picture->setTextEncoding(TagLib::String::UTF8);
-        picture->setMimeType(FromUtf8(full.cover->mimeType));
-        picture->setDescription(FromUtf8(full.cover->description));
+        picture->setMimeType(TagLibText(full.cover->mimeType));
+        picture->setDescription(TagLibText(full.cover->description));
         picture->setType(
             static_cast<TagLib::ID3v2::AttachedPictureFrame::Type>(full.cover->DefinedType()));
-        picture->setPicture(
-            TagLib::ByteVector(reinterpret_cast<const char*>(full.cover->data.data()),
-                               static_cast<unsigned int>(full.cover->data.size())));
+        picture->setPicture(ByteVectorOf(full.cover->data));
         tag.addFrame(picture);
     }
     if (tag.frameList().isEmpty()) return {};
-    const TagLib::ByteVector rendered = tag.render(TagLib::ID3v2::v4);
-    return std::vector<uint8_t>(rendered.begin(), rendered.end());
+    return BytesOf(tag.render(TagLib::ID3v2::v4));
 }
 
 }  // namespace sonalto

@@ -1,22 +1,17 @@
 #include "audio/vorbis_comment_tags.h"
 
 #include <taglib/flacpicture.h>
-#include <taglib/tbytevector.h>
 
 #include <array>
 #include <utility>
 
 #include "base/ascii_case.h"
-#include "base/text_encoding.h"
+#include "audio/taglib_conversions.h"
 
 namespace sonalto {
 namespace {
 
 constexpr std::string_view kPictureKey = "METADATA_BLOCK_PICTURE=";
-
-std::string Utf8(const TagLib::String& text) {
-    return NormaliseUtf8(text.to8Bit(true));
-}
 
 }  // namespace
 
@@ -87,23 +82,19 @@ VorbisComments CommentsOfFullTag(const FullTag& tag) {
 std::string PictureCommentValue(const TagPicture& picture) {
     TagLib::FLAC::Picture block;
     block.setType(static_cast<TagLib::FLAC::Picture::Type>(picture.DefinedType()));
-    block.setMimeType(TagLib::String(picture.mimeType, TagLib::String::UTF8));
-    block.setDescription(TagLib::String(picture.description, TagLib::String::UTF8));
-    block.setData(TagLib::ByteVector(reinterpret_cast<const char*>(picture.data.data()),
-                                     static_cast<unsigned int>(picture.data.size())));
+    block.setMimeType(TagLibText(picture.mimeType));
+    block.setDescription(TagLibText(picture.description));
+    block.setData(ByteVectorOf(picture.data));
     const TagLib::ByteVector base64 = block.render().toBase64();
     return std::string(base64.data(), base64.size());
 }
 
 std::optional<TagPicture> PictureOfCommentValue(std::string_view value) {
-    const TagLib::ByteVector raw = TagLib::ByteVector::fromBase64(
-        TagLib::ByteVector(value.data(), static_cast<unsigned int>(value.size())));
+    const TagLib::ByteVector raw = TagLib::ByteVector::fromBase64(ByteVectorOf(value));
     TagLib::FLAC::Picture block;
     if (raw.isEmpty() || !block.parse(raw) || block.data().isEmpty()) return std::nullopt;
-    const TagLib::ByteVector data = block.data();
-    return TagPicture{Utf8(block.mimeType()), Utf8(block.description()),
-                      static_cast<uint32_t>(block.type()),
-                      std::vector<uint8_t>(data.begin(), data.end())};
+    return TagPicture{Utf8Of(block.mimeType()), Utf8Of(block.description()),
+                      static_cast<uint32_t>(block.type()), BytesOf(block.data())};
 }
 
 }  // namespace sonalto
