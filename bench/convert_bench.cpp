@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
-#include "audio/pcm_chunk.h"
+#include "codecs/pcm_chunk.h"
 #include "convert/file_monitor.h"
 #include "convert/routes.h"
 

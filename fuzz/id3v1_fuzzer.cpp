@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "audio/id3v1.h"
+#include "tags/id3v1.h"
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "audio/id3v2.h"
-#include "audio/vorbis_comment_tags.h"
+#include "tags/id3v2.h"
+#include "tags/vorbis_comment_tags.h"
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

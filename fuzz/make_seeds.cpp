@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/tag_info.h"
+#include "tags/tag_info.h"
 #include "filelist/shell_link_builder.h"
 #include "settings/app_settings.h"
 

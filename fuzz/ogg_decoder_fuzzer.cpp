@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "audio/ogg_decoder.h"
-#include "audio/vorbis_comment_tags.h"
+#include "codecs/ogg_decoder.h"
+#include "tags/vorbis_comment_tags.h"
 #include "fuzz_checks.h"
 #include "fuzz_input_file.h"
 

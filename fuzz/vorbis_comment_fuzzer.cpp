@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "audio/ogg_decoder.h"
-#include "audio/tag_info.h"
+#include "codecs/ogg_decoder.h"
+#include "tags/tag_info.h"
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

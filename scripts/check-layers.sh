@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Lists each source folder's includes of other folders and fails when a file includes a folder
 # that sits above its own. The layers, bottom to top:
-#   base <- audio <- settings, filelist <- convert <- cli, ui
+#   base <- tags <- codecs <- settings, filelist <- convert <- cli, ui
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
 # The folders each folder may include besides itself.
 declare -A allowed=(
   [base]=""
-  [audio]="base"
-  [settings]="base audio"
-  [filelist]="base audio"
-  [convert]="base audio settings filelist"
-  [cli]="base audio settings filelist convert"
-  [ui]="base audio settings filelist convert"
+  [tags]="base"
+  [codecs]="base tags"
+  [settings]="base tags codecs"
+  [filelist]="base tags codecs"
+  [convert]="base tags codecs settings filelist"
+  [cli]="base tags codecs settings filelist convert"
+  [ui]="base tags codecs settings filelist convert"
 )
 
 status=0

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "convert/batch.h"
-#include "ui/app_style.h"
-#include "ui/file_list_ctrl.h"
-#include "ui/main_dlg.h"
+#include "ui/look/app_style.h"
+#include "ui/window/file_list_ctrl.h"
+#include "ui/window/main_dlg.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "audio/mp3_frame_scan.h"
+#include "codecs/mp3_frame_scan.h"
 #include "base/file_queries.h"
 #include "cli/gather_sources.h"
 #include "cli/json_text.h"

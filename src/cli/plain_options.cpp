@@ -1,7 +1,7 @@
 #include "cli/plain_options.h"
 
-#include "audio/genres.h"
-#include "audio/tag_option.h"
+#include "tags/genres.h"
+#include "tags/tag_option.h"
 #include "base/ascii_case.h"
 #include "settings/set_stored_value.h"
 #include "settings/setting_rules.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "audio/resampler.h"
+#include "codecs/resampler.h"
 #include "convert/target_format.h"
 
 namespace sonalto {

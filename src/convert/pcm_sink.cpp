@@ -1,9 +1,9 @@
 #include "convert/pcm_sink.h"
 
-#include "audio/id3v2.h"
-#include "audio/mp3_encoder.h"
-#include "audio/ogg_encoder.h"
-#include "audio/wav_writer.h"
+#include "tags/id3v2.h"
+#include "codecs/mp3_encoder.h"
+#include "codecs/ogg_encoder.h"
+#include "codecs/wav_writer.h"
 #include "base/format_code.h"
 #include "base/system_message.h"
 #include "convert/target_format.h"

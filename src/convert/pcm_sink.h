@@ -6,8 +6,8 @@
 
 #include "base/format_code.h"
 
-#include "audio/pcm_chunk.h"
-#include "audio/target_tags.h"
+#include "codecs/pcm_chunk.h"
+#include "tags/target_tags.h"
 #include "settings/app_settings.h"
 
 namespace sonalto {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "audio/mp3_decoder.h"
-#include "audio/ogg_decoder.h"
-#include "audio/wav_reader.h"
+#include "codecs/mp3_decoder.h"
+#include "codecs/ogg_decoder.h"
+#include "codecs/wav_reader.h"
 #include "base/format_code.h"
 
 namespace sonalto {

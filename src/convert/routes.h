@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "audio/pcm_chunk.h"
+#include "codecs/pcm_chunk.h"
 #include "base/format_code.h"
 #include "convert/file_monitor.h"
 #include "settings/app_settings.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "audio/pcm_chunk.h"
+#include "codecs/pcm_chunk.h"
 #include "base/format_code.h"
 #include "settings/app_settings.h"
 

@@ -8,9 +8,9 @@
 
 #include "base/file_queries.h"
 #include "base/system_message.h"
-#include "audio/mp3_decoder.h"
-#include "audio/ogg_decoder.h"
-#include "audio/wav_reader.h"
+#include "codecs/mp3_decoder.h"
+#include "codecs/ogg_decoder.h"
+#include "codecs/wav_reader.h"
 #include "filelist/list_paths.h"
 
 namespace sonalto {

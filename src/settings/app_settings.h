@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "audio/tag_info.h"
-#include "audio/tag_option.h"
+#include "tags/tag_info.h"
+#include "tags/tag_option.h"
 #include "settings/option_codes.h"
 
 namespace sonalto {

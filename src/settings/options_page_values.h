@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "audio/tag_info.h"
+#include "tags/tag_info.h"
 #include "settings/app_settings.h"
 
 namespace sonalto {

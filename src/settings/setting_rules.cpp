@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "audio/genres.h"
+#include "tags/genres.h"
 #include "base/ascii_case.h"
 #include "settings/settings_keys.h"
 #include "settings/stored_fields.h"

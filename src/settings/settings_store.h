@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "audio/tag_info.h"
+#include "tags/tag_info.h"
 
 namespace sonalto {
 

@@ -1,8 +1,8 @@
 #include <QApplication>
 
 #include "settings/app_settings.h"
-#include "ui/app_style.h"
-#include "ui/main_dlg.h"
+#include "ui/look/app_style.h"
+#include "ui/window/main_dlg.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

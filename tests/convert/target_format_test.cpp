@@ -1,6 +1,6 @@
 #include "convert/target_format.h"
 
-#include "audio/vorbis_bit_rates.h"
+#include "codecs/vorbis_bit_rates.h"
 
 #include <gtest/gtest.h>
 

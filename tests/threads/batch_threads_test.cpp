@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "audio/ogg_decoder.h"
+#include "codecs/ogg_decoder.h"
 #include "base/path_text.h"
 #include "convert/batch.h"
 #include "convert/batch_plan.h"

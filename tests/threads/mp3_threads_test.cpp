@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "audio/mp3_decoder.h"
-#include "audio/mp3_encoder.h"
-#include "audio/pcm_chunk.h"
+#include "codecs/mp3_decoder.h"
+#include "codecs/mp3_encoder.h"
+#include "codecs/pcm_chunk.h"
 #include "support/scratch_files.h"
 
 // LAME fills tables for the whole process when its first decoder or encoder is set up, and its

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "audio/ogg_decoder.h"
+#include "codecs/ogg_decoder.h"
 #include "convert/pipelined_sink.h"
 #include "convert/routes.h"
 #include "support/scratch_files.h"

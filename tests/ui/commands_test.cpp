@@ -7,11 +7,11 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "ui/commands.h"
-#include "ui/file_list_ctrl.h"
-#include "ui/help_window.h"
-#include "ui/hover_button.h"
-#include "ui/main_menus.h"
+#include "ui/window/commands.h"
+#include "ui/window/file_list_ctrl.h"
+#include "ui/desktop/help_window.h"
+#include "ui/look/hover_button.h"
+#include "ui/window/main_menus.h"
 #include "window_test_support.h"
 
 namespace sonalto::ui {

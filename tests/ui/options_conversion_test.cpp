@@ -2,11 +2,11 @@
 // and used by the next batch.
 #include <gtest/gtest.h>
 
-#include "audio/ogg_decoder.h"
+#include "codecs/ogg_decoder.h"
 #include "convert/batch.h"
 #include "options_test_support.h"
-#include "ui/file_list_ctrl.h"
-#include "ui/opt_ogg_page.h"
+#include "ui/window/file_list_ctrl.h"
+#include "ui/options/opt_ogg_page.h"
 #include "window_test_support.h"
 
 namespace sonalto::ui {

@@ -4,12 +4,12 @@
 #include <QSettings>
 
 #include "options_test_support.h"
-#include "ui/level_spin_box.h"
-#include "ui/opt_mp3_page.h"
-#include "ui/opt_ogg_page.h"
-#include "ui/opt_output_page.h"
-#include "ui/opt_wav_page.h"
-#include "ui/step_spin_ctrl.h"
+#include "ui/options/level_spin_box.h"
+#include "ui/options/opt_mp3_page.h"
+#include "ui/options/opt_ogg_page.h"
+#include "ui/options/opt_output_page.h"
+#include "ui/options/opt_wav_page.h"
+#include "ui/options/step_spin_ctrl.h"
 
 namespace sonalto::ui {
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "settings/app_settings.h"
-#include "ui/desktop_shell.h"
-#include "ui/opt_sheet.h"
-#include "ui/options_command.h"
+#include "ui/desktop/desktop_shell.h"
+#include "ui/options/opt_sheet.h"
+#include "ui/options/options_command.h"
 
 namespace sonalto::ui::test {
 

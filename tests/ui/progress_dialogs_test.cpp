@@ -1,4 +1,4 @@
-#include "ui/progress_dialogs.h"
+#include "ui/runs/progress_dialogs.h"
 
 #include <gtest/gtest.h>
 

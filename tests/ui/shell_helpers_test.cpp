@@ -8,11 +8,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "ui/about_dlg.h"
-#include "ui/browse_for_folder.h"
-#include "ui/hyperlink_ctrl.h"
-#include "ui/open_url.h"
-#include "ui/step_spin_ctrl.h"
+#include "ui/window/about_dlg.h"
+#include "ui/desktop/browse_for_folder.h"
+#include "ui/look/hyperlink_ctrl.h"
+#include "ui/desktop/open_url.h"
+#include "ui/options/step_spin_ctrl.h"
 
 namespace sonalto::ui {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "audio/genres.h"
+#include "tags/genres.h"
 #include "options_test_support.h"
-#include "ui/opt_mp3_page.h"
-#include "ui/opt_ogg_page.h"
-#include "ui/tag_editor_dlg.h"
+#include "ui/options/opt_mp3_page.h"
+#include "ui/options/opt_ogg_page.h"
+#include "ui/options/tag_editor_dlg.h"
 
 namespace sonalto::ui {
 namespace {

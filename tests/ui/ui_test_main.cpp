@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "ui/app_style.h"
+#include "ui/look/app_style.h"
 
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "settings/app_settings.h"
-#include "ui/main_dlg.h"
+#include "ui/window/main_dlg.h"
 
 namespace sonalto::ui::test {
 

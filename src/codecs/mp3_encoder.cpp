@@ -1,0 +1,149 @@
+#include "codecs/mp3_encoder.h"
+
+#include <cerrno>
+
+#include <lame/lame.h>
+
+#include <algorithm>
+
+#include "codecs/lame_warm_up.h"
+#include "codecs/pcm_chunk.h"
+
+namespace sonalto {
+namespace {
+
+// Room for the frames of one call: LAME needs at most 1.25 x samples + 7200 bytes, 8640 for
+// the largest chunk, and the flush at the end needs at most 7200.
+constexpr std::size_t kOutputBytes = 16384;
+
+}  // namespace
+
+void CMp3Encoder::FileCloser::operator()(std::FILE* file) const {
+    std::fclose(file);
+}
+
+void CMp3Encoder::LameCloser::operator()(lame_global_flags* lame) const {
+    lame_close(lame);
+}
+
+CMp3Encoder::~CMp3Encoder() {
+    Close();
+}
+
+bool CMp3Encoder::Open(const std::string& path) {
+    Close();
+    writeError_ = 0;
+    file_.reset(std::fopen(path.c_str(), "wb"));
+    if (!file_) {
+        writeError_ = errno;
+        return false;
+    }
+    WarmUpLame();
+    lame_.reset(lame_init());
+    if (!lame_) {
+        // Nothing can be encoded into the file just created: leave no empty target behind.
+        file_.reset();
+        std::remove(path.c_str());
+        return false;
+    }
+    // LAME writes no tag of its own: the caller's ID3v2 tag goes first, its ID3v1 block last.
+    lame_set_write_id3tag_automatic(lame_.get(), 0);
+    output_.resize(kOutputBytes);
+    return true;
+}
+
+void CMp3Encoder::SetInputSampleRate(int32_t rate) {
+    if (lame_) lame_set_in_samplerate(lame_.get(), rate);
+}
+
+void CMp3Encoder::SetChannels(int32_t channels) {
+    if (lame_) lame_set_num_channels(lame_.get(), std::clamp(channels, 1, 2));
+}
+
+void CMp3Encoder::SetOutputSampleRate(int32_t rate) {
+    if (lame_) lame_set_out_samplerate(lame_.get(), rate);
+}
+
+void CMp3Encoder::SetBitRate(int32_t kbps) {
+    if (lame_) lame_set_brate(lame_.get(), std::clamp(kbps, 8, 320));
+}
+
+void CMp3Encoder::SetMode(int32_t mode) {
+    if (!lame_) return;
+    // Stereo, joint stereo and mono; dual channel and anything unknown become stereo.
+    const MPEG_mode lameMode =
+        (mode == JOINT_STEREO || mode == MONO) ? static_cast<MPEG_mode>(mode) : STEREO;
+    lame_set_mode(lame_.get(), lameMode);
+}
+
+bool CMp3Encoder::Start() {
+    if (!lame_ || started_) return false;
+    // Constant bit rate and no Xing/Info frame: the file is plain MPEG frames.
+    lame_set_bWriteVbrTag(lame_.get(), 0);
+    lame_set_VBR(lame_.get(), vbr_off);
+    started_ = lame_init_params(lame_.get()) >= 0;
+    return started_;
+}
+
+void CMp3Encoder::SetId3v1Tag(const std::array<uint8_t, 128>& block) {
+    tag_ = block;
+}
+
+bool CMp3Encoder::WriteId3v2Tag(const std::vector<uint8_t>& tag) {
+    if (!file_ || std::ftell(file_.get()) != 0) return false;
+    return tag.empty() || WriteAll(tag.data(), tag.size());
+}
+
+bool CMp3Encoder::WriteAll(const unsigned char* bytes, std::size_t size) {
+    if (std::fwrite(bytes, 1, size, file_.get()) == size) return true;
+    if (writeError_ == 0) writeError_ = errno;
+    return false;
+}
+
+bool CMp3Encoder::Encode(const int16_t* left, const int16_t* right, int32_t count) {
+    if (!file_ || !started_) return false;
+    if (count <= 0) return true;
+    if (left == nullptr) return false;
+    // LAME reads the right buffer only for two input channels.
+    if (right == nullptr) right = left;
+    // A chunk never exceeds one MPEG frame, but slicing keeps every call inside the buffer.
+    for (int32_t done = 0; done < count;) {
+        const int32_t slice = std::min(count - done, kMaxChunkSamples);
+        const int bytes = lame_encode_buffer(lame_.get(), left + done, right + done, slice,
+                                             output_.data(), static_cast<int>(output_.size()));
+        if (bytes < 0) return false;
+        if (bytes > 0 && !WriteAll(output_.data(), static_cast<std::size_t>(bytes))) return false;
+        done += slice;
+    }
+    return true;
+}
+
+bool CMp3Encoder::Close() {
+    if (!file_) {
+        lame_.reset();
+        started_ = false;
+        tag_.reset();
+        return true;
+    }
+    bool complete = true;
+    if (started_) {
+        const int bytes =
+            lame_encode_flush(lame_.get(), output_.data(), static_cast<int>(output_.size()));
+        if (bytes < 0) {
+            complete = false;
+        } else if (bytes > 0 && !WriteAll(output_.data(), static_cast<std::size_t>(bytes))) {
+            complete = false;
+        }
+    }
+    if (tag_ && !WriteAll(tag_->data(), tag_->size())) complete = false;
+    if (std::fclose(file_.release()) != 0) {
+        if (writeError_ == 0) writeError_ = errno;
+        complete = false;
+    }
+    tag_.reset();
+    lame_.reset();
+    started_ = false;
+    return complete;
+}
+
+}  // namespace sonalto

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codecs/pcm_chunk.h"
+
+namespace sonalto {
+
+class CImaAdpcmDecoder;
+class CMsAdpcmDecoder;
+class CGsmBlockDecoder;
+class CMp3Decoder;
+class StereoDownmix;
+
+// Opens a RIFF WAVE file, accepts or refuses its encoding, reports its properties, and delivers
+// its first two channels as 8-bit (8-bit PCM only) or 16-bit chunks. Accepted: PCM 8/16/24/32,
+// float 32/64, A-law, mu-law, IMA ADPCM, Microsoft ADPCM, GSM 06.10 (WAV49), MPEG audio.
+// Open refuses encodings the delivery paths cannot serve: G.711 and GSM with other than one
+// or two channels, ADPCM with other than one or two channels, a block too small for its
+// header or too few samples per block.
+class CWavReader {
+  public:
+    CWavReader();
+    virtual ~CWavReader();
+    CWavReader(const CWavReader&) = delete;
+    CWavReader& operator=(const CWavReader&) = delete;
+
+    bool Open(const std::string& path);
+    // Before PrepareRead: a file of more than two channels is mixed down to stereo (by its
+    // channel mask, or the usual WAV order) instead of delivering its first two channels.
+    void SetDownmix(bool downmix) { downmixWanted_ = downmix; }
+    // Once after Open, before the first ReadChunk: chooses the chunk reader, allocates buffers.
+    bool PrepareRead();
+    // Up to kMaxChunkSamples samples per channel of width outBits; true when count > 0
+    // (MPEG data: the MPEG decoder's result).
+    bool ReadChunk(PcmChunk& chunk);
+    // Closes the file, releases buffers and decoders; the properties keep their values.
+    void Close();
+
+    uint16_t formatTag = 0;
+    uint16_t channels = 0;
+    uint32_t sampleRate = 0;
+    uint32_t avgBytesPerSec = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bitsPerSample = 0;
+    uint16_t extraSize = 0;
+    uint32_t totalSamples = 0;
+    uint32_t dataSize = 0;
+    uint32_t dataRemaining = 0;
+    // True when totalSamples follows from the size the "data" chunk states: not for a size of
+    // 0 ("to the end of the file") nor for MPEG data, whose length is an estimate.
+    bool lengthStated = false;
+    int32_t outBits = 0;
+    int32_t outChannels = 0;
+    // The extensible form (format tag 0xFFFE): formatTag then holds the subformat's plain tag.
+    bool extensible = false;
+    uint16_t validBitsPerSample = 0;  // bitsPerSample unless the extensible form says fewer
+    uint32_t channelMask = 0;         // speaker positions of the extensible form; 0 when unsaid
+    // Why the last Open (or PrepareRead) failed, in a few words; empty after a success.
+    std::string openFailure;
+
+  private:
+    using ChunkReader = bool (CWavReader::*)(PcmChunk&);
+    using SampleExpander = int16_t (*)(uint8_t);
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    void ResetProperties();
+    bool ReadFormatChunk(uint32_t chunkSize);
+    bool ReadExtensibleFormat(uint32_t chunkSize);
+    void Refuse(const std::string& what);
+    bool ReadMsAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize);
+    bool ReadImaAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize);
+    bool ReadGsmExtension(uint32_t chunkSize);
+    bool StartData(uint32_t chunkSize);
+    bool StartMpegData();
+    bool SkipBytes(uint64_t count);
+    bool SkipToNextIdentifier();
+
+    bool PrepareFrameReader(int32_t bytesPerSample);
+    bool PrepareBlockReader(int32_t bytes, int32_t samples);
+    // Frame readers: one file read of up to 1152 frames, converted sample by sample.
+    bool ReadPcm8(PcmChunk& chunk);
+    bool ReadPcm16(PcmChunk& chunk);
+    bool ReadPcm24(PcmChunk& chunk);
+    bool ReadPcm32(PcmChunk& chunk);
+    bool ReadFloat32(PcmChunk& chunk);
+    bool ReadFloat64(PcmChunk& chunk);
+    bool ReadG711(PcmChunk& chunk);
+    template <typename Sample, typename Decode>
+    bool ReadFrames(PcmChunk& chunk, int32_t bytesPerSample, Sample silence, Decode decode);
+    std::size_t RequestBytes(void* destination);
+    // Block readers: whole blocks decoded into the decoded buffer, handed out 1152 frames
+    // at a time.
+    bool ReadBlocks(PcmChunk& chunk);
+    bool DecodeNextBlock();
+    void CopyPendingFrames(PcmChunk& chunk, int32_t& frames);
+    // MPEG data: one decoded frame per call from the MPEG decoder reading this file's stream.
+    bool ReadMpeg(PcmChunk& chunk);
+
+    static constexpr std::size_t kMaxMixChannels = 8;
+    bool downmixWanted_ = false;
+    std::unique_ptr<StereoDownmix> downmix_;  // set by PrepareRead for a mixed file
+    ChunkReader chunkReader_ = nullptr;
+    SampleExpander sampleExpander_ = nullptr;
+    std::string path_;
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    bool formatAccepted_ = false;
+    std::unique_ptr<CMsAdpcmDecoder> msAdpcm_;
+    std::unique_ptr<CImaAdpcmDecoder> imaAdpcm_;
+    std::unique_ptr<CMp3Decoder> mpeg_;  // borrows file_, so it goes before the file does
+    std::unique_ptr<CGsmBlockDecoder> gsm_;
+    std::vector<uint8_t> blockBuffer_;
+    std::vector<int16_t> decoded_;
+    int32_t blockBytes_ = 0;
+    int32_t blockSamples_ = 0;
+    int32_t blockPosition_ = 0;
+};
+
+}  // namespace sonalto

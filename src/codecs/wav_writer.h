@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "codecs/pcm_chunk.h"
+
+namespace sonalto {
+
+// Writes an uncompressed PCM WAV file: a fixed 44-byte RIFF header, interleaved frames, and
+// the two size fields filled in at Close. Frames are gathered in a buffer and reach the file in
+// large writes; a write that fails is reported by the call that made it (a Write that flushes
+// the buffer, or Close), and every later call fails too. A file that would outgrow the 32-bit
+// size fields fails instead of wrapping.
+class CWavWriter {
+  public:
+    static constexpr uint32_t kHeaderBytes = 44;
+    // The RIFF size field holds the file length less 8 in 32 bits.
+    static constexpr uint64_t kMaxFileBytes = 0xFFFFFFFFull + 8;
+    // What is gathered before it is written: large enough that a write costs little next to
+    // the copying, small enough to stay in the cache.
+    static constexpr std::size_t kBufferBytes = 128 * 1024;
+
+    // `maxFileBytes` lowers the size limit below what the header can describe (tests use it
+    // to reach the limit cheaply).
+    explicit CWavWriter(uint64_t maxFileBytes = kMaxFileBytes);
+    virtual ~CWavWriter();
+    CWavWriter(const CWavWriter&) = delete;
+    CWavWriter& operator=(const CWavWriter&) = delete;
+
+    // Creates or truncates the file and writes the header at once; false when the file cannot be
+    // created or the header does not reach it. A file still open is closed first.
+    bool Create(const std::string& path, int stereo, uint16_t bitsPerSample, uint32_t sampleRate);
+    // Appends `count` frames; false when a write this call made did not reach the file, when
+    // the file would grow past the size limit (nothing of that call is written then), or after
+    // an earlier failure. A stereo file needs `right`.
+    bool Write16(const int16_t* left, const int16_t* right, int32_t count);
+    bool Write8(const uint8_t* left, const uint8_t* right, int32_t count);
+    // Writes what is buffered and the size fields and closes; true when the header and all data
+    // reached the file.
+    // Does nothing (and returns true) when no file is open.
+    bool Close();
+
+    bool IsOpen() const { return descriptor_ >= 0; }
+    // The system's error code (errno) of the first failed create or write since Create; EFBIG
+    // when the size limit stopped the file; 0 when nothing failed.
+    int writeError() const { return writeError_; }
+
+  private:
+    template <typename Sample>
+    bool WriteFrames(const Sample* left, const Sample* right, int32_t count);
+    bool Append(const uint8_t* bytes, std::size_t size);
+    bool Flush();
+    bool PatchSize(uint32_t offset, uint32_t value);
+    void Fail(int code);
+
+    int descriptor_ = -1;
+    uint16_t channels_ = 0;
+    uint64_t maxFileBytes_;
+    uint64_t fileBytes_ = 0;  // bytes that reached the file
+    bool failed_ = false;
+    int writeError_ = 0;
+    std::vector<uint8_t> buffer_;  // interleaved frames not yet written, sized once
+    std::size_t buffered_ = 0;
+};
+
+}  // namespace sonalto

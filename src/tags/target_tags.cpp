@@ -1,0 +1,116 @@
+#include "tags/target_tags.h"
+
+#include <type_traits>
+
+#include "base/path_text.h"
+
+namespace sonalto {
+namespace {
+
+// The TagInfo title field holds 31 bytes and its terminator.
+constexpr std::size_t kTitleBytes = 31;
+// ".ogg", ".mp3", ".wav": the extension the title drops.
+constexpr int kExtensionCharacters = 4;
+
+bool IsUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The fixed tag with the title it gives this source. The title fits the record's field, so the
+// copy keeps it whole.
+TagInfo TitledFixedTag(const TagInfo& fixedTag, const std::string& sourcePath) {
+    TagInfo tag = fixedTag;
+    SetFieldText(tag.title, FixedTagTitle(fixedTag, sourcePath));
+    return tag;
+}
+
+void FillEmpty(std::string& text, const std::string& fallback) {
+    if (text.empty()) text = fallback;
+}
+
+// An MP3 file's tags as one: each text from the ID3v2 tag when it has it, else from the ID3v1
+// block; nothing when the file has neither.
+std::optional<FullTag> MergedMp3Tag(const Mp3SourceTags& tags) {
+    if (!tags.id3v1 && !tags.id3v2) return std::nullopt;
+    FullTag merged = tags.id3v2.value_or(FullTag{});
+    if (tags.id3v1) {
+        const TagTexts block = ParseId3v1(*tags.id3v1);
+        TagTexts& texts = merged.texts;
+        FillEmpty(texts.title, block.title);
+        FillEmpty(texts.artist, block.artist);
+        FillEmpty(texts.album, block.album);
+        FillEmpty(texts.year, block.year);
+        FillEmpty(texts.genre, block.genre);
+        FillEmpty(texts.comment, block.comment);
+        FillEmpty(texts.track, block.track);
+    }
+    return merged;
+}
+
+}  // namespace
+
+std::optional<FullTag> CarriedTag(const SourceTags& sourceTags) {
+    return std::visit(
+        [](const auto& tags) -> std::optional<FullTag> {
+            using Kind = std::decay_t<decltype(tags)>;
+            if constexpr (std::is_same_v<Kind, Mp3SourceTags>) {
+                return MergedMp3Tag(tags);
+            } else if constexpr (std::is_same_v<Kind, VorbisComments>) {
+                return FullTagOfComments(tags);
+            } else {
+                return std::nullopt;
+            }
+        },
+        sourceTags);
+}
+
+std::string FixedTagTitle(const TagInfo& fixedTag, const std::string& sourcePath) {
+    if (fixedTag.useFileNameAsTitle == 0) return CutUtf8(FieldText(fixedTag.title), kTitleBytes);
+
+    std::string name = FileNameOf(sourcePath);
+    // Drop the last four characters, counting a multi-byte UTF-8 sequence as one.
+    std::size_t end = name.size();
+    for (int dropped = 0; dropped < kExtensionCharacters && end > 0; ++dropped) {
+        --end;
+        while (end > 0 && IsUtf8Continuation(name[end])) --end;
+    }
+    name.resize(end);
+    return CutUtf8(name, kTitleBytes);
+}
+
+std::optional<VorbisComments> OggTargetComments(int32_t option, const TagInfo& fixedTag,
+                                                const std::string& sourcePath,
+                                                const SourceTags& sourceTags) {
+    if (option == TAG_FIXED) {
+        return CommentsOfFullTag(FullTag{TagTextsOf(TitledFixedTag(fixedTag, sourcePath))});
+    }
+    if (option != TAG_FROM_SOURCE) return std::nullopt;
+    // OGG to OGG keeps every comment, whatever its key.
+    if (const auto* comments = std::get_if<VorbisComments>(&sourceTags)) return *comments;
+    const std::optional<FullTag> carried = CarriedTag(sourceTags);
+    if (!carried) return std::nullopt;
+    return CommentsOfFullTag(*carried);
+}
+
+std::optional<Id3v1Block> Mp3TargetTag(int32_t option, const TagInfo& fixedTag,
+                                       const std::string& sourcePath,
+                                       const SourceTags& sourceTags) {
+    if (option == TAG_FIXED) return BuildId3v1(TitledFixedTag(fixedTag, sourcePath));
+    if (option != TAG_FROM_SOURCE) return std::nullopt;
+    if (const auto* mp3 = std::get_if<Mp3SourceTags>(&sourceTags); mp3 && mp3->id3v1) {
+        return mp3->id3v1;
+    }
+    const std::optional<FullTag> carried = CarriedTag(sourceTags);
+    if (!carried) return std::nullopt;
+    return BuildId3v1(carried->texts);
+}
+
+std::optional<FullTag> Mp3TargetFullTag(int32_t option, const TagInfo& fixedTag,
+                                        const std::string& sourcePath,
+                                        const SourceTags& sourceTags) {
+    if (option == TAG_FIXED) return FullTag{TagTextsOf(TitledFixedTag(fixedTag, sourcePath))};
+    if (option != TAG_FROM_SOURCE) return std::nullopt;
+    return CarriedTag(sourceTags);
+}
+
+}  // namespace sonalto

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QSpinBox>
+#include <optional>
+
+#include "settings/options_page_values.h"
+#include "ui/options/opt_page.h"
+
+namespace sonalto::ui {
+
+inline constexpr int kMinLevelPercent = 10;
+inline constexpr int kMaxLevelPercent = 3000;
+
+// The level change of a target format: "&Amplify / Reduce sound" with the percentage box and
+// its arrows, which are disabled while the check box is off.
+class CAmplifyGroup : public QGroupBox {
+    Q_OBJECT
+
+  public:
+    enum class Arrows {
+        TenWithinBounds,  // 10 per press, kept within 10 to 3000
+        OnePerPress,      // the step spin control's single step, bounds checked on leaving
+    };
+
+    CAmplifyGroup(const AmplifyValues& values, Arrows arrows, QWidget* parent = nullptr);
+
+    QCheckBox& check() { return *check_; }
+    QSpinBox& coefficient() { return *coefficient_; }
+
+    AmplifyValues values() const;
+    void SetValues(const AmplifyValues& values);
+    // With amplification on, a percentage outside 10 to 3000 keeps the user on the page.
+    std::optional<PageRefusal> Check() const;
+
+  private:
+    void OnCheckClicked();
+
+    QCheckBox* check_;
+    QSpinBox* coefficient_;
+};
+
+}  // namespace sonalto::ui

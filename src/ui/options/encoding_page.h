@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QStringList>
+#include <QVBoxLayout>
+#include <span>
+#include <vector>
+
+#include "settings/encoding_choices.h"
+#include "settings/options_page_values.h"
+#include "ui/options/amplify_group.h"
+#include "ui/options/opt_page.h"
+#include "ui/options/tag_group.h"
+
+namespace sonalto::ui {
+
+// One concrete preset of a page: the parameter (bit rate or sample width), sample rate and
+// channel choice it sets.
+struct EncodingPreset {
+    QString text;
+    int32_t parameter;
+    int32_t sampleRate;
+    int32_t channelChoice;
+};
+
+// What an encoding page offers.
+struct EncodingPageSetup {
+    std::vector<EncodingPreset> presets;  // between "Auto" and "Custom"
+    QString parameterLabel;               // "&Bit Rate:" or "&Bits:"
+    std::span<const int32_t> parameters;
+    QString parameterFormat;  // the item text, the number for %1
+    std::span<const int32_t> sampleRates;
+    QStringList channelTexts;  // in channel-choice order
+    CAmplifyGroup::Arrows arrows;
+};
+
+// The values an encoding page edits, in the form every target format shares.
+struct EncodingValues {
+    bool autoParams = true;
+    int32_t parameter = 0;  // bit rate in kbit/s, or bits per sample
+    int32_t sampleRate = 0;
+    int32_t channelChoice = 0;
+    AmplifyValues level;
+};
+
+// The MP3, OGG and WAV pages: a preset list ("Auto", concrete presets, "Custom"), the lists of
+// the parameter and the sample rate, the channel buttons, the level change and, for tagged
+// formats, the tag choice. "Auto" lets the source decide and disables the lists and channels;
+// changing any of them by hand selects "Custom".
+class CEncodingPage : public COptPage {
+    Q_OBJECT
+
+  public:
+    static constexpr int kAutoPreset = 0;
+
+    QComboBox& presetList() { return *presets_; }
+    QComboBox& parameterList() { return *parameters_; }
+    QComboBox& sampleRateList() { return *sampleRates_; }
+    QButtonGroup& channelButtons() { return *channels_; }
+    CAmplifyGroup& amplifyGroup() { return *amplify_; }
+    int customPreset() const { return customIndex_; }
+
+    std::optional<PageRefusal> OnKillActive() override;
+    void OnApply() override;
+
+  protected:
+    CEncodingPage(const EncodingValues& values, EncodingPageSetup setup, QWidget* parent);
+
+    // Builds the controls; `tagGroup` and `channelExtra` (under the channel buttons) may be
+    // null. Call once from the derived constructor; returns the page's layout.
+    QVBoxLayout* Build(CTagGroup* tagGroup, QWidget* channelExtra);
+    // The limits the parameter list keeps to at a sample rate and channel choice.
+    virtual BitRateLimits ParameterLimits(int32_t sampleRate, int32_t channelChoice) const;
+    // The user chose an item of the parameter list (`rateList` false) or the sample-rate list.
+    virtual void OnListChosen(bool rateList) = 0;
+    // The user clicked a channel button.
+    virtual void OnChannelClicked() = 0;
+
+    // Takes the channel choice and the level from the controls.
+    void TakeControlValues();
+    // Shows the page's channel choice and level in the controls.
+    void ShowValues();
+    void SelectCustom();
+    // The bit-rate pages' rule: the chosen pair kept within `ParameterLimits`, "Custom", and the
+    // pair stored.
+    void KeepParameterWithinLimits();
+
+    EncodingValues values_;
+    EncodingPageSetup setup_;
+
+  private:
+    void OnPresetChosen(int index);
+    void SetParametersEnabled(bool enabled);
+
+    QComboBox* presets_ = nullptr;
+    QComboBox* parameters_ = nullptr;
+    QComboBox* sampleRates_ = nullptr;
+    QButtonGroup* channels_ = nullptr;
+    std::vector<QWidget*> channelWidgets_;
+    CAmplifyGroup* amplify_ = nullptr;
+    int customIndex_ = 0;
+};
+
+}  // namespace sonalto::ui

@@ -1,0 +1,78 @@
+#include "ui/options/opt_mp3_page.h"
+
+#include "base/product_addresses.h"
+
+namespace sonalto::ui {
+namespace {
+
+EncodingValues EncodingOf(const Mp3PageValues& values) {
+    return {values.autoParams, values.bitRate, values.sampleRate, values.channelChoice,
+            values.level};
+}
+
+}  // namespace
+
+EncodingPageSetup COptMp3Page::Setup() {
+    return {
+        {
+            {tr("11025 Hz, 16 kbps, Mono (low quality, smaller file size)"), 16, 11025,
+             MP3_CHOICE_MONO},
+            {tr("22050 Hz, 32 kbps, Joint Stereo (OK quality, small size)"), 32, 22050,
+             MP3_CHOICE_JOINT_STEREO},
+            {tr("32000 Hz, 96 kbps, Joint Stereo (medium quality, normal size)"), 96, 32000,
+             MP3_CHOICE_JOINT_STEREO},
+            {tr("44100Hz, 128 kbps, Joint Stereo (close to CD-quality, large size)"), 128, 44100,
+             MP3_CHOICE_JOINT_STEREO},
+        },
+        tr("&Bit Rate:"),
+        kMp3BitRates,
+        tr("%1 kbps"),
+        kEncoderSampleRates,
+        {tr("&Joint Stereo"), tr("&Stereo"), tr("&Mono")},
+        CAmplifyGroup::Arrows::TenWithinBounds,
+    };
+}
+
+COptMp3Page::COptMp3Page(const Mp3PageValues& values, const DesktopShell& shell, QWidget* parent)
+    : CEncodingPage(EncodingOf(values), Setup(), parent) {
+    tagGroup_ = new CTagGroup(values.tagChoice, values.tag, this);
+    stereoLink_ = new CHyperlinkCtrl(tr("Joint Stereo vs. Stereo"), this);
+    stereoLink_->SetUrl(QString::fromStdString(WebSearchAddress("joint stereo vs stereo")));
+    encoderLink_ = new CHyperlinkCtrl(tr("The program uses LAME MP3 encoder."), this);
+    encoderLink_->SetUrl(QString::fromLatin1(kLameHomePage));
+    for (CHyperlinkCtrl* link : {stereoLink_, encoderLink_}) {
+        link->SetUnderline(CHyperlinkCtrl::UnderlineAlways);
+        link->SetOpener(shell.openUrl);
+    }
+    QVBoxLayout* page = Build(tagGroup_, stereoLink_);
+    // The stretch stays last: the encoder's credit sits at the foot of the page.
+    page->addWidget(encoderLink_);
+}
+
+Mp3PageValues COptMp3Page::values() const {
+    Mp3PageValues page;
+    page.autoParams = values_.autoParams;
+    page.bitRate = values_.parameter;
+    page.sampleRate = values_.sampleRate;
+    page.channelChoice = values_.channelChoice;
+    page.tagChoice = tagGroup_->choice();
+    page.tag = tagGroup_->tag();
+    page.level = values_.level;
+    return page;
+}
+
+BitRateLimits COptMp3Page::ParameterLimits(int32_t sampleRate, int32_t) const {
+    return MpegBitRateLimits(sampleRate);
+}
+
+void COptMp3Page::OnListChosen(bool) {
+    KeepParameterWithinLimits();
+}
+
+void COptMp3Page::OnChannelClicked() {
+    const int32_t before = values_.channelChoice;
+    TakeControlValues();
+    if (values_.channelChoice != before) SelectCustom();
+}
+
+}  // namespace sonalto::ui

@@ -1,0 +1,163 @@
+#include "ui/options/opt_output_page.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <climits>
+
+#include "settings/app_settings.h"
+#include "ui/desktop/browse_for_folder.h"
+#include "ui/options/number_lists.h"
+
+namespace sonalto::ui {
+namespace {
+
+void AddCodeItem(QComboBox& list, const QString& text, int32_t code) {
+    list.addItem(text, code);
+}
+
+// Selects the item of `code`, or the first item when none carries it; returns the code shown.
+int32_t SelectCodeOrFirst(QComboBox& list, int32_t code) {
+    if (!SelectNumber(list, code)) list.setCurrentIndex(0);
+    return list.currentData().toInt();
+}
+
+}  // namespace
+
+COptOutputPage::COptOutputPage(const OutputPageValues& values, const DesktopShell& shell,
+                               QWidget* parent)
+    : COptPage(parent), values_(values), chooseFolder_(shell.chooseFolder) {
+    folderChoice_ = new QComboBox(this);
+    AddCodeItem(*folderChoice_, tr("Same as source file"), OUTPUT_BESIDE_SOURCE);
+    AddCodeItem(*folderChoice_, tr("Specify output folder"), OUTPUT_SPECIFIED_FOLDER);
+    folder_ = new QLineEdit(QString::fromStdString(values_.folder), this);
+    folder_->setMinimumWidth(260);
+    browse_ = new QPushButton(tr("&Browse"), this);
+    browse_->setAutoDefault(false);
+    createDirs_ = new QCheckBox(tr("&Create folders according to path of source file"), this);
+    createDirs_->setChecked(values_.createDirs);
+    example_ = new QLabel(
+        tr("For example, with the source file /home/ann/Music/pop/test.ogg and the output "
+           "folder /media/Output/, the file goes into /media/Output/home/ann/Music/pop/."),
+        this);
+    example_->setWordWrap(true);
+    example_->setIndent(20);
+    example_->setMinimumWidth(380);
+    browseOutput_ = new QCheckBox(tr("&Browse output folder while conversion is complete"), this);
+    browseOutput_->setChecked(values_.browseOutputFolder);
+
+    targetExists_ = new QComboBox(this);
+    AddCodeItem(*targetExists_, tr("Auto rename (add number at end of file name)"),
+                TARGET_EXISTS_RENAME);
+    AddCodeItem(*targetExists_, tr("Overwrite"), TARGET_EXISTS_OVERWRITE);
+    AddCodeItem(*targetExists_, tr("Skip (not convert)"), TARGET_EXISTS_SKIP);
+    allPairs_ = new QCheckBox(tr("Convert between all &formats (WAV and MP3 too)"), this);
+    allPairs_->setChecked(values_.convertAllPairs);
+    downmix_ = new QCheckBox(tr("&Mix surround sources down to stereo"), this);
+    downmix_->setChecked(values_.downmixSurround);
+    jobs_ = new QSpinBox(this);
+    jobs_->setRange(0, AppSettings::kMaxConvertJobs);
+    jobs_->setSpecialValueText(tr("One per core"));
+    jobs_->setValue(values_.convertJobs);
+    jobs_->setMinimumWidth(110);
+
+    auto* folderBox = new QGroupBox(tr("Destination"), this);
+    auto* folderGrid = new QGridLayout(folderBox);
+    folderGrid->setHorizontalSpacing(8);
+    folderGrid->setVerticalSpacing(7);
+    auto* choiceLabel = new QLabel(tr("&Output Folder:"), folderBox);
+    choiceLabel->setBuddy(folderChoice_);
+    auto* folderLabel = new QLabel(tr("&Specific Folder:"), folderBox);
+    folderLabel->setBuddy(folder_);
+    folderGrid->addWidget(choiceLabel, 0, 0);
+    folderGrid->addWidget(folderChoice_, 0, 1, Qt::AlignLeft);
+    folderGrid->addWidget(folderLabel, 1, 0);
+    folderGrid->addWidget(folder_, 1, 1);
+    folderGrid->addWidget(browse_, 1, 2);
+    folderGrid->addWidget(createDirs_, 2, 0, 1, 3);
+    folderGrid->addWidget(example_, 3, 0, 1, 3);
+    folderGrid->addWidget(browseOutput_, 4, 0, 1, 3);
+    folderGrid->setColumnStretch(1, 1);
+
+    auto* conversionBox = new QGroupBox(tr("Conversion"), this);
+    auto* conversionGrid = new QGridLayout(conversionBox);
+    conversionGrid->setHorizontalSpacing(8);
+    conversionGrid->setVerticalSpacing(7);
+    auto* existsLabel = new QLabel(tr("When target file exists "), conversionBox);
+    existsLabel->setBuddy(targetExists_);
+    auto* jobsLabel = new QLabel(tr("Files converted &at once:"), conversionBox);
+    jobsLabel->setBuddy(jobs_);
+    conversionGrid->addWidget(existsLabel, 0, 0);
+    conversionGrid->addWidget(targetExists_, 0, 1, Qt::AlignLeft);
+    conversionGrid->addWidget(allPairs_, 1, 0, 1, 2);
+    conversionGrid->addWidget(downmix_, 2, 0, 1, 2);
+    conversionGrid->addWidget(jobsLabel, 3, 0);
+    conversionGrid->addWidget(jobs_, 3, 1, Qt::AlignLeft);
+    conversionGrid->setColumnStretch(1, 1);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->setSpacing(10);
+    page->addWidget(folderBox);
+    page->addWidget(conversionBox);
+    page->addStretch(1);
+
+    // A stored code no item stands for shows the first item, which OK then stores.
+    if (SelectCodeOrFirst(*folderChoice_, values_.folderChoice) != OUTPUT_SPECIFIED_FOLDER) {
+        SetFolderControlsEnabled(false);
+    }
+    SelectCodeOrFirst(*targetExists_, values_.targetExists);
+
+    connect(folderChoice_, &QComboBox::activated, this, &COptOutputPage::OnFolderChoiceChosen);
+    connect(browse_, &QPushButton::clicked, this, &COptOutputPage::OnBrowse);
+}
+
+std::optional<PageRefusal> COptOutputPage::OnKillActive() {
+    TakeControlValues();
+    if (values_.folderChoice == OUTPUT_SPECIFIED_FOLDER && values_.folder.empty()) {
+        return PageRefusal{tr("Please choose an output folder."), folder_};
+    }
+    values_.targetExists = SelectedNumber(*targetExists_).value_or(values_.targetExists);
+    return std::nullopt;
+}
+
+void COptOutputPage::OnApply() {
+    TakeControlValues();
+    values_.targetExists = SelectedNumber(*targetExists_).value_or(values_.targetExists);
+}
+
+void COptOutputPage::TakeControlValues() {
+    values_.folder = folder_->text().toStdString();
+    values_.createDirs = createDirs_->isChecked();
+    values_.browseOutputFolder = browseOutput_->isChecked();
+    values_.folderChoice = SelectedNumber(*folderChoice_).value_or(values_.folderChoice);
+    values_.convertAllPairs = allPairs_->isChecked();
+    values_.convertJobs = jobs_->value();
+    values_.downmixSurround = downmix_->isChecked();
+}
+
+void COptOutputPage::OnFolderChoiceChosen() {
+    const std::optional<int32_t> choice = SelectedNumber(*folderChoice_);
+    if (!choice) return;
+    SetFolderControlsEnabled(*choice == OUTPUT_SPECIFIED_FOLDER);
+}
+
+void COptOutputPage::OnBrowse() {
+    TakeControlValues();
+    QString start = folder_->text();
+    const std::optional<QString> chosen = BrowseForFolder(
+        this, tr("Please choose an output folder:"), true, start, PATH_MAX, chooseFolder_);
+    if (!chosen) return;
+    values_.folder = chosen->toStdString();
+    folder_->setText(*chosen);
+}
+
+void COptOutputPage::SetFolderControlsEnabled(bool enabled) {
+    for (QWidget* control : {static_cast<QWidget*>(folder_), static_cast<QWidget*>(browse_),
+                             static_cast<QWidget*>(createDirs_), static_cast<QWidget*>(example_)}) {
+        control->setEnabled(enabled);
+    }
+}
+
+}  // namespace sonalto::ui

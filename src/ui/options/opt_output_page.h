@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "settings/options_page_values.h"
+#include "ui/desktop/desktop_shell.h"
+#include "ui/options/opt_page.h"
+
+namespace sonalto::ui {
+
+// "Output Options": where targets go (beside the source, or into a chosen folder, optionally
+// recreating the source's folders there), opening that folder afterwards, what happens to a
+// target that exists, which pairs convert and how many files convert at once.
+class COptOutputPage : public COptPage {
+    Q_OBJECT
+
+  public:
+    COptOutputPage(const OutputPageValues& values, const DesktopShell& shell,
+                   QWidget* parent = nullptr);
+
+    OutputPageValues values() const { return values_; }
+
+    QComboBox& folderChoiceList() { return *folderChoice_; }
+    QLineEdit& folderEdit() { return *folder_; }
+    QPushButton& browseButton() { return *browse_; }
+    QCheckBox& createDirsCheck() { return *createDirs_; }
+    QLabel& createDirsExample() { return *example_; }
+    QCheckBox& browseOutputCheck() { return *browseOutput_; }
+    QComboBox& targetExistsList() { return *targetExists_; }
+    QCheckBox& allPairsCheck() { return *allPairs_; }
+    QSpinBox& jobsBox() { return *jobs_; }
+    QCheckBox& downmixCheck() { return *downmix_; }
+
+    std::optional<PageRefusal> OnKillActive() override;
+    void OnApply() override;
+
+  private:
+    void TakeControlValues();
+    void OnFolderChoiceChosen();
+    void OnBrowse();
+    void SetFolderControlsEnabled(bool enabled);
+
+    OutputPageValues values_;
+    FolderChooser chooseFolder_;
+    QComboBox* folderChoice_;
+    QLineEdit* folder_;
+    QPushButton* browse_;
+    QCheckBox* createDirs_;
+    QLabel* example_;
+    QCheckBox* browseOutput_;
+    QComboBox* targetExists_;
+    QCheckBox* allPairs_;
+    QSpinBox* jobs_;
+    QCheckBox* downmix_;
+};
+
+}  // namespace sonalto::ui

@@ -1,0 +1,96 @@
+#include "ui/options/opt_sheet.h"
+
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include "ui/window/app_caption.h"
+#include "ui/look/dialog_look.h"
+#include "ui/options/opt_mp3_page.h"
+#include "ui/options/opt_ogg_page.h"
+#include "ui/options/opt_output_page.h"
+#include "ui/options/opt_wav_page.h"
+
+namespace sonalto::ui {
+
+COptSheet::COptSheet(const AppSettings& settings, const DesktopShell& shell, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(tr("Options"));
+    ApplyDialogLook(*this);
+
+    mp3_ = new COptMp3Page(Mp3PageFromSettings(settings), shell);
+    ogg_ = new COptOggPage(OggPageFromSettings(settings));
+    wav_ = new COptWavPage(WavPageFromSettings(settings));
+    output_ = new COptOutputPage(OutputPageFromSettings(settings), shell);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->addTab(mp3_, tr("MP3 Options"));
+    tabs_->addTab(ogg_, tr("OGG Options"));
+    tabs_->addTab(wav_, tr("WAV Options"));
+    tabs_->addTab(output_, tr("Output Options"));
+    // The page shown when the sheet was last closed, in this run of the program.
+    const int start = settings.LastOptionsPage;
+    current_ = start >= 0 && start < kPageCount ? start : kMp3Page;
+    tabs_->setCurrentIndex(current_);
+    PageAt(current_)->MarkShown();
+    connect(tabs_, &QTabWidget::currentChanged, this, &COptSheet::OnTabChanged);
+
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &COptSheet::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &COptSheet::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(10);
+    layout->addWidget(tabs_);
+    layout->addWidget(buttons_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void COptSheet::CopyOut(AppSettings& settings) const {
+    Mp3PageToSettings(mp3_->values(), settings);
+    OggPageToSettings(ogg_->values(), settings);
+    WavPageToSettings(wav_->values(), settings);
+    OutputPageToSettings(output_->values(), settings);
+}
+
+void COptSheet::accept() {
+    if (!LeavePage(tabs_->currentIndex())) return;
+    for (int index = 0; index < kPageCount; ++index) {
+        COptPage* page = PageAt(index);
+        if (page->wasShown()) page->OnApply();
+    }
+    QDialog::accept();
+}
+
+COptPage* COptSheet::PageAt(int index) const {
+    return static_cast<COptPage*>(tabs_->widget(index));
+}
+
+void COptSheet::OnTabChanged(int index) {
+    if (returning_) return;
+    const int left = current_;
+    if (!LeavePage(left)) return;
+    current_ = index;
+    PageAt(index)->MarkShown();
+}
+
+bool COptSheet::LeavePage(int index) {
+    COptPage* page = PageAt(index);
+    const std::optional<PageRefusal> refusal = page->OnKillActive();
+    if (!refusal) return true;
+    if (tabs_->currentIndex() != index) {
+        returning_ = true;
+        tabs_->setCurrentIndex(index);
+        returning_ = false;
+    }
+    if (refusal->field != nullptr) refusal->field->setFocus();
+    // Window-modal without a loop of its own, like every message of the program.
+    auto* box = new QMessageBox(QMessageBox::Warning, tr(kAppCaption), refusal->message,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+    return false;
+}
+
+}  // namespace sonalto::ui

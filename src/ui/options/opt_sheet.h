@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QTabWidget>
+
+#include "settings/app_settings.h"
+#include "ui/desktop/desktop_shell.h"
+
+namespace sonalto::ui {
+
+class COptPage;
+class COptMp3Page;
+class COptOggPage;
+class COptWavPage;
+class COptOutputPage;
+
+// "Options": the MP3, OGG, WAV and Output pages with OK and Cancel. It opens on the page of
+// `LastOptionsPage`. Leaving a page (another tab, or OK) checks it; a refusal keeps the user on
+// that page with the focus on the field and says why. OK takes the values of every page that
+// was shown; a page never shown hands back what it was given.
+class COptSheet : public QDialog {
+    Q_OBJECT
+
+  public:
+    enum Page { kMp3Page = 0, kOggPage, kWavPage, kOutputPage, kPageCount };
+
+    COptSheet(const AppSettings& settings, const DesktopShell& shell, QWidget* parent = nullptr);
+
+    // After OK: the pages' values written into `settings` (nothing else is touched).
+    void CopyOut(AppSettings& settings) const;
+    // The page shown now, and when the sheet has closed, the one shown when it closed.
+    int activePage() const { return tabs_->currentIndex(); }
+
+    QTabWidget& tabs() { return *tabs_; }
+    QDialogButtonBox& buttons() { return *buttons_; }
+    COptMp3Page& mp3Page() { return *mp3_; }
+    COptOggPage& oggPage() { return *ogg_; }
+    COptWavPage& wavPage() { return *wav_; }
+    COptOutputPage& outputPage() { return *output_; }
+
+    void accept() override;
+
+  private:
+    COptPage* PageAt(int index) const;
+    void OnTabChanged(int index);
+    // Whether `page` may be left; if not, back to it, focus on the field, and the message.
+    bool LeavePage(int index);
+
+    QTabWidget* tabs_;
+    QDialogButtonBox* buttons_;
+    COptMp3Page* mp3_;
+    COptOggPage* ogg_;
+    COptWavPage* wav_;
+    COptOutputPage* output_;
+    int current_ = 0;
+    bool returning_ = false;
+};
+
+}  // namespace sonalto::ui

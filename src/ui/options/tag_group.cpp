@@ -1,0 +1,58 @@
+#include "ui/options/tag_group.h"
+
+#include <QGridLayout>
+#include <QRadioButton>
+
+#include "tags/tag_option.h"
+#include "ui/options/tag_editor_dlg.h"
+
+namespace sonalto::ui {
+
+CTagGroup::CTagGroup(int32_t choice, const TagInfo& tag, QWidget* parent)
+    : QGroupBox(tr("Tag"), parent), tag_(tag), otherChoice_(choice) {
+    buttons_ = new QButtonGroup(this);
+    auto* grid = new QGridLayout(this);
+    const std::pair<int32_t, QString> options[] = {
+        {TAG_FIXED, tr("Add &ID3 tag")},
+        {TAG_FROM_SOURCE, tr("&Keep ID3 tag")},
+        {TAG_NONE, tr("&No ID3 tag")},
+    };
+    int row = 0;
+    for (const auto& [code, text] : options) {
+        auto* button = new QRadioButton(text, this);
+        buttons_->addButton(button, code);
+        grid->addWidget(button, row++, 0);
+    }
+    edit_ = new QPushButton(tr("Edit ID3 &tag"), this);
+    edit_->setAutoDefault(false);
+    grid->addWidget(edit_, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(row, 1);
+
+    if (QAbstractButton* current = buttons_->button(choice)) current->setChecked(true);
+    edit_->setEnabled(choice == TAG_FIXED);
+    connect(buttons_, &QButtonGroup::idClicked, this, &CTagGroup::OnChoiceClicked);
+    connect(edit_, &QPushButton::clicked, this, &CTagGroup::OnEdit);
+}
+
+int32_t CTagGroup::choice() const {
+    // No button checked: a stored code no button stands for, handed back as it came.
+    const int checked = buttons_->checkedId();
+    return checked >= 0 ? checked : otherChoice_;
+}
+
+void CTagGroup::OnChoiceClicked() {
+    edit_->setEnabled(choice() == TAG_FIXED);
+}
+
+void CTagGroup::OnEdit() {
+    if (editor_ != nullptr) return;
+    // Window-modal without a loop of its own, like every dialog the options open.
+    editor_ = new CTagEditorDlg(tag_, this);
+    editor_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(editor_, &QDialog::accepted, this, [this] { tag_ = editor_->ToTag(tag_); });
+    connect(editor_, &QObject::destroyed, this, [this] { editor_ = nullptr; });
+    editor_->open();
+}
+
+}  // namespace sonalto::ui

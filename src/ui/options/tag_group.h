@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "tags/tag_info.h"
+
+namespace sonalto::ui {
+
+class CTagEditorDlg;
+
+// Which tag a target gets: the fixed tag ("Add &ID3 tag", edited with "Edit ID3 &tag"), the
+// source's own, or none. The buttons' ids are the stored tag option codes.
+class CTagGroup : public QGroupBox {
+    Q_OBJECT
+
+  public:
+    CTagGroup(int32_t choice, const TagInfo& tag, QWidget* parent = nullptr);
+
+    int32_t choice() const;
+    const TagInfo& tag() const { return tag_; }
+    QButtonGroup& buttons() { return *buttons_; }
+    QPushButton& editButton() { return *edit_; }
+    // The tag editor while it is open.
+    CTagEditorDlg* editor() const { return editor_; }
+
+  private:
+    void OnChoiceClicked();
+    void OnEdit();
+
+    QButtonGroup* buttons_;
+    QPushButton* edit_;
+    TagInfo tag_;
+    int32_t otherChoice_;  // a stored choice no button stands for
+    CTagEditorDlg* editor_ = nullptr;
+};
+
+}  // namespace sonalto::ui

@@ -1,0 +1,540 @@
+#include "ui/window/main_dlg.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QShortcut>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+#include <climits>
+
+#include "base/file_queries.h"
+#include "ui/window/app_caption.h"
+#include "ui/look/artwork.h"
+#include "ui/window/about_dlg.h"
+#include "ui/runs/batch_session.h"
+#include "ui/desktop/browse_for_folder.h"
+#include "ui/window/file_list_ctrl.h"
+#include "ui/desktop/help_window.h"
+#include "ui/look/hover_button.h"
+#include "ui/runs/load_session.h"
+#include "ui/window/main_menus.h"
+#include "ui/options/options_command.h"
+#include "ui/look/palette.h"
+#include "base/product_addresses.h"
+#include "ui/runs/progress_dialogs.h"
+#include "ui/desktop/shell_helpers.h"
+#include "ui/look/ui_fonts.h"
+#include "ui/runs/wait_cursor.h"
+
+namespace sonalto::ui {
+namespace {
+
+// The text colours of the command buttons and of the home-page link.
+const QColor kCommandText(0x35, 0x35, 0x35);
+const QColor kLinkText(0x00, 0x00, 0xFF);
+const QColor kLinkHoverText(0xFF, 0x00, 0x00);
+
+bool IsCommandButton(ButtonId id) {
+    return id <= ButtonId::Options;
+}
+
+const char* CaptionIcon(ButtonId id) {
+    switch (id) {
+        case ButtonId::Help:
+            return "caption-help";
+        case ButtonId::Minimize:
+            return "caption-minimize";
+        default:
+            return "caption-close";
+    }
+}
+
+}  // namespace
+
+CMainDlg::CMainDlg(AppSettings settings, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      settings_(std::move(settings)),
+      model_(std::make_unique<FileTableModel>(list_)) {
+    settings_.Load();
+    setWindowTitle(tr(kAppCaption));
+    setWindowIcon(Artwork::ProgramIcon());
+    setFont(WindowFont());
+    setFixedSize(kWindowWidth, kWindowHeight);
+    setAcceptDrops(true);
+    RenderBackground();
+
+    fileList_ = new CFileListCtrl(*model_, this);
+    fileList_->setGeometry(kFileListRect);
+    BuildButtons();
+    StyleButtons();
+    menus_ = std::make_unique<MainMenus>(
+        this, [this] { return CurrentListState(); },
+        [this](CommandId command) { ExecuteCommand(command); });
+    BuildShortcuts();
+    help_ = std::make_unique<HelpOpener>(this);
+    // The last step of setting up: a user's first start opens the help beside the window.
+    firstRun_ = settings_.CheckFirstRun();
+}
+
+CMainDlg::~CMainDlg() = default;
+
+bool CMainDlg::busy() const {
+    return load_ != nullptr || batch_ != nullptr;
+}
+
+CAddProgressDlg* CMainDlg::addProgress() const {
+    return load_ ? load_->dialog() : nullptr;
+}
+
+CConvertProgressDlg* CMainDlg::convertProgress() const {
+    return batch_ ? batch_->dialog() : nullptr;
+}
+
+void CMainDlg::RenderBackground() {
+    backgroundRatio_ = devicePixelRatioF();
+    background_ = Artwork::Render(QStringLiteral("background"), size(), backgroundRatio_);
+    for (CHoverButton* button : buttons_) {
+        if (button != nullptr) button->SetBackgroundPicture(&background_);
+    }
+    update();
+}
+
+void CMainDlg::BuildButtons() {
+    for (const ButtonPlace& place : kButtons) {
+        auto* button = new CHoverButton(this);
+        button->setGeometry(place.rect);
+        button->setText(tr(place.caption));
+        button->setToolTip(tr(place.toolTip));
+        button->setFocusPolicy(Qt::NoFocus);
+        const ButtonId id = place.id;
+        connect(button, &CHoverButton::clicked, this, [this, id] { OnButton(id); });
+        buttons_[static_cast<std::size_t>(id)] = button;
+    }
+    const QUrl home(QString::fromLatin1(kHomePage));
+    button(ButtonId::HomePage).setText(home.host());
+}
+
+void CMainDlg::StyleButtons() {
+    const QCursor hand = Artwork::HandCursor(devicePixelRatioF());
+    for (const ButtonPlace& place : kButtons) {
+        CHoverButton& b = button(place.id);
+        b.setCursor(hand);
+        b.SetBackgroundPicture(&background_);
+        if (IsCommandButton(place.id)) {
+            b.SetTextFont(WindowFont(true));
+            b.SetTextColours(kCommandText, kCommandText);
+            b.SetTextOffset(QPoint(0, -1));
+            b.SetDrawBorder(false);
+            b.SetPressedOffset(true);
+            b.SetPictures(QStringLiteral("button-normal"), QStringLiteral("button-hover"), true);
+        } else if (place.id == ButtonId::HomePage) {
+            b.SetTextFont(WindowFont(true, true));
+            b.SetTextColours(kLinkText, kLinkHoverText);
+            b.SetDrawBorder(false);
+            b.SetPressedOffset(false);
+            // A host name longer than the link's place may take the sidebar's width, then the
+            // regular weight, then a smaller size, so it is never cut.
+            constexpr int kMargin = 4;
+            const int room = kSidebarWidth - b.x() - kMargin;
+            QFont font = WindowFont(true, true);
+            const auto textWidth = [&b](const QFont& f) {
+                return QFontMetrics(f).horizontalAdvance(b.text());
+            };
+            if (textWidth(font) > room) font.setBold(false);
+            while (textWidth(font) > room && font.pixelSize() > 9) {
+                font.setPixelSize(font.pixelSize() - 1);
+            }
+            b.SetTextFont(font);
+            b.resize(std::max(place.rect.width(), textWidth(font) + kMargin), b.height());
+        } else {
+            b.SetDrawText(false);
+            b.SetDrawBorder(true);
+            b.SetFlat(true);
+            b.SetPressedOffset(true);
+            b.SetIcons(QString::fromLatin1(CaptionIcon(place.id)), QString(), false);
+            // The flat frame in the title band's own light and shadow.
+            QPalette frame = b.palette();
+            frame.setColor(QPalette::Light, palette::kTitleLight);
+            frame.setColor(QPalette::Dark, palette::kWindowBorder);
+            b.setPalette(frame);
+        }
+    }
+}
+
+void CMainDlg::OnButton(ButtonId id) {
+    if (busy()) return;
+    switch (id) {
+        case ButtonId::AddFiles:
+            return ExecuteCommand(CommandId::AddFiles);
+        case ButtonId::AddFolder:
+            return ExecuteCommand(CommandId::AddFolder);
+        case ButtonId::RemoveAll:
+            return ExecuteCommand(CommandId::RemoveAll);
+        case ButtonId::ConvertToMp3:
+            return ExecuteCommand(CommandId::ConvertAllToMp3);
+        case ButtonId::ConvertToOgg:
+            return ExecuteCommand(CommandId::ConvertAllToOgg);
+        case ButtonId::ConvertToWav:
+            return ExecuteCommand(CommandId::ConvertAllToWav);
+        case ButtonId::Options:
+            return ExecuteCommand(CommandId::Options);
+        case ButtonId::HomePage:
+            return ExecuteCommand(CommandId::HomePage);
+        case ButtonId::Help:
+            return ShowHelpMenu();
+        case ButtonId::Minimize:
+            return showMinimized();
+        case ButtonId::Close:
+            close();
+            return;
+    }
+}
+
+void CMainDlg::ExecuteCommand(CommandId command) {
+    // While files are added or converted the window takes no commands.
+    if (busy()) return;
+    switch (command) {
+        case CommandId::AddFiles:
+            return AddFiles();
+        case CommandId::AddFolder:
+            return AddFolder();
+        case CommandId::Remove:
+            return Remove();
+        case CommandId::RemoveAll:
+            return RemoveAll();
+        case CommandId::ConvertAllToMp3:
+            return ConvertAll(FORMAT_MP3);
+        case CommandId::ConvertAllToOgg:
+            return ConvertAll(FORMAT_OGG);
+        case CommandId::ConvertAllToWav:
+            return ConvertAll(FORMAT_WAV);
+        case CommandId::ConvertSelectedToMp3:
+            return ConvertSelected(FORMAT_MP3);
+        case CommandId::ConvertSelectedToOgg:
+            return ConvertSelected(FORMAT_OGG);
+        case CommandId::ConvertSelectedToWav:
+            return ConvertSelected(FORMAT_WAV);
+        case CommandId::PlaySource:
+            return PlayFile(false);
+        case CommandId::PlayDestination:
+            return PlayFile(true);
+        case CommandId::BrowseSourceFolder:
+            return BrowseFolderOf(false);
+        case CommandId::BrowseDestinationFolder:
+            return BrowseFolderOf(true);
+        case CommandId::Options:
+            RunOptionsCommand(this, settings_, shell_);
+            return;
+        case CommandId::HelpTopics:
+            return OpenHelpFile();
+        case CommandId::TellAFriend:
+            return OpenWebAddress(TellAFriendAddress());
+        case CommandId::FeedbackAndSupport:
+            return OpenWebAddress(FeedbackAddress());
+        case CommandId::HomePage:
+            return OpenWebAddress(kHomePage);
+        case CommandId::CheckLatestVersion:
+            return OpenWebAddress(UpdateCheckAddress());
+        case CommandId::About:
+            return ShowAbout();
+    }
+}
+
+ListState CMainDlg::CurrentListState() const {
+    ListState state;
+    state.rowCount = list_.rowCount();
+    const std::vector<int> selected = fileList_->SelectedRows();
+    state.selectedCount = static_cast<int>(selected.size());
+    if (!selected.empty()) state.firstSelected = &list_.entry(selected.front());
+    return state;
+}
+
+void CMainDlg::BuildShortcuts() {
+    const auto bind = [this](const QKeySequence& keys, CommandId command) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, command] { ExecuteCommand(command); });
+    };
+    bind(QKeySequence(Qt::CTRL | Qt::Key_O), CommandId::AddFiles);
+    bind(QKeySequence(Qt::Key_Delete), CommandId::Remove);
+    // F1 alone: with Shift, Ctrl or Alt it is another key.
+    bind(QKeySequence(Qt::Key_F1), CommandId::HelpTopics);
+
+    // The list's context menu from the keyboard: the menu key (a context-menu event) or Shift+F10.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), fileList_);
+    menuKey->setContext(Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this, &CMainDlg::ShowContextMenuFromKeyboard);
+    fileList_->installEventFilter(this);
+    fileList_->viewport()->installEventFilter(this);
+    connect(fileList_, &QAbstractItemView::doubleClicked, this,
+            [this] { ExecuteCommand(CommandId::PlaySource); });
+}
+
+bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu &&
+        (watched == fileList_ || watched == fileList_->viewport())) {
+        const auto* request = static_cast<QContextMenuEvent*>(event);
+        if (request->reason() == QContextMenuEvent::Keyboard) {
+            ShowContextMenuFromKeyboard();
+        } else {
+            ShowContextMenu(request->globalPos());
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CMainDlg::ShowContextMenu(const QPoint& globalPosition) {
+    if (busy()) return;
+    menus_->context().popup(globalPosition);
+}
+
+void CMainDlg::ShowContextMenuFromKeyboard() {
+    // Asked for from the keyboard: at the centre of the list.
+    const QRect list = fileList_->geometry();
+    ShowContextMenu(mapToGlobal(
+        QPoint(list.left() + list.width() / 2, list.top() + list.height() / 2)));
+}
+
+QPoint CMainDlg::HelpMenuPosition() {
+    // The Help button's bottom-left corner.
+    CHoverButton& help = button(ButtonId::Help);
+    return help.mapToGlobal(QPoint(0, help.height()));
+}
+
+void CMainDlg::ShowHelpMenu() {
+    menus_->help().popup(HelpMenuPosition());
+}
+
+void CMainDlg::AddFiles() {
+    if (busy()) return;
+    const QString filter =
+        tr("All Support Files (*.ogg *.mp3 *.wav);;OGG Files (*.ogg);;MP3 Files (*.mp3);;"
+           "WAV Files (*.wav);;All Files (*)");
+    const QStringList chosen =
+        shell_.chooseFiles ? shell_.chooseFiles(this, filter)
+                           : QFileDialog::getOpenFileNames(this, QString(), QString(), filter);
+    if (chosen.isEmpty()) return;
+    std::vector<std::string> paths;
+    for (const QString& path : chosen) paths.push_back(path.toStdString());
+    AddPaths(paths);
+}
+
+void CMainDlg::AddFolder() {
+    if (busy()) return;
+    QString start = QString::fromStdString(settings_.Folder);
+    const std::optional<QString> folder =
+        BrowseForFolder(this, tr("Please choose a folder:"), true, start, PATH_MAX, shell_.chooseFolder);
+    if (!folder) return;
+    settings_.Folder = folder->toStdString();
+    settings_.Save(AppSettings::kSaveFolder);
+    AddFolderContents(*folder);
+}
+
+void CMainDlg::AddFolderContents(const QString& folder) {
+    const std::string path = folder.toStdString();
+    StartLoad([path](FileLoader& loader) { return loader.AddFolderContents(path); });
+}
+
+void CMainDlg::OnDropFiles(const std::vector<std::string>& items) {
+    StartLoad([items](FileLoader& loader) { return loader.AddDroppedItems(items); });
+}
+
+void CMainDlg::AddPaths(const std::vector<std::string>& paths) {
+    StartLoad([paths](FileLoader& loader) { return loader.LoadFiles(paths); });
+}
+
+void CMainDlg::StartLoad(std::function<LoadResult(FileLoader&)> load) {
+    if (busy()) return;
+    load_ = std::make_unique<LoadSession>(this, *model_, std::move(load));
+    connect(load_.get(), &LoadSession::finished, this, &CMainDlg::OnLoadFinished,
+            Qt::QueuedConnection);
+    load_->Start();
+}
+
+void CMainDlg::OnLoadFinished() {
+    const LoadResult result = load_->result();
+    load_.reset();
+    if (!result.failureMessage.empty()) {
+        ShowMessage(QMessageBox::Warning, QString::fromStdString(result.failureMessage));
+    }
+    emit filesAdded();
+}
+
+void CMainDlg::ConvertAll(FormatCode target) {
+    if (busy()) return;
+    BatchFiles batch = FilesOfAllRows(list_);
+    if (batch.start != BatchStart::Started) {
+        ShowMessage(QMessageBox::Information, tr(BatchStartMessage(batch.start)));
+        return;
+    }
+    StartBatch(std::move(batch.files), target);
+}
+
+void CMainDlg::ConvertSelected(FormatCode target) {
+    if (busy()) return;
+    BatchFiles batch = FilesOfSelectedRows(list_, fileList_->SelectedRows());
+    if (batch.start != BatchStart::Started) {
+        ShowMessage(QMessageBox::Information, tr(BatchStartMessage(batch.start)));
+        return;
+    }
+    StartBatch(std::move(batch.files), target);
+}
+
+void CMainDlg::StartBatch(std::vector<BatchFile> files, FormatCode target) {
+    batch_ = std::make_unique<BatchSession>(this, *model_, *fileList_, settings_, std::move(files),
+                                            target);
+    connect(batch_.get(), &BatchSession::finished, this, &CMainDlg::OnBatchFinished,
+            Qt::QueuedConnection);
+    batch_->Start();
+}
+
+void CMainDlg::OnBatchFinished() {
+    const std::vector<BatchFile> files = batch_->files();
+    batch_.reset();
+    if (settings_.BrowseOutputFolder) {
+        // Every row of the batch, reached or not: a row not reached keeps an earlier target.
+        std::vector<std::string> targets;
+        for (const BatchFile& file : files) {
+            const int row = list_.FindRow(file.sourcePath);
+            if (row >= 0) targets.push_back(list_.entry(row).targetPath);
+        }
+        if (const auto shown = FirstTargetToShow(targets); shown) {
+            shell_.showInExplorer(QString::fromStdString(*shown));
+        }
+    }
+    emit batchFinished();
+}
+
+void CMainDlg::ShowMessage(QMessageBox::Icon icon, const QString& text) {
+    // Window-modal and without a loop of its own: the caller goes on, the window waits for OK.
+    auto* box = new QMessageBox(icon, tr(kAppCaption), text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+void CMainDlg::Remove() {
+    if (busy()) return;
+    const std::vector<int> selected = fileList_->SelectedRows();
+    if (selected.empty()) {
+        ShowMessage(QMessageBox::Information, tr("You should select a file at least."));
+        return;
+    }
+    model_->RemoveRows(selected);
+}
+
+void CMainDlg::RemoveAll() {
+    if (busy()) return;
+    if (list_.rowCount() == 0) {
+        ShowMessage(QMessageBox::Information, tr("There aren't files in list."));
+        return;
+    }
+    model_->RemoveAllRows();
+}
+
+void CMainDlg::PlayFile(bool destination) {
+    const WaitCursor wait;
+    const std::vector<int> selected = fileList_->SelectedRows();
+    if (selected.empty()) return;
+    const FileEntry& entry = list_.entry(selected.front());
+    // Opened in the program the desktop plays the type with; the outcome is not reported.
+    shell_.openUrl(QString::fromStdString(destination ? entry.targetPath : entry.sourcePath));
+}
+
+void CMainDlg::BrowseFolderOf(bool destination) {
+    const std::vector<int> selected = fileList_->SelectedRows();
+    if (selected.empty()) return;
+    const FileEntry& entry = list_.entry(selected.front());
+    const std::string& path = destination ? entry.targetPath : entry.sourcePath;
+    if (path.empty()) return;
+    const WaitCursor wait;
+    shell_.showInExplorer(QString::fromStdString(path));
+}
+
+void CMainDlg::OpenWebAddress(const std::string& address) {
+    const WaitCursor wait;
+    shell_.openUrl(QString::fromStdString(address));
+}
+
+void CMainDlg::ShowAbout() {
+    // Modal, without a loop of its own: the window's loop runs it.
+    auto* about = new CAboutDlg(shell_, this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setWindowModality(Qt::ApplicationModal);
+    about->show();
+}
+
+void CMainDlg::OpenHelpFile() {
+    help_->OpenHelpFile();
+}
+
+CHelpWindow* CMainDlg::helpWindow() const {
+    return help_->window();
+}
+
+void CMainDlg::SetHelpFolder(const QString& folder) {
+    help_->SetHelpFolder(folder);
+}
+
+void CMainDlg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (firstRun_) {
+        firstRun_ = false;
+        QTimer::singleShot(0, this, &CMainDlg::OpenHelpFile);
+    }
+}
+
+void CMainDlg::paintEvent(QPaintEvent*) {
+    // Moved to a screen of another pixel ratio: draw the picture anew for it.
+    if (backgroundRatio_ != devicePixelRatioF()) RenderBackground();
+    QPainter painter(this);
+    if (!background_.isNull()) painter.drawPixmap(0, 0, background_);
+}
+
+void CMainDlg::mousePressEvent(QMouseEvent* event) {
+    // A press on free background drags the window; the list and the buttons take their own.
+    if (event->button() == Qt::LeftButton && !busy() && windowHandle() != nullptr) {
+        windowHandle()->startSystemMove();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CMainDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (busy() || !event->mimeData()->hasUrls()) return;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+void CMainDlg::dropEvent(QDropEvent* event) {
+    if (busy()) return;
+    std::vector<std::string> items;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) items.push_back(url.toLocalFile().toStdString());
+    }
+    if (items.empty()) return;
+    event->acceptProposedAction();
+    OnDropFiles(items);
+}
+
+void CMainDlg::closeEvent(QCloseEvent* event) {
+    // A run in progress is stopped and waited for, so no file is left half written.
+    load_.reset();
+    batch_.reset();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace sonalto::ui

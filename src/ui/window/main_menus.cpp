@@ -1,0 +1,114 @@
+#include "ui/window/main_menus.h"
+
+#include <QAction>
+#include <QPixmap>
+#include <array>
+
+#include "ui/look/artwork.h"
+#include "ui/look/ui_fonts.h"
+
+namespace sonalto::ui {
+
+// An item of a menu: a command with its text (a tab before the key hint) and its picture in the
+// menu strip, or a separator.
+struct MenuItem {
+    int command;  // 0: a separator
+    const char* text;
+    int image;  // the 16 x 15 picture's place in the strip; -1: none
+};
+
+namespace {
+
+constexpr int kImageWidth = 16;
+constexpr int kImageHeight = 15;
+
+constexpr auto kContextItems = std::to_array<MenuItem>({
+    {int(CommandId::PlaySource), "&Play Source", 2},
+    {int(CommandId::BrowseSourceFolder), "Browse &Source Folder", -1},
+    {0, nullptr, -1},
+    {int(CommandId::PlayDestination), "Play &Destination", 3},
+    {int(CommandId::BrowseDestinationFolder), "Browse Destination &Folder", -1},
+    {0, nullptr, -1},
+    {int(CommandId::ConvertSelectedToMp3), "&Convert to MP3", -1},
+    {int(CommandId::ConvertSelectedToOgg), "Convert &to OGG", -1},
+    {int(CommandId::ConvertSelectedToWav), "Con&vert to WAV", -1},
+    {int(CommandId::ConvertAllToMp3), "Convert All to &MP3", -1},
+    {int(CommandId::ConvertAllToOgg), "Co&nvert All to OGG", -1},
+    {int(CommandId::ConvertAllToWav), "Convert All to &WAV", -1},
+    {0, nullptr, -1},
+    {int(CommandId::AddFiles), "&Add Files...\tCtrl+O", 0},
+    {int(CommandId::AddFolder), "Add F&older", -1},
+    {int(CommandId::Remove), "&Remove\tDel", 1},
+    {int(CommandId::RemoveAll), "Remove Al&l", -1},
+});
+
+constexpr auto kHelpItems = std::to_array<MenuItem>({
+    {int(CommandId::HelpTopics), "&Help Topics\tF1", 4},
+    {0, nullptr, -1},
+    {int(CommandId::TellAFriend), "&Tell A Friend", 6},
+    {int(CommandId::FeedbackAndSupport), "&Feedback and Support", 7},
+    {int(CommandId::HomePage), "Home&page", 5},
+    {int(CommandId::CheckLatestVersion), "&Check Latest Version", 8},
+    {0, nullptr, -1},
+    {int(CommandId::About), "&About...", 9},
+});
+
+// Flat menus in the window's colours: a white face with a thin slate edge, an amber band under
+// the item the mouse is on, a grey text for what cannot be chosen now.
+constexpr char kMenuStyle[] =
+    "QMenu { background: #FFFFFF; border: 1px solid #7F8FA2; padding: 3px 1px; }"
+    "QMenu::item { color: #1D2937; padding: 4px 22px 4px 30px; border: 1px solid transparent; }"
+    "QMenu::item:selected { background: #FFEFD3; border-color: #EBAE5C; }"
+    "QMenu::item:disabled { color: #9AA7B6; }"
+    "QMenu::item:disabled:selected { background: #F1F3F6; border-color: #D5DDE6; }"
+    "QMenu::icon { padding-left: 8px; }"
+    "QMenu::separator { height: 1px; background: #D5DDE6; margin: 3px 6px 3px 30px; }";
+
+}  // namespace
+
+MainMenus::MainMenus(QWidget* owner, std::function<ListState()> listState,
+                     std::function<void(CommandId)> execute)
+    : listState_(std::move(listState)), execute_(std::move(execute)) {
+    context_ = Build(owner, kContextItems.data(), kContextItems.size());
+    help_ = Build(owner, kHelpItems.data(), kHelpItems.size());
+}
+
+QMenu* MainMenus::Build(QWidget* owner, const MenuItem* items, std::size_t count) {
+    auto* menu = new QMenu(owner);
+    menu->setFont(WindowFont());
+    menu->setStyleSheet(QString::fromLatin1(kMenuStyle));
+    menu->setSeparatorsCollapsible(false);
+
+    const qreal ratio = owner->devicePixelRatioF();
+    const QPixmap strip = Artwork::Render(QStringLiteral("menu-strip"), ratio);
+    for (std::size_t i = 0; i < count; ++i) {
+        const MenuItem& item = items[i];
+        if (item.command == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QObject::tr(item.text));
+        action->setData(item.command);
+        if (item.image >= 0 && !strip.isNull()) {
+            const QRect piece(QPointF(item.image * kImageWidth * ratio, 0).toPoint(),
+                              QSizeF(kImageWidth * ratio, kImageHeight * ratio).toSize());
+            QPixmap image = strip.copy(piece);
+            image.setDevicePixelRatio(ratio);
+            action->setIcon(QIcon(image));
+        }
+        const auto command = static_cast<CommandId>(item.command);
+        QObject::connect(action, &QAction::triggered, menu, [this, command] { execute_(command); });
+    }
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { UpdateEnabled(*menu); });
+    return menu;
+}
+
+void MainMenus::UpdateEnabled(QMenu& menu) {
+    const ListState list = listState_();
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) continue;
+        action->setEnabled(EnabledInMenu(static_cast<CommandId>(action->data().toInt()), list));
+    }
+}
+
+}  // namespace sonalto::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMenu>
+#include <QWidget>
+#include <functional>
+
+#include "ui/window/commands.h"
+
+namespace sonalto::ui {
+
+// The main window's two pop-up menus: the file list's context menu and the help menu, with their
+// key hints, images and mnemonics, drawn flat in the product's colours. Before a menu shows, each
+// item is enabled or greyed by the commands' rules on the list as it is then.
+class MainMenus {
+  public:
+    MainMenus(QWidget* owner, std::function<ListState()> listState,
+              std::function<void(CommandId)> execute);
+
+    QMenu& context() { return *context_; }
+    QMenu& help() { return *help_; }
+
+    // The enable pass, run each time a menu is about to show.
+    void UpdateEnabled(QMenu& menu);
+
+  private:
+    QMenu* Build(QWidget* owner, const struct MenuItem* items, std::size_t count);
+
+    std::function<ListState()> listState_;
+    std::function<void(CommandId)> execute_;
+    QMenu* context_ = nullptr;
+    QMenu* help_ = nullptr;
+};
+
+}  // namespace sonalto::ui

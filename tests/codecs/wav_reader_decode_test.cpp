@@ -1,0 +1,135 @@
+// Every encoding the WAV reader accepts, decoded from files made by sox or ffmpeg and compared
+// sample for sample with an independent decode of the same file (see the fixtures' script).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "codecs/wav_reader.h"
+#include "wav_test_support.h"
+
+namespace sonalto {
+namespace {
+
+using test::DrainReader;
+using test::ReadSamples16;
+using test::WavFixture;
+
+// Float samples are scaled by 2^31 - 1 and truncated, so a positive value read back from a
+// float file made of 16-bit samples lands one step lower; zero and negative values are exact.
+int16_t FloatReadBack(int16_t source) {
+    return source > 0 ? source - 1 : source;
+}
+
+struct DecodeCase {
+    const char* file;
+    const char* reference;
+    uint16_t formatTag;
+    int32_t outChannels;
+    bool floatData;
+};
+
+// The stereo Microsoft ADPCM file has 1024-byte blocks of 1012 frames, so the check that every
+// call but the last delivers 1152 frames also covers blocks carried over between calls.
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
+class WavDecode : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(WavDecode, MatchesIndependentDecoder) {
+    const DecodeCase& c = GetParam();
+    std::vector<int16_t> expected = ReadSamples16(WavFixture(c.reference));
+    if (c.floatData) {
+        for (int16_t& s : expected) s = FloatReadBack(s);
+    }
+    ASSERT_FALSE(expected.empty());
+
+    CWavReader reader;
+    ASSERT_TRUE(reader.Open(WavFixture(c.file)));
+    EXPECT_EQ(reader.formatTag, c.formatTag);
+    EXPECT_EQ(reader.sampleRate, 8000u);
+    EXPECT_EQ(reader.outBits, 16);
+    EXPECT_EQ(reader.outChannels, c.outChannels);
+    EXPECT_EQ(reader.totalSamples, expected.size() / c.outChannels);
+    ASSERT_TRUE(reader.PrepareRead());
+
+    const auto decoded = DrainReader(reader);
+    EXPECT_TRUE(decoded.endOfStream);
+    ASSERT_EQ(decoded.samples.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(decoded.samples[i], expected[i]) << "sample " << i;
+    }
+    // Whole chunks until the last one.
+    for (std::size_t i = 0; i + 1 < decoded.counts.size(); ++i) {
+        EXPECT_EQ(decoded.counts[i], kMaxChunkSamples) << "call " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, WavDecode,
+    testing::Values(DecodeCase{"pcm16_stereo.wav", "pcm16_stereo.s16", 1, 2, false},
+                    DecodeCase{"pcm24_mono.wav", "pcm24_mono.s16", 1, 1, false},
+                    DecodeCase{"pcm32_stereo.wav", "pcm16_stereo.s16", 1, 2, false},
+                    DecodeCase{"float32_stereo.wav", "pcm16_stereo.s16", 3, 2, true},
+                    DecodeCase{"float64_mono.wav", "mono_source.s16", 3, 1, true},
+                    DecodeCase{"pcm16_6ch.wav", "pcm16_6ch_first2.s16", 1, 2, false},
+                    DecodeCase{"alaw_stereo.wav", "alaw_stereo.s16", 6, 2, false},
+                    DecodeCase{"mulaw_mono.wav", "mulaw_mono.s16", 7, 1, false},
+                    DecodeCase{"ima_mono.wav", "ima_mono.s16", 17, 1, false},
+                    DecodeCase{"ima_stereo.wav", "ima_stereo.s16", 17, 2, false},
+                    DecodeCase{"ms_mono.wav", "ms_mono.s16", 2, 1, false},
+                    DecodeCase{"ms_stereo.wav", "ms_stereo.s16", 2, 2, false},
+                    DecodeCase{"gsm_mono.wav", "gsm_mono.s16", 49, 1, false}),
+    [](const testing::TestParamInfo<DecodeCase>& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+TEST(WavDecode, EightBitPcmArrivesUnsignedAndUnchanged) {
+    const std::vector<uint8_t> expected = test::ReadBytes(WavFixture("pcm8_stereo.u8"));
+    CWavReader reader;
+    ASSERT_TRUE(reader.Open(WavFixture("pcm8_stereo.wav")));
+    EXPECT_EQ(reader.outBits, 8);
+    EXPECT_EQ(reader.totalSamples, expected.size() / 2);
+    ASSERT_TRUE(reader.PrepareRead());
+    const auto decoded = DrainReader<uint8_t>(reader);
+    EXPECT_EQ(decoded.samples, expected);
+}
+
+// MPEG Layer III data under tag 85: the properties come from the MPEG stream, one frame arrives
+// per call, and the samples are those of lame's own decode after its 529-sample start-up.
+TEST(WavDecode, MpegLayer3DataGoesThroughTheMpegDecoder) {
+    CWavReader reader;
+    ASSERT_TRUE(reader.Open(WavFixture("mpeg_layer3_stereo.wav")));
+    EXPECT_EQ(reader.formatTag, 85);
+    EXPECT_EQ(reader.channels, 2);
+    EXPECT_EQ(reader.outChannels, 2);
+    EXPECT_EQ(reader.sampleRate, 22050u);
+    EXPECT_EQ(reader.outBits, 16);
+    EXPECT_EQ(reader.totalSamples, 22050u);  // whole seconds of the file at 32 kbit/s: 1
+    ASSERT_TRUE(reader.PrepareRead());
+
+    const auto decoded = DrainReader(reader);
+    EXPECT_TRUE(decoded.endOfStream);
+    for (int32_t count : decoded.counts) EXPECT_EQ(count, 576);  // MPEG-2 Layer III frames
+    const std::vector<int16_t> reference = ReadSamples16(WavFixture("mpeg_layer3_stereo.s16"));
+    constexpr std::size_t kStartUp = 529 * 2;
+    ASSERT_GE(decoded.samples.size(), kStartUp + reference.size());
+    EXPECT_TRUE(std::equal(reference.begin(), reference.end(), decoded.samples.begin() + kStartUp));
+}
+
+TEST(WavDecode, MpegLayer2DataUnderTag80) {
+    CWavReader reader;
+    ASSERT_TRUE(reader.Open(WavFixture("mpeg_layer2_mono.wav")));
+    EXPECT_EQ(reader.formatTag, 80);
+    EXPECT_EQ(reader.outChannels, 1);
+    EXPECT_EQ(reader.sampleRate, 22050u);
+    ASSERT_TRUE(reader.PrepareRead());
+    const auto decoded = DrainReader(reader);
+    ASSERT_FALSE(decoded.counts.empty());
+    for (int32_t count : decoded.counts) EXPECT_EQ(count, 1152);  // Layer II frames
+}
+
+}  // namespace
+}  // namespace sonalto

@@ -1,0 +1,194 @@
+#include "codecs/wav_writer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "codecs/little_endian.h"
+#include "codecs/wav_reader.h"
+#include "wav_test_support.h"
+
+namespace sonalto {
+namespace {
+
+using test::ReadBytes;
+using test::ScopedFolder;
+using test::WriteBytes;
+
+uint32_t FieldAt(const std::vector<uint8_t>& bytes, std::size_t offset) {
+    return LoadLe32(bytes.data() + offset);
+}
+
+uint16_t HalfAt(const std::vector<uint8_t>& bytes, std::size_t offset) {
+    return LoadLe16(bytes.data() + offset);
+}
+
+class WavWriter : public testing::Test {
+  protected:
+    ScopedFolder dir_;
+    std::string path_ = dir_ / "out.wav";
+};
+
+TEST_F(WavWriter, StereoSixteenBitHeaderAndFrames) {
+    std::vector<int16_t> left(1000), right(1000);
+    for (int i = 0; i < 1000; ++i) {
+        left[i] = static_cast<int16_t>(i * 30 - 15000);
+        right[i] = static_cast<int16_t>(-i * 7);
+    }
+    CWavWriter writer;
+    ASSERT_TRUE(writer.Create(path_, 1, 16, 44100));
+    ASSERT_TRUE(writer.Write16(left.data(), right.data(), 600));
+    ASSERT_TRUE(writer.Write16(left.data() + 600, right.data() + 600, 400));
+    ASSERT_TRUE(writer.Close());
+
+    const std::vector<uint8_t> bytes = ReadBytes(path_);
+    ASSERT_EQ(bytes.size(), 4044u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(FieldAt(bytes, 4), 4036u);
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(FieldAt(bytes, 16), 16u);
+    EXPECT_EQ(HalfAt(bytes, 20), 1);
+    EXPECT_EQ(HalfAt(bytes, 22), 2);
+    EXPECT_EQ(FieldAt(bytes, 24), 44100u);
+    EXPECT_EQ(FieldAt(bytes, 28), 176400u);
+    EXPECT_EQ(HalfAt(bytes, 32), 4);
+    EXPECT_EQ(HalfAt(bytes, 34), 16);
+    EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
+    EXPECT_EQ(FieldAt(bytes, 40), 4000u);
+    EXPECT_EQ(static_cast<int16_t>(HalfAt(bytes, 44)), left[0]);
+    EXPECT_EQ(static_cast<int16_t>(HalfAt(bytes, 46)), right[0]);
+
+    // Our own reader takes the file back sample for sample.
+    CWavReader reader;
+    ASSERT_TRUE(reader.Open(path_));
+    EXPECT_EQ(reader.totalSamples, 1000u);
+    ASSERT_TRUE(reader.PrepareRead());
+    const auto decoded = test::DrainReader(reader);
+    ASSERT_EQ(decoded.samples.size(), 2000u);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(decoded.samples[2 * i], left[i]);
+        ASSERT_EQ(decoded.samples[2 * i + 1], right[i]);
+    }
+}
+
+TEST_F(WavWriter, EmptyMonoEightBitFile) {
+    CWavWriter writer;
+    ASSERT_TRUE(writer.Create(path_, 0, 8, 8000));
+    ASSERT_TRUE(writer.Close());
+    const std::vector<uint8_t> bytes = ReadBytes(path_);
+    ASSERT_EQ(bytes.size(), 44u);
+    EXPECT_EQ(FieldAt(bytes, 4), 36u);
+    EXPECT_EQ(FieldAt(bytes, 40), 0u);
+    EXPECT_EQ(FieldAt(bytes, 28), 8000u);
+    EXPECT_EQ(HalfAt(bytes, 32), 1);
+}
+
+TEST_F(WavWriter, EightBitStereoInterleaves) {
+    const uint8_t left[] = {1, 2, 3};
+    const uint8_t right[] = {250, 251, 252};
+    CWavWriter writer;
+    ASSERT_TRUE(writer.Create(path_, 1, 8, 8000));
+    ASSERT_TRUE(writer.Write8(left, right, 3));
+    ASSERT_TRUE(writer.Close());
+    const std::vector<uint8_t> bytes = ReadBytes(path_);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 44, bytes.end()),
+              (std::vector<uint8_t>{1, 250, 2, 251, 3, 252}));
+}
+
+// Close twice, destruction after Close, destruction while open, and Create over an old file.
+TEST_F(WavWriter, CloseIsIdempotentAndDestructionCloses) {
+    WriteBytes(path_, std::vector<uint8_t>(10000, 0xAB));
+    const int16_t samples[] = {1, 2, 3, 4};
+    {
+        CWavWriter writer;
+        ASSERT_TRUE(writer.Create(path_, 0, 16, 8000));
+        ASSERT_TRUE(writer.Write16(samples, nullptr, 4));
+        ASSERT_TRUE(writer.Close());
+        EXPECT_FALSE(writer.IsOpen());
+        EXPECT_TRUE(writer.Close());
+    }
+    std::vector<uint8_t> bytes = ReadBytes(path_);
+    ASSERT_EQ(bytes.size(), 52u);  // the old 10000 bytes are gone
+    EXPECT_EQ(FieldAt(bytes, 40), 8u);
+
+    {
+        CWavWriter writer;
+        ASSERT_TRUE(writer.Create(path_, 0, 16, 8000));
+        ASSERT_TRUE(writer.Write16(samples, nullptr, 2));
+    }
+    bytes = ReadBytes(path_);
+    ASSERT_EQ(bytes.size(), 48u);
+    EXPECT_EQ(FieldAt(bytes, 4), 40u);
+    EXPECT_EQ(FieldAt(bytes, 40), 4u);
+}
+
+TEST_F(WavWriter, CreateFailsWhereNoFileCanBeMadeOrWritten) {
+    CWavWriter writer;
+    EXPECT_FALSE(writer.Create(dir_ / "no/such/folder/out.wav", 1, 16, 44100));
+    EXPECT_FALSE(writer.IsOpen());
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(writer.Create("/dev/full", 1, 16, 44100));  // the header does not fit
+        EXPECT_FALSE(writer.IsOpen());
+    }
+}
+
+// A chunk that would carry the file past the size limit is refused whole; the header then
+// describes exactly what was written, and Close reports the failure.
+TEST_F(WavWriter, RefusesToGrowPastTheSizeLimit) {
+    const std::vector<int16_t> samples(100, 7);
+    CWavWriter writer(CWavWriter::kHeaderBytes + 200);
+    ASSERT_TRUE(writer.Create(path_, 0, 16, 8000));
+    ASSERT_TRUE(writer.Write16(samples.data(), nullptr, 100));
+    EXPECT_FALSE(writer.Write16(samples.data(), nullptr, 1));
+    EXPECT_FALSE(writer.Write16(samples.data(), nullptr, 0)) << "the writer stays failed";
+    EXPECT_FALSE(writer.Close());
+    const std::vector<uint8_t> bytes = ReadBytes(path_);
+    ASSERT_EQ(bytes.size(), 244u);
+    EXPECT_EQ(FieldAt(bytes, 40), 200u);
+    EXPECT_EQ(FieldAt(bytes, 4), 236u);
+}
+
+TEST(WavWriterLimit, DefaultLimitIsWhatTheRiffSizeCanState) {
+    EXPECT_EQ(CWavWriter::kMaxFileBytes - 8, 0xFFFFFFFFull);
+}
+
+// The file system refuses part of a write (a file size limit): the Write16 whose frames fill the
+// buffer and every call after it say so, Close too, and the header matches the bytes that
+// reached the disk.
+TEST_F(WavWriter, ReportsAShortWrite) {
+    constexpr rlim_t kLimit = CWavWriter::kHeaderBytes + 1000;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{kLimit, kLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+        std::vector<int16_t> left(kMaxChunkSamples, 1), right(kMaxChunkSamples, -1);
+        CWavWriter writer;
+        if (!writer.Create(path_, 1, 16, 8000)) _exit(11);
+        // Enough chunks to fill the buffer more than once.
+        const int chunks = int(2 * CWavWriter::kBufferBytes / (4 * kMaxChunkSamples)) + 1;
+        int failedAt = -1;
+        for (int i = 0; i < chunks && failedAt < 0; ++i) {
+            if (!writer.Write16(left.data(), right.data(), kMaxChunkSamples)) failedAt = i;
+        }
+        if (failedAt < 0) _exit(12);
+        if (writer.Write16(left.data(), right.data(), 1)) _exit(14);
+        if (writer.Close()) _exit(13);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::vector<uint8_t> bytes = ReadBytes(path_);
+    ASSERT_EQ(bytes.size(), kLimit);
+    EXPECT_EQ(FieldAt(bytes, 40), 1000u);
+}
+
+}  // namespace
+}  // namespace sonalto
