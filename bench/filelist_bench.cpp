@@ -76,4 +76,3 @@ BENCHMARK(SortByBitRate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sonalto
-

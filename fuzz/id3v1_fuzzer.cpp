@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "tags/id3v1.h"
 #include "fuzz_checks.h"
+#include "tags/id3v1.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace sonalto;

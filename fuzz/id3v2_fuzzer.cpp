@@ -3,18 +3,18 @@
 #include <cstdint>
 #include <span>
 
+#include "fuzz_checks.h"
 #include "tags/id3v2.h"
 #include "tags/vorbis_comment_tags.h"
-#include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace sonalto;
     const auto tag = ParseId3v2(std::span<const uint8_t>(data, size));
     if (!tag) return 0;
     const TagTexts& texts = tag->texts;
-    for (const std::string* text : {&texts.title, &texts.artist, &texts.album, &texts.year,
-                                    &texts.genre, &texts.comment, &texts.track, &tag->albumArtist,
-                                    &tag->disc}) {
+    for (const std::string* text :
+         {&texts.title, &texts.artist, &texts.album, &texts.year, &texts.genre, &texts.comment,
+          &texts.track, &tag->albumArtist, &tag->disc}) {
         fuzz::RequireValidUtf8(*text);
     }
     if (tag->cover) {

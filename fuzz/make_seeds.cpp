@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tags/tag_info.h"
 #include "filelist/shell_link_builder.h"
 #include "settings/app_settings.h"
+#include "tags/tag_info.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "codecs/ogg_decoder.h"
-#include "tags/vorbis_comment_tags.h"
 #include "fuzz_checks.h"
 #include "fuzz_input_file.h"
+#include "tags/vorbis_comment_tags.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace sonalto;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "codecs/ogg_decoder.h"
-#include "tags/tag_info.h"
 #include "fuzz_checks.h"
+#include "tags/tag_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace sonalto;

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <optional>
 
-#include "codecs/mp3_frame_scan.h"
 #include "base/file_queries.h"
 #include "cli/gather_sources.h"
 #include "cli/json_text.h"
+#include "codecs/mp3_frame_scan.h"
 #include "convert/pcm_source.h"
 #include "filelist/file_list_model.h"
 #include "filelist/folder_search.h"

@@ -1,12 +1,12 @@
 #include "cli/plain_options.h"
 
-#include "tags/genres.h"
-#include "tags/tag_option.h"
 #include "base/ascii_case.h"
 #include "settings/set_stored_value.h"
 #include "settings/setting_rules.h"
 #include "settings/settings_keys.h"
 #include "settings/stored_fields.h"
+#include "tags/genres.h"
+#include "tags/tag_option.h"
 
 namespace sonalto::cli {
 namespace {

@@ -1,21 +1,20 @@
 #include "codecs/mp3_decoder.h"
 
-#include <algorithm>
-#include <cerrno>
-
 #include <lame/lame.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include "tags/id3v2.h"
+#include "base/system_message.h"
 #include "codecs/lame_decode_lock.h"
 #include "codecs/lame_warm_up.h"
 #include "codecs/mp3_frame_scan.h"
-#include "base/system_message.h"
+#include "tags/id3v2.h"
 
 namespace sonalto {
 

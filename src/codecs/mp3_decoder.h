@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "tags/full_tag.h"
 #include "codecs/pcm_chunk.h"
+#include "tags/full_tag.h"
 
 struct hip_global_struct;
 

@@ -1,10 +1,9 @@
 #include "codecs/mp3_encoder.h"
 
-#include <cerrno>
-
 #include <lame/lame.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "codecs/lame_warm_up.h"
 #include "codecs/pcm_chunk.h"

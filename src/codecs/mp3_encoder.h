@@ -15,7 +15,8 @@ typedef struct lame_global_struct lame_global_flags;
 namespace sonalto {
 
 // Writes one constant-bit-rate MP3 file through LAME, with an optional ID3 version 2 tag at its
-// start and an optional ID3 version 1 block appended at Close. Order: Open, setters, Start, Encode..., Close.
+// start and an optional ID3 version 1 block appended at Close. Order: Open, setters, Start,
+// Encode..., Close.
 class CMp3Encoder {
   public:
     CMp3Encoder() = default;

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "codecs/stereo_downmix.h"
-#include "tags/tag_info.h"
 #include "base/system_message.h"
 #include "base/text_encoding.h"
+#include "codecs/stereo_downmix.h"
+#include "tags/tag_info.h"
 
 namespace sonalto {
 
@@ -135,7 +135,8 @@ bool COggDecoder::Read(PcmChunk& chunk) {
                 for (int32_t i = 0; i < frames; ++i) std::memcpy(right + i, pairs + 4 * i + 2, 2);
             }
         }
-        for (size_t v = static_cast<size_t>(frames) * frameValues; v + frameValues <= values; v += frameValues, ++frames) {
+        for (size_t v = static_cast<size_t>(frames) * frameValues; v + frameValues <= values;
+             v += frameValues, ++frames) {
             std::memcpy(frame.data(), interleaved_.data() + v * 2,
                         std::min(frameValues, frame.size()) * 2);
             if (mix_) {

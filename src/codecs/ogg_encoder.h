@@ -56,7 +56,7 @@ class COggEncoder {
 
     std::unique_ptr<Stream> stream_;  // null while closed
     int writeError_ = 0;
-    std::mt19937 serialSource_;       // seeded once per encoder from std::random_device
+    std::mt19937 serialSource_;  // seeded once per encoder from std::random_device
     int32_t sampleRate_ = 0;
     int32_t channels_ = 0;
 };

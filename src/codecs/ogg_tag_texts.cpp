@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/text_encoding.h"
 #include "codecs/ogg_decoder.h"
 #include "tags/vorbis_comment_tags.h"
-#include "base/text_encoding.h"
 
 namespace sonalto {
 

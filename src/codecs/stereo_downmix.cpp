@@ -11,10 +11,9 @@ namespace {
 using namespace speaker;
 
 // The WAV channel order, which a channel mask lists a subset of.
-constexpr uint32_t kWavOrder[] = {kFrontLeft,         kFrontRight,         kFrontCenter,
-                                  kLowFrequency,      kBackLeft,           kBackRight,
-                                  kFrontLeftOfCenter, kFrontRightOfCenter, kBackCenter,
-                                  kSideLeft,          kSideRight};
+constexpr uint32_t kWavOrder[] = {kFrontLeft,  kFrontRight, kFrontCenter,       kLowFrequency,
+                                  kBackLeft,   kBackRight,  kFrontLeftOfCenter, kFrontRightOfCenter,
+                                  kBackCenter, kSideLeft,   kSideRight};
 
 const float kMinus3dB = static_cast<float>(std::sqrt(0.5));
 
@@ -31,7 +30,7 @@ std::vector<uint32_t> WavSpeakers(uint32_t channelMask, int channels) {
     }
     for (int channel = 0; channel < channels; ++channel) {
         speakers.push_back(channel < static_cast<int>(std::size(kWavOrder)) ? kWavOrder[channel]
-                                                                             : 0);
+                                                                            : 0);
     }
     return speakers;
 }
@@ -51,7 +50,7 @@ std::vector<uint32_t> VorbisSpeakers(int channels) {
         case 6:
             return {kFrontLeft, kFrontCenter, kFrontRight, kBackLeft, kBackRight, kLowFrequency};
         case 7:
-            return {kFrontLeft, kFrontCenter, kFrontRight, kSideLeft,
+            return {kFrontLeft, kFrontCenter, kFrontRight,  kSideLeft,
                     kSideRight, kBackCenter,  kLowFrequency};
         case 8:
             return {kFrontLeft, kFrontCenter, kFrontRight, kSideLeft,

@@ -4,18 +4,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
+#include "base/system_message.h"
 #include "codecs/adpcm.h"
 #include "codecs/gsm_block.h"
 #include "codecs/little_endian.h"
 #include "codecs/mp3_decoder.h"
 #include "codecs/stereo_downmix.h"
-#include "base/system_message.h"
 
 namespace sonalto {
 namespace {
@@ -279,8 +279,8 @@ bool CWavReader::ReadExtensibleFormat(uint32_t chunkSize) {
     channelMask = LoadLe32(extension.data() + 4);
     const uint8_t* guid = extension.data() + 8;
     const uint16_t subformat = LoadLe16(guid);
-    const bool knownTag = subformat == kTagPcm || subformat == kTagFloat ||
-                          subformat == kTagALaw || subformat == kTagMuLaw;
+    const bool knownTag = subformat == kTagPcm || subformat == kTagFloat || subformat == kTagALaw ||
+                          subformat == kTagMuLaw;
     if (!knownTag || std::memcmp(guid + 2, kGuidTail.data(), kGuidTail.size()) != 0) {
         Refuse("extensible subformat " + GuidText(guid));
         return false;

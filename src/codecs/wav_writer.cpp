@@ -119,8 +119,7 @@ bool CWavWriter::WriteFrames(const Sample* left, const Sample* right, int32_t co
     const bool sameLayout = sizeof(Sample) == 1 || std::endian::native == std::endian::little;
     for (std::size_t done = 0; done < frames;) {
         if (buffer_.size() - buffered_ < frameBytes && !Flush()) return false;
-        const std::size_t pass =
-            std::min((buffer_.size() - buffered_) / frameBytes, frames - done);
+        const std::size_t pass = std::min((buffer_.size() - buffered_) / frameBytes, frames - done);
         uint8_t* out = buffer_.data() + buffered_;
         if (channels_ == 1 && sameLayout) {
             std::memcpy(out, left + done, pass * sizeof(Sample));
@@ -128,8 +127,9 @@ bool CWavWriter::WriteFrames(const Sample* left, const Sample* right, int32_t co
             // 16-bit stereo in machine order: one 32-bit store per frame, which the compiler
             // turns into wide interleaving steps.
             for (std::size_t i = done; i < done + pass; ++i, out += frameBytes) {
-                const uint32_t frame = static_cast<uint16_t>(left[i]) |
-                                       (static_cast<uint32_t>(static_cast<uint16_t>(right[i])) << 16);
+                const uint32_t frame =
+                    static_cast<uint16_t>(left[i]) |
+                    (static_cast<uint32_t>(static_cast<uint16_t>(right[i])) << 16);
                 std::memcpy(out, &frame, sizeof(frame));
             }
         } else {

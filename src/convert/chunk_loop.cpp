@@ -74,8 +74,7 @@ uint64_t Scale(void* left, void* right, int32_t count, const AudioFormat& format
 std::string PlayingTime(uint64_t samples, int32_t sampleRate) {
     const uint64_t seconds = sampleRate > 0 ? samples / static_cast<uint64_t>(sampleRate) : 0;
     char text[32];
-    std::snprintf(text, sizeof text, "%02llu:%02llu",
-                  static_cast<unsigned long long>(seconds / 60),
+    std::snprintf(text, sizeof text, "%02llu:%02llu", static_cast<unsigned long long>(seconds / 60),
                   static_cast<unsigned long long>(seconds % 60));
     return text;
 }

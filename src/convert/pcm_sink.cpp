@@ -1,12 +1,12 @@
 #include "convert/pcm_sink.h"
 
-#include "tags/id3v2.h"
+#include "base/format_code.h"
+#include "base/system_message.h"
 #include "codecs/mp3_encoder.h"
 #include "codecs/ogg_encoder.h"
 #include "codecs/wav_writer.h"
-#include "base/format_code.h"
-#include "base/system_message.h"
 #include "convert/target_format.h"
+#include "tags/id3v2.h"
 
 namespace sonalto {
 
@@ -35,9 +35,7 @@ class WavSink : public PcmSink {
         failure = WriteFailure();
         return false;
     }
-    std::string WriteFailure() const override {
-        return WriteFailureReason(writer_.writeError());
-    }
+    std::string WriteFailure() const override { return WriteFailureReason(writer_.writeError()); }
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
         if (format_.bitsPerSample == 8) {
@@ -82,9 +80,7 @@ class OggSink : public PcmSink {
         failure = WriteFailure();
         return false;
     }
-    std::string WriteFailure() const override {
-        return WriteFailureReason(encoder_.writeError());
-    }
+    std::string WriteFailure() const override { return WriteFailureReason(encoder_.writeError()); }
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
         return encoder_.Encode(static_cast<const int16_t*>(left),
@@ -110,8 +106,8 @@ class Mp3Sink : public PcmSink {
             failure = WriteFailure();
             return false;
         }
-        if (const auto tag = Mp3TargetFullTag(settings.ID3TagOpt, settings.ID3Tag, source.path,
-                                              source.tags)) {
+        if (const auto tag =
+                Mp3TargetFullTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
             if (!encoder_.WriteId3v2Tag(BuildId3v2(*tag))) {
                 failure = WriteFailure();
                 return false;
@@ -138,9 +134,7 @@ class Mp3Sink : public PcmSink {
                   std::to_string(target.outputRate) + " Hz";
         return false;
     }
-    std::string WriteFailure() const override {
-        return WriteFailureReason(encoder_.writeError());
-    }
+    std::string WriteFailure() const override { return WriteFailureReason(encoder_.writeError()); }
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
         return encoder_.Encode(static_cast<const int16_t*>(left),

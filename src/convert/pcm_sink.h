@@ -5,10 +5,9 @@
 #include <string>
 
 #include "base/format_code.h"
-
 #include "codecs/pcm_chunk.h"
-#include "tags/target_tags.h"
 #include "settings/app_settings.h"
+#include "tags/target_tags.h"
 
 namespace sonalto {
 
@@ -29,10 +28,10 @@ class PcmSink {
 
 // What a sink needs to know about the source it is made from.
 struct SinkSource {
-    AudioFormat pcm;     // what the source delivers
+    AudioFormat pcm;      // what the source delivers
     FormatCode format{};  // of the source
-    std::string path;    // for a title taken from the file name
-    SourceTags tags;     // what the source carries
+    std::string path;     // for a title taken from the file name
+    SourceTags tags;      // what the source carries
 };
 
 // Creates the file at `path` and sets up the target format `targetFormat` (FORMAT_*) from the

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/format_code.h"
 #include "codecs/mp3_decoder.h"
 #include "codecs/ogg_decoder.h"
 #include "codecs/wav_reader.h"
-#include "base/format_code.h"
 
 namespace sonalto {
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "base/format_code.h"
-
 #include "codecs/pcm_chunk.h"
 #include "tags/target_tags.h"
 

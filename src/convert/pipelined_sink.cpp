@@ -49,9 +49,8 @@ void PipelinedSink::WriteQueued() {
         Slot& slot = slots_[first_];
         hold.unlock();
 
-        const bool written = sink_->Write(slot.left.data(),
-                                          format_.channels == 2 ? slot.right.data() : nullptr,
-                                          slot.count);
+        const bool written = sink_->Write(
+            slot.left.data(), format_.channels == 2 ? slot.right.data() : nullptr, slot.count);
         hold.lock();
         first_ = (first_ + 1) % kSlots;
         const bool wake = --queued_ == kHalf || !written;

@@ -54,11 +54,11 @@ class PipelinedSink final : public PcmSink {
     std::mutex lock_;
     std::condition_variable chunksReady_;  // for the thread: half the queue filled, or closing
     std::condition_variable spaceFree_;    // for Write: half the queue free, or failed
-    std::size_t first_ = 0;   // the oldest queued slot
-    std::size_t queued_ = 0;  // slots filled and not yet written
-    bool closing_ = false;    // no more chunks come
-    bool discard_ = false;    // stop without writing what is queued
-    bool failed_ = false;     // the wrapped sink refused a write
+    std::size_t first_ = 0;                // the oldest queued slot
+    std::size_t queued_ = 0;               // slots filled and not yet written
+    bool closing_ = false;                 // no more chunks come
+    bool discard_ = false;                 // stop without writing what is queued
+    bool failed_ = false;                  // the wrapped sink refused a write
     std::thread thread_;
 };
 

@@ -71,7 +71,7 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         return false;
     }
     // Only a target that keeps the source's tag reads it: an MP3 file's cover can be large.
-    const int32_t tagOption = targetFormat == FORMAT_OGG  ? settings.OGGID3TagOpt
+    const int32_t tagOption = targetFormat == FORMAT_OGG   ? settings.OGGID3TagOpt
                               : targetFormat == FORMAT_MP3 ? settings.ID3TagOpt
                                                            : TAG_NONE;
     const SinkSource about{source->Format(), sourceFormat, sourcePath,

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "codecs/pcm_chunk.h"
 #include "base/format_code.h"
+#include "codecs/pcm_chunk.h"
 #include "convert/file_monitor.h"
 #include "settings/app_settings.h"
 

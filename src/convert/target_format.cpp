@@ -1,7 +1,7 @@
 #include "convert/target_format.h"
 
-#include "codecs/vorbis_bit_rates.h"
 #include "base/format_code.h"
+#include "codecs/vorbis_bit_rates.h"
 
 namespace sonalto {
 
@@ -33,7 +33,8 @@ OggTarget ChooseOggTarget(const AppSettings& settings, const AudioFormat& source
         }
         return target;
     }
-    return {{settings.OGGChannels == 1 ? 1 : 2, settings.OGGSampleRate, 16}, settings.OGGBitRate,
+    return {{settings.OGGChannels == 1 ? 1 : 2, settings.OGGSampleRate, 16},
+            settings.OGGBitRate,
             std::nullopt};
 }
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "codecs/pcm_chunk.h"
 #include "base/format_code.h"
+#include "codecs/pcm_chunk.h"
 #include "settings/app_settings.h"
 
 namespace sonalto {

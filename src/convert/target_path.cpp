@@ -1,8 +1,8 @@
 #include "convert/target_path.h"
 
-#include <cerrno>
-
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "base/file_queries.h"
 #include "base/system_message.h"

@@ -15,7 +15,7 @@ struct FileEntry {
     int32_t bitRate = 0;      // kbit/s
     uint32_t totalSamples = 0;
     FormatCode format{};
-    std::string targetPath;   // target of the last successful conversion, else empty
+    std::string targetPath;  // target of the last successful conversion, else empty
     // Why the last conversion failed, or what to look at after a success (the warnings, one a
     // line); empty otherwise.
     std::string reason;

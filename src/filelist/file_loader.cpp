@@ -1,8 +1,8 @@
 #include "filelist/file_loader.h"
 
+#include "base/product_addresses.h"
 #include "filelist/folder_search.h"
 #include "filelist/list_paths.h"
-#include "base/product_addresses.h"
 
 namespace sonalto {
 namespace {

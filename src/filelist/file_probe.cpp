@@ -1,6 +1,5 @@
 #include "filelist/file_probe.h"
 
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "settings/option_codes.h"
 #include "tags/tag_info.h"
 #include "tags/tag_option.h"
-#include "settings/option_codes.h"
 
 namespace sonalto {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "tags/tag_info.h"
 #include "settings/app_settings.h"
+#include "tags/tag_info.h"
 
 namespace sonalto {
 

@@ -4,10 +4,10 @@
 #include <type_traits>
 #include <variant>
 
-#include "tags/genres.h"
 #include "base/ascii_case.h"
 #include "settings/settings_keys.h"
 #include "settings/stored_fields.h"
+#include "tags/genres.h"
 
 namespace sonalto {
 namespace {
@@ -36,14 +36,15 @@ SettingRule Switch(std::string name, std::string meaning) {
 
 SettingRule Choice(std::string name, std::vector<int32_t> choices, std::string unit,
                    std::string meaning, std::vector<std::string> names = {}) {
-    return SettingRule{std::move(name), ValueKind::Choice, std::move(choices), std::move(names),
-                       0, 0, std::move(unit), std::move(meaning)};
+    return SettingRule{
+        std::move(name), ValueKind::Choice, std::move(choices), std::move(names), 0, 0,
+        std::move(unit), std::move(meaning)};
 }
 
 SettingRule Range(std::string name, int32_t low, int32_t high, std::string unit,
                   std::string meaning) {
-    return SettingRule{std::move(name), ValueKind::Range, {}, {}, low, high, std::move(unit),
-                       std::move(meaning)};
+    return SettingRule{std::move(name), ValueKind::Range,  {}, {}, low, high,
+                       std::move(unit), std::move(meaning)};
 }
 
 SettingRule Folder(std::string name, std::string meaning) {
@@ -51,7 +52,7 @@ SettingRule Folder(std::string name, std::string meaning) {
 }
 
 SettingRule TagText(std::string name, int32_t bytes, std::string meaning) {
-    return SettingRule{std::move(name), ValueKind::TagText, {}, {}, 0, bytes, {},
+    return SettingRule{std::move(name),   ValueKind::TagText, {}, {}, 0, bytes, {},
                        std::move(meaning)};
 }
 
@@ -83,16 +84,16 @@ std::vector<SettingRule> MakeRules() {
     std::vector<SettingRule> rules;
     rules.push_back(Folder(keys::kFolder, "folder the window's add-folder command opens"));
     rules.push_back(Choice(keys::kDestOutputFolderOpt,
-                           {OUTPUT_BESIDE_SOURCE, OUTPUT_SPECIFIED_FOLDER}, {},
-                           "where targets go", {"beside the source", "DestSpecifiedFolder"}));
+                           {OUTPUT_BESIDE_SOURCE, OUTPUT_SPECIFIED_FOLDER}, {}, "where targets go",
+                           {"beside the source", "DestSpecifiedFolder"}));
     rules.push_back(Folder(keys::kDestSpecifiedFolder, "output folder (with 399)"));
     rules.push_back(
         Switch(keys::kCreateDirs, "with 399: recreate the source's whole folder path in it"));
     rules.push_back(
         Switch(keys::kBrowseOutputFolder, "the window shows the first target when done"));
     rules.push_back(Choice(keys::kTargetExistsOpt,
-                           {TARGET_EXISTS_RENAME, TARGET_EXISTS_OVERWRITE, TARGET_EXISTS_SKIP},
-                           {}, "when a target exists", {"rename", "overwrite", "skip"}));
+                           {TARGET_EXISTS_RENAME, TARGET_EXISTS_OVERWRITE, TARGET_EXISTS_SKIP}, {},
+                           "when a target exists", {"rename", "overwrite", "skip"}));
     rules.push_back(Switch(keys::kConvertAllPairs, "also convert WAV<->MP3, WAV->WAV, MP3->MP3"));
     rules.push_back(Range(keys::kConvertJobs, 0, AppSettings::kMaxConvertJobs, "files",
                           "files the window converts at once (0: one per core)"));
@@ -185,8 +186,7 @@ std::optional<std::string> RuleRefusal(const SettingRule& rule, int32_t value) {
     std::string refusal = "expected " + AllowedValuesText(rule);
     if (!rule.unit.empty()) refusal += " (" + rule.unit + ")";
     // The window shows OGG bit rates in kbit/s; the store keeps bit/s.
-    if (rule.unit == "bit/s" && value > 0 && value <= 480 &&
-        !RuleRefusal(rule, value * 1000)) {
+    if (rule.unit == "bit/s" && value > 0 && value <= 480 && !RuleRefusal(rule, value * 1000)) {
         refusal += "; " + std::to_string(value) + " kbit/s is " + std::to_string(value * 1000);
     }
     return refusal;

@@ -29,13 +29,13 @@ std::optional<std::string> ValueProblem(const StoredField& field, const QVariant
                 }
             } else if constexpr (std::is_same_v<Field, std::string>) {
                 if (!StoredText(value)) {
-                    problem = "expected text of at most " +
-                              std::to_string(kMaxStoredTextChars) + " characters";
+                    problem = "expected text of at most " + std::to_string(kMaxStoredTextChars) +
+                              " characters";
                 }
             } else {
                 if (!StoredTag(value)) {
-                    problem = "expected a tag record of exactly " +
-                              std::to_string(kTagInfoSize) + " bytes";
+                    problem = "expected a tag record of exactly " + std::to_string(kTagInfoSize) +
+                              " bytes";
                 }
             }
         },

@@ -11,7 +11,7 @@ namespace sonalto {
 
 // A picture as an ID3v2 APIC frame and a FLAC picture block hold it.
 struct TagPicture {
-    static constexpr uint32_t kFrontCover = 3;  // the picture type both formats share
+    static constexpr uint32_t kFrontCover = 3;   // the picture type both formats share
     static constexpr uint32_t kLastType = 0x14;  // publisher logo; later numbers are undefined
 
     std::string mimeType;     // "image/jpeg", "image/png"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "tags/genres.h"
 #include "base/text_encoding.h"
+#include "tags/genres.h"
 
 namespace sonalto {
 namespace {

@@ -13,15 +13,15 @@ namespace sonalto {
 // it byte for byte), so the layout below never changes. Texts are UTF-8, zero-terminated,
 // at most their field size less one byte, never cut inside a UTF-8 sequence.
 struct TagInfo {
-    int32_t useFileNameAsTitle = 1;     // offset 0: take the title from the source's file name
-    std::array<char, 32> title{};       // offset 4
-    std::array<char, 32> artist{};      // offset 36
-    std::array<char, 32> album{};       // offset 68
-    std::array<char, 8> year{};         // offset 100
-    int32_t genre = 255;                // offset 108: 0..147, 255 = no genre
-    std::array<char, 32> comment{};     // offset 112
-    int32_t hasTrack = 0;               // offset 144
-    int32_t track = 0;                  // offset 148
+    int32_t useFileNameAsTitle = 1;  // offset 0: take the title from the source's file name
+    std::array<char, 32> title{};    // offset 4
+    std::array<char, 32> artist{};   // offset 36
+    std::array<char, 32> album{};    // offset 68
+    std::array<char, 8> year{};      // offset 100
+    int32_t genre = 255;             // offset 108: 0..147, 255 = no genre
+    std::array<char, 32> comment{};  // offset 112
+    int32_t hasTrack = 0;            // offset 144
+    int32_t track = 0;               // offset 148
 };
 
 inline constexpr std::size_t kTagInfoSize = 152;

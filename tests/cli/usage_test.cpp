@@ -77,8 +77,8 @@ TEST(CliUsage, ErrorsExitTwoAndNameTheArgument) {
 // A short option takes its value attached too, as in "-j1" and "-b64".
 TEST(CliUsage, ShortOptionValueMayBeAttached) {
     ScopedFolder home;
-    const CliResult result = RunCli({"convert", "-q", "-j1", "-b64", "--all-pairs", "--to", "mp3", "--out",
-                                     home.path(), Fixture("tone.wav").string()},
+    const CliResult result = RunCli({"convert", "-q", "-j1", "-b64", "--all-pairs", "--to", "mp3",
+                                     "--out", home.path(), Fixture("tone.wav").string()},
                                     home.path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const CliResult info = RunCli({"info", home.path() + "/tone.mp3"}, home.path());

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "tags/id3v1.h"
 #include "codecs/pcm_chunk.h"
 #include "encoder_test_support.h"
+#include "tags/id3v1.h"
 
 namespace sonalto {
 namespace {

@@ -17,7 +17,6 @@ namespace {
 using test::RunCommand;
 using test::ShellQuote;
 
-
 // Encodes the planar signal in chunks the size the OGG decoder delivers, ends the stream and
 // closes; true when every step succeeded.
 bool EncodeFile(const std::string& path, int32_t rate, int32_t channels, int32_t bitRate,
@@ -128,12 +127,12 @@ TEST(OggEncoderComments, CarriesExactlyTheNonEmptyTextsInUtf8) {
     test::ScopedFolder dir;
     const std::string path = dir / "tags.ogg";
     const TagTexts texts{"Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC",
-                      "",
-                      "Album = one",
-                      "1999",
-                      "Rock",
-                      "bad \xE9 byte",
-                      "03/12"};
+                         "",
+                         "Album = one",
+                         "1999",
+                         "Rock",
+                         "bad \xE9 byte",
+                         "03/12"};
     const std::vector<int16_t> none;
     ASSERT_TRUE(EncodeFile(path, 44100, 2, 128000, none, &none, texts));
     EXPECT_EQ(CommentsOf(path),

@@ -4,8 +4,8 @@
 
 #include "codecs/ogg_decoder.h"
 #include "codecs/ogg_encoder.h"
-#include "tags/target_tags.h"
 #include "encoder_test_support.h"
+#include "tags/target_tags.h"
 
 namespace sonalto {
 namespace {
@@ -47,8 +47,7 @@ TEST(GetTagTexts, SourceCommentsReachAnOggTargetAndAnMp3Block) {
     ASSERT_TRUE(source.Open(FixturePath("mixed-case-comments.ogg")));
     const VorbisComments sourceComments = source.AllComments();
     ASSERT_GE(sourceComments.size(), 6u);
-    const auto comments =
-        OggTargetComments(TAG_FROM_SOURCE, TagInfo{}, "/m/x.ogg", sourceComments);
+    const auto comments = OggTargetComments(TAG_FROM_SOURCE, TagInfo{}, "/m/x.ogg", sourceComments);
     ASSERT_TRUE(comments.has_value());
 
     test::ScopedFolder dir;

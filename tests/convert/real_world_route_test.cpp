@@ -29,7 +29,7 @@ TEST(RealWorldRoutes, EachSourceConvertsToEachTargetAtItsLength) {
         const char* file;
         double seconds;
     } sources[] = {
-        {"ext_pcm24.wav", 0.1},      {"ext_pcm32.wav", 0.1},        {"ext_float32.wav", 0.1},
+        {"ext_pcm24.wav", 0.1},      {"ext_pcm32.wav", 0.1},       {"ext_float32.wav", 0.1},
         {"ext_alaw_96000.wav", 0.1}, {"ext_mulaw_96000.wav", 0.1}, {"rate_96000.wav", 0.1},
         {"surround51.wav", 0.1},     {"surround51.ogg", 0.1},
     };
@@ -40,23 +40,24 @@ TEST(RealWorldRoutes, EachSourceConvertsToEachTargetAtItsLength) {
     AppSettings settings;  // automatic set-up for every target
     settings.ConvertAllPairs = 1;
     for (const auto& source : sources) {
-      for (const int32_t downmix : {0, 1}) {
-        settings.DownmixSurround = downmix;
-        for (const auto& target : targets) {
-            SCOPED_TRACE(std::string(source.file) + " -> " + target.extension +
-                         (downmix ? ", mixed" : ""));
-            ScopedFolder out;
-            const std::string path = out / (std::string("t") + target.extension);
-            RecordingMonitor monitor;
-            ASSERT_TRUE(ConvertFile(FormatOfName(source.file), target.format, settings,
-                                    RealWorld(source.file), path, monitor))
-                << (monitor.failures.empty() ? "" : monitor.failures[0]);
-            const test::Probe probe = ProbeFile(path);
-            EXPECT_EQ(probe.channels, 2);
-            // MP3 frames and the encoder's delay round the length up by up to a few frames.
-            EXPECT_NEAR(probe.duration, source.seconds, target.format == FORMAT_MP3 ? 0.08 : 0.002);
+        for (const int32_t downmix : {0, 1}) {
+            settings.DownmixSurround = downmix;
+            for (const auto& target : targets) {
+                SCOPED_TRACE(std::string(source.file) + " -> " + target.extension +
+                             (downmix ? ", mixed" : ""));
+                ScopedFolder out;
+                const std::string path = out / (std::string("t") + target.extension);
+                RecordingMonitor monitor;
+                ASSERT_TRUE(ConvertFile(FormatOfName(source.file), target.format, settings,
+                                        RealWorld(source.file), path, monitor))
+                    << (monitor.failures.empty() ? "" : monitor.failures[0]);
+                const test::Probe probe = ProbeFile(path);
+                EXPECT_EQ(probe.channels, 2);
+                // MP3 frames and the encoder's delay round the length up by up to a few frames.
+                EXPECT_NEAR(probe.duration, source.seconds,
+                            target.format == FORMAT_MP3 ? 0.08 : 0.002);
+            }
         }
-      }
     }
 }
 
@@ -79,8 +80,8 @@ TEST(RealWorldRoutes, ASourceCutShortConvertsWithAWarning) {
         ScopedFolder out;
         AppSettings settings;
         RecordingMonitor monitor;
-        EXPECT_TRUE(ConvertFile(c.format, FORMAT_OGG, settings, RealWorld(c.file), out / "t.ogg",
-                                monitor));
+        EXPECT_TRUE(
+            ConvertFile(c.format, FORMAT_OGG, settings, RealWorld(c.file), out / "t.ogg", monitor));
         EXPECT_EQ(monitor.warnings, c.warnings);
         EXPECT_EQ(monitor.failures, std::vector<std::string>{});
     }
@@ -91,9 +92,9 @@ TEST(RealWorldRoutes, ASourceCutShortConvertsWithAWarning) {
     settings.DestSpecifiedFolder = out.path();
     test::RecordingObserver observer;
     CancelFlag cancel;
-    const std::vector<FileResult> results = RunBatch(
-        settings, {BatchFile{0, RealWorld("cut_wav.wav"), FORMAT_WAV, 0, {}}}, FORMAT_OGG, observer,
-        cancel);
+    const std::vector<FileResult> results =
+        RunBatch(settings, {BatchFile{0, RealWorld("cut_wav.wav"), FORMAT_WAV, 0, {}}}, FORMAT_OGG,
+                 observer, cancel);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].outcome, FileOutcome::Converted);
     EXPECT_EQ(results[0].warnings, std::vector<std::string>{"source ends at 00:01 of 00:02"});

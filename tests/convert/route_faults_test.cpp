@@ -130,8 +130,8 @@ TEST(RouteFaults, AnEncoderThatRefusesItsFormatSaysWhat) {
     RecordingMonitor monitor;
     EXPECT_EQ(ConvertOggToOgg(settings, Fixture("stereo_44100.ogg"), out / "t.ogg", monitor), 0);
     EXPECT_TRUE(ListFiles(out.path()).empty());
-    EXPECT_EQ(monitor.failures, std::vector<std::string>{
-                                    "the OGG encoder refused 8000 Hz, 2 channels, 320 kbit/s"});
+    EXPECT_EQ(monitor.failures,
+              std::vector<std::string>{"the OGG encoder refused 8000 Hz, 2 channels, 320 kbit/s"});
 }
 
 class BatchFaults : public ::testing::Test {

@@ -152,15 +152,21 @@ TEST(RouteTags, Id3v1BlockOfMp3Targets) {
     EXPECT_EQ(uint8_t(fromOgg[127]), 17);  // Rock
 
     // Every pair: an MP3 source's block is carried as it is; a WAV source carries nothing.
-    ASSERT_EQ(ConvertFile(FORMAT_MP3, FORMAT_MP3, settings, Fixture("id3v1_44100.mp3"), out / "mp3.mp3", monitor), 1);
+    ASSERT_EQ(ConvertFile(FORMAT_MP3, FORMAT_MP3, settings, Fixture("id3v1_44100.mp3"),
+                          out / "mp3.mp3", monitor),
+              1);
     EXPECT_EQ(Id3v1Of(out / "mp3.mp3"), Id3v1Of(Fixture("id3v1_44100.mp3")));
-    ASSERT_EQ(ConvertFile(FORMAT_WAV, FORMAT_MP3, settings, Fixture("mono_22050.wav"), out / "wav.mp3", monitor), 1);
+    ASSERT_EQ(ConvertFile(FORMAT_WAV, FORMAT_MP3, settings, Fixture("mono_22050.wav"),
+                          out / "wav.mp3", monitor),
+              1);
     EXPECT_EQ(Id3v1Of(out / "wav.mp3"), "");
 
     // The fixed tag, titled from the source's file name.
     settings.ID3TagOpt = 0;
     settings.ID3Tag.useFileNameAsTitle = 1;
-    ASSERT_EQ(ConvertFile(FORMAT_WAV, FORMAT_MP3, settings, Fixture("mono_22050.wav"), out / "fixed.mp3", monitor), 1);
+    ASSERT_EQ(ConvertFile(FORMAT_WAV, FORMAT_MP3, settings, Fixture("mono_22050.wav"),
+                          out / "fixed.mp3", monitor),
+              1);
     EXPECT_EQ(Field(Id3v1Of(out / "fixed.mp3"), 3, 30), "mono_22050");
 
     settings.ID3TagOpt = 2;
@@ -181,9 +187,8 @@ TEST(RouteTags, Id3v2TagsOfMp3SourcesReachOggWhole) {
         std::vector<std::string> comments;  // sorted
     } cases[] = {
         {"id3v23-latin-only.mp3",
-         {"ALBUM=Album", "ARTIST=Zo\xC3\xAB", "COMMENT=Latin comment", "DATE=2004",
-          "GENRE=Chanson", "TITLE=Caf\xC3\xA9 au lait, a title longer than thirty bytes",
-          "TRACKNUMBER=5/9"}},
+         {"ALBUM=Album", "ARTIST=Zo\xC3\xAB", "COMMENT=Latin comment", "DATE=2004", "GENRE=Chanson",
+          "TITLE=Caf\xC3\xA9 au lait, a title longer than thirty bytes", "TRACKNUMBER=5/9"}},
         {"id3v24-cyrillic.mp3",
          {"ALBUM=Альбом", "ALBUMARTIST=Різні виконавці", "ARTIST=Гурт", "COMMENT=Коментар",
           "DATE=2019", "DISCNUMBER=1/2", "GENRE=Фолк",
@@ -244,8 +249,10 @@ TEST(RouteTags, Mp3TargetsGetAnId3v24TagAtTheStart) {
                          "ID3v2.4", "TIT2=Picture title", "TPE2=Various", "TPOS=2/3"}));
     EXPECT_EQ(ReadFile(fromOgg).substr(0, 4), "ID3\x04");
     EXPECT_EQ(Field(Id3v1Of(fromOgg), 3, 30), "Picture title");
-    const auto title = RunCommand("ffprobe -v error -show_entries format_tags=title,album_artist "
-                                  "-of default=noprint_wrappers=1 " + ShellQuote(fromOgg));
+    const auto title = RunCommand(
+        "ffprobe -v error -show_entries format_tags=title,album_artist "
+        "-of default=noprint_wrappers=1 " +
+        ShellQuote(fromOgg));
     EXPECT_EQ(title.out, "TAG:title=Picture title\nTAG:album_artist=Various\n");
     // ffmpeg decodes the same audio as from a target without tags.
     settings.ID3TagOpt = 2;
@@ -326,14 +333,13 @@ TEST(RouteTags, TaggedSourcesConvertToEachTargetAtTheirLength) {
             SCOPED_TRACE(std::string(source) + " -> " + target.extension);
             const std::string path = out / (std::string(source) + target.extension);
             RecordingMonitor monitor;
-            ASSERT_TRUE(ConvertFile(format, target.format, settings, TagFixture(source), path,
-                                    monitor));
+            ASSERT_TRUE(
+                ConvertFile(format, target.format, settings, TagFixture(source), path, monitor));
             // Mono, 16 bits, at the source's 8000 Hz. ffmpeg does not trim the last Vorbis
             // packet of so short a stream, so OGG targets are counted by the reference decoder.
-            const std::string pcm =
-                target.format == FORMAT_OGG
-                    ? RunCommand("oggdec -Q -R -o - " + ShellQuote(path)).out
-                    : DecodedByFfmpeg(path);
+            const std::string pcm = target.format == FORMAT_OGG
+                                        ? RunCommand("oggdec -Q -R -o - " + ShellQuote(path)).out
+                                        : DecodedByFfmpeg(path);
             const double decoded = pcm.size() / 2.0 / 8000.0;
             if (target.format == FORMAT_MP3) {
                 EXPECT_GE(decoded, seconds);

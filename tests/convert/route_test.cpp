@@ -181,12 +181,12 @@ const ProbedCase kProbedCases[] = {
      },
      ".wav", 48000, 2, 48000 * 32, 4.0 / 48000},
     // Pairs converted only with ConvertAllPairs on.
-    {"wav_to_wav_8bit_auto", RouteOf(FORMAT_WAV, FORMAT_WAV), "stereo_8bit_8000.wav", 0.25, nullptr, ".wav", 8000,
-     2, 8000 * 16, 0.0},
-    {"mp3_to_wav_auto", RouteOf(FORMAT_MP3, FORMAT_WAV), "stereo_22050.mp3", 0.574625, nullptr, ".wav", 22050, 2,
-     22050 * 32, kMp3Frame / 22050},
-    {"wav_to_mp3_auto", RouteOf(FORMAT_WAV, FORMAT_MP3), "mono_22050.wav", 0.5, nullptr, ".mp3", 22050, 1, 32000,
-     kMp3Slack / 22050},
+    {"wav_to_wav_8bit_auto", RouteOf(FORMAT_WAV, FORMAT_WAV), "stereo_8bit_8000.wav", 0.25, nullptr,
+     ".wav", 8000, 2, 8000 * 16, 0.0},
+    {"mp3_to_wav_auto", RouteOf(FORMAT_MP3, FORMAT_WAV), "stereo_22050.mp3", 0.574625, nullptr,
+     ".wav", 22050, 2, 22050 * 32, kMp3Frame / 22050},
+    {"wav_to_mp3_auto", RouteOf(FORMAT_WAV, FORMAT_MP3), "mono_22050.wav", 0.5, nullptr, ".mp3",
+     22050, 1, 32000, kMp3Slack / 22050},
     {"mp3_to_mp3_configured", RouteOf(FORMAT_MP3, FORMAT_MP3), "id3v1_44100.mp3", 0.556562,
      [](AppSettings& s) {
          s.AutoDestMP3EncodingParam = 0;

@@ -98,8 +98,8 @@ TEST(Surround, FrontPairOrMixMatchFfmpeg) {
         settings.ConvertAllPairs = 1;
         settings.DownmixSurround = c.downmix;
         RecordingMonitor monitor;
-        ASSERT_TRUE(ConvertFile(c.format, FORMAT_WAV, settings, RealWorld(c.file), out / "t.wav",
-                                monitor));
+        ASSERT_TRUE(
+            ConvertFile(c.format, FORMAT_WAV, settings, RealWorld(c.file), out / "t.wav", monitor));
         const test::WavFile wav = test::ReadWav(out / "t.wav");
         ASSERT_EQ(wav.channels, 2);
         const std::vector<int16_t> ours = test::Samples16(wav.data);

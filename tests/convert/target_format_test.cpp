@@ -1,9 +1,8 @@
 #include "convert/target_format.h"
 
-#include "codecs/vorbis_bit_rates.h"
-
 #include <gtest/gtest.h>
 
+#include "codecs/vorbis_bit_rates.h"
 #include "filelist/file_entry.h"
 
 namespace sonalto {

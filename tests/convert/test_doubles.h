@@ -21,7 +21,6 @@
 
 namespace sonalto::test {
 
-
 // Records the progress a conversion reports; cancels once it has been told of a given number of
 // chunks.
 class RecordingMonitor : public FileMonitor {

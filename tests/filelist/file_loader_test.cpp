@@ -93,8 +93,8 @@ TEST(LoadFiles, ACancelDuringTheLastFileIsNotACancel) {
     test::ScopedFolder folder;
     FileListModel list(test::FakeProbe);
     RecordingLoad progress(list, 1);
-    const LoadResult result =
-        FileLoader(list, progress, progress.cancel).LoadFiles({folder.Write("only.wav", kFakeAudio)});
+    const LoadResult result = FileLoader(list, progress, progress.cancel)
+                                  .LoadFiles({folder.Write("only.wav", kFakeAudio)});
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(list.rowCount(), 1);
 }
@@ -167,8 +167,8 @@ TEST(FileLoader, HandsRowsToTheObserverAndLeavesTheListAlone) {
     } collected;
     CancelFlag cancel;
     FileLoader loader(list, collected, cancel);
-    const LoadResult result =
-        loader.LoadFiles({folder / "listed.ogg", folder.Write("new.mp3", kFakeAudio), folder / "new.mp3"});
+    const LoadResult result = loader.LoadFiles(
+        {folder / "listed.ogg", folder.Write("new.mp3", kFakeAudio), folder / "new.mp3"});
     EXPECT_EQ(result.added, 1);
     EXPECT_EQ(collected.paths, std::vector<std::string>{folder / "new.mp3"});
     EXPECT_EQ(list.rowCount(), 1);

@@ -116,8 +116,10 @@ TEST(SetStoredValue, RefusesUnknownNamesAndBadValuesNamingThem) {
 // The order of two --set options never matters: neither changes the other's field.
 TEST(SetStoredValue, OrderOfTwoValuesDoesNotMatter) {
     const std::pair<const char*, const char*> values[] = {
-        {"OGGID3Tag.useFileNameAsTitle", "1"}, {"OGGID3Tag.title", "x"},
-        {"OGGID3Tag.hasTrack", "0"},           {"OGGID3Tag.track", "4"},
+        {"OGGID3Tag.useFileNameAsTitle", "1"},
+        {"OGGID3Tag.title", "x"},
+        {"OGGID3Tag.hasTrack", "0"},
+        {"OGGID3Tag.track", "4"},
     };
     AppSettings forward;
     AppSettings backward;

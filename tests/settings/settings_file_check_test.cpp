@@ -18,12 +18,14 @@ TEST(SettingsFileWarnings, NameEachKeyThatCannotBeUsed) {
         {"[Options]\nOGGBitRate=96000\nFirstRun=0\n", {}},
         {"OGGBitRate=96000\n", {"has no [Options] group"}},
         {"[Option]\nOGGBitRate=96000\n", {"has no [Options] group"}},
-        {"[Options]\nAmplifyOGGCoeff=5\n", {"AmplifyOGGCoeff=5: expected a whole number from 10 "
-                                            "to 3000 (percent); in force: 10"}},
+        {"[Options]\nAmplifyOGGCoeff=5\n",
+         {"AmplifyOGGCoeff=5: expected a whole number from 10 "
+          "to 3000 (percent); in force: 10"}},
         {"[Options]\nOGGBitRate=96\nMP3BitRate=fast\n",
          {"MP3BitRate=fast: not a 32-bit whole number", "OGGBitRate=96: expected one of"}},
-        {"[Options]\noggbitrate=96000\n", {"oggbitrate: unknown setting, ignored (the name is "
-                                           "OGGBitRate)"}},
+        {"[Options]\noggbitrate=96000\n",
+         {"oggbitrate: unknown setting, ignored (the name is "
+          "OGGBitRate)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

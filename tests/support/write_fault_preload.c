@@ -23,8 +23,8 @@
 #define MAX_WATCHED 64
 
 struct Watched {
-    int fd;       // -1: free
-    FILE* file;   // the stream, when opened through fopen
+    int fd;      // -1: free
+    FILE* file;  // the stream, when opened through fopen
     long long written;
 };
 

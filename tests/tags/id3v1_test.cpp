@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "tags/genres.h"
 #include "base/text_encoding.h"
 #include "codecs/encoder_test_support.h"
+#include "tags/genres.h"
 
 namespace sonalto {
 namespace {

@@ -85,8 +85,12 @@ TEST(Id3v2, ReadsVersionTwoPointTwo) {
     };
     frame("TT2", std::string("\0Old title", 10));
     frame("TP1", std::string("\0Old artist", 11));
-    frame("TRK", std::string("\0" "4", 2));
-    frame("PIC", std::string("\0JPG\x03" "cover\0\xFF\xD8\xFF\xE0", 15));
+    frame("TRK", std::string("\0"
+                             "4",
+                             2));
+    frame("PIC", std::string("\0JPG\x03"
+                             "cover\0\xFF\xD8\xFF\xE0",
+                             15));
     std::string tag = std::string("ID3\x02\x00\x00", 6);
     const std::size_t size = frames.size() + 16;  // some padding after the frames
     for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((size >> shift) & 0x7F);
@@ -121,11 +125,11 @@ TEST(Id3v2, TagSizeComesFromTheSynchsafeHeader) {
 
 // What is built is version 2.4 in UTF-8 and reads back whole; an empty tag builds nothing.
 TEST(Id3v2, BuildsVersionTwoPointFourThatReadsBack) {
-    const FullTag tag{{"題名 Title", "Артист", "Album", "2020", "Free-form genre", "A comment",
-                       "07/10"},
-                      "Album Artist",
-                      "1/2",
-                      TagPicture{"image/jpeg", "front", TagPicture::kFrontCover, {0xFF, 0xD8, 1}}};
+    const FullTag tag{
+        {"題名 Title", "Артист", "Album", "2020", "Free-form genre", "A comment", "07/10"},
+        "Album Artist",
+        "1/2",
+        TagPicture{"image/jpeg", "front", TagPicture::kFrontCover, {0xFF, 0xD8, 1}}};
     const std::vector<uint8_t> bytes = BuildId3v2(tag);
     ASSERT_GT(bytes.size(), kId3v2HeaderSize);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "ID3\x04");

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tags/tag_info.h"
+
+#include <gtest/gtest.h>
 
 namespace sonalto {
 namespace {

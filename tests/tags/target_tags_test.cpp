@@ -35,8 +35,7 @@ std::string Field(const Id3v1Block& block, std::size_t offset, std::size_t size)
     return std::string(start, strnlen(start, size));
 }
 
-void ExpectComments(const std::optional<VorbisComments>& comments,
-                    const VorbisComments& expected) {
+void ExpectComments(const std::optional<VorbisComments>& comments, const VorbisComments& expected) {
     ASSERT_TRUE(comments.has_value());
     EXPECT_EQ(*comments, expected);
 }
@@ -84,9 +83,9 @@ TEST(OggTargetComments, FixedTagGivesTheRecordWithGenreNameAndTrack) {
     TagInfo noTrack = FixedTag(false);
     noTrack.hasTrack = 0;
     noTrack.genre = 255;
-    ExpectComments(OggTargetComments(TAG_FIXED, noTrack, "/m/x.ogg", VorbisComments{"TITLE=t"}),
-                   {"TITLE=Entered title", "ARTIST=Artist", "ALBUM=Album", "DATE=2003",
-                    "COMMENT=Comment"});
+    ExpectComments(
+        OggTargetComments(TAG_FIXED, noTrack, "/m/x.ogg", VorbisComments{"TITLE=t"}),
+        {"TITLE=Entered title", "ARTIST=Artist", "ALBUM=Album", "DATE=2003", "COMMENT=Comment"});
 }
 
 TEST(OggTargetComments, SourceTagsComeFromTheMp3TagsOrTheCommentsOrNowhere) {
@@ -96,25 +95,24 @@ TEST(OggTargetComments, SourceTagsComeFromTheMp3TagsOrTheCommentsOrNowhere) {
                                                  .year = "1990",
                                                  .genre = "Jazz",
                                                  .track = "4"});
-    ExpectComments(OggTargetComments(TAG_FROM_SOURCE, FixedTag(true), "/m/x.mp3", Mp3With(block)),
-                   {"TITLE=Block title", "ARTIST=Block artist", "DATE=1990", "GENRE=Jazz",
-                    "TRACKNUMBER=4"});
+    ExpectComments(
+        OggTargetComments(TAG_FROM_SOURCE, FixedTag(true), "/m/x.mp3", Mp3With(block)),
+        {"TITLE=Block title", "ARTIST=Block artist", "DATE=1990", "GENRE=Jazz", "TRACKNUMBER=4"});
 
     // Thirty e acute are 60 bytes of UTF-8, more than a record's title holds: all carried over.
     std::string accented;
     for (int i = 0; i < 30; ++i) accented += "\xC3\xA9";
     const Id3v1Block latin1 = BuildId3v1(TagTexts{.title = accented, .comment = accented});
-    ExpectComments(
-        OggTargetComments(TAG_FROM_SOURCE, FixedTag(true), "/m/x.mp3", Mp3With(latin1)),
-        {"TITLE=" + accented, "COMMENT=" + accented});
+    ExpectComments(OggTargetComments(TAG_FROM_SOURCE, FixedTag(true), "/m/x.mp3", Mp3With(latin1)),
+                   {"TITLE=" + accented, "COMMENT=" + accented});
 
     // An ID3v2 text wins over the block's; the block fills what the ID3v2 tag lacks.
-    FullTag id3v2{TagTexts{.title = "A title longer than the thirty bytes of a block",
-                           .genre = "Chillwave"},
-                  "Album Artist", "1/2",
-                  TagPicture{"image/png", "front", TagPicture::kFrontCover, {1, 2, 3}}};
-    const auto both = OggTargetComments(TAG_FROM_SOURCE, FixedTag(true), "/m/x.mp3",
-                                        Mp3SourceTags{block, id3v2});
+    FullTag id3v2{
+        TagTexts{.title = "A title longer than the thirty bytes of a block", .genre = "Chillwave"},
+        "Album Artist", "1/2",
+        TagPicture{"image/png", "front", TagPicture::kFrontCover, {1, 2, 3}}};
+    const auto both =
+        OggTargetComments(TAG_FROM_SOURCE, FixedTag(true), "/m/x.mp3", Mp3SourceTags{block, id3v2});
     ASSERT_TRUE(both.has_value());
     ASSERT_EQ(both->size(), 8u);
     EXPECT_EQ((*both)[0], "TITLE=A title longer than the thirty bytes of a block");
@@ -125,8 +123,11 @@ TEST(OggTargetComments, SourceTagsComeFromTheMp3TagsOrTheCommentsOrNowhere) {
     EXPECT_EQ(FullTagOfComments(*both).cover, id3v2.cover);
 
     // OGG to OGG: every comment, whatever its key, as it is.
-    const VorbisComments comments{"title=title", "ALBUM=album", "GENRE=Not a genre",
-                                  "TRACKNUMBER=03/12", "REPLAYGAIN_TRACK_GAIN=-6.5 dB",
+    const VorbisComments comments{"title=title",
+                                  "ALBUM=album",
+                                  "GENRE=Not a genre",
+                                  "TRACKNUMBER=03/12",
+                                  "REPLAYGAIN_TRACK_GAIN=-6.5 dB",
                                   "LYRICS=" + std::string(3000, 'l')};
     ExpectComments(OggTargetComments(TAG_FROM_SOURCE, FixedTag(true), "/m/x.ogg", comments),
                    comments);
@@ -163,9 +164,8 @@ TEST(Mp3TargetTag, FixedTagBuildsTheBlockFromTheRecordWhateverTheSource) {
 }
 
 TEST(Mp3TargetTag, SourceCommentsBecomeTheBlock) {
-    const VorbisComments texts{"TITLE=Title",    "ARTIST=Artist",     "ALBUM=Album",
-                               "DATE=1997",      "GENRE=trip-hop",    "COMMENT=Comment",
-                               "TRACKNUMBER=03/12"};
+    const VorbisComments texts{"TITLE=Title",    "ARTIST=Artist",   "ALBUM=Album",      "DATE=1997",
+                               "GENRE=trip-hop", "COMMENT=Comment", "TRACKNUMBER=03/12"};
     auto block = Mp3TargetTag(TAG_FROM_SOURCE, FixedTag(true), "/m/x.ogg", texts);
     ASSERT_TRUE(block.has_value());
     EXPECT_EQ(Field(*block, 3, 30), "Title");

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "codecs/ogg_decoder.h"
 #include "base/path_text.h"
+#include "codecs/ogg_decoder.h"
 #include "convert/batch.h"
 #include "convert/batch_plan.h"
 #include "support/scratch_files.h"

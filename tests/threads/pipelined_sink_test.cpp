@@ -1,5 +1,7 @@
 // One file's decoding and encoding on two threads: the encoder thread must see the same chunks
 // in the same order, so the target is the one a single thread makes.
+#include "convert/pipelined_sink.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "codecs/ogg_decoder.h"
-#include "convert/pipelined_sink.h"
 #include "convert/routes.h"
 #include "support/scratch_files.h"
 
@@ -93,9 +94,9 @@ TEST(PipelinedSink, SplitsOnlyWhereBothHalvesHaveWork) {
         AudioFormat to;
         bool split;
     } cases[] = {
-        {FORMAT_MP3, FORMAT_OGG, cd, true},   {FORMAT_OGG, FORMAT_MP3, cd, true},
-        {FORMAT_WAV, FORMAT_OGG, dvd, true},  {FORMAT_WAV, FORMAT_OGG, cd, false},
-        {FORMAT_OGG, FORMAT_WAV, cd, false},  {FORMAT_MP3, FORMAT_WAV, dvd, false},
+        {FORMAT_MP3, FORMAT_OGG, cd, true},  {FORMAT_OGG, FORMAT_MP3, cd, true},
+        {FORMAT_WAV, FORMAT_OGG, dvd, true}, {FORMAT_WAV, FORMAT_OGG, cd, false},
+        {FORMAT_OGG, FORMAT_WAV, cd, false}, {FORMAT_MP3, FORMAT_WAV, dvd, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SplitPays(c.source, c.target, cd, c.to), c.split)

@@ -1,16 +1,17 @@
+#include "ui/window/commands.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QItemSelectionModel>
 #include <QDialog>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QTimer>
 
-#include "ui/window/commands.h"
-#include "ui/window/file_list_ctrl.h"
 #include "ui/desktop/help_window.h"
 #include "ui/look/hover_button.h"
+#include "ui/window/file_list_ctrl.h"
 #include "ui/window/main_menus.h"
 #include "window_test_support.h"
 
@@ -197,13 +198,13 @@ TEST(Commands, WebCommandsOpenTheProductsAddresses) {
         Item(window.menus().help(), command)->trigger();
     }
     window.button(ButtonId::HomePage).click();
-    EXPECT_EQ(f.openedUrls,
-              (std::vector<QString>{
-                  "mailto:?subject=Sonalto%20-%20very%20COOL%20application!!!"
-                  "&body=Download%20from%20https:%2F%2Fsonalto.example.com%2F",
-                  "mailto:support@sonalto.example.com", "https://sonalto.example.com/",
-                  "https://sonalto.example.com/checkforupdates/?ver=2.0&build=512",
-                  "https://sonalto.example.com/"}));
+    EXPECT_EQ(
+        f.openedUrls,
+        (std::vector<QString>{"mailto:?subject=Sonalto%20-%20very%20COOL%20application!!!"
+                              "&body=Download%20from%20https:%2F%2Fsonalto.example.com%2F",
+                              "mailto:support@sonalto.example.com", "https://sonalto.example.com/",
+                              "https://sonalto.example.com/checkforupdates/?ver=2.0&build=512",
+                              "https://sonalto.example.com/"}));
 }
 
 TEST(Commands, AddFilesFromCtrlOAndTheContextMenu) {

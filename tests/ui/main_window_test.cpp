@@ -3,8 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-#include "ui/window/file_list_ctrl.h"
 #include "ui/look/hover_button.h"
+#include "ui/window/file_list_ctrl.h"
 #include "window_test_support.h"
 
 namespace sonalto::ui {

@@ -5,8 +5,8 @@
 #include "codecs/ogg_decoder.h"
 #include "convert/batch.h"
 #include "options_test_support.h"
-#include "ui/window/file_list_ctrl.h"
 #include "ui/options/opt_ogg_page.h"
+#include "ui/window/file_list_ctrl.h"
 #include "window_test_support.h"
 
 namespace sonalto::ui {

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "ui/window/about_dlg.h"
 #include "ui/desktop/browse_for_folder.h"
-#include "ui/look/hyperlink_ctrl.h"
 #include "ui/desktop/open_url.h"
+#include "ui/look/hyperlink_ctrl.h"
 #include "ui/options/step_spin_ctrl.h"
+#include "ui/window/about_dlg.h"
 
 namespace sonalto::ui {
 namespace {
@@ -142,12 +142,11 @@ TEST(AboutBox, TextsLinksAndButtons) {
         const char* text;
         const char* url;
     };
-    for (const Link& l : {Link{about.homePageLink(), "Visit Sonalto Homepage",
-                               "https://sonalto.example.com/"},
-                          Link{about.supportLink(), "Feedback and Support",
-                               "mailto:support@sonalto.example.com"},
-                          Link{about.lameLink(), "The program uses LAME MP3 encoder",
-                               "https://lame.sourceforge.io/"}}) {
+    for (const Link& l :
+         {Link{about.homePageLink(), "Visit Sonalto Homepage", "https://sonalto.example.com/"},
+          Link{about.supportLink(), "Feedback and Support", "mailto:support@sonalto.example.com"},
+          Link{about.lameLink(), "The program uses LAME MP3 encoder",
+               "https://lame.sourceforge.io/"}}) {
         SCOPED_TRACE(l.text);
         EXPECT_EQ(l.link.text(), l.text);
         EXPECT_EQ(l.link.url(), l.url);

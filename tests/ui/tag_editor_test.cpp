@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tags/genres.h"
 #include "options_test_support.h"
+#include "tags/genres.h"
 #include "ui/options/opt_mp3_page.h"
 #include "ui/options/opt_ogg_page.h"
 #include "ui/options/tag_editor_dlg.h"

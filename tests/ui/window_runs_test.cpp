@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "base/file_queries.h"
-#include "ui/window/file_list_ctrl.h"
 #include "ui/runs/progress_dialogs.h"
+#include "ui/window/file_list_ctrl.h"
 #include "window_test_support.h"
 
 namespace sonalto::ui {

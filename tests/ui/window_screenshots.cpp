@@ -16,18 +16,18 @@
 #include <string>
 
 #include "settings/app_settings.h"
-#include "ui/look/app_style.h"
-#include "ui/window/about_dlg.h"
-#include "ui/window/file_list_ctrl.h"
 #include "ui/desktop/help_window.h"
+#include "ui/look/app_style.h"
 #include "ui/look/hover_button.h"
-#include "ui/window/main_dlg.h"
-#include "ui/window/main_menus.h"
 #include "ui/options/opt_mp3_page.h"
 #include "ui/options/opt_ogg_page.h"
 #include "ui/options/opt_sheet.h"
 #include "ui/options/tag_editor_dlg.h"
 #include "ui/runs/progress_dialogs.h"
+#include "ui/window/about_dlg.h"
+#include "ui/window/file_list_ctrl.h"
+#include "ui/window/main_dlg.h"
+#include "ui/window/main_menus.h"
 #include "window_test_support.h"
 
 namespace {

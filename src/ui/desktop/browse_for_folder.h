@@ -14,8 +14,8 @@ using FolderChooser =
 // Lets the user choose a folder, starting at `initialFolder`, or when that is empty at the top of
 // the file system (`startAtDrives`) or the home folder. A trailing '/' of `initialFolder` is
 // removed, in the caller's text. The chosen folder comes back with one trailing '/'; nothing on
-// cancel, or when that text would not be shorter than `limit` bytes of UTF-8. `chooser` replaces the
-// dialog (tests); empty means the platform's folder dialog.
+// cancel, or when that text would not be shorter than `limit` bytes of UTF-8. `chooser` replaces
+// the dialog (tests); empty means the platform's folder dialog.
 std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title, bool startAtDrives,
                                        QString& initialFolder, int limit,
                                        const FolderChooser& chooser = {});

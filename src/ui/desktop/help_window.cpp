@@ -26,9 +26,10 @@ CHelpWindow::CHelpWindow(const QString& helpFolder, QWidget* parent) : QTextBrow
         setSearchPaths({helpFolder});
         setSource(QUrl::fromLocalFile(helpFolder + QString::fromLatin1(kContentsPage)));
     } else {
-        setHtml(tr("<h2>The help pages were not found</h2>"
-                   "<p>They belong in the folder <code>help</code> beside the program, or in "
-                   "<code>share/sonalto/help</code> of the folder it is installed in.</p>"));
+        setHtml(
+            tr("<h2>The help pages were not found</h2>"
+               "<p>They belong in the folder <code>help</code> beside the program, or in "
+               "<code>share/sonalto/help</code> of the folder it is installed in.</p>"));
     }
 }
 

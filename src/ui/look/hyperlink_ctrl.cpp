@@ -5,9 +5,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
-#include "ui/window/app_caption.h"
-#include "ui/look/artwork.h"
 #include "ui/desktop/open_url.h"
+#include "ui/look/artwork.h"
+#include "ui/window/app_caption.h"
 
 namespace sonalto::ui {
 

@@ -2,8 +2,8 @@
 
 #include "settings/options_page_values.h"
 #include "ui/desktop/desktop_shell.h"
-#include "ui/options/encoding_page.h"
 #include "ui/look/hyperlink_ctrl.h"
+#include "ui/options/encoding_page.h"
 
 namespace sonalto::ui {
 

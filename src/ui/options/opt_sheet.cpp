@@ -3,12 +3,12 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
-#include "ui/window/app_caption.h"
 #include "ui/look/dialog_look.h"
 #include "ui/options/opt_mp3_page.h"
 #include "ui/options/opt_ogg_page.h"
 #include "ui/options/opt_output_page.h"
 #include "ui/options/opt_wav_page.h"
+#include "ui/window/app_caption.h"
 
 namespace sonalto::ui {
 

@@ -8,7 +8,8 @@ CStepSpinCtrl::CStepSpinCtrl(QWidget* parent) : QSpinBox(parent) {
 }
 
 bool CStepSpinCtrl::SetStep(int step) {
-    if (step <= 0 || static_cast<long long>(step) >= static_cast<long long>(maximum()) - minimum()) {
+    if (step <= 0 ||
+        static_cast<long long>(step) >= static_cast<long long>(maximum()) - minimum()) {
         return false;
     }
     setSingleStep(step);

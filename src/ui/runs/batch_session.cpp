@@ -2,8 +2,8 @@
 
 #include "base/path_text.h"
 #include "convert/status_text.h"
-#include "ui/window/file_list_ctrl.h"
 #include "ui/runs/progress_dialogs.h"
+#include "ui/window/file_list_ctrl.h"
 
 namespace sonalto::ui {
 

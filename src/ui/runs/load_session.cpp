@@ -1,7 +1,7 @@
 #include "ui/runs/load_session.h"
 
-#include "ui/window/file_list_ctrl.h"
 #include "ui/runs/progress_dialogs.h"
+#include "ui/window/file_list_ctrl.h"
 
 namespace sonalto::ui {
 

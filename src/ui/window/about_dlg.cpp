@@ -35,8 +35,7 @@ class DialogUnits {
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(const DesktopShell& shell, QWidget* parent)
-    : QDialog(parent), shell_(shell) {
+CAboutDlg::CAboutDlg(const DesktopShell& shell, QWidget* parent) : QDialog(parent), shell_(shell) {
     setWindowTitle(tr("About Sonalto"));
     setFont(WindowFont());
     const DialogUnits units(font());
@@ -86,8 +85,8 @@ CAboutDlg::CAboutDlg(const DesktopShell& shell, QWidget* parent)
     };
     homePage_ = link(tr("Visit Sonalto Homepage"), kHomePage, units.Rect(35, 99, 176, 8));
     support_ = link(tr("Feedback and Support"), FeedbackAddress(), units.Rect(35, 112, 176, 8));
-    lame_ = link(tr("The program uses LAME MP3 encoder"), kLameHomePage,
-                 units.Rect(34, 125, 129, 8));
+    lame_ =
+        link(tr("The program uses LAME MP3 encoder"), kLameHomePage, units.Rect(34, 125, 129, 8));
 }
 
 void CAboutDlg::OpenUnderWaitCursor(const std::string& address) {

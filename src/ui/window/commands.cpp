@@ -5,8 +5,8 @@ namespace sonalto::ui {
 bool EnabledInMenu(CommandId command, const ListState& list) {
     const bool anySelected = list.selectedCount > 0;
     const bool oneSelected = list.selectedCount == 1;
-    const bool oneConverted = oneSelected && list.firstSelected != nullptr &&
-                              !list.firstSelected->targetPath.empty();
+    const bool oneConverted =
+        oneSelected && list.firstSelected != nullptr && !list.firstSelected->targetPath.empty();
     switch (command) {
         case CommandId::Remove:
         case CommandId::ConvertSelectedToMp3:

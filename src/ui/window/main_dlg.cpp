@@ -3,10 +3,10 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QShortcut>
 #include <QTimer>
@@ -15,23 +15,23 @@
 #include <climits>
 
 #include "base/file_queries.h"
-#include "ui/window/app_caption.h"
-#include "ui/look/artwork.h"
-#include "ui/window/about_dlg.h"
-#include "ui/runs/batch_session.h"
-#include "ui/desktop/browse_for_folder.h"
-#include "ui/window/file_list_ctrl.h"
-#include "ui/desktop/help_window.h"
-#include "ui/look/hover_button.h"
-#include "ui/runs/load_session.h"
-#include "ui/window/main_menus.h"
-#include "ui/options/options_command.h"
-#include "ui/look/palette.h"
 #include "base/product_addresses.h"
-#include "ui/runs/progress_dialogs.h"
+#include "ui/desktop/browse_for_folder.h"
+#include "ui/desktop/help_window.h"
 #include "ui/desktop/shell_helpers.h"
+#include "ui/look/artwork.h"
+#include "ui/look/hover_button.h"
+#include "ui/look/palette.h"
 #include "ui/look/ui_fonts.h"
+#include "ui/options/options_command.h"
+#include "ui/runs/batch_session.h"
+#include "ui/runs/load_session.h"
+#include "ui/runs/progress_dialogs.h"
 #include "ui/runs/wait_cursor.h"
+#include "ui/window/about_dlg.h"
+#include "ui/window/app_caption.h"
+#include "ui/window/file_list_ctrl.h"
+#include "ui/window/main_menus.h"
 
 namespace sonalto::ui {
 namespace {
@@ -260,7 +260,8 @@ void CMainDlg::BuildShortcuts() {
     const auto bind = [this](const QKeySequence& keys, CommandId command) {
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, command] { ExecuteCommand(command); });
+        connect(shortcut, &QShortcut::activated, this,
+                [this, command] { ExecuteCommand(command); });
     };
     bind(QKeySequence(Qt::CTRL | Qt::Key_O), CommandId::AddFiles);
     bind(QKeySequence(Qt::Key_Delete), CommandId::Remove);
@@ -299,8 +300,8 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPosition) {
 void CMainDlg::ShowContextMenuFromKeyboard() {
     // Asked for from the keyboard: at the centre of the list.
     const QRect list = fileList_->geometry();
-    ShowContextMenu(mapToGlobal(
-        QPoint(list.left() + list.width() / 2, list.top() + list.height() / 2)));
+    ShowContextMenu(
+        mapToGlobal(QPoint(list.left() + list.width() / 2, list.top() + list.height() / 2)));
 }
 
 QPoint CMainDlg::HelpMenuPosition() {
@@ -330,8 +331,8 @@ void CMainDlg::AddFiles() {
 void CMainDlg::AddFolder() {
     if (busy()) return;
     QString start = QString::fromStdString(settings_.Folder);
-    const std::optional<QString> folder =
-        BrowseForFolder(this, tr("Please choose a folder:"), true, start, PATH_MAX, shell_.chooseFolder);
+    const std::optional<QString> folder = BrowseForFolder(this, tr("Please choose a folder:"), true,
+                                                          start, PATH_MAX, shell_.chooseFolder);
     if (!folder) return;
     settings_.Folder = folder->toStdString();
     settings_.Save(AppSettings::kSaveFolder);

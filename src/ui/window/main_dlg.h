@@ -14,8 +14,8 @@
 #include "filelist/file_list_model.h"
 #include "filelist/file_loader.h"
 #include "settings/app_settings.h"
-#include "ui/window/commands.h"
 #include "ui/desktop/desktop_shell.h"
+#include "ui/window/commands.h"
 #include "ui/window/window_layout.h"
 
 namespace sonalto::ui {
