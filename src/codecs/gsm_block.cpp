@@ -12,22 +12,22 @@ constexpr int32_t kSecondFrameOffset = 33;
 
 }  // namespace
 
-void CGsmBlockDecoder::StateDeleter::operator()(gsm_state* state) const {
+void GsmBlockDecoder::StateDeleter::operator()(gsm_state* state) const {
     gsm_destroy(state);
 }
 
-CGsmBlockDecoder::CGsmBlockDecoder(std::unique_ptr<gsm_state, StateDeleter> state)
+GsmBlockDecoder::GsmBlockDecoder(std::unique_ptr<gsm_state, StateDeleter> state)
     : state_(std::move(state)) {}
 
-std::unique_ptr<CGsmBlockDecoder> CGsmBlockDecoder::Create() {
+std::unique_ptr<GsmBlockDecoder> GsmBlockDecoder::Create() {
     std::unique_ptr<gsm_state, StateDeleter> state(gsm_create());
     if (!state) return nullptr;
     int wav49 = 1;
     if (gsm_option(state.get(), GSM_OPT_WAV49, &wav49) == -1) return nullptr;
-    return std::unique_ptr<CGsmBlockDecoder>(new CGsmBlockDecoder(std::move(state)));
+    return std::unique_ptr<GsmBlockDecoder>(new GsmBlockDecoder(std::move(state)));
 }
 
-bool CGsmBlockDecoder::DecodeBlock(std::span<const uint8_t, kBlockBytes> block,
+bool GsmBlockDecoder::DecodeBlock(std::span<const uint8_t, kBlockBytes> block,
                                    std::span<int16_t, kBlockSamples> out) {
     // libgsm's prototype takes a non-const frame pointer but only reads through it.
     auto* bytes = const_cast<gsm_byte*>(block.data());

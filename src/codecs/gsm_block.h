@@ -10,17 +10,17 @@ namespace sonalto {
 
 // GSM 06.10 full-rate speech in the WAV49 layout: each 65-byte block packs two 33-byte frames
 // sharing a nibble and decodes to 320 samples. Owns one libgsm decoder state.
-class CGsmBlockDecoder {
+class GsmBlockDecoder {
   public:
     static constexpr int32_t kBlockBytes = 65;
     static constexpr int32_t kBlockSamples = 320;
 
     // Null when libgsm cannot create or configure a decoder state.
-    static std::unique_ptr<CGsmBlockDecoder> Create();
+    static std::unique_ptr<GsmBlockDecoder> Create();
 
-    virtual ~CGsmBlockDecoder() = default;
-    CGsmBlockDecoder(const CGsmBlockDecoder&) = delete;
-    CGsmBlockDecoder& operator=(const CGsmBlockDecoder&) = delete;
+    virtual ~GsmBlockDecoder() = default;
+    GsmBlockDecoder(const GsmBlockDecoder&) = delete;
+    GsmBlockDecoder& operator=(const GsmBlockDecoder&) = delete;
 
     // False when libgsm rejects either frame; `out` may then hold part of the block.
     bool DecodeBlock(std::span<const uint8_t, kBlockBytes> block,
@@ -31,7 +31,7 @@ class CGsmBlockDecoder {
         void operator()(gsm_state* state) const;
     };
 
-    explicit CGsmBlockDecoder(std::unique_ptr<gsm_state, StateDeleter> state);
+    explicit GsmBlockDecoder(std::unique_ptr<gsm_state, StateDeleter> state);
 
     std::unique_ptr<gsm_state, StateDeleter> state_;
 };

@@ -46,10 +46,10 @@ bool CWavReader::DecodeNextBlock() {
     if (msAdpcm_) return msAdpcm_->DecodeBlock(blockBuffer_, decoded_) > 0;
     if (imaAdpcm_) return imaAdpcm_->DecodeBlock(blockBuffer_, decoded_);
     if (gsm_) {
-        return gsm_->DecodeBlock(std::span<const uint8_t, CGsmBlockDecoder::kBlockBytes>(
-                                     blockBuffer_.data(), CGsmBlockDecoder::kBlockBytes),
-                                 std::span<int16_t, CGsmBlockDecoder::kBlockSamples>(
-                                     decoded_.data(), CGsmBlockDecoder::kBlockSamples));
+        return gsm_->DecodeBlock(std::span<const uint8_t, GsmBlockDecoder::kBlockBytes>(
+                                     blockBuffer_.data(), GsmBlockDecoder::kBlockBytes),
+                                 std::span<int16_t, GsmBlockDecoder::kBlockSamples>(
+                                     decoded_.data(), GsmBlockDecoder::kBlockSamples));
     }
     return false;
 }

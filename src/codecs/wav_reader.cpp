@@ -344,7 +344,7 @@ bool CWavReader::ReadImaAdpcmExtension(const uint8_t* formatBytes, uint32_t chun
 // GSM 06.10 in WAV is one layout only: 65-byte blocks of 320 samples. Delivery handles one or
 // two channels.
 bool CWavReader::ReadGsmExtension(uint32_t chunkSize) {
-    if (blockAlign != CGsmBlockDecoder::kBlockBytes || chunkSize < kGsmFormatBytes) return false;
+    if (blockAlign != GsmBlockDecoder::kBlockBytes || chunkSize < kGsmFormatBytes) return false;
     if (channels < 1 || channels > 2) return false;
     std::array<uint8_t, 4> extension{};
     if (std::fread(extension.data(), 1, 4, file_.get()) != 4) return false;
@@ -378,7 +378,7 @@ bool CWavReader::StartData(uint32_t chunkSize) {
             break;
         case kTagGsm:
             totalSamples =
-                ClampToU32(size * CGsmBlockDecoder::kBlockSamples / CGsmBlockDecoder::kBlockBytes);
+                ClampToU32(size * GsmBlockDecoder::kBlockSamples / GsmBlockDecoder::kBlockBytes);
             break;
         default:
             totalSamples = bitsPerSample == 0 ? 0 : ClampToU32(size * 8 / bitsPerSample / channels);
@@ -444,10 +444,10 @@ bool CWavReader::PrepareRead() {
         case kTagImaAdpcm:
             return PrepareBlockReader(blockAlign, imaAdpcm_->samplesPerBlock() * outChannels);
         case kTagGsm:
-            gsm_ = CGsmBlockDecoder::Create();
+            gsm_ = GsmBlockDecoder::Create();
             if (!gsm_) return false;
-            return PrepareBlockReader(CGsmBlockDecoder::kBlockBytes,
-                                      CGsmBlockDecoder::kBlockSamples);
+            return PrepareBlockReader(GsmBlockDecoder::kBlockBytes,
+                                      GsmBlockDecoder::kBlockSamples);
         case kTagMpeg:
         case kTagMpegLayer3:
             if (!mpeg_) return false;

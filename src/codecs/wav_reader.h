@@ -12,7 +12,7 @@ namespace sonalto {
 
 class CImaAdpcmDecoder;
 class CMsAdpcmDecoder;
-class CGsmBlockDecoder;
+class GsmBlockDecoder;
 class CMp3Decoder;
 class StereoDownmix;
 
@@ -114,7 +114,7 @@ class CWavReader {
     std::unique_ptr<CMsAdpcmDecoder> msAdpcm_;
     std::unique_ptr<CImaAdpcmDecoder> imaAdpcm_;
     std::unique_ptr<CMp3Decoder> mpeg_;  // borrows file_, so it goes before the file does
-    std::unique_ptr<CGsmBlockDecoder> gsm_;
+    std::unique_ptr<GsmBlockDecoder> gsm_;
     std::vector<uint8_t> blockBuffer_;
     std::vector<int16_t> decoded_;
     int32_t blockBytes_ = 0;

@@ -286,7 +286,7 @@ TEST(Commands, HelpTopicsF1AndTheFirstStartOpenOneHelpWindow) {
     EXPECT_EQ(window.helpWindow(), nullptr);
 
     QTest::keyClick(&window, Qt::Key_F1);
-    CHelpWindow* help = window.helpWindow();
+    HelpWindow* help = window.helpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->windowTitle(), "Sonalto Help");
     EXPECT_TRUE(help->isMaximized());
@@ -298,10 +298,10 @@ TEST(Commands, HelpTopicsF1AndTheFirstStartOpenOneHelpWindow) {
     Item(window.menus().help(), CommandId::HelpTopics)->trigger();
     EXPECT_EQ(window.helpWindow(), help);
     EXPECT_FALSE(help->isMinimized());
-    EXPECT_EQ(window.findChildren<CHelpWindow*>().size(), 1);
+    EXPECT_EQ(window.findChildren<HelpWindow*>().size(), 1);
 
     // The help closes with the window.
-    QPointer<CHelpWindow> watched = help;
+    QPointer<HelpWindow> watched = help;
     f.window.reset();
     EXPECT_TRUE(watched.isNull());
 }

@@ -283,8 +283,8 @@ TEST(OptionsSheet, AmplificationCheckEnablesTheBoxAndTheArrowsStepAsEachPageDoes
         SheetFixture f;
         f.settings.LastOptionsPage = c.page;
         COptSheet& sheet = f.Open();
-        auto& page = static_cast<CEncodingPage&>(*sheet.tabs().widget(c.page));
-        CAmplifyGroup& level = page.amplifyGroup();
+        auto& page = static_cast<EncodingPage&>(*sheet.tabs().widget(c.page));
+        AmplifyGroup& level = page.amplifyGroup();
         EXPECT_FALSE(level.coefficient().isEnabled());
         level.check().click();
         EXPECT_TRUE(level.coefficient().isEnabled());
@@ -313,8 +313,8 @@ TEST(OptionsSheet, AnOutOfRangeLevelKeepsTheUserOnThePageOnlyWhileAmplifying) {
             SheetFixture f;
             f.settings.LastOptionsPage = pageIndex;
             COptSheet& sheet = f.Open();
-            auto& page = static_cast<CEncodingPage&>(*sheet.tabs().widget(pageIndex));
-            CAmplifyGroup& level = page.amplifyGroup();
+            auto& page = static_cast<EncodingPage&>(*sheet.tabs().widget(pageIndex));
+            AmplifyGroup& level = page.amplifyGroup();
             level.check().click();
             level.coefficient().setValue(5);
             if (!amplify) level.check().click();
@@ -470,13 +470,13 @@ TEST(OptionsSheet, ChannelChoicesMapToTheStoredModesAndCounts) {
         SCOPED_TRACE(std::to_string(c.page) + " button " + std::to_string(c.button));
         SheetFixture f;
         f.settings.LastOptionsPage = c.page;
-        auto& page = static_cast<CEncodingPage&>(*f.Open().tabs().widget(c.page));
+        auto& page = static_cast<EncodingPage&>(*f.Open().tabs().widget(c.page));
         ChooseText(page.presetList(), "Custom");
         page.channelButtons().button(c.button)->click();
         ASSERT_TRUE(f.Ok());
         EXPECT_EQ(f.settings.*c.field, c.stored);
         // And back: the stored value opens with that button checked.
-        auto& reopened = static_cast<CEncodingPage&>(*f.Open().tabs().widget(c.page));
+        auto& reopened = static_cast<EncodingPage&>(*f.Open().tabs().widget(c.page));
         EXPECT_EQ(reopened.channelButtons().checkedId(), c.button);
     }
 }
@@ -547,7 +547,7 @@ TEST(OptionsSheet, StoredValuesInNoListShowTheNearestItemTheEncoderTakes) {
         s.MP3BitRate = c.bitRate, s.OGGBitRate = c.bitRate * 1000, s.WAVBitsPerSample = c.bitRate;
         s.OGGChannels = s.WAVChannelNum = c.channels;
         s.LastOptionsPage = c.page;
-        auto& page = static_cast<CEncodingPage&>(*f.Open().tabs().widget(c.page));
+        auto& page = static_cast<EncodingPage&>(*f.Open().tabs().widget(c.page));
         EXPECT_EQ(page.sampleRateList().currentData().toInt(), c.shownRate);
         EXPECT_EQ(page.parameterList().currentData().toInt(), c.shownBitRate);
         ASSERT_TRUE(f.Ok());

@@ -4,7 +4,7 @@
 #include "tags/genres.h"
 #include "ui/options/opt_mp3_page.h"
 #include "ui/options/opt_ogg_page.h"
-#include "ui/options/tag_editor_dlg.h"
+#include "ui/options/tag_editor_dialog.h"
 
 namespace sonalto::ui {
 namespace {
@@ -12,8 +12,8 @@ namespace {
 using test::SheetFixture;
 
 // The tag editor over a record, closed with OK or Cancel; returns the record afterwards.
-TagInfo Edit(const TagInfo& tag, const std::function<void(CTagEditorDlg&)>& act, bool ok = true) {
-    CTagEditorDlg editor(tag);
+TagInfo Edit(const TagInfo& tag, const std::function<void(TagEditorDialog&)>& act, bool ok = true) {
+    TagEditorDialog editor(tag);
     editor.open();
     act(editor);
     editor.buttons().button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
@@ -36,7 +36,7 @@ TEST(TagEditor, TrackNumberAndItsFlag) {
         TagInfo tag;
         tag.hasTrack = c.hasTrack;
         tag.track = c.track;
-        const TagInfo out = Edit(tag, [&](CTagEditorDlg& editor) {
+        const TagInfo out = Edit(tag, [&](TagEditorDialog& editor) {
             EXPECT_EQ(editor.track().value(), c.shown);
             if (c.entered >= 0) editor.track().setValue(c.entered);
         });
@@ -47,7 +47,7 @@ TEST(TagEditor, TrackNumberAndItsFlag) {
 
 TEST(TagEditor, TrackArrowsStopAtZeroAnd255AndTheBoxTakesNoMore) {
     TagInfo tag;
-    Edit(tag, [](CTagEditorDlg& editor) {
+    Edit(tag, [](TagEditorDialog& editor) {
         CStepSpinCtrl& track = editor.track();
         EXPECT_EQ(track.minimum(), 0);
         EXPECT_EQ(track.maximum(), 255);
@@ -68,7 +68,7 @@ TEST(TagEditor, TrackArrowsStopAtZeroAnd255AndTheBoxTakesNoMore) {
 
 TEST(TagEditor, GenreListIsSortedByNameAndCarriesTheTableNumber) {
     TagInfo none;
-    const TagInfo unchanged = Edit(none, [](CTagEditorDlg& editor) {
+    const TagInfo unchanged = Edit(none, [](TagEditorDialog& editor) {
         QComboBox& genre = editor.genre();
         EXPECT_EQ(genre.count(), kGenreCount);
         EXPECT_EQ(genre.currentIndex(), -1);
@@ -78,7 +78,7 @@ TEST(TagEditor, GenreListIsSortedByNameAndCarriesTheTableNumber) {
     });
     EXPECT_EQ(unchanged.genre, kNoGenre);
 
-    const TagInfo rock = Edit(none, [](CTagEditorDlg& editor) {
+    const TagInfo rock = Edit(none, [](TagEditorDialog& editor) {
         const int index = editor.genre().findText("Rock");
         EXPECT_NE(index, 17);  // shown in alphabetical position
         editor.genre().setCurrentIndex(index);
@@ -87,14 +87,14 @@ TEST(TagEditor, GenreListIsSortedByNameAndCarriesTheTableNumber) {
 
     TagInfo blues;
     blues.genre = 0;
-    Edit(blues, [](CTagEditorDlg& editor) { EXPECT_EQ(editor.genre().currentText(), "Blues"); });
+    Edit(blues, [](TagEditorDialog& editor) { EXPECT_EQ(editor.genre().currentText(), "Blues"); });
 }
 
 TEST(TagEditor, TextsKeepToTheTagLimitsAndAreStoredWhileTheTitleComesFromTheFileName) {
     TagInfo tag;
     tag.useFileNameAsTitle = 1;
     SetFieldText(tag.artist, "Old Artist");
-    const TagInfo out = Edit(tag, [](CTagEditorDlg& editor) {
+    const TagInfo out = Edit(tag, [](TagEditorDialog& editor) {
         EXPECT_FALSE(editor.title().isEnabled());
         EXPECT_EQ(editor.artist().text(), "Old Artist");
         for (QLineEdit* box :
@@ -124,7 +124,7 @@ TEST(TagEditor, TextsKeepToTheTagLimitsAndAreStoredWhileTheTitleComesFromTheFile
     EXPECT_EQ(FieldText(out.year), "1984");
     EXPECT_EQ(FieldText(out.comment), "Note");
 
-    const TagInfo unchecked = Edit(out, [](CTagEditorDlg& editor) {
+    const TagInfo unchecked = Edit(out, [](TagEditorDialog& editor) {
         editor.fileNameCheck().click();
         EXPECT_TRUE(editor.title().isEnabled());
     });
@@ -138,12 +138,12 @@ TEST(TagEditor, PagesEditTheirOwnTagAndCancelLeavesItAlone) {
         f.settings.ID3TagOpt = TAG_FROM_SOURCE;
         f.settings.OGGID3TagOpt = TAG_FIXED;
         COptSheet& sheet = f.Open();
-        CTagGroup& mp3 = sheet.mp3Page().tagGroup();
+        TagGroup& mp3 = sheet.mp3Page().tagGroup();
         EXPECT_FALSE(mp3.editButton().isEnabled());
         mp3.buttons().button(TAG_FIXED)->click();
         EXPECT_TRUE(mp3.editButton().isEnabled());
         f.ShowTab(COptSheet::kOggPage);
-        CTagGroup& ogg = sheet.oggPage().tagGroup();
+        TagGroup& ogg = sheet.oggPage().tagGroup();
         EXPECT_TRUE(ogg.editButton().isEnabled());
         ogg.editButton().click();
         ASSERT_NE(ogg.editor(), nullptr);

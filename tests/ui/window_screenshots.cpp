@@ -22,7 +22,7 @@
 #include "ui/options/opt_mp3_page.h"
 #include "ui/options/opt_ogg_page.h"
 #include "ui/options/opt_sheet.h"
-#include "ui/options/tag_editor_dlg.h"
+#include "ui/options/tag_editor_dialog.h"
 #include "ui/runs/progress_dialogs.h"
 #include "ui/window/about_dlg.h"
 #include "ui/window/file_list_ctrl.h"

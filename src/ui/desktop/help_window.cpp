@@ -14,7 +14,7 @@ constexpr char kContentsPage[] = "index.html";
 
 }  // namespace
 
-CHelpWindow::CHelpWindow(const QString& helpFolder, QWidget* parent) : QTextBrowser(parent) {
+HelpWindow::HelpWindow(const QString& helpFolder, QWidget* parent) : QTextBrowser(parent) {
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(kTitle));
@@ -54,7 +54,7 @@ void HelpOpener::OpenHelpFile() {
         return;
     }
     const WaitCursor wait;
-    window_ = new CHelpWindow(folder_, owner_);
+    window_ = new HelpWindow(folder_, owner_);
     window_->setWindowIcon(owner_->windowIcon());
     // The size it comes back to from maximised, and keeps where nothing maximises windows.
     window_->resize(860, 640);

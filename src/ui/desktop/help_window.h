@@ -8,14 +8,14 @@ namespace sonalto::ui {
 
 // The window titled "Sonalto Help" that shows the program's help pages, with links between them;
 // a link to the web or a mail opens in the desktop's program.
-class CHelpWindow : public QTextBrowser {
+class HelpWindow : public QTextBrowser {
     Q_OBJECT
 
   public:
     static constexpr char kTitle[] = "Sonalto Help";
 
     // Shows the contents page of `helpFolder`, or says where the pages were looked for.
-    CHelpWindow(const QString& helpFolder, QWidget* parent = nullptr);
+    HelpWindow(const QString& helpFolder, QWidget* parent = nullptr);
 };
 
 // The folder of the program file, with a trailing '/'.
@@ -32,12 +32,12 @@ class HelpOpener {
 
     void SetHelpFolder(const QString& folder) { folder_ = folder; }
     void OpenHelpFile();
-    CHelpWindow* window() const { return window_; }
+    HelpWindow* window() const { return window_; }
 
   private:
     QWidget* owner_;
     QString folder_ = FindHelpFolder();
-    QPointer<CHelpWindow> window_;
+    QPointer<HelpWindow> window_;
 };
 
 // Restores a minimised window and makes it the active one.

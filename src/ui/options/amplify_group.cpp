@@ -14,11 +14,11 @@ constexpr int kTypedMaximum = 99999;
 
 }  // namespace
 
-CAmplifyGroup::CAmplifyGroup(const AmplifyValues& values, Arrows arrows, QWidget* parent)
+AmplifyGroup::AmplifyGroup(const AmplifyValues& values, Arrows arrows, QWidget* parent)
     : QGroupBox(tr("Amplification"), parent) {
     check_ = new QCheckBox(tr("&Amplify / Reduce sound"), this);
     if (arrows == Arrows::TenWithinBounds) {
-        coefficient_ = new CLevelSpinBox(this);
+        coefficient_ = new LevelSpinBox(this);
     } else {
         auto* spin = new CStepSpinCtrl(this);
         coefficient_ = spin;
@@ -41,20 +41,20 @@ CAmplifyGroup::CAmplifyGroup(const AmplifyValues& values, Arrows arrows, QWidget
     grid->setColumnStretch(1, 1);
 
     SetValues(values);
-    connect(check_, &QCheckBox::clicked, this, &CAmplifyGroup::OnCheckClicked);
+    connect(check_, &QCheckBox::clicked, this, &AmplifyGroup::OnCheckClicked);
 }
 
-AmplifyValues CAmplifyGroup::values() const {
+AmplifyValues AmplifyGroup::values() const {
     return {check_->isChecked(), coefficient_->value()};
 }
 
-void CAmplifyGroup::SetValues(const AmplifyValues& values) {
+void AmplifyGroup::SetValues(const AmplifyValues& values) {
     check_->setChecked(values.amplify);
     coefficient_->setValue(values.coefficient);
     coefficient_->setEnabled(values.amplify);
 }
 
-std::optional<PageRefusal> CAmplifyGroup::Check() const {
+std::optional<PageRefusal> AmplifyGroup::Check() const {
     const AmplifyValues now = values();
     if (!now.amplify ||
         (now.coefficient >= kMinLevelPercent && now.coefficient <= kMaxLevelPercent)) {
@@ -64,7 +64,7 @@ std::optional<PageRefusal> CAmplifyGroup::Check() const {
                        coefficient_};
 }
 
-void CAmplifyGroup::OnCheckClicked() {
+void AmplifyGroup::OnCheckClicked() {
     coefficient_->setEnabled(check_->isChecked());
     coefficient_->setFocus();
 }

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "settings/options_page_values.h"
-#include "ui/options/opt_page.h"
+#include "ui/options/options_page.h"
 
 namespace sonalto::ui {
 
@@ -15,7 +15,7 @@ inline constexpr int kMaxLevelPercent = 3000;
 
 // The level change of a target format: "&Amplify / Reduce sound" with the percentage box and
 // its arrows, which are disabled while the check box is off.
-class CAmplifyGroup : public QGroupBox {
+class AmplifyGroup : public QGroupBox {
     Q_OBJECT
 
   public:
@@ -24,7 +24,7 @@ class CAmplifyGroup : public QGroupBox {
         OnePerPress,      // the step spin control's single step, bounds checked on leaving
     };
 
-    CAmplifyGroup(const AmplifyValues& values, Arrows arrows, QWidget* parent = nullptr);
+    AmplifyGroup(const AmplifyValues& values, Arrows arrows, QWidget* parent = nullptr);
 
     QCheckBox& check() { return *check_; }
     QSpinBox& coefficient() { return *coefficient_; }

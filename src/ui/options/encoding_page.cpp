@@ -8,10 +8,10 @@
 
 namespace sonalto::ui {
 
-CEncodingPage::CEncodingPage(const EncodingValues& values, EncodingPageSetup setup, QWidget* parent)
-    : COptPage(parent), values_(values), setup_(std::move(setup)) {}
+EncodingPage::EncodingPage(const EncodingValues& values, EncodingPageSetup setup, QWidget* parent)
+    : OptionsPage(parent), values_(values), setup_(std::move(setup)) {}
 
-QVBoxLayout* CEncodingPage::Build(CTagGroup* tagGroup, QWidget* channelExtra) {
+QVBoxLayout* EncodingPage::Build(TagGroup* tagGroup, QWidget* channelExtra) {
     presets_ = new QComboBox(this);
     presets_->addItem(tr("Auto"));
     int selected = -1;
@@ -58,7 +58,7 @@ QVBoxLayout* CEncodingPage::Build(CTagGroup* tagGroup, QWidget* channelExtra) {
     if (channelExtra != nullptr) channelLayout->addWidget(channelExtra);
     channelLayout->addStretch(1);
 
-    amplify_ = new CAmplifyGroup(values_.level, setup_.arrows, this);
+    amplify_ = new AmplifyGroup(values_.level, setup_.arrows, this);
 
     auto* presetRow = new QHBoxLayout;
     auto* presetLabel = new QLabel(tr("&Encoding Options:"), this);
@@ -91,46 +91,46 @@ QVBoxLayout* CEncodingPage::Build(CTagGroup* tagGroup, QWidget* channelExtra) {
     ShowValues();
     if (values_.autoParams) SetParametersEnabled(false);
 
-    connect(presets_, &QComboBox::activated, this, &CEncodingPage::OnPresetChosen);
+    connect(presets_, &QComboBox::activated, this, &EncodingPage::OnPresetChosen);
     connect(parameters_, &QComboBox::activated, this, [this] { OnListChosen(false); });
     connect(sampleRates_, &QComboBox::activated, this, [this] { OnListChosen(true); });
     connect(channels_, &QButtonGroup::idClicked, this, [this] { OnChannelClicked(); });
     return page;
 }
 
-BitRateLimits CEncodingPage::ParameterLimits(int32_t, int32_t) const {
+BitRateLimits EncodingPage::ParameterLimits(int32_t, int32_t) const {
     return {};
 }
 
-std::optional<PageRefusal> CEncodingPage::OnKillActive() {
+std::optional<PageRefusal> EncodingPage::OnKillActive() {
     TakeControlValues();
     return amplify_->Check();
 }
 
-void CEncodingPage::OnApply() {
+void EncodingPage::OnApply() {
     TakeControlValues();
     values_.autoParams = presets_->currentIndex() == kAutoPreset;
     values_.parameter = SelectedNumber(*parameters_).value_or(values_.parameter);
     values_.sampleRate = SelectedNumber(*sampleRates_).value_or(values_.sampleRate);
 }
 
-void CEncodingPage::TakeControlValues() {
+void EncodingPage::TakeControlValues() {
     if (channels_->checkedId() >= 0) values_.channelChoice = channels_->checkedId();
     values_.level = amplify_->values();
 }
 
-void CEncodingPage::ShowValues() {
+void EncodingPage::ShowValues() {
     if (QAbstractButton* button = channels_->button(values_.channelChoice)) {
         button->setChecked(true);
     }
     amplify_->SetValues(values_.level);
 }
 
-void CEncodingPage::SelectCustom() {
+void EncodingPage::SelectCustom() {
     if (presets_->currentIndex() != customIndex_) presets_->setCurrentIndex(customIndex_);
 }
 
-void CEncodingPage::KeepParameterWithinLimits() {
+void EncodingPage::KeepParameterWithinLimits() {
     const std::optional<int32_t> rate = SelectedNumber(*sampleRates_);
     const std::optional<int32_t> chosen = SelectedNumber(*parameters_);
     if (!rate || !chosen) return;
@@ -141,7 +141,7 @@ void CEncodingPage::KeepParameterWithinLimits() {
     values_.parameter = kept;
 }
 
-void CEncodingPage::OnPresetChosen(int index) {
+void EncodingPage::OnPresetChosen(int index) {
     if (index < 0) return;
     if (index == kAutoPreset) {
         SetParametersEnabled(false);
@@ -160,7 +160,7 @@ void CEncodingPage::OnPresetChosen(int index) {
     ShowValues();
 }
 
-void CEncodingPage::SetParametersEnabled(bool enabled) {
+void EncodingPage::SetParametersEnabled(bool enabled) {
     parameters_->setEnabled(enabled);
     sampleRates_->setEnabled(enabled);
     for (QWidget* button : channelWidgets_) button->setEnabled(enabled);

@@ -11,7 +11,7 @@
 #include "settings/encoding_choices.h"
 #include "settings/options_page_values.h"
 #include "ui/options/amplify_group.h"
-#include "ui/options/opt_page.h"
+#include "ui/options/options_page.h"
 #include "ui/options/tag_group.h"
 
 namespace sonalto::ui {
@@ -33,7 +33,7 @@ struct EncodingPageSetup {
     QString parameterFormat;  // the item text, the number for %1
     std::span<const int32_t> sampleRates;
     QStringList channelTexts;  // in channel-choice order
-    CAmplifyGroup::Arrows arrows;
+    AmplifyGroup::Arrows arrows;
 };
 
 // The values an encoding page edits, in the form every target format shares.
@@ -49,7 +49,7 @@ struct EncodingValues {
 // the parameter and the sample rate, the channel buttons, the level change and, for tagged
 // formats, the tag choice. "Auto" lets the source decide and disables the lists and channels;
 // changing any of them by hand selects "Custom".
-class CEncodingPage : public COptPage {
+class EncodingPage : public OptionsPage {
     Q_OBJECT
 
   public:
@@ -59,18 +59,18 @@ class CEncodingPage : public COptPage {
     QComboBox& parameterList() { return *parameters_; }
     QComboBox& sampleRateList() { return *sampleRates_; }
     QButtonGroup& channelButtons() { return *channels_; }
-    CAmplifyGroup& amplifyGroup() { return *amplify_; }
+    AmplifyGroup& amplifyGroup() { return *amplify_; }
     int customPreset() const { return customIndex_; }
 
     std::optional<PageRefusal> OnKillActive() override;
     void OnApply() override;
 
   protected:
-    CEncodingPage(const EncodingValues& values, EncodingPageSetup setup, QWidget* parent);
+    EncodingPage(const EncodingValues& values, EncodingPageSetup setup, QWidget* parent);
 
     // Builds the controls; `tagGroup` and `channelExtra` (under the channel buttons) may be
     // null. Call once from the derived constructor; returns the page's layout.
-    QVBoxLayout* Build(CTagGroup* tagGroup, QWidget* channelExtra);
+    QVBoxLayout* Build(TagGroup* tagGroup, QWidget* channelExtra);
     // The limits the parameter list keeps to at a sample rate and channel choice.
     virtual BitRateLimits ParameterLimits(int32_t sampleRate, int32_t channelChoice) const;
     // The user chose an item of the parameter list (`rateList` false) or the sample-rate list.
@@ -99,7 +99,7 @@ class CEncodingPage : public COptPage {
     QComboBox* sampleRates_ = nullptr;
     QButtonGroup* channels_ = nullptr;
     std::vector<QWidget*> channelWidgets_;
-    CAmplifyGroup* amplify_ = nullptr;
+    AmplifyGroup* amplify_ = nullptr;
     int customIndex_ = 0;
 };
 

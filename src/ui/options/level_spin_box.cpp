@@ -6,18 +6,18 @@
 
 namespace sonalto::ui {
 
-CLevelSpinBox::CLevelSpinBox(QWidget* parent) : QSpinBox(parent) {
+LevelSpinBox::LevelSpinBox(QWidget* parent) : QSpinBox(parent) {
     setAccelerated(false);
 }
 
-void CLevelSpinBox::stepBy(int steps) {
+void LevelSpinBox::stepBy(int steps) {
     if (steps == 0) return;
     const int moved = value() + (steps > 0 ? kArrowStep : -kArrowStep);
     setValue(std::clamp(moved, kMinLevelPercent, kMaxLevelPercent));
     selectAll();
 }
 
-QAbstractSpinBox::StepEnabled CLevelSpinBox::stepEnabled() const {
+QAbstractSpinBox::StepEnabled LevelSpinBox::stepEnabled() const {
     // At a bound the arrow stays usable and leaves the value where it is.
     return isEnabled() ? (StepUpEnabled | StepDownEnabled) : StepNone;
 }

@@ -6,13 +6,13 @@ namespace sonalto::ui {
 
 // The level box of the MP3 and WAV pages: its arrows move the percentage by 10 per press and
 // keep it within 10 to 3000. Typing may leave that range; the page refuses it when left.
-class CLevelSpinBox : public QSpinBox {
+class LevelSpinBox : public QSpinBox {
     Q_OBJECT
 
   public:
     static constexpr int kArrowStep = 10;
 
-    explicit CLevelSpinBox(QWidget* parent = nullptr);
+    explicit LevelSpinBox(QWidget* parent = nullptr);
 
     void stepBy(int steps) override;
 

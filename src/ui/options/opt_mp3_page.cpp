@@ -29,13 +29,13 @@ EncodingPageSetup COptMp3Page::Setup() {
         tr("%1 kbps"),
         kEncoderSampleRates,
         {tr("&Joint Stereo"), tr("&Stereo"), tr("&Mono")},
-        CAmplifyGroup::Arrows::TenWithinBounds,
+        AmplifyGroup::Arrows::TenWithinBounds,
     };
 }
 
 COptMp3Page::COptMp3Page(const Mp3PageValues& values, const DesktopShell& shell, QWidget* parent)
-    : CEncodingPage(EncodingOf(values), Setup(), parent) {
-    tagGroup_ = new CTagGroup(values.tagChoice, values.tag, this);
+    : EncodingPage(EncodingOf(values), Setup(), parent) {
+    tagGroup_ = new TagGroup(values.tagChoice, values.tag, this);
     stereoLink_ = new CHyperlinkCtrl(tr("Joint Stereo vs. Stereo"), this);
     stereoLink_->SetUrl(QString::fromStdString(WebSearchAddress("joint stereo vs stereo")));
     encoderLink_ = new CHyperlinkCtrl(tr("The program uses LAME MP3 encoder."), this);

@@ -9,14 +9,14 @@ namespace sonalto::ui {
 
 // "MP3 Options": bit rate and sample rate within the MPEG limits, joint stereo, stereo or mono,
 // the tag, the level change; links to an explanation of joint stereo and to the encoder.
-class COptMp3Page : public CEncodingPage {
+class COptMp3Page : public EncodingPage {
     Q_OBJECT
 
   public:
     COptMp3Page(const Mp3PageValues& values, const DesktopShell& shell, QWidget* parent = nullptr);
 
     Mp3PageValues values() const;
-    CTagGroup& tagGroup() { return *tagGroup_; }
+    TagGroup& tagGroup() { return *tagGroup_; }
     CHyperlinkCtrl& stereoLink() { return *stereoLink_; }
     CHyperlinkCtrl& encoderLink() { return *encoderLink_; }
 
@@ -28,7 +28,7 @@ class COptMp3Page : public CEncodingPage {
   private:
     static EncodingPageSetup Setup();
 
-    CTagGroup* tagGroup_;
+    TagGroup* tagGroup_;
     CHyperlinkCtrl* stereoLink_;
     CHyperlinkCtrl* encoderLink_;
 };

@@ -26,13 +26,13 @@ EncodingPageSetup COptOggPage::Setup() {
         tr("%1 kbps"),
         kEncoderSampleRates,
         {tr("&Stereo"), tr("&Mono")},
-        CAmplifyGroup::Arrows::OnePerPress,
+        AmplifyGroup::Arrows::OnePerPress,
     };
 }
 
 COptOggPage::COptOggPage(const OggPageValues& values, QWidget* parent)
-    : CEncodingPage(EncodingOf(values), Setup(), parent) {
-    tagGroup_ = new CTagGroup(values.tagChoice, values.tag, this);
+    : EncodingPage(EncodingOf(values), Setup(), parent) {
+    tagGroup_ = new TagGroup(values.tagChoice, values.tag, this);
     Build(tagGroup_, nullptr);
 }
 

@@ -7,14 +7,14 @@ namespace sonalto::ui {
 
 // "OGG Options": nominal bit rate within what libvorbis sets up for the sample rate and
 // channels, stereo or mono, the tag (as Vorbis comments), the level change.
-class COptOggPage : public CEncodingPage {
+class COptOggPage : public EncodingPage {
     Q_OBJECT
 
   public:
     explicit COptOggPage(const OggPageValues& values, QWidget* parent = nullptr);
 
     OggPageValues values() const;
-    CTagGroup& tagGroup() { return *tagGroup_; }
+    TagGroup& tagGroup() { return *tagGroup_; }
 
   protected:
     BitRateLimits ParameterLimits(int32_t sampleRate, int32_t channelChoice) const override;
@@ -24,7 +24,7 @@ class COptOggPage : public CEncodingPage {
   private:
     static EncodingPageSetup Setup();
 
-    CTagGroup* tagGroup_;
+    TagGroup* tagGroup_;
 };
 
 }  // namespace sonalto::ui

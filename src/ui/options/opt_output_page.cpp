@@ -27,7 +27,7 @@ int32_t SelectCodeOrFirst(QComboBox& list, int32_t code) {
 
 COptOutputPage::COptOutputPage(const OutputPageValues& values, const DesktopShell& shell,
                                QWidget* parent)
-    : COptPage(parent), values_(values), chooseFolder_(shell.chooseFolder) {
+    : OptionsPage(parent), values_(values), chooseFolder_(shell.chooseFolder) {
     folderChoice_ = new QComboBox(this);
     AddCodeItem(*folderChoice_, tr("Same as source file"), OUTPUT_BESIDE_SOURCE);
     AddCodeItem(*folderChoice_, tr("Specify output folder"), OUTPUT_SPECIFIED_FOLDER);

@@ -9,14 +9,14 @@
 
 #include "settings/options_page_values.h"
 #include "ui/desktop/desktop_shell.h"
-#include "ui/options/opt_page.h"
+#include "ui/options/options_page.h"
 
 namespace sonalto::ui {
 
 // "Output Options": where targets go (beside the source, or into a chosen folder, optionally
 // recreating the source's folders there), opening that folder afterwards, what happens to a
 // target that exists, which pairs convert and how many files convert at once.
-class COptOutputPage : public COptPage {
+class COptOutputPage : public OptionsPage {
     Q_OBJECT
 
   public:

@@ -56,14 +56,14 @@ void COptSheet::CopyOut(AppSettings& settings) const {
 void COptSheet::accept() {
     if (!LeavePage(tabs_->currentIndex())) return;
     for (int index = 0; index < kPageCount; ++index) {
-        COptPage* page = PageAt(index);
+        OptionsPage* page = PageAt(index);
         if (page->wasShown()) page->OnApply();
     }
     QDialog::accept();
 }
 
-COptPage* COptSheet::PageAt(int index) const {
-    return static_cast<COptPage*>(tabs_->widget(index));
+OptionsPage* COptSheet::PageAt(int index) const {
+    return static_cast<OptionsPage*>(tabs_->widget(index));
 }
 
 void COptSheet::OnTabChanged(int index) {
@@ -75,7 +75,7 @@ void COptSheet::OnTabChanged(int index) {
 }
 
 bool COptSheet::LeavePage(int index) {
-    COptPage* page = PageAt(index);
+    OptionsPage* page = PageAt(index);
     const std::optional<PageRefusal> refusal = page->OnKillActive();
     if (!refusal) return true;
     if (tabs_->currentIndex() != index) {

@@ -9,7 +9,7 @@
 
 namespace sonalto::ui {
 
-class COptPage;
+class OptionsPage;
 class COptMp3Page;
 class COptOggPage;
 class COptWavPage;
@@ -42,7 +42,7 @@ class COptSheet : public QDialog {
     void accept() override;
 
   private:
-    COptPage* PageAt(int index) const;
+    OptionsPage* PageAt(int index) const;
     void OnTabChanged(int index);
     // Whether `page` may be left; if not, back to it, focus on the field, and the message.
     bool LeavePage(int index);

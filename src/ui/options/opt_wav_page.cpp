@@ -29,12 +29,12 @@ EncodingPageSetup COptWavPage::Setup() {
         tr("%1 bits"),
         kWavSampleRates,
         {tr("&Mono"), tr("&Stereo")},
-        CAmplifyGroup::Arrows::TenWithinBounds,
+        AmplifyGroup::Arrows::TenWithinBounds,
     };
 }
 
 COptWavPage::COptWavPage(const WavPageValues& values, QWidget* parent)
-    : CEncodingPage(EncodingOf(values), Setup(), parent) {
+    : EncodingPage(EncodingOf(values), Setup(), parent) {
     Build(nullptr, nullptr);
 }
 

@@ -6,7 +6,7 @@
 namespace sonalto::ui {
 
 // "WAV Options": sample rate, 8 or 16 bits, mono or stereo, the level change.
-class COptWavPage : public CEncodingPage {
+class COptWavPage : public EncodingPage {
     Q_OBJECT
 
   public:

@@ -4,11 +4,11 @@
 #include <QRadioButton>
 
 #include "tags/tag_option.h"
-#include "ui/options/tag_editor_dlg.h"
+#include "ui/options/tag_editor_dialog.h"
 
 namespace sonalto::ui {
 
-CTagGroup::CTagGroup(int32_t choice, const TagInfo& tag, QWidget* parent)
+TagGroup::TagGroup(int32_t choice, const TagInfo& tag, QWidget* parent)
     : QGroupBox(tr("Tag"), parent), tag_(tag), otherChoice_(choice) {
     buttons_ = new QButtonGroup(this);
     auto* grid = new QGridLayout(this);
@@ -31,24 +31,24 @@ CTagGroup::CTagGroup(int32_t choice, const TagInfo& tag, QWidget* parent)
 
     if (QAbstractButton* current = buttons_->button(choice)) current->setChecked(true);
     edit_->setEnabled(choice == TAG_FIXED);
-    connect(buttons_, &QButtonGroup::idClicked, this, &CTagGroup::OnChoiceClicked);
-    connect(edit_, &QPushButton::clicked, this, &CTagGroup::OnEdit);
+    connect(buttons_, &QButtonGroup::idClicked, this, &TagGroup::OnChoiceClicked);
+    connect(edit_, &QPushButton::clicked, this, &TagGroup::OnEdit);
 }
 
-int32_t CTagGroup::choice() const {
+int32_t TagGroup::choice() const {
     // No button checked: a stored code no button stands for, handed back as it came.
     const int checked = buttons_->checkedId();
     return checked >= 0 ? checked : otherChoice_;
 }
 
-void CTagGroup::OnChoiceClicked() {
+void TagGroup::OnChoiceClicked() {
     edit_->setEnabled(choice() == TAG_FIXED);
 }
 
-void CTagGroup::OnEdit() {
+void TagGroup::OnEdit() {
     if (editor_ != nullptr) return;
     // Window-modal without a loop of its own, like every dialog the options open.
-    editor_ = new CTagEditorDlg(tag_, this);
+    editor_ = new TagEditorDialog(tag_, this);
     editor_->setAttribute(Qt::WA_DeleteOnClose);
     connect(editor_, &QDialog::accepted, this, [this] { tag_ = editor_->ToTag(tag_); });
     connect(editor_, &QObject::destroyed, this, [this] { editor_ = nullptr; });

@@ -8,22 +8,22 @@
 
 namespace sonalto::ui {
 
-class CTagEditorDlg;
+class TagEditorDialog;
 
 // Which tag a target gets: the fixed tag ("Add &ID3 tag", edited with "Edit ID3 &tag"), the
 // source's own, or none. The buttons' ids are the stored tag option codes.
-class CTagGroup : public QGroupBox {
+class TagGroup : public QGroupBox {
     Q_OBJECT
 
   public:
-    CTagGroup(int32_t choice, const TagInfo& tag, QWidget* parent = nullptr);
+    TagGroup(int32_t choice, const TagInfo& tag, QWidget* parent = nullptr);
 
     int32_t choice() const;
     const TagInfo& tag() const { return tag_; }
     QButtonGroup& buttons() { return *buttons_; }
     QPushButton& editButton() { return *edit_; }
     // The tag editor while it is open.
-    CTagEditorDlg* editor() const { return editor_; }
+    TagEditorDialog* editor() const { return editor_; }
 
   private:
     void OnChoiceClicked();
@@ -33,7 +33,7 @@ class CTagGroup : public QGroupBox {
     QPushButton* edit_;
     TagInfo tag_;
     int32_t otherChoice_;  // a stored choice no button stands for
-    CTagEditorDlg* editor_ = nullptr;
+    TagEditorDialog* editor_ = nullptr;
 };
 
 }  // namespace sonalto::ui

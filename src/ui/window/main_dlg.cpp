@@ -477,7 +477,7 @@ void CMainDlg::OpenHelpFile() {
     help_->OpenHelpFile();
 }
 
-CHelpWindow* CMainDlg::helpWindow() const {
+HelpWindow* CMainDlg::helpWindow() const {
     return help_->window();
 }
 

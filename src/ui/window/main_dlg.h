@@ -22,7 +22,7 @@ namespace sonalto::ui {
 
 class CAddProgressDlg;
 class CAboutDlg;
-class CHelpWindow;
+class HelpWindow;
 class HelpOpener;
 class MainMenus;
 class CConvertProgressDlg;
@@ -69,7 +69,7 @@ class CMainDlg : public QWidget {
     // The list as the menus' rules read it.
     ListState CurrentListState() const;
     // The help window, when one is open; the folder its pages come from.
-    CHelpWindow* helpWindow() const;
+    HelpWindow* helpWindow() const;
     void SetHelpFolder(const QString& folder);
 
     // The commands of the window.

@@ -13,7 +13,7 @@ namespace sonalto::ui {
 
 // "Edit ID3 tag": the fixed tag written into targets, within the limits of an ID3 version 1
 // block: 30 characters a text, a four-digit year, track 0 to 255, a genre of the table or none.
-class CTagEditorDlg : public QDialog {
+class TagEditorDialog : public QDialog {
     Q_OBJECT
 
   public:
@@ -21,7 +21,7 @@ class CTagEditorDlg : public QDialog {
     static constexpr int kYearDigits = 4;
     static constexpr int kMaxTrack = 255;
 
-    explicit CTagEditorDlg(const TagInfo& tag, QWidget* parent = nullptr);
+    explicit TagEditorDialog(const TagInfo& tag, QWidget* parent = nullptr);
 
     // `tag` with what the dialog holds: a track above 0 is a track, 0 none.
     TagInfo ToTag(const TagInfo& tag) const;

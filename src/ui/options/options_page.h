@@ -14,7 +14,7 @@ struct PageRefusal {
 
 // One page of the options sheet. It holds its values between copying in and copying out; a page
 // that was never shown keeps the values it was given.
-class COptPage : public QWidget {
+class OptionsPage : public QWidget {
     Q_OBJECT
 
   public:

@@ -1,4 +1,4 @@
-#include "ui/options/tag_editor_dlg.h"
+#include "ui/options/tag_editor_dialog.h"
 
 #include <QCollator>
 #include <QGridLayout>
@@ -42,7 +42,7 @@ QLabel* Label(const QString& text, QWidget* buddy, QWidget* parent) {
 
 }  // namespace
 
-CTagEditorDlg::CTagEditorDlg(const TagInfo& tag, QWidget* parent) : QDialog(parent) {
+TagEditorDialog::TagEditorDialog(const TagInfo& tag, QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Edit ID3 tag"));
     ApplyDialogLook(*this);
 
@@ -107,7 +107,7 @@ CTagEditorDlg::CTagEditorDlg(const TagInfo& tag, QWidget* parent) : QDialog(pare
             [this] { title_->setEnabled(!fileName_->isChecked()); });
 }
 
-QLineEdit* CTagEditorDlg::TextBox(const std::string& text, int limit) {
+QLineEdit* TagEditorDialog::TextBox(const std::string& text, int limit) {
     auto* box = new QLineEdit(this);
     box->setMaxLength(limit);
     box->setValidator(new TagTextValidator(limit, kTextFieldBytes, box));
@@ -115,7 +115,7 @@ QLineEdit* CTagEditorDlg::TextBox(const std::string& text, int limit) {
     return box;
 }
 
-void CTagEditorDlg::FillGenres(int32_t genre) {
+void TagEditorDialog::FillGenres(int32_t genre) {
     std::vector<std::pair<QString, int32_t>> genres;
     for (int32_t number = 0; number < kGenreCount; ++number) {
         genres.emplace_back(QString::fromStdString(GenreName(number)), number);
@@ -131,7 +131,7 @@ void CTagEditorDlg::FillGenres(int32_t genre) {
     genre_->setCurrentIndex(genre_->findData(genre));
 }
 
-TagInfo CTagEditorDlg::ToTag(const TagInfo& tag) const {
+TagInfo TagEditorDialog::ToTag(const TagInfo& tag) const {
     TagInfo result = tag;
     result.useFileNameAsTitle = fileName_->isChecked() ? 1 : 0;
     const int track = track_->value();
