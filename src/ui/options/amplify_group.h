@@ -30,12 +30,12 @@ class AmplifyGroup : public QGroupBox {
     QSpinBox& coefficient() { return *coefficient_; }
 
     AmplifyValues values() const;
-    void SetValues(const AmplifyValues& values);
+    void setValues(const AmplifyValues& values);
     // With amplification on, a percentage outside 10 to 3000 keeps the user on the page.
-    std::optional<PageRefusal> Check() const;
+    std::optional<PageRefusal> refusal() const;
 
   private:
-    void OnCheckClicked();
+    void onCheckClicked();
 
     QCheckBox* check_;
     QSpinBox* coefficient_;

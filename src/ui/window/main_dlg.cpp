@@ -357,7 +357,7 @@ void CMainDlg::StartLoad(std::function<LoadResult(FileLoader&)> load) {
     load_ = std::make_unique<LoadSession>(this, *model_, std::move(load));
     connect(load_.get(), &LoadSession::finished, this, &CMainDlg::OnLoadFinished,
             Qt::QueuedConnection);
-    load_->Start();
+    load_->start();
 }
 
 void CMainDlg::OnLoadFinished() {
@@ -394,7 +394,7 @@ void CMainDlg::StartBatch(std::vector<BatchFile> files, FormatCode target) {
                                             target);
     connect(batch_.get(), &BatchSession::finished, this, &CMainDlg::OnBatchFinished,
             Qt::QueuedConnection);
-    batch_->Start();
+    batch_->start();
 }
 
 void CMainDlg::OnBatchFinished() {
