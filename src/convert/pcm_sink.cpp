@@ -108,7 +108,7 @@ class Mp3Sink : public PcmSink {
         }
         if (const auto tag =
                 Mp3TargetFullTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
-            if (!encoder_.WriteId3v2Tag(BuildId3v2(*tag))) {
+            if (!encoder_.WriteId3v2Tag(BuildId3v2(*tag, settings.ID3v2Version))) {
                 failure = WriteFailure();
                 return false;
             }

@@ -60,6 +60,9 @@ struct AppSettings {
     int32_t MP3ChannelMode = MP3_JOINT_STEREO;  // an Mp3ChannelMode
     int32_t ID3TagOpt = TAG_FROM_SOURCE;        // a TagOption
     TagInfo ID3Tag;
+    // The version of the ID3v2 tag at the start of an MP3 target: 4, or 3 for players that read
+    // only version 2.3.
+    int32_t ID3v2Version = 4;
     int32_t AmplifyMP3 = 0;
     int32_t AmplifyMP3Coeff = 100;
 

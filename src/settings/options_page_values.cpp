@@ -32,6 +32,7 @@ Mp3PageValues Mp3PageFromSettings(const AppSettings& settings) {
             break;
     }
     page.tagChoice = settings.ID3TagOpt;
+    page.id3v2Version = settings.ID3v2Version;
     page.tag = settings.ID3Tag;
     page.level = LevelFrom(settings.AmplifyMP3, settings.AmplifyMP3Coeff);
     return page;
@@ -55,6 +56,7 @@ void Mp3PageToSettings(const Mp3PageValues& page, AppSettings& settings) {
         }
     }
     settings.ID3TagOpt = page.tagChoice;
+    settings.ID3v2Version = page.id3v2Version;
     settings.ID3Tag = page.tag;
     settings.AmplifyMP3 = Flag(page.level.amplify);
     settings.AmplifyMP3Coeff = page.level.coefficient;

@@ -35,6 +35,7 @@ struct Mp3PageValues {
     int32_t channelChoice = MP3_CHOICE_JOINT_STEREO;
     int32_t tagChoice = TAG_FROM_SOURCE;
     TagInfo tag;
+    int32_t id3v2Version = 4;  // 3 or 4
     AmplifyValues level;
 };
 

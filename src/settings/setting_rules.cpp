@@ -107,6 +107,8 @@ std::vector<SettingRule> MakeRules() {
                            "MP3 channel mode", {"stereo", "joint stereo", "mono"}));
     rules.push_back(TagOptionRule(keys::kID3TagOpt, "MP3"));
     AddTagParts(rules, keys::kID3Tag);
+    rules.push_back(Choice(keys::kID3v2Version, {3, 4}, {}, "version of the MP3 targets' ID3v2 tag",
+                           {"2.3", "2.4"}));
     rules.push_back(Switch(keys::kAmplifyMP3, "MP3: apply the level change"));
     rules.push_back(Range(keys::kAmplifyMP3Coeff, 10, 3000, "percent", "MP3 level (100: same)"));
 

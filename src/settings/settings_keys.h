@@ -27,6 +27,7 @@ inline constexpr char kMP3SampleRate[] = "MP3SampleRate";
 inline constexpr char kMP3ChannelMode[] = "MP3ChannelMode";
 inline constexpr char kID3TagOpt[] = "ID3TagOpt";
 inline constexpr char kID3Tag[] = "ID3Tag";
+inline constexpr char kID3v2Version[] = "ID3v2Version";
 inline constexpr char kAmplifyMP3[] = "AmplifyMP3";
 inline constexpr char kAmplifyMP3Coeff[] = "AmplifyMP3Coeff";
 

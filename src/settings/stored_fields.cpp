@@ -29,6 +29,7 @@ const std::array kStoredFields{
     StoredField{keys::kMP3ChannelMode, &AppSettings::MP3ChannelMode, kOptionsGroup},
     StoredField{keys::kID3TagOpt, &AppSettings::ID3TagOpt, kOptionsGroup},
     StoredField{keys::kID3Tag, &AppSettings::ID3Tag, kOptionsGroup},
+    StoredField{keys::kID3v2Version, &AppSettings::ID3v2Version, kOptionsGroup},
     StoredField{keys::kAmplifyMP3, &AppSettings::AmplifyMP3, kOptionsGroup},
     StoredField{keys::kAmplifyMP3Coeff, &AppSettings::AmplifyMP3Coeff, kOptionsGroup},
     StoredField{keys::kAutoDestWAVEncodingParam, &AppSettings::AutoDestWAVEncodingParam,
