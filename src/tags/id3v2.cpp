@@ -13,6 +13,7 @@
 #include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/urllinkframe.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -24,12 +25,6 @@ namespace {
 
 constexpr uint8_t kFooterFlag = 0x10;
 constexpr char kMusicBrainzOwner[] = "http://musicbrainz.org";
-
-// Fields that describe the audio stream of the source rather than the music: a target's stream
-// is a new one.
-bool DescribesTheStream(const std::string& name) {
-    return name == "LENGTH";
-}
 
 // True for the frames TagLib turns into fields (texts, links, comments, lyrics, the
 // MusicBrainz file identifier); pictures are read on their own.
@@ -132,7 +127,7 @@ TagLib::PropertyMap TakeVersion4Fields(TagLib::PropertyMap& properties) {
 TagLib::PropertyMap PropertiesOf(const FullTag& full) {
     TagLib::PropertyMap properties;
     for (const auto& [name, values] : full.fields) {
-        if (name == "TRACKTOTAL" || name == "DISCTOTAL" || DescribesTheStream(name)) continue;
+        if (name == "TRACKTOTAL" || name == "DISCTOTAL") continue;
         TagLib::StringList list;
         for (const std::string& value : values) list.append(TagLibText(value));
         properties.insert(TagLibText(name), list);
@@ -148,22 +143,74 @@ TagLib::PropertyMap PropertiesOf(const FullTag& full) {
     return properties;
 }
 
+// TagLib writes the TXXX descriptions of its own table in capitals ("MUSICBRAINZ ALBUM ID"); the
+// taggers that write these fields, and the players that look for them, spell them as here.
+TagLib::String UsualDescription(const TagLib::String& description) {
+    static constexpr const char* kUsual[] = {
+        "MusicBrainz Album Id",
+        "MusicBrainz Artist Id",
+        "MusicBrainz Album Artist Id",
+        "MusicBrainz Release Group Id",
+        "MusicBrainz Work Id",
+        "MusicBrainz Release Track Id",
+        "MusicBrainz Album Type",
+        "MusicBrainz Album Status",
+        "MusicBrainz Album Release Country",
+        "MusicBrainz TRM Id",
+        "MusicBrainz Disc Id",
+        "MusicIP PUID",
+        "Acoustid Id",
+        "Acoustid Fingerprint",
+    };
+    for (const char* usual : kUsual) {
+        if (description.upper() == TagLib::String(usual).upper()) return usual;
+    }
+    return description;
+}
+
 // Sets the text encoding on every frame that has one, so that nothing depends on TagLib's
 // process-wide default; a comment or lyrics frame without a language says English.
 void SetEncodings(TagLib::ID3v2::Tag& tag, TagLib::String::Type encoding) {
     for (TagLib::ID3v2::Frame* frame : tag.frameList()) {
         if (auto* text = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(frame)) {
             text->setTextEncoding(encoding);
+            if (auto* user = dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame*>(text)) {
+                user->setDescription(UsualDescription(user->description()));
+            }
         } else if (auto* comment = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(frame)) {
             comment->setTextEncoding(encoding);
             if (comment->language().size() != 3) comment->setLanguage("eng");
         } else if (auto* lyrics = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame*>(frame)) {
             lyrics->setTextEncoding(encoding);
             if (lyrics->language().size() != 3) lyrics->setLanguage("eng");
+            // TagLib names plain lyrics "LYRICS"; other readers expect no description.
+            if (lyrics->description() == "LYRICS") lyrics->setDescription(TagLib::String());
         } else if (auto* link = dynamic_cast<TagLib::ID3v2::UserUrlLinkFrame*>(frame)) {
             link->setTextEncoding(encoding);
         }
     }
+}
+
+// Puts the frames of the seven common fields first, in the order of an ID3v1 block, as taggers
+// do; setProperties creates frames in the order of the field names.
+void PutCommonFramesFirst(TagLib::ID3v2::Tag& tag) {
+    static constexpr const char* kLeading[] = {"TIT2", "TPE1", "TALB", "TDRC",
+                                               "TYER", "TCON", "COMM", "TRCK"};
+    std::vector<TagLib::ID3v2::Frame*> leading;
+    std::vector<TagLib::ID3v2::Frame*> rest;
+    for (const char* id : kLeading) {
+        for (TagLib::ID3v2::Frame* frame : FramesOf(tag)) {
+            if (frame->frameID() == id) leading.push_back(frame);
+        }
+    }
+    for (TagLib::ID3v2::Frame* frame : FramesOf(tag)) {
+        if (std::find(leading.begin(), leading.end(), frame) == leading.end()) {
+            rest.push_back(frame);
+        }
+    }
+    for (TagLib::ID3v2::Frame* frame : FramesOf(tag)) tag.removeFrame(frame, false);
+    for (TagLib::ID3v2::Frame* frame : leading) tag.addFrame(frame);
+    for (TagLib::ID3v2::Frame* frame : rest) tag.addFrame(frame);
 }
 
 // One APIC frame per picture. Two pictures may not share a description, so a repeated one gets
@@ -207,7 +254,6 @@ FullTag FullTagOfId3v2(TagLib::ID3v2::Tag& tag) {
     const TagLib::PropertyMap properties = tag.properties();
     for (const auto& [name, values] : properties) {
         const std::string fieldName = Utf8Of(name);
-        if (DescribesTheStream(fieldName)) continue;
         for (const TagLib::String& value : values) full.Add(fieldName, Utf8Of(value));
     }
     full.pictures = PicturesOf(tag);
@@ -235,6 +281,7 @@ std::vector<uint8_t> BuildId3v2(const FullTag& full, int version) {
     for (const auto& [name, values] : asTxxx) {
         tag.addFrame(new TagLib::ID3v2::UserTextIdentificationFrame(name, values));
     }
+    PutCommonFramesFirst(tag);
     SetEncodings(tag, encoding);
     AddPictures(tag, full.pictures, encoding);
     WithParsedTag(full.id3v2Frames, [&tag](TagLib::ID3v2::Tag& kept) {

@@ -39,6 +39,17 @@ std::optional<FullTag> MergedMp3Tag(const Mp3SourceTags& tags) {
     return merged;
 }
 
+// The texts an ID3v1 block takes from a tag: of each field its last value, as a block built
+// from an OGG file's comments always took the last comment of a key.
+TagTexts Id3v1Texts(const FullTag& tag) {
+    const auto last = [&tag](const char* name) {
+        const std::vector<std::string>& values = tag.Values(name);
+        return values.empty() ? std::string() : values.back();
+    };
+    return TagTexts{last("TITLE"), last("ARTIST"),  last("ALBUM"),      last("DATE"),
+                    last("GENRE"), last("COMMENT"), last("TRACKNUMBER")};
+}
+
 }  // namespace
 
 std::optional<FullTag> CarriedTag(const SourceTags& sourceTags) {
@@ -96,11 +107,7 @@ std::optional<Id3v1Block> Mp3TargetTag(int32_t option, const TagInfo& fixedTag,
     }
     const std::optional<FullTag> carried = CarriedTag(sourceTags);
     if (!carried) return std::nullopt;
-    TagTexts texts = TextsOfFullTag(*carried);
-    // The block holds one genre number: that of the first genre named.
-    const std::vector<std::string>& genres = carried->Values("GENRE");
-    if (!genres.empty()) texts.genre = genres.front();
-    return BuildId3v1(texts);
+    return BuildId3v1(Id3v1Texts(*carried));
 }
 
 std::optional<FullTag> Mp3TargetFullTag(int32_t option, const TagInfo& fixedTag,

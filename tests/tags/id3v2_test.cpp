@@ -20,7 +20,7 @@ std::string TagFixture(const std::string& name) {
 TEST(Id3v2, ReadsTheTagsOfToolsInEveryScript) {
     const struct {
         const char* file;
-        TagFields expected;     // without ENCODING (the encoder's name and version)
+        TagFields expected;     // TSSE, the encoder and its settings, is not carried
         const char* coverMime;  // nullptr: no cover
     } cases[] = {
         {"id3v23-latin-only.mp3",
@@ -65,9 +65,7 @@ TEST(Id3v2, ReadsTheTagsOfToolsInEveryScript) {
         ASSERT_TRUE(decoder.Open(TagFixture(c.file))) << c.file;
         const FullTag* tag = decoder.GetId3v2Tag();
         ASSERT_NE(tag, nullptr) << c.file;
-        TagFields fields = tag->fields;
-        fields.erase("ENCODING");
-        EXPECT_EQ(fields, c.expected) << c.file;
+        EXPECT_EQ(tag->fields, c.expected) << c.file;
         if (c.coverMime == nullptr) {
             EXPECT_TRUE(tag->pictures.empty()) << c.file;
         } else {
