@@ -143,6 +143,7 @@ constexpr PlainOption kPlainOptions[] = {
     {nullptr, "--genre", "a genre name or number"},
     {nullptr, "--comment", "a comment", true},
     {nullptr, "--track", "a track number"},
+    {nullptr, "--id3v2", "3 or 4"},
 };
 
 const PlainOption* FindPlainOption(const std::string& name) {
@@ -433,6 +434,8 @@ const char* UsageText() {
            "  --track N              write this fixed tag instead of the source's; --title\n"
            "                         also stops taking the title from the file name, --track\n"
            "                         marks the track present (0: no track)\n"
+           "  --id3v2 3|4            version of an MP3 target's ID3v2 tag: 4 (UTF-8), or 3\n"
+           "                         for players that read only version 2.3\n"
            "\n"
            "settings  Prints every stored name with the value in force, its unit, the\n"
            "          values it takes and its meaning, one tab-separated line each\n"

@@ -182,6 +182,11 @@ bool ApplyPlainOption(AppSettings& settings, FormatCode targetFormat, const Sett
         if (!fields.bits) return set.Fail("only WAV targets have a sample width");
         return set.Set(fields.bits, word.value) && set.SetAutoOff(fields.autoParam);
     }
+    if (option == "--id3v2") {
+        if (targetFormat != FORMAT_MP3) return set.Fail("only MP3 targets have an ID3v2 tag");
+        if (word.value != "3" && word.value != "4") return set.Fail("expected 3 or 4");
+        return set.Set(keys::kID3v2Version, word.value);
+    }
     if (option == "--level") {
         return set.Set(fields.level, word.value) && set.Set(fields.amplify, "1");
     }

@@ -481,6 +481,24 @@ TEST(OptionsSheet, ChannelChoicesMapToTheStoredModesAndCounts) {
     }
 }
 
+// The MP3 page's ID3v2 version: shown as stored, stored as chosen, and off while the target
+// gets no tag.
+TEST(OptionsSheet, Mp3PageChoosesTheId3v2Version) {
+    SheetFixture f;
+    f.settings.ID3v2Version = 3;
+    COptMp3Page& page = f.Open().mp3Page();
+    EXPECT_EQ(page.id3v2Version().currentText(), "2.3 (older players)");
+    EXPECT_TRUE(page.id3v2Version().isEnabled());
+    page.tagGroup().buttons().button(TAG_NONE)->click();
+    EXPECT_FALSE(page.id3v2Version().isEnabled());
+    page.tagGroup().buttons().button(TAG_FIXED)->click();
+    EXPECT_TRUE(page.id3v2Version().isEnabled());
+    Choose(page.id3v2Version(), 4);
+    ASSERT_TRUE(f.Ok());
+    EXPECT_EQ(f.settings.ID3v2Version, 4);
+    EXPECT_EQ(f.settings.ID3TagOpt, TAG_FIXED);
+}
+
 TEST(OptionsSheet, PagesNeverShownWriteBackWhatTheyWereGiven) {
     SheetFixture f;
     AppSettings& s = f.settings;
