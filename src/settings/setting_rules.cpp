@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "base/ascii_case.h"
+#include "settings/app_settings.h"
 #include "settings/settings_keys.h"
 #include "settings/stored_fields.h"
 #include "tags/genres.h"
@@ -110,7 +111,8 @@ std::vector<SettingRule> MakeRules() {
     rules.push_back(Choice(keys::kID3v2Version, {3, 4}, {}, "version of the MP3 targets' ID3v2 tag",
                            {"2.3", "2.4"}));
     rules.push_back(Switch(keys::kAmplifyMP3, "MP3: apply the level change"));
-    rules.push_back(Range(keys::kAmplifyMP3Coeff, 10, 3000, "percent", "MP3 level (100: same)"));
+    rules.push_back(Range(keys::kAmplifyMP3Coeff, kMinLevelPercent, kMaxLevelPercent, "percent",
+                          "MP3 level (100: same)"));
 
     rules.push_back(Switch(keys::kAutoDestWAVEncodingParam,
                            "WAV: rate and channels follow the source, 16 bits (rate, channels "
@@ -119,7 +121,8 @@ std::vector<SettingRule> MakeRules() {
     rules.push_back(Choice(keys::kWAVSampleRate, kWavSampleRates, "Hz", "WAV sample rate"));
     rules.push_back(Choice(keys::kWAVChannelNum, {1, 2}, "channels", "WAV channels"));
     rules.push_back(Switch(keys::kAmplifyWAV, "WAV: apply the level change"));
-    rules.push_back(Range(keys::kAmplifyWAVCoeff, 10, 3000, "percent", "WAV level (100: same)"));
+    rules.push_back(Range(keys::kAmplifyWAVCoeff, kMinLevelPercent, kMaxLevelPercent, "percent",
+                          "WAV level (100: same)"));
 
     rules.push_back(Switch(keys::kAutoDestOGGEncodingParam,
                            "OGG: rate, channels and bit rate follow the source (the three "
@@ -130,7 +133,8 @@ std::vector<SettingRule> MakeRules() {
     rules.push_back(TagOptionRule(keys::kOGGID3TagOpt, "OGG"));
     AddTagParts(rules, keys::kOGGID3Tag);
     rules.push_back(Switch(keys::kAmplifyOGG, "OGG: apply the level change"));
-    rules.push_back(Range(keys::kAmplifyOGGCoeff, 10, 3000, "percent", "OGG level (100: same)"));
+    rules.push_back(Range(keys::kAmplifyOGGCoeff, kMinLevelPercent, kMaxLevelPercent, "percent",
+                          "OGG level (100: same)"));
     return rules;
 }
 
