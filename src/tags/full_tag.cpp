@@ -91,7 +91,9 @@ FullTag FullTagOfTexts(const TagTexts& texts) {
 
 void NormaliseFieldNames(FullTag& tag) {
     TagFields& fields = tag.fields;
-    for (const char* name : {"LENGTH", "ENCODING", "ENCODER"}) fields.erase(name);
+    for (const char* name : {"LENGTH", "ENCODING", "ENCODER", "ITUNSMPB", "COMMENT:ITUNSMPB"}) {
+        fields.erase(name);
+    }
     for (const auto& [alias, standard] : kAliases) {
         const auto found = fields.find(std::string(alias));
         if (found == fields.end() || fields.count(std::string(standard)) != 0) continue;

@@ -64,8 +64,9 @@ FullTag FullTagOfTexts(const TagTexts& texts);
 // Puts the fields other tools name differently under their standard names (YEAR as DATE,
 // TOTALTRACKS as TRACKTOTAL, ALBUM ARTIST as ALBUMARTIST, ...) unless the standard field is
 // there already, and splits "3/12" in TRACKNUMBER and DISCNUMBER into number and total. Drops
-// the fields that describe the source's encoded stream (LENGTH, and ENCODING or ENCODER: the
-// encoder and its settings), which a target, encoded anew, does not share.
+// the fields that describe the source's encoded stream (LENGTH; ENCODING or ENCODER, the
+// encoder and its settings; iTunSMPB, its delay and padding), which a target, encoded anew,
+// does not share.
 void NormaliseFieldNames(FullTag& tag);
 
 }  // namespace sonalto

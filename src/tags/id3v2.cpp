@@ -31,6 +31,7 @@ constexpr char kMusicBrainzOwner[] = "http://musicbrainz.org";
 bool NamedByAField(const TagLib::ID3v2::Frame& frame) {
     if (dynamic_cast<const TagLib::ID3v2::UnknownFrame*>(&frame) != nullptr) return false;
     const TagLib::ByteVector id = frame.frameID();
+    if (id.isEmpty()) return false;
     if (id == "APIC" || id == "COMM" || id == "USLT") return true;
     if (id == "WFED" || id == "MVNM" || id == "MVIN" || id == "GRP1") return true;
     if (id[0] == 'T' || id[0] == 'W') return true;
