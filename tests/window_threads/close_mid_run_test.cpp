@@ -5,7 +5,7 @@
 
 #include <QDir>
 
-#include "base/file_queries.h"
+#include "ui/window/file_table_model.h"
 #include "ui/window_test_support.h"
 
 namespace sonalto::ui {
