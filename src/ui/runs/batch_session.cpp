@@ -17,8 +17,11 @@ BatchSession::BatchSession(QWidget* owner, FileTableModel& model, CFileListCtrl&
       target_(target),
       dialog_(new CConvertProgressDlg(owner)),
       jobs_(JobsOrCores(settings.ConvertJobs)),
-      run_([this] { ConvertBatch(settings_, files_, target_, *this, cancel_, DefaultRoutes(), jobs_); },
-           [this] { deliver(); }) {
+      run_(
+          [this] {
+              ConvertBatch(settings_, files_, target_, *this, cancel_, DefaultRoutes(), jobs_);
+          },
+          [this] { deliver(); }) {
     dialog_->AttachTo(cancel_);
     const auto count = static_cast<int32_t>(files_.size());
     if (jobs_ > 1 && count > 1) {
