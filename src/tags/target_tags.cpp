@@ -30,7 +30,8 @@ std::optional<FullTag> MergedMp3Tag(const Mp3SourceTags& tags) {
     if (!tags.id3v1 && !tags.id3v2) return std::nullopt;
     FullTag merged = tags.id3v2.value_or(FullTag{});
     if (tags.id3v1) {
-        for (auto& [name, values] : FullTagOfTexts(ParseId3v1(*tags.id3v1)).fields) {
+        FullTag block = FullTagOfTexts(ParseId3v1(*tags.id3v1));
+        for (auto& [name, values] : block.fields) {
             // A track total comes only with the track number it belongs to.
             if (name == "TRACKTOTAL" && merged.fields.count("TRACKNUMBER") != 0) continue;
             merged.fields.try_emplace(name, std::move(values));

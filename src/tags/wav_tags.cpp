@@ -72,7 +72,8 @@ class WavChunks : public TagLib::RIFF::WAV::File {
             const TagLib::ByteVector data = chunkData(i);
             if (!data.startsWith("INFO")) continue;
             const std::vector<uint8_t> list = BytesOf(data.mid(4));
-            for (auto& [name, values] : FullTagOfInfoList(list).fields) {
+            FullTag info = FullTagOfInfoList(list);
+            for (auto& [name, values] : info.fields) {
                 tag.fields.try_emplace(name, std::move(values));
             }
         }
