@@ -9,7 +9,7 @@ namespace {
 
 EncodingValues EncodingOf(const Mp3PageValues& values) {
     return {values.autoParams, values.bitRate, values.sampleRate, values.channelChoice,
-            values.level};
+            values.level,      values.vbrMode, values.vbrQuality};
 }
 
 }  // namespace
@@ -32,6 +32,10 @@ EncodingPageSetup COptMp3Page::Setup() {
         kEncoderSampleRates,
         {tr("&Joint Stereo"), tr("&Stereo"), tr("&Mono")},
         AmplifyGroup::Arrows::TenWithinBounds,
+        kMp3VbrQualities,
+        [](int32_t quality) {
+            return tr("V%1 (about %2 kbit/s)").arg(quality).arg(ApproxLameVbrKbps(quality));
+        },
     };
 }
 
@@ -66,6 +70,8 @@ Mp3PageValues COptMp3Page::values() const {
     page.bitRate = values_.parameter;
     page.sampleRate = values_.sampleRate;
     page.channelChoice = values_.channelChoice;
+    page.vbrMode = values_.qualityMode;
+    page.vbrQuality = values_.quality;
     page.tagChoice = tagGroup_->choice();
     page.tag = tagGroup_->tag();
     page.id3v2Version = id3v2Version_->currentData().toInt();
