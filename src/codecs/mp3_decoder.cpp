@@ -223,9 +223,10 @@ void CMp3Decoder::ReadFacts(int64_t bytes) {
 void CMp3Decoder::ChooseTotalSamples(int64_t bytes) {
     uint64_t total = facts_.decodedSamples;
     const int64_t bitRate = facts_.firstFrameBitRate;
-    if (!facts_.lengthHeader && !facts_.freeFormat && bitRate > 0) {
+    if (!facts_.lengthHeader && !facts_.freeFormat && !facts_.variableBitRate && bitRate > 0) {
         // Without a length header a constant-rate stream's length is estimated in whole seconds
-        // from the file's size; kept unless it is plainly wrong (a variable rate, junk, a cut).
+        // from the file's size; kept unless it is plainly wrong (junk in the file, a cut). With a
+        // variable rate the first frame's rate says nothing of the file's length.
         const int64_t seconds = ((bytes - static_cast<int64_t>(id3v2Size_)) * 8) / (bitRate * 1000);
         const auto estimate = static_cast<uint64_t>(std::max<int64_t>(seconds, 0)) *
                               static_cast<uint64_t>(facts_.sampleRate);
@@ -391,8 +392,8 @@ void CMp3Decoder::FinishStream() {
     if (got == 0 || rateChanged_) return;
     const uint64_t frame = static_cast<uint64_t>(std::max(facts_.samplesPerFrame, 0));
     if (got + frame < facts_.statedSamples) {
-        Warn("the stream ends at " + MinutesSeconds(got, facts_.sampleRate) + " of the " +
-             MinutesSeconds(facts_.statedSamples, facts_.sampleRate) + " its header states");
+        Warn("source ends at " + MinutesSeconds(got, facts_.sampleRate) + " of " +
+             MinutesSeconds(facts_.statedSamples, facts_.sampleRate));
     } else if (got + frame < facts_.decodedSamples) {
         Warn("damaged frames skipped: the stream decodes to " +
              MinutesSeconds(got, facts_.sampleRate) + " of " +

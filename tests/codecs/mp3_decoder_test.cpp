@@ -119,8 +119,8 @@ TEST(Mp3Decoder, PropertiesFollowTheHeadersAndTheWalkOverEveryFrame) {
         {"no_header_cbr.mp3", 128, false, 0, -1},
         // Free format: the rate from the frame's length; its length exact.
         {"free_format.mp3", 401, false, 12672, -1},
-        // Mono and stereo frames of 64 and 128 kbit/s: the average.
-        {"mode_switch.mp3", 98, true, 0, -1},
+        // Mono and stereo frames of 64 and 128 kbit/s: the average, and the exact length.
+        {"mode_switch.mp3", 98, true, 24192, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -224,8 +224,7 @@ TEST(Mp3Decoder, StreamShorterThanItsHeaderWarns) {
     EXPECT_LT(decoder.totalSamples(), 15000u);
     const DecodedStream decoded = DecodeAll(decoder, 2);
     EXPECT_EQ(decoded.interleaved.size() / 2, decoder.totalSamples());
-    EXPECT_EQ(decoder.warnings(),
-              std::vector<std::string>{"the stream ends at 00:00 of the 00:00 its header states"});
+    EXPECT_EQ(decoder.warnings(), std::vector<std::string>{"source ends at 00:00 of 00:00"});
 }
 
 TEST(Mp3Decoder, SkipsALeadingAidHeader) {
