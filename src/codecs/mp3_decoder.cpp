@@ -89,6 +89,7 @@ void CMp3Decoder::Close() {
     id3v2Size_ = 0;
     id3v2_.reset();
     vbriBytes_ = 0;
+    walkedFrames_ = 0;
     converter_.reset();
     pendingLeft_.clear();
     pendingRight_.clear();
@@ -186,16 +187,13 @@ void CMp3Decoder::ReadFacts(int64_t bytes) {
     mpg123_getstate(mh, MPG123_ENC_PADDING, &padding, nullptr);
     facts_.encoderDelay = static_cast<int32_t>(delay);
     facts_.encoderPadding = static_cast<int32_t>(padding);
+    // Before any walk, the library's length is the header's frame count less the trimming.
+    const auto headerLength = static_cast<uint64_t>(std::max<off_t>(mpg123_length(mh), 0));
     if (!facts_.lengthHeader && (info.vbr != MPG123_CBR || delay >= 0)) {
-        // A LAME/Xing/Info header: the library's length comes from its frame count, trimmed.
         facts_.lengthHeader = true;
-        facts_.statedSamples = static_cast<uint64_t>(std::max<off_t>(mpg123_length(mh), 0));
+        facts_.statedSamples = headerLength;
     }
-    // A walk over every frame header (no decoding) gives the exact length; it seeks back.
-    const off_t before = mpg123_length(mh);
-    const off_t walked = mpg123_scan(mh) == MPG123_OK ? mpg123_length(mh) : before;
-    facts_.decodedSamples = static_cast<uint64_t>(std::max<off_t>(walked, 0));
-
+    facts_.decodedSamples = WalkedSamples(headerLength);
     // The decoder reads on from where the file stands: its position is put back.
     std::array<uint8_t, 3> tail{};
     const off_t resume = ::ftello(stream_);
@@ -207,7 +205,7 @@ void CMp3Decoder::ReadFacts(int64_t bytes) {
     // The average over whole frames, untrimmed; the bytes include a Xing/Info frame.
     const int64_t audioBytes =
         bytes - static_cast<int64_t>(id3v2Size_) - vbriBytes_ - (id3v1 ? 128 : 0);
-    const off_t frames = mpg123_framelength(mh) + (facts_.lengthHeader && vbriBytes_ == 0 ? 1 : 0);
+    const off_t frames = walkedFrames_ + (facts_.lengthHeader && vbriBytes_ == 0 ? 1 : 0);
     facts_.averageBitRate =
         frames > 0 && facts_.samplesPerFrame > 0
             ? static_cast<int32_t>(
@@ -218,6 +216,30 @@ void CMp3Decoder::ReadFacts(int64_t bytes) {
     facts_.variableBitRate = info.vbr != MPG123_CBR || vbriBytes_ > 0 ||
                              std::abs(facts_.averageBitRate - first) > std::max(8, first / 10);
     ChooseTotalSamples(bytes);
+}
+
+uint64_t CMp3Decoder::WalkedSamples(uint64_t headerLength) {
+    // A walk over every frame header (no decoding) on a handle of its own without trimming: a
+    // walk on the decoding handle would drop its trimming when the frames fall short of the
+    // header's count, as in a file cut short.
+    Mpg123Stream walker;
+    std::string failure;
+    const int64_t end = mpg_->end();
+    uint64_t untrimmed = 0;
+    if (walker.Open(stream_, mpg_->start(), end, failure, false) &&
+        mpg123_scan(walker.handle()) == MPG123_OK) {
+        untrimmed = static_cast<uint64_t>(std::max<off_t>(mpg123_length(walker.handle()), 0));
+        walkedFrames_ = std::max<off_t>(mpg123_framelength(walker.handle()), 0);
+    }
+    mpg_->Resume();
+    if (facts_.encoderDelay < 0) return untrimmed;
+    // The decoding handle skips the encoder delay and the decoder's own delay at the start, and
+    // ends where the header's length ends, when the frames reach that far.
+    long decoderDelay = 0;
+    mpg123_getstate(mpg_->handle(), MPG123_DEC_DELAY, &decoderDelay, nullptr);
+    const uint64_t skipped =
+        static_cast<uint64_t>(facts_.encoderDelay + std::max(decoderDelay, 0L));
+    return std::min(untrimmed > skipped ? untrimmed - skipped : 0, headerLength);
 }
 
 void CMp3Decoder::ChooseTotalSamples(int64_t bytes) {

@@ -101,6 +101,7 @@ class CMp3Decoder {
     // Where the audio starts: past an ID3v2 tag's record and a VBRI frame.
     int64_t FindAudioStart(int64_t start, int64_t end);
     void ReadFacts(int64_t bytes);
+    uint64_t WalkedSamples(uint64_t headerLength);
     void ChooseTotalSamples(int64_t bytes);
     // Decodes the next frame into the pending samples; false on an error that ends decoding.
     bool DecodeFrame();
@@ -125,6 +126,7 @@ class CMp3Decoder {
     std::unique_ptr<Mpg123Stream> mpg_;
     int64_t streamStart_ = 0;  // the first byte of the stream in the file
     int64_t vbriBytes_ = 0;    // the VBRI frame skipped, if any
+    int64_t walkedFrames_ = 0;
     Mp3StreamFacts facts_;
     uint32_t totalSamples_ = 0;
 

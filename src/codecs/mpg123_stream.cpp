@@ -29,7 +29,7 @@ void Mpg123Stream::HandleDeleter::operator()(mpg123_handle_struct* handle) const
 Mpg123Stream::~Mpg123Stream() = default;
 
 bool Mpg123Stream::Open(std::FILE* file, int64_t start, std::optional<int64_t> end,
-                        std::string& failure) {
+                        std::string& failure, bool gapless) {
     handle_.reset();
     if (file == nullptr) return false;
     int64_t stop = 0;
@@ -51,7 +51,7 @@ bool Mpg123Stream::Open(std::FILE* file, int64_t start, std::optional<int64_t> e
     mpg123_handle* mh = handle_.get();
     // Quiet: broken frames reach the caller through results, not through stderr. No automatic
     // resampling: a change of format mid-stream is reported and handled by the caller.
-    const long flags = MPG123_QUIET | MPG123_GAPLESS | MPG123_SKIP_ID3V2;
+    const long flags = MPG123_QUIET | MPG123_SKIP_ID3V2 | (gapless ? MPG123_GAPLESS : 0);
     if (!Check(mpg123_param(mh, MPG123_FLAGS, flags, 0.0), mh, failure) ||
         !Check(mpg123_format_none(mh), mh, failure)) {
         return false;
@@ -67,6 +67,11 @@ bool Mpg123Stream::Open(std::FILE* file, int64_t start, std::optional<int64_t> e
     }
     return Check(mpg123_replace_reader_handle(mh, ReadRange, SeekRange, nullptr), mh, failure) &&
            Check(mpg123_open_handle(mh, &range_), mh, failure);
+}
+
+void Mpg123Stream::Resume() {
+    std::clearerr(range_.file);
+    ::fseeko(range_.file, range_.start + range_.position, SEEK_SET);
 }
 
 long Mpg123Stream::ReadRange(void* opaque, void* buffer, std::size_t bytes) {

@@ -25,10 +25,15 @@ class Mpg123Stream {
 
     // Reads `file` from `start` up to `end` (its end of file when nothing); the file stays the
     // caller's. False, with the library's reason in `failure`, when no handle can be set up.
-    bool Open(std::FILE* file, int64_t start, std::optional<int64_t> end, std::string& failure);
+    // Without `gapless` nothing is trimmed: every frame counts whole.
+    bool Open(std::FILE* file, int64_t start, std::optional<int64_t> end, std::string& failure,
+              bool gapless = true);
+    // Puts the file back where this handle last read, after something else read from it.
+    void Resume();
     mpg123_handle_struct* handle() const { return handle_.get(); }
-    // Bytes of the range.
-    int64_t size() const { return range_.end - range_.start; }
+    // The range read, as offsets in the file.
+    int64_t start() const { return range_.start; }
+    int64_t end() const { return range_.end; }
 
   private:
     struct Range {

@@ -34,7 +34,8 @@ void PrintTo(const Mp3Case& c, std::ostream* os) {
 }
 
 std::string CasePath(const std::string& file) {
-    return file.rfind("stream/", 0) == 0 ? StreamFixture(file.substr(7)) : Mp3Fixture(file);
+    if (file.find('/') != std::string::npos) return std::string(SONALTO_FIXTURES) + "/" + file;
+    return Mp3Fixture(file);
 }
 
 class Mp3Reference : public testing::TestWithParam<Mp3Case> {};
@@ -56,7 +57,8 @@ TEST_P(Mp3Reference, DecodesWhatTheReferenceDecodersDecode) {
     EXPECT_TRUE(decoded.lastResult);
     EXPECT_EQ(decoded.endOfStream, 1);
     EXPECT_FALSE(decoded.monoWroteRight);
-    EXPECT_TRUE(decoder.warnings().empty()) << decoder.warnings().front();
+    EXPECT_EQ(decoder.warnings(),
+              c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
     const std::size_t length = decoded.interleaved.size() / c.channels;
     EXPECT_EQ(decoder.facts().decodedSamples, length) << "the probe's length is the decode's";
 
@@ -92,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Mp3Case{"stream/stereo_22050.mp3", 2, 22050, 3, true, 0},
                     Mp3Case{"stream/mono_8000.mp3", 1, 8000, 3, true, 0},
                     Mp3Case{"stream/id3v1.mp3", 1, 22050, 3, true, 0},
-                    Mp3Case{"stream/id3v2_junk_before_frame.mp3", 2, 22050, 3, true, 0}),
+                    Mp3Case{"stream/id3v2_junk_before_frame.mp3", 2, 22050, 3, true, 0},
+                    // Half of a LAME file: the delay trimmed at the start, nothing at the end.
+                    Mp3Case{"realworld/cut_mp3.mp3", 1, 8000, 3, false, 0,
+                            "source ends at 00:00 of 00:02"}),
     [](const auto& info) {
         std::string name = info.param.file;
         std::replace_if(
