@@ -21,12 +21,13 @@ using namespace test;
 constexpr int kTolerance = 1;
 
 struct Mp3Case {
-    const char* file;  // under fixtures/mp3 or, with a "stream/" prefix, fixtures/stream
+    const char* file;  // under fixtures/mp3, or a path under fixtures/
     int channels;
     int sampleRate;
     int layer;
-    bool ffmpegReads;  // ffmpeg cannot read free-format streams
+    bool ffmpegReads;  // ffmpeg reads no free-format stream, and trims a cut one its own way
     int mpg123Extra;   // samples per channel mpg123 decodes ahead of us (a VBRI frame)
+    const char* warning = nullptr;
 };
 
 void PrintTo(const Mp3Case& c, std::ostream* os) {
