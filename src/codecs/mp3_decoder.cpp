@@ -132,6 +132,7 @@ bool CMp3Decoder::StartStream(std::optional<int64_t> size) {
     if (mpg123_getformat(mpg_->handle(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
         channels < 1 || channels > 2) {
         openFailure_ = "not a readable MP3 file: no MPEG audio frame found";
+        mpg_.reset();  // a later Read finds nothing to decode
         return false;
     }
     currentRate_ = rate;
