@@ -2,6 +2,8 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis vorbisfile vorbisenc ogg)
 pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
+# libmpg123 decodes MPEG audio: one handle per stream, no process-wide set-up since 1.27.
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123>=1.27)
 # TagLib reads and writes the ID3v2 tags and the pictures of Vorbis comments.
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
 

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libvorbis-dev libogg-dev libmp3lame-dev libresample1-dev libgsm1-dev libtag1-dev
+  libvorbis-dev libogg-dev libmp3lame-dev libmpg123-dev libresample1-dev libgsm1-dev libtag1-dev
   qt6-base-dev qt6-svg-dev libgl-dev
   # the window on a virtual X display, for scripts/screenshots.sh
   xvfb x11-utils
@@ -14,7 +14,7 @@ packages=(
   # the fuzz targets (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
   # third-party audio tools the tests compare against
-  sox ffmpeg lame vorbis-tools python3-mutagen
+  sox ffmpeg lame vorbis-tools python3-mutagen twolame
   # decoders and checkers of MP3 targets: gapless length, header and frame errors
   mpg123 mp3val
   # the benchmark scripts: peak memory of a run, and runs without flushes to disk

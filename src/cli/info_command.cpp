@@ -6,7 +6,7 @@
 #include "base/file_queries.h"
 #include "cli/gather_sources.h"
 #include "cli/json_text.h"
-#include "codecs/mp3_frame_scan.h"
+#include "codecs/mp3_decoder.h"
 #include "convert/pcm_source.h"
 #include "filelist/file_list_model.h"
 #include "filelist/folder_search.h"
@@ -19,7 +19,7 @@ struct ProbedPath {
     std::string path;  // as given on the command line, or as found in a folder
     std::optional<FileEntry> entry;
     std::array<std::string, kListColumnCount> texts;
-    std::optional<Mp3FrameScan> mp3;  // MP3 only: the frame headers walked
+    std::optional<Mp3StreamFacts> mp3;  // MP3 only: what the decoder found beyond the row
     TagTexts tags;
     std::string error;  // why the probe failed
 };
@@ -41,12 +41,13 @@ ProbedPath Probe(const std::string& path) {
     }
     const FileEntry& entry = list.entry(0);
     if (entry.format == FORMAT_MP3) {
-        // The decoder's figures come from the first frame; the headers give the whole stream.
-        probed.mp3 = ScanMp3Frames(entry.sourcePath);
-        if (!probed.mp3) {
-            probed.error = ProbeFailureReason(path);
+        // The same decoder as the row's probe: the row's figures and these agree.
+        CMp3Decoder decoder;
+        if (!decoder.Open(entry.sourcePath)) {
+            probed.error = decoder.openFailure();
             return probed;
         }
+        probed.mp3 = decoder.facts();
     }
     probed.entry = entry;
     for (int column = 0; column < kListColumnCount; ++column) {
@@ -110,15 +111,24 @@ std::string JsonObject(const ProbedPath& probed) {
     const FileEntry& entry = *probed.entry;
     object += ", \"ok\": true, \"format\": " + JsonQuoted(FormatName(entry.format));
     if (probed.mp3) {
-        const Mp3FrameScan& scan = *probed.mp3;
-        object += ", \"channels\": " + std::to_string(scan.first.channels());
-        object += ", \"channelMode\": " + JsonQuoted(ChannelModeName(scan.first.mode));
-        object += ", \"sampleRate\": " + std::to_string(scan.first.sampleRate);
-        object += ", \"bitRate\": " + std::to_string(scan.averageBitRate);
+        // The row's figures, then what decoding yields exactly and how the stream is made.
+        const Mp3StreamFacts& facts = *probed.mp3;
+        object += ", \"channels\": " + std::to_string(facts.channels);
+        object += ", \"channelMode\": " + JsonQuoted(ChannelModeName(facts.mode));
+        object += ", \"sampleRate\": " + std::to_string(entry.sampleRate);
+        object += ", \"bitRate\": " + std::to_string(entry.bitRate);
         object +=
-            std::string(", \"variableBitRate\": ") + (scan.variableBitRate ? "true" : "false");
-        object += ", \"totalSamples\": " + std::to_string(scan.totalSamples);
-        object += ", \"seconds\": " + Number(double(scan.totalSamples) / scan.first.sampleRate);
+            std::string(", \"variableBitRate\": ") + (facts.variableBitRate ? "true" : "false");
+        object += ", \"totalSamples\": " + std::to_string(entry.totalSamples);
+        object += ", \"seconds\": " + Number(double(entry.totalSamples) / entry.sampleRate);
+        object += ", \"decodedSamples\": " + std::to_string(facts.decodedSamples);
+        object += ", \"layer\": " + std::to_string(facts.layer);
+        object += ", \"mpegVersion\": " +
+                  JsonQuoted(facts.version == 25 ? "2.5" : std::to_string(facts.version));
+        if (facts.encoderDelay >= 0) {
+            object += ", \"encoderDelay\": " + std::to_string(facts.encoderDelay);
+            object += ", \"encoderPadding\": " + std::to_string(facts.encoderPadding);
+        }
     } else {
         object += ", \"channels\": " + std::to_string(entry.channels);
         object += ", \"sampleRate\": " + std::to_string(entry.sampleRate);

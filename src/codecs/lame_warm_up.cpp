@@ -8,16 +8,11 @@
 namespace sonalto {
 namespace {
 
-struct HipCloser {
-    void operator()(hip_global_struct* hip) const { hip_decode_exit(hip); }
-};
 struct LameCloser {
     void operator()(lame_global_flags* lame) const { lame_close(lame); }
 };
 
 void FillTables() {
-    // The decoder's set-up fills the layer tables and the synthesis window.
-    std::unique_ptr<hip_global_struct, HipCloser> hip(hip_decode_init());
     // lame_init fills the logarithm table, lame_init_params the quantizer tables; the library's
     // default parameters are a valid set-up.
     std::unique_ptr<lame_global_flags, LameCloser> lame(lame_init());

@@ -6,34 +6,58 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "codecs/pcm_chunk.h"
 #include "tags/full_tag.h"
 
-struct hip_global_struct;
-
 namespace sonalto {
 
-// True when the four bytes can start an MPEG audio frame: sync bits set and no reserved
-// version, layer, bit-rate, sampling-rate or emphasis code.
-bool IsFrameHeaderCandidate(const uint8_t* header);
+class CResampler;
+class Mpg123Stream;
 
-// Opens an MPEG audio stream (skipping an ID3v2 tag and leading data), reports its properties
-// and delivers one decoded frame per Read as 16-bit PCM. Decoding goes through LAME's hip
-// interface with one hip_t per object, so several streams may be open at once, on any threads
-// (their decoding calls take turns: see lame_decode_lock.h).
+// What an MPEG audio stream is, as its first frame, its headers and a walk over all its frames
+// tell. The list, the command line's info and the conversion all read these.
+struct Mp3StreamFacts {
+    int32_t version = 0;  // 1, 2 or 25 (MPEG 2.5)
+    int32_t layer = 0;    // 1, 2 or 3
+    int32_t channels = 0;
+    int32_t sampleRate = 0;
+    int32_t mode = 0;               // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
+    int32_t firstFrameBitRate = 0;  // kbit/s; of a free-format frame, from its length
+    int32_t averageBitRate = 0;     // kbit/s over the whole stream
+    bool variableBitRate = false;   // a VBR header says so, or the average is far from the first
+    bool freeFormat = false;
+    int32_t samplesPerFrame = 0;
+    // A LAME/Xing/Info or VBRI header states the length; the encoder delay and padding it
+    // records are trimmed (-1 when it records none).
+    bool lengthHeader = false;
+    int32_t encoderDelay = -1;
+    int32_t encoderPadding = -1;
+    uint64_t statedSamples = 0;   // what the header claims, trimmed; 0 without a header
+    uint64_t decodedSamples = 0;  // what decoding yields, from the walk over every frame
+};
+
+// Opens an MPEG audio stream (Layer I, II or III, MPEG 1, 2 or 2.5, free format; after an ID3v2
+// tag and leading junk), reports its properties and delivers it as 16-bit PCM chunks, always
+// in the format of its first frame. Decoding goes through one libmpg123 handle per object, so
+// any number of streams may decode at once on any threads.
 class CMp3Decoder {
   public:
-    CMp3Decoder() = default;
+    CMp3Decoder();
     virtual ~CMp3Decoder();
     CMp3Decoder(const CMp3Decoder&) = delete;
     CMp3Decoder& operator=(const CMp3Decoder&) = delete;
 
     bool Open(const std::string& path);
-    // Decodes from a stream the caller owns, positioned at the first MPEG byte; `path` names the
-    // whole file (its size feeds the length estimate). The stream is never closed here.
-    bool Attach(std::FILE* stream, const std::string& path);
-    // One decoded frame into chunk.left (and chunk.right for two channels), as int16_t.
+    // Decodes from a stream the caller owns, positioned at the first MPEG byte, up to `size`
+    // bytes (to the end of the file when nothing); `path` names the whole file. The stream is
+    // never closed here.
+    bool Attach(std::FILE* stream, const std::string& path,
+                std::optional<int64_t> size = std::nullopt);
+    // Up to kMaxChunkSamples samples per channel into chunk.left (and chunk.right for two
+    // channels), as int16_t. At the end: count 0, endOfStream 1 and true. False with count 0 on
+    // an error that ends decoding (readFailure says which).
     bool Read(PcmChunk& chunk);
     // The 128-byte block at the end of the file when it starts with "TAG"; the read position
     // is kept.
@@ -46,68 +70,82 @@ class CMp3Decoder {
     int GetChannelMode() const;
     void Close();
 
-    int32_t channels() const;       // 1 or 2
-    int32_t sampleRate() const;     // Hz
-    int32_t bitrate() const;        // kbit/s
-    int32_t mode() const;           // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
-    uint32_t totalSamples() const;  // per channel; 0xFFFFFFFF when unknown
-    // True when totalSamples is what the stream's Xing or Info header states, not an estimate
-    // from the file's size.
-    bool lengthStated() const { return info_.totalframes > 0; }
+    int32_t channels() const { return facts_.channels; }      // 1 or 2
+    int32_t sampleRate() const { return facts_.sampleRate; }  // Hz
+    // kbit/s: the first frame's, or the average when the stream's bit rate varies.
+    int32_t bitrate() const;
+    int32_t mode() const { return facts_.mode; }
+    // Per channel: the exact decoded length, or the whole-seconds estimate from the file's size
+    // and bit rate for a constant-rate stream without a length header when that estimate is
+    // within a second of it. 0xFFFFFFFF when longer than that counts.
+    uint32_t totalSamples() const { return totalSamples_; }
+    // True when totalSamples is the exact decoded length, not an estimate.
+    bool lengthStated() const { return totalSamples_ == facts_.decodedSamples; }
+    const Mp3StreamFacts& facts() const { return facts_; }
     // Why the last Open failed, in a few words; empty after a success.
     const std::string& openFailure() const { return openFailure_; }
+    const std::string& readFailure() const { return readFailure_; }
+    // Samples per channel delivered so far.
+    uint64_t samplesDelivered() const { return delivered_; }
+    // What the user should learn about the stream once it has been read: a change of format
+    // mid-stream, a stream shorter than its header or its frames promise.
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
   private:
-    // Fields of LAME's mp3data_struct that the decoder fills while the stream opens.
-    struct StreamInfo {
-        int headerParsed = 0;
-        int stereo = 0;
-        int samplerate = 0;
-        int bitrate = 0;
-        int mode = 0;
-        int modeExt = 0;
-        int framesize = 0;
-        unsigned long nsamp = 0;
-        int totalframes = 0;
-        int framenum = 0;
-    };
-    struct HipDeleter {
-        void operator()(hip_global_struct* hip) const;
-    };
     struct FileCloser {
         void operator()(std::FILE* file) const;
     };
-    using HipHandle = std::unique_ptr<hip_global_struct, HipDeleter>;
     using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 
-    bool StartStream();
-    // One pass of the start-up from the current position; `falseSync` asks for another pass.
-    bool StartFromHere(bool& falseSync);
-    bool ReadExact(uint8_t* dest, size_t size);
-    // True when the frame whose header is `header` is followed by frames of the same stream up
-    // to kConsecutiveFrames in all (or by the end of the stream); the read position is kept.
-    bool FollowedByFrames(const uint8_t* header);
-    // Feeds bytes to the decoder: samples per channel of a decoded frame, 0 or -1.
-    int Feed(uint8_t* data, size_t size, int16_t* left, int16_t* right);
-    int FeedWithHeaders(uint8_t* data, size_t size);
-    void EstimateLength(int64_t tagTotal);
+    bool StartStream(std::optional<int64_t> size);
+    // Where the audio starts: past an ID3v2 tag's record and a VBRI frame.
+    int64_t FindAudioStart(int64_t start, int64_t end);
+    void ReadFacts(int64_t bytes);
+    uint64_t WalkedSamples(uint64_t headerLength);
+    void ChooseTotalSamples(int64_t bytes);
+    // Decodes the next frame into the pending samples; false on an error that ends decoding.
+    bool DecodeFrame();
+    void FollowFormat(long rate, int channels);
+    void Queue(const int16_t* interleaved, int32_t frames);
+    void QueueConverted(const int16_t* left, const int16_t* right, int32_t count);
+    void FlushConverter();
+    void FinishStream();
+    void Warn(std::string warning);
 
     std::optional<std::array<uint8_t, 128>> id3v1_;
     // Where the ID3v2 tag starts and its whole size (0: none); its contents once read.
-    long id3v2Offset_ = 0;
+    int64_t id3v2Offset_ = 0;
     std::size_t id3v2Size_ = 0;
     std::optional<std::optional<FullTag>> id3v2_;
     std::string path_;
     std::string openFailure_;
-    StreamInfo info_;
+    std::string readFailure_;
     OwnedFile ownedFile_;
     // ownedFile_, or the caller's stream after Attach (never closed here).
     std::FILE* stream_ = nullptr;
-    HipHandle hip_;
-    std::array<uint8_t, 1024> input_{};
-    // Frame output when the caller gives no right buffer, and during start-up.
-    std::array<int16_t, kMaxChunkSamples> scratchLeft_{};
-    std::array<int16_t, kMaxChunkSamples> scratchRight_{};
+    std::unique_ptr<Mpg123Stream> mpg_;
+    int64_t streamStart_ = 0;  // the first byte of the stream in the file
+    int64_t vbriBytes_ = 0;    // the VBRI frame skipped, if any
+    int64_t walkedFrames_ = 0;
+    Mp3StreamFacts facts_;
+    uint32_t totalSamples_ = 0;
+
+    // The format frames arrive in now, and the conversion to the first frame's format when it
+    // differs.
+    long currentRate_ = 0;
+    int currentChannels_ = 0;
+    std::unique_ptr<CResampler> converter_;
+    int formatChanges_ = 0;
+    bool rateChanged_ = false;
+    // Decoded samples not yet handed out, per channel, from pendingAt_.
+    std::vector<int16_t> pendingLeft_;
+    std::vector<int16_t> pendingRight_;
+    std::size_t pendingAt_ = 0;
+    std::vector<int16_t> splitLeft_;
+    std::vector<int16_t> splitRight_;
+    uint64_t delivered_ = 0;
+    bool ended_ = false;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace sonalto

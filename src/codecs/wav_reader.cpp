@@ -79,6 +79,7 @@ void CWavReader::ResetProperties() {
     sampleRate = avgBytesPerSec = totalSamples = dataSize = dataRemaining = 0;
     outBits = outChannels = 0;
     lengthStated = false;
+    readFailure.clear();
     extensible = false;
     validBitsPerSample = 0;
     channelMask = 0;
@@ -390,12 +391,14 @@ bool CWavReader::StartData(uint32_t chunkSize) {
 // The MPEG decoder searches its first frame from the start of the data on this reader's own
 // stream; the stream's properties replace those of the "fmt " chunk.
 bool CWavReader::StartMpegData() {
-    if (!mpeg_->Attach(file_.get(), path_)) {
+    // Only the data chunk is MPEG audio; chunks after it are not fed to the decoder.
+    if (!mpeg_->Attach(file_.get(), path_, static_cast<int64_t>(dataSize))) {
         openFailure = "not a readable WAV file: no MPEG audio frame in its data";
         return false;
     }
     outBits = 16;
     totalSamples = mpeg_->totalSamples();
+    lengthStated = mpeg_->lengthStated();
     channels = static_cast<uint16_t>(mpeg_->channels());
     outChannels = mpeg_->channels();
     sampleRate = static_cast<uint32_t>(mpeg_->sampleRate());
@@ -479,13 +482,19 @@ bool CWavReader::PrepareBlockReader(int32_t bytes, int32_t samples) {
 }
 
 bool CWavReader::ReadMpeg(PcmChunk& chunk) {
-    return mpeg_->Read(chunk);
+    if (mpeg_->Read(chunk)) return chunk.count > 0;
+    readFailure = mpeg_->readFailure();
+    return false;
 }
 
 bool CWavReader::ReadChunk(PcmChunk& chunk) {
     chunk.count = 0;
     if (!chunkReader_ || !file_) return false;
     return (this->*chunkReader_)(chunk);
+}
+
+std::vector<std::string> CWavReader::Warnings() const {
+    return mpeg_ ? mpeg_->warnings() : std::vector<std::string>{};
 }
 
 void CWavReader::Close() {

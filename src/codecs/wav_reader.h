@@ -38,6 +38,9 @@ class CWavReader {
     // Up to kMaxChunkSamples samples per channel of width outBits; true when count > 0
     // (MPEG data: the MPEG decoder's result).
     bool ReadChunk(PcmChunk& chunk);
+    // What the user should learn once the data has been read (MPEG data: format changes, lost
+    // frames).
+    std::vector<std::string> Warnings() const;
     // Closes the file, releases buffers and decoders; the properties keep their values.
     void Close();
 
@@ -62,6 +65,8 @@ class CWavReader {
     uint32_t channelMask = 0;         // speaker positions of the extensible form; 0 when unsaid
     // Why the last Open (or PrepareRead) failed, in a few words; empty after a success.
     std::string openFailure;
+    // Why decoding stopped before the end (MPEG data only); empty otherwise.
+    std::string readFailure;
 
   private:
     using ChunkReader = bool (CWavReader::*)(PcmChunk&);

@@ -107,8 +107,10 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
         chunk.count = 0;
         const ReadOutcome outcome = source.Read(chunk);
         if (outcome == ReadOutcome::Error) {
+            const std::string why = source.ReadFailure();
             monitor.Failed("decoding error at " + PlayingTime(samplesRead, input.sampleRate) +
-                           " (sample " + std::to_string(samplesRead) + ")");
+                           " (sample " + std::to_string(samplesRead) + ")" +
+                           (why.empty() ? "" : ": " + why));
             return false;
         }
         if (outcome == ReadOutcome::End) break;
@@ -130,6 +132,12 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
         }
         if (chunk.endOfStream) break;
     }
+    // Never an empty target reported as converted from a source that promised audio.
+    if (const std::string failure = source.EndFailure(samplesRead); !failure.empty()) {
+        monitor.Failed(failure);
+        return false;
+    }
+    for (const std::string& warning : source.Warnings()) monitor.Warn(warning);
     if (conversion && !conversion->Flush(sink)) {
         monitor.Failed(sink.WriteFailure());
         return false;

@@ -28,8 +28,11 @@ class WavSource : public PcmSource {
     bool LengthStated() const override { return reader_.lengthStated; }
     ReadOutcome Read(PcmChunk& chunk) override {
         reader_.ReadChunk(chunk);
-        return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+        if (chunk.count > 0) return ReadOutcome::Samples;
+        return reader_.readFailure.empty() ? ReadOutcome::End : ReadOutcome::Error;
     }
+    std::string ReadFailure() const override { return reader_.readFailure; }
+    std::vector<std::string> Warnings() const override { return reader_.Warnings(); }
     // The reader skips the tag chunks; TagLib reads them only when a target keeps them.
     SourceTags Tags() override {
         std::optional<FullTag> tag = ReadWavTags(path_);
@@ -49,13 +52,19 @@ class Mp3Source : public PcmSource {
     std::string OpenFailure() const override { return decoder_.openFailure(); }
     AudioFormat Format() const override { return {decoder_.channels(), decoder_.sampleRate(), 16}; }
     uint32_t TotalSamples() const override { return decoder_.totalSamples(); }
-    bool LengthStated() const override { return decoder_.lengthStated(); }
+    // The decoder itself warns when the stream falls short of its header or its frames.
+    bool LengthStated() const override { return false; }
     ReadOutcome Read(PcmChunk& chunk) override {
         if (!decoder_.Read(chunk)) {
             return chunk.endOfStream ? ReadOutcome::End : ReadOutcome::Error;
         }
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
     }
+    std::string ReadFailure() const override { return decoder_.readFailure(); }
+    std::string EndFailure(uint64_t samplesRead) const override {
+        return samplesRead == 0 ? "the MP3 stream decodes to no audio" : std::string();
+    }
+    std::vector<std::string> Warnings() const override { return decoder_.warnings(); }
     SourceTags Tags() override {
         Mp3SourceTags tags;
         if (const auto* block = decoder_.GetId3v1Tag()) tags.id3v1 = *block;
@@ -89,6 +98,13 @@ class OggSource : public PcmSource {
 };
 
 }  // namespace
+
+std::string PcmSource::EndFailure(uint64_t samplesRead) const {
+    const uint32_t announced = TotalSamples();
+    if (samplesRead > 0 || announced == 0 || announced == 0xFFFFFFFF) return {};
+    return "the source decodes to no audio of the " + std::to_string(announced) +
+           " samples it announces";
+}
 
 std::unique_ptr<PcmSource> MakeSource(FormatCode sourceFormat, SourceOptions options) {
     switch (sourceFormat) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/format_code.h"
 #include "codecs/pcm_chunk.h"
@@ -30,6 +31,14 @@ class PcmSource {
     // well before it is cut short; false when the length is an estimate or unknown.
     virtual bool LengthStated() const { return false; }
     virtual ReadOutcome Read(PcmChunk& chunk) = 0;
+    // Why a Read returned Error, when the source can say more than where it happened.
+    virtual std::string ReadFailure() const { return {}; }
+    // Once the source has ended after `samplesRead` samples per channel: why the file must fail
+    // rather than convert (it decoded to nothing of a length it announced), or empty.
+    virtual std::string EndFailure(uint64_t samplesRead) const;
+    // Once the source has ended: what the user should learn about the stream (a change of
+    // format, damaged frames skipped).
+    virtual std::vector<std::string> Warnings() const { return {}; }
     // The tags the source carries over to a target.
     virtual SourceTags Tags() = 0;
 };

@@ -47,8 +47,9 @@ TEST(CliInfo, JsonHasOneObjectPerPathInInputOrder) {
         "\", \"ok\": true, \"format\": \"ogg\", \"channels\": 2, \"sampleRate\": 44100, "
         "\"bitRate\": 96, \"totalSamples\": 13230, \"seconds\": 0.300, \"length\": \"00:00\", "
         "\"channelText\": \"Stereo\", \"tags\": {}}";
-    // The MP3's figures come from its frame headers: 15 frames of 576 samples after lame's Info
-    // frame; channels is the count, the mode beside it.
+    // The MP3's figures are the row's: 15 frames of 576 samples after lame's Info frame, less
+    // the encoder delay and padding that frame states, which is the 0.3 s lame encoded; then how
+    // the stream is made. channels is the count, the mode beside it.
     const std::string expected =
         "[\n  " + oggObject + ",\n  {\"path\": \"" + wav +
         "\", \"ok\": true, \"format\": \"wav\", \"channels\": 2, \"sampleRate\": 22050, "
@@ -58,8 +59,9 @@ TEST(CliInfo, JsonHasOneObjectPerPathInInputOrder) {
         mp3 +
         "\", \"ok\": true, \"format\": \"mp3\", \"channels\": 2, \"channelMode\": \"joint "
         "stereo\", \"sampleRate\": 24000, \"bitRate\": 64, \"variableBitRate\": false, "
-        "\"totalSamples\": 8640, \"seconds\": 0.360, \"length\": \"00:00\", "
-        "\"channelText\": \"Joint Stereo\", \"tags\": {}},\n  {\"path\": \"" +
+        "\"totalSamples\": 7200, \"seconds\": 0.300, \"decodedSamples\": 7200, \"layer\": 3, "
+        "\"mpegVersion\": \"2\", \"encoderDelay\": 576, \"encoderPadding\": 864, \"length\": "
+        "\"00:00\", \"channelText\": \"Joint Stereo\", \"tags\": {}},\n  {\"path\": \"" +
         missing + "\", \"ok\": false, \"error\": \"no such file\"},\n  {\"path\": \"" + text +
         "\", \"ok\": false, \"error\": \"not an OGG, MP3 or WAV file\"},\n  " + oggObject + "\n]\n";
     EXPECT_EQ(result.out, expected);
@@ -70,16 +72,16 @@ TEST(CliInfo, JsonHasOneObjectPerPathInInputOrder) {
 }
 
 // A variable-bit-rate MP3 without a Xing frame: the average rate and the exact length from its
-// frame headers in JSON, the first frame's rate in the text column; the tags a file carries; a
+// frames in the text column and in JSON alike, not the first frame's; the tags a file carries; a
 // folder stands for its files; a file that is not what its extension says is refused.
 TEST(CliInfo, HeaderScanTagsFoldersAndImpostors) {
     ScopedFolder home;
     const std::string vbr = Fixture("vbr-no-xing.mp3");
     const CliResult plain = RunCli({"info", vbr}, home.path());
-    EXPECT_EQ(plain.out, "vbr-no-xing.mp3\t00:00\t256 kbps\t44100 Hz\tJoint Stereo\n");
+    EXPECT_EQ(plain.out, "vbr-no-xing.mp3\t00:00\t120 kbps\t44100 Hz\tJoint Stereo\n");
     const CliResult json = RunCli({"info", "--json", vbr}, home.path());
     EXPECT_NE(json.out.find("\"bitRate\": 120, \"variableBitRate\": true, \"totalSamples\": "
-                            "24192, \"seconds\": 0.549"),
+                            "24192, \"seconds\": 0.549, \"decodedSamples\": 24192"),
               std::string::npos)
         << json.out;
 

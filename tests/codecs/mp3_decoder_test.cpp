@@ -8,6 +8,7 @@
 #include <random>
 #include <tuple>
 
+#include "mp3_reference.h"
 #include "stream_test_support.h"
 
 namespace sonalto {
@@ -15,72 +16,89 @@ namespace {
 
 using namespace test;
 
-// Where `reference` sits inside `ours`, or -1. The reference decoder drops the start-up
-// samples, so the reference is a run somewhere near the start of our output.
-long FindReference(const std::vector<int16_t>& ours, const std::vector<int16_t>& reference,
-                   size_t maxOffset) {
-    for (size_t offset = 0; offset <= maxOffset && offset + reference.size() <= ours.size();
-         ++offset) {
-        if (std::equal(reference.begin(), reference.end(), ours.begin() + offset)) {
-            return static_cast<long>(offset);
-        }
-    }
-    return -1;
-}
+// Both reference decoders are float or fixed-point designs of their own rounding: samples may
+// differ from ours by one step, never more; lengths must be equal.
+constexpr int kTolerance = 1;
 
 struct Mp3Case {
-    const char* file;
+    const char* file;  // under fixtures/mp3, or a path under fixtures/
     int channels;
     int sampleRate;
-    int channelMode;
-    int samplesPerFrame;
-    // Samples per channel our output has ahead of the reference decode: the reference
-    // decoder drops its 529-sample decoder delay, plus the encoder delay (576) when the file
-    // carries an Info/Xing header that states it.
-    long startUpSamples;
-    // The decoder's own total when the file has an Info/Xing header (equal to what is
-    // decoded); otherwise the whole-seconds estimate, 0 for these quarter-second files.
-    bool totalFromHeader;
+    int layer;
+    bool ffmpegReads;  // ffmpeg reads no free-format stream, and trims a cut one its own way
+    int mpg123Extra;   // samples per channel mpg123 decodes ahead of us (a VBRI frame)
+    const char* warning = nullptr;
 };
 
 void PrintTo(const Mp3Case& c, std::ostream* os) {
     *os << c.file;
 }
 
+std::string CasePath(const std::string& file) {
+    if (file.find('/') != std::string::npos) return std::string(SONALTO_FIXTURES) + "/" + file;
+    return Mp3Fixture(file);
+}
+
 class Mp3Reference : public testing::TestWithParam<Mp3Case> {};
 
-TEST_P(Mp3Reference, DecodesLikeTheReferenceDecoderAfterItsStartUp) {
+// Every sample mpg123 (and ffmpeg, where it reads the file) decodes, no more, no fewer: encoder
+// delay and padding trimmed where a LAME/Xing/Info header states them, nothing trimmed without.
+TEST_P(Mp3Reference, DecodesWhatTheReferenceDecodersDecode) {
     const Mp3Case& c = GetParam();
+    ASSERT_TRUE(RequireTool("mpg123"));
+    ASSERT_TRUE(RequireTool("ffmpeg"));
+    const std::string path = CasePath(c.file);
     CMp3Decoder decoder;
-    ASSERT_TRUE(decoder.Open(StreamFixture(c.file)));
+    ASSERT_TRUE(decoder.Open(path)) << decoder.openFailure();
     EXPECT_EQ(decoder.channels(), c.channels);
     EXPECT_EQ(decoder.sampleRate(), c.sampleRate);
-    EXPECT_EQ(decoder.GetChannelMode(), c.channelMode);
+    EXPECT_EQ(decoder.facts().layer, c.layer);
 
     const DecodedStream decoded = DecodeAll(decoder, c.channels);
     EXPECT_TRUE(decoded.lastResult);
     EXPECT_EQ(decoded.endOfStream, 1);
     EXPECT_FALSE(decoded.monoWroteRight);
-    for (int32_t count : decoded.counts) EXPECT_EQ(count, c.samplesPerFrame);
-    const size_t decodedSamples = decoded.interleaved.size() / c.channels;
-    EXPECT_EQ(decoder.totalSamples(), c.totalFromHeader ? decodedSamples : 0u);
+    EXPECT_EQ(decoder.warnings(),
+              c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+    const std::size_t length = decoded.interleaved.size() / c.channels;
+    EXPECT_EQ(decoder.facts().decodedSamples, length) << "the probe's length is the decode's";
 
-    const std::vector<int16_t> reference =
-        ReadSamples16(StreamFixture(std::string(c.file) + ".raw"));
-    ASSERT_FALSE(reference.empty());
-    const long offset = FindReference(decoded.interleaved, reference, 4000 * c.channels);
-    EXPECT_EQ(offset, c.startUpSamples * c.channels) << "reference not found where expected";
+    std::vector<int16_t> byMpg123 = Mpg123Decode(path);
+    byMpg123.erase(byMpg123.begin(), byMpg123.begin() + c.mpg123Extra * c.channels);
+    const int vsMpg123 = MaxDifference(decoded.interleaved, byMpg123);
+    EXPECT_GE(vsMpg123, 0) << "mpg123: " << byMpg123.size() / c.channels << " samples, ours "
+                           << length;
+    EXPECT_LE(vsMpg123, kTolerance);
+    if (c.ffmpegReads) {
+        const std::vector<int16_t> byFfmpeg = FfmpegDecode(path);
+        const int vsFfmpeg = MaxDifference(decoded.interleaved, byFfmpeg);
+        EXPECT_GE(vsFfmpeg, 0) << "ffmpeg: " << byFfmpeg.size() / c.channels << " samples, ours "
+                               << length;
+        EXPECT_LE(vsFfmpeg, kTolerance);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, Mp3Reference,
-    testing::Values(Mp3Case{"joint_stereo_44100.mp3", 2, 44100, 1, 1152, 1105, true},
-                    Mp3Case{"stereo_22050.mp3", 2, 22050, 0, 576, 1105, true},
-                    // Frames too small for an Info header: only the decoder delay differs.
-                    Mp3Case{"mono_8000.mp3", 1, 8000, 3, 576, 529, false},
-                    Mp3Case{"vbr_xing.mp3", 2, 44100, 1, 1152, 1105, true},
-                    Mp3Case{"id3v1.mp3", 1, 22050, 3, 576, 529, false},
-                    Mp3Case{"id3v2_junk_before_frame.mp3", 2, 22050, 0, 576, 529, false}),
+    testing::Values(Mp3Case{"layer2_twolame.mp3", 2, 44100, 2, true, 0},
+                    Mp3Case{"layer2_ffmpeg_32000.mp3", 2, 32000, 2, true, 0},
+                    Mp3Case{"free_format.mp3", 2, 44100, 3, false, 0},
+                    Mp3Case{"mpeg25_11025.mp3", 1, 11025, 3, true, 0},
+                    Mp3Case{"lame_info_gapless.mp3", 2, 44100, 3, true, 0},
+                    Mp3Case{"vbr_xing.mp3", 2, 44100, 3, true, 0},
+                    // mpg123 decodes the VBRI frame as a frame of silence; ffmpeg skips it.
+                    Mp3Case{"vbr_vbri.mp3", 2, 44100, 3, true, 1152},
+                    Mp3Case{"no_header_cbr.mp3", 2, 44100, 3, true, 0},
+                    Mp3Case{"cut_frame.mp3", 2, 44100, 3, true, 0},
+                    Mp3Case{"large_id3v2_two_frames.mp3", 2, 44100, 3, true, 0},
+                    Mp3Case{"stream/joint_stereo_44100.mp3", 2, 44100, 3, true, 0},
+                    Mp3Case{"stream/stereo_22050.mp3", 2, 22050, 3, true, 0},
+                    Mp3Case{"stream/mono_8000.mp3", 1, 8000, 3, true, 0},
+                    Mp3Case{"stream/id3v1.mp3", 1, 22050, 3, true, 0},
+                    Mp3Case{"stream/id3v2_junk_before_frame.mp3", 2, 22050, 3, true, 0},
+                    // Half of a LAME file: the delay trimmed at the start, nothing at the end.
+                    Mp3Case{"realworld/cut_mp3.mp3", 1, 8000, 3, false, 0,
+                            "source ends at 00:00 of 00:02"}),
     [](const auto& info) {
         std::string name = info.param.file;
         std::replace_if(
@@ -88,17 +106,104 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-std::vector<uint8_t> Id3v2Header(uint32_t bodySize) {
-    return {'I',
-            'D',
-            '3',
-            3,
-            0,
-            0,
-            static_cast<uint8_t>((bodySize >> 21) & 0x7F),
-            static_cast<uint8_t>((bodySize >> 14) & 0x7F),
-            static_cast<uint8_t>((bodySize >> 7) & 0x7F),
-            static_cast<uint8_t>(bodySize & 0x7F)};
+// The figures the list, the info command and the conversion share.
+TEST(Mp3Decoder, PropertiesFollowTheHeadersAndTheWalkOverEveryFrame) {
+    struct Case {
+        const char* file;
+        int32_t bitRate;
+        bool variable;
+        uint32_t totalSamples;
+        int32_t encoderDelay;  // -1: no LAME header
+    };
+    const Case cases[] = {
+        // LAME's Info header: the exact trimmed length, 0.5 s of the 0.5 s encoded.
+        {"lame_info_gapless.mp3", 128, false, 22050, 576},
+        // VBR: the average rate over the stream, not the first frame's.
+        {"vbr_xing.mp3", 140, true, 22050, 576},
+        {"vbr_vbri.mp3", 141, true, 24192, -1},
+        // No header, constant rate: whole seconds of the file's size, 0 for half a second.
+        {"no_header_cbr.mp3", 128, false, 0, -1},
+        // Free format: the rate from the frame's length; its length exact.
+        {"free_format.mp3", 401, false, 12672, -1},
+        // Mono and stereo frames of 64 and 128 kbit/s: the average, and the exact length.
+        {"mode_switch.mp3", 98, true, 24192, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        CMp3Decoder decoder;
+        ASSERT_TRUE(decoder.Open(Mp3Fixture(c.file)));
+        EXPECT_EQ(decoder.bitrate(), c.bitRate);
+        EXPECT_EQ(decoder.facts().variableBitRate, c.variable);
+        EXPECT_EQ(decoder.totalSamples(), c.totalSamples);
+        EXPECT_EQ(decoder.facts().encoderDelay, c.encoderDelay);
+    }
+}
+
+TEST(Mp3Decoder, LengthEstimateCountsWholeSecondsOfTheFileLessTheId3v2Tag) {
+    // A constant 128 kbit/s stream of 3.5 s after a 4096-byte tag: (file - 4106) x 8 / 128000 =
+    // 3 whole seconds, within a second of the exact length, so the estimate stands.
+    ScopedFolder dir;
+    const std::vector<uint8_t> half = ReadBytes(Mp3Fixture("no_header_cbr.mp3"));
+    std::vector<uint8_t> file = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x20, 0};  // 4096-byte body
+    file.resize(4106, 0);
+    for (int copy = 0; copy < 7; ++copy) file.insert(file.end(), half.begin(), half.end());
+    WriteBytes(dir / "long.mp3", file);
+    CMp3Decoder decoder;
+    ASSERT_TRUE(decoder.Open(dir / "long.mp3"));
+    EXPECT_EQ(decoder.bitrate(), 128);
+    EXPECT_EQ(decoder.totalSamples(), ((file.size() - 4106) * 8 / 128000) * 44100);
+    EXPECT_FALSE(decoder.lengthStated());
+    EXPECT_EQ(decoder.facts().decodedSamples, 7u * 24192u);
+
+    // The same stream followed by as many bytes of junk again: the estimate is plainly wrong,
+    // and the exact length stands instead.
+    file.resize(file.size() * 2, 0x20);
+    WriteBytes(dir / "junk.mp3", file);
+    CMp3Decoder junk;
+    ASSERT_TRUE(junk.Open(dir / "junk.mp3"));
+    EXPECT_EQ(junk.totalSamples(), 7u * 24192u);
+    EXPECT_TRUE(junk.lengthStated());
+}
+
+// A change of format mid-stream keeps the first frame's format, loses no audio and says so.
+TEST(Mp3Decoder, FormatChangesKeepTheFirstFormatAndWarn) {
+    ASSERT_TRUE(RequireTool("mpg123"));
+    {
+        // Mono, stereo, mono, stereo (5 frames each, the last 6): stereo frames mixed down,
+        // as mpg123's own mono mix does. The first frame after each change overlaps with the
+        // other layout's filter state, which the two ways of decoding hold differently.
+        CMp3Decoder decoder;
+        ASSERT_TRUE(decoder.Open(Mp3Fixture("mode_switch.mp3")));
+        EXPECT_EQ(decoder.channels(), 1);
+        const DecodedStream decoded = DecodeAll(decoder, 1);
+        EXPECT_EQ(decoded.interleaved.size(), 21u * 1152u);
+        const std::vector<int16_t> mixed = Mpg123Decode(Mp3Fixture("mode_switch.mp3"), "-m");
+        ASSERT_EQ(mixed.size(), decoded.interleaved.size());
+        for (std::size_t frame = 0; frame < 21; ++frame) {
+            if (frame == 5 || frame == 10 || frame == 15) continue;
+            EXPECT_LE(MaxDifference(decoded.interleaved, mixed, frame * 1152, (frame + 1) * 1152),
+                      kTolerance)
+                << "frame " << frame;
+        }
+        EXPECT_EQ(decoder.warnings(),
+                  (std::vector<std::string>{"the stream changes from mono to stereo at 00:00",
+                                            "the stream changes from stereo to mono at 00:00",
+                                            "the stream changes from mono to stereo at 00:00"}));
+    }
+    {
+        // 10 frames at 44100 Hz, then 12 at 48000 Hz resampled to 44100 Hz.
+        CMp3Decoder decoder;
+        ASSERT_TRUE(decoder.Open(Mp3Fixture("rate_switch.mp3")));
+        EXPECT_EQ(decoder.sampleRate(), 44100);
+        const DecodedStream decoded = DecodeAll(decoder, 2);
+        const std::size_t length = decoded.interleaved.size() / 2;
+        EXPECT_NEAR(double(length), 10 * 1152 + 12 * 1152 * 44100.0 / 48000, 2.0);
+        const std::vector<int16_t> byMpg123 = Mpg123Decode(Mp3Fixture("rate_switch.mp3"));
+        EXPECT_LE(MaxDifference(decoded.interleaved, byMpg123, 0, 10 * 1152 * 2), kTolerance);
+        EXPECT_EQ(
+            decoder.warnings(),
+            (std::vector<std::string>{"the stream changes from 44100 Hz to 48000 Hz at 00:00"}));
+    }
 }
 
 std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
@@ -112,59 +217,36 @@ std::vector<int16_t> DecodeFile(const std::string& path, int channels) {
     return DecodeAll(decoder, channels).interleaved;
 }
 
-TEST(Mp3Decoder, FrameHeaderCandidates) {
-    struct Case {
-        uint8_t header[4];
-        bool candidate;
-    };
-    const Case cases[] = {
-        {{0xFF, 0xFB, 0x90, 0x04}, true},   // MPEG-1 Layer III
-        {{0xFF, 0xE2, 0x10, 0x00}, true},   // MPEG 2.5 Layer III
-        {{0xFF, 0xEA, 0x10, 0x00}, false},  // reserved version
-        {{0xFF, 0xF9, 0x90, 0x00}, false},  // reserved layer
-        {{0xFF, 0xFB, 0xF0, 0x00}, false},  // bad bit-rate index
-        {{0xFF, 0xFB, 0x9C, 0x00}, false},  // reserved sampling rate
-        {{0xFF, 0xFB, 0x90, 0x02}, false},  // reserved emphasis
-        {{0xFF, 0xDB, 0x90, 0x00}, false},  // incomplete sync
-        {{0xFE, 0xFB, 0x90, 0x00}, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(IsFrameHeaderCandidate(c.header), c.candidate)
-            << std::hex << int(c.header[1]) << " " << int(c.header[2]) << " " << int(c.header[3]);
-    }
-}
-
-TEST(Mp3Decoder, LengthEstimateCountsWholeSecondsOfTheFileLessTheId3v2Tag) {
-    // 1,000,000 bytes at 128 kbit/s and 44100 Hz after a 4096-byte tag body:
-    // (995894 x 8) / 128000 = 62 s.
+// A file cut short of what its Xing header states: the length is what is there, and decoding
+// it warns that the stream ends early.
+TEST(Mp3Decoder, StreamShorterThanItsHeaderWarns) {
     ScopedFolder dir;
-    std::vector<uint8_t> file = Concat(Id3v2Header(4096), std::vector<uint8_t>(4096, 0));
-    file = Concat(file, ReadBytes(StreamFixture("cbr128_no_info.mp3")));
-    file.resize(1000000, 0);
-    WriteBytes(dir / "long.mp3", file);
-
+    std::vector<uint8_t> bytes = ReadBytes(Mp3Fixture("vbr_xing.mp3"));
+    bytes.resize(bytes.size() / 2);
+    WriteBytes(dir / "cut.mp3", bytes);
     CMp3Decoder decoder;
-    ASSERT_TRUE(decoder.Open(dir / "long.mp3"));
-    EXPECT_EQ(decoder.bitrate(), 128);
-    EXPECT_EQ(decoder.totalSamples(), 62u * 44100u);
+    ASSERT_TRUE(decoder.Open(dir / "cut.mp3"));
+    EXPECT_EQ(decoder.facts().statedSamples, 22050u);
+    EXPECT_LT(decoder.totalSamples(), 15000u);
+    const DecodedStream decoded = DecodeAll(decoder, 2);
+    EXPECT_EQ(decoded.interleaved.size() / 2, decoder.totalSamples());
+    EXPECT_EQ(decoder.warnings(), std::vector<std::string>{"source ends at 00:00 of 00:00"});
 }
 
 TEST(Mp3Decoder, SkipsALeadingAidHeader) {
     ScopedFolder dir;
-    const std::vector<uint8_t> mp3 = ReadBytes(StreamFixture("cbr128_no_info.mp3"));
+    const std::vector<uint8_t> mp3 = ReadBytes(Mp3Fixture("no_header_cbr.mp3"));
     // "AiD", 0x01, then the little-endian total length of the header (20 bytes).
     std::vector<uint8_t> header = {'A', 'i', 'D', 1, 20, 0};
     header.resize(20, 0xFF);
     WriteBytes(dir / "aid.mp3", Concat(header, mp3));
-    WriteBytes(dir / "plain.mp3", mp3);
-
-    const std::vector<int16_t> plain = DecodeFile(dir / "plain.mp3", 2);
+    const std::vector<int16_t> plain = DecodeFile(Mp3Fixture("no_header_cbr.mp3"), 2);
     EXPECT_FALSE(plain.empty());
     EXPECT_EQ(DecodeFile(dir / "aid.mp3", 2), plain);
 }
 
 TEST(Mp3Decoder, TwoStreamsDecodeIndependentlyWhenReadsInterleave) {
-    const std::string first = StreamFixture("joint_stereo_44100.mp3");
+    const std::string first = Mp3Fixture("lame_info_gapless.mp3");
     const std::string second = StreamFixture("stereo_22050.mp3");
     const std::vector<int16_t> firstAlone = DecodeFile(first, 2);
     const std::vector<int16_t> secondAlone = DecodeFile(second, 2);
@@ -191,11 +273,14 @@ TEST(Mp3Decoder, TwoStreamsDecodeIndependentlyWhenReadsInterleave) {
     EXPECT_EQ(bOut, secondAlone);
 }
 
-TEST(Mp3Decoder, AttachDecodesFromTheCallersStreamAndLeavesItOpen) {
+// The WAV reader's use: a stream it owns, from the data chunk's first byte, for the chunk's
+// size only; whatever follows the data is not fed to the decoder.
+TEST(Mp3Decoder, AttachDecodesARangeOfTheCallersStreamAndLeavesItOpen) {
     ScopedFolder dir;
-    const std::vector<uint8_t> mp3 = ReadBytes(StreamFixture("stereo_22050.mp3"));
+    const std::vector<uint8_t> mp3 = ReadBytes(Mp3Fixture("lame_info_gapless.mp3"));
     std::vector<uint8_t> container(64, 0x55);  // stands for a WAV header before the data
-    WriteBytes(dir / "wrapped.wav", Concat(container, mp3));
+    std::vector<uint8_t> after = ReadBytes(StreamFixture("stereo_22050.mp3"));  // more frames
+    WriteBytes(dir / "wrapped.wav", Concat(Concat(container, mp3), after));
 
     std::FILE* file = std::fopen((dir / "wrapped.wav").c_str(), "rb");
     ASSERT_NE(file, nullptr);
@@ -203,15 +288,16 @@ TEST(Mp3Decoder, AttachDecodesFromTheCallersStreamAndLeavesItOpen) {
     std::vector<int16_t> attached;
     {
         CMp3Decoder decoder;
-        ASSERT_TRUE(decoder.Attach(file, dir / "wrapped.wav"));
-        EXPECT_EQ(decoder.sampleRate(), 22050);
+        ASSERT_TRUE(decoder.Attach(file, dir / "wrapped.wav", static_cast<int64_t>(mp3.size())));
+        EXPECT_EQ(decoder.sampleRate(), 44100);
+        EXPECT_EQ(decoder.totalSamples(), 22050u);
         attached = DecodeAll(decoder, 2).interleaved;
     }
     // Still ours to use and close.
     EXPECT_EQ(std::fseek(file, 0, SEEK_SET), 0);
     EXPECT_EQ(std::fgetc(file), 0x55);
     std::fclose(file);
-    EXPECT_EQ(attached, DecodeFile(StreamFixture("stereo_22050.mp3"), 2));
+    EXPECT_EQ(attached, DecodeFile(Mp3Fixture("lame_info_gapless.mp3"), 2));
 
     CMp3Decoder decoder;
     EXPECT_FALSE(decoder.Attach(nullptr, "none"));
@@ -250,6 +336,7 @@ TEST(Mp3Decoder, BrokenInputIsRefusedOrEndsEarly) {
     for (uint8_t& byte : noise) byte = static_cast<uint8_t>(random());
     const std::vector<uint8_t> wavHeader = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E',
                                             'f', 'm', 't', ' ', 16, 0, 0, 0, 1,   0,   1,   0};
+    const std::vector<uint8_t> tag = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 64};
 
     struct Case {
         const char* name;
@@ -259,8 +346,9 @@ TEST(Mp3Decoder, BrokenInputIsRefusedOrEndsEarly) {
     const Case cases[] = {
         {"empty", {}, false},
         {"three_bytes", {0xFF, 0xFB, 0x90}, false},
-        {"only_id3v2_tag", Concat(Id3v2Header(64), std::vector<uint8_t>(64, 0)), false},
-        {"id3v2_claiming_huge_size", Concat(Id3v2Header(0x0FFFFFFF), good), false},
+        {"only_id3v2_tag", Concat(tag, std::vector<uint8_t>(64, 0)), false},
+        {"id3v2_claiming_huge_size", Concat({'I', 'D', '3', 3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F}, good),
+         false},
         {"wav_renamed", Concat(wavHeader, std::vector<uint8_t>(200, 0)), false},
         {"header_then_end", {good.begin(), good.begin() + 8}, false},
         {"truncated_mid_frame", {good.begin(), good.begin() + 1500}, true},
@@ -275,6 +363,7 @@ TEST(Mp3Decoder, BrokenInputIsRefusedOrEndsEarly) {
         const bool opened = decoder.Open(path);
         if (!c.mayOpen) {
             EXPECT_FALSE(opened);
+            EXPECT_FALSE(decoder.openFailure().empty());
         }
         if (opened) {
             const DecodedStream decoded = DecodeAll(decoder, decoder.channels());

@@ -5,14 +5,17 @@
 #include <algorithm>
 
 #include "codecs/wav_reader.h"
+#include "mp3_reference.h"
 #include "wav_test_support.h"
 
 namespace sonalto {
 namespace {
 
 using test::DrainReader;
+using test::ReadBytes;
 using test::ReadSamples16;
 using test::WavFixture;
+using test::WriteBytes;
 
 // Float samples are scaled by 2^31 - 1 and truncated, so a positive value read back from a
 // float file made of 16-bit samples lands one step lower; zero and negative values are exact.
@@ -97,9 +100,11 @@ TEST(WavDecode, EightBitPcmArrivesUnsignedAndUnchanged) {
     EXPECT_EQ(decoded.samples, expected);
 }
 
-// MPEG Layer III data under tag 85: the properties come from the MPEG stream, one frame arrives
-// per call, and the samples are those of lame's own decode after its 529-sample start-up.
+// MPEG Layer III data under tag 85: the properties come from the MPEG stream and the samples are
+// mpg123's and ffmpeg's decode of the same file (one step of rounding apart at most).
 TEST(WavDecode, MpegLayer3DataGoesThroughTheMpegDecoder) {
+    ASSERT_TRUE(test::RequireTool("mpg123"));
+    ASSERT_TRUE(test::RequireTool("ffmpeg"));
     CWavReader reader;
     ASSERT_TRUE(reader.Open(WavFixture("mpeg_layer3_stereo.wav")));
     EXPECT_EQ(reader.formatTag, 85);
@@ -107,16 +112,41 @@ TEST(WavDecode, MpegLayer3DataGoesThroughTheMpegDecoder) {
     EXPECT_EQ(reader.outChannels, 2);
     EXPECT_EQ(reader.sampleRate, 22050u);
     EXPECT_EQ(reader.outBits, 16);
-    EXPECT_EQ(reader.totalSamples, 22050u);  // whole seconds of the file at 32 kbit/s: 1
+    EXPECT_EQ(reader.totalSamples, 22050u);  // whole seconds of the data at 32 kbit/s: 1
     ASSERT_TRUE(reader.PrepareRead());
 
     const auto decoded = DrainReader(reader);
     EXPECT_TRUE(decoded.endOfStream);
-    for (int32_t count : decoded.counts) EXPECT_EQ(count, 576);  // MPEG-2 Layer III frames
-    const std::vector<int16_t> reference = ReadSamples16(WavFixture("mpeg_layer3_stereo.s16"));
-    constexpr std::size_t kStartUp = 529 * 2;
-    ASSERT_GE(decoded.samples.size(), kStartUp + reference.size());
-    EXPECT_TRUE(std::equal(reference.begin(), reference.end(), decoded.samples.begin() + kStartUp));
+    for (int32_t count : decoded.counts) EXPECT_LE(count, kMaxChunkSamples);
+    const std::string path = WavFixture("mpeg_layer3_stereo.wav");
+    EXPECT_EQ(test::MaxDifference(decoded.samples, test::Mpg123Decode(path)), 0);
+    EXPECT_EQ(test::MaxDifference(decoded.samples, test::FfmpegDecode(path)), 1);
+}
+
+// Only the data chunk is MPEG audio: frames of another stream in a chunk after it are not
+// decoded, and a data chunk of no frame at all is refused.
+TEST(WavDecode, MpegDataEndsWithItsChunk) {
+    const std::vector<uint8_t> mp3 = ReadBytes(test::Mp3Fixture("lame_info_gapless.mp3"));
+    const std::vector<uint8_t> other = ReadBytes(test::Mp3Fixture("layer2_twolame.mp3"));
+    test::Bytes chunks;
+    chunks.Chunk("fmt ", test::FormatBody(85, 2, 44100, 1, 0))
+        .Chunk("data", mp3)
+        .Chunk("junk", other);
+    const test::ScopedFolder dir;
+    WriteBytes(dir / "mpeg.wav", test::RiffWave(chunks));
+    CWavReader reader;
+    ASSERT_TRUE(reader.Open(dir / "mpeg.wav"));
+    EXPECT_EQ(reader.totalSamples, 22050u);
+    ASSERT_TRUE(reader.PrepareRead());
+    EXPECT_EQ(DrainReader(reader).samples.size(), 2u * 22050u);
+    EXPECT_TRUE(reader.Warnings().empty());
+
+    test::Bytes empty;
+    empty.Chunk("fmt ", test::FormatBody(85, 2, 44100, 1, 0)).Chunk("data", {1, 2, 3, 4});
+    WriteBytes(dir / "empty.wav", test::RiffWave(empty));
+    CWavReader refused;
+    EXPECT_FALSE(refused.Open(dir / "empty.wav"));
+    EXPECT_FALSE(refused.openFailure.empty());
 }
 
 TEST(WavDecode, MpegLayer2DataUnderTag80) {
@@ -128,7 +158,9 @@ TEST(WavDecode, MpegLayer2DataUnderTag80) {
     ASSERT_TRUE(reader.PrepareRead());
     const auto decoded = DrainReader(reader);
     ASSERT_FALSE(decoded.counts.empty());
-    for (int32_t count : decoded.counts) EXPECT_EQ(count, 1152);  // Layer II frames
+    EXPECT_EQ(test::MaxDifference(decoded.samples,
+                                  test::Mpg123Decode(WavFixture("mpeg_layer2_mono.wav"))),
+              0);
 }
 
 }  // namespace

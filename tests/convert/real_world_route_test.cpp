@@ -71,7 +71,8 @@ TEST(RealWorldRoutes, ASourceCutShortConvertsWithAWarning) {
         std::vector<std::string> warnings;
     } cases[] = {
         {"cut_wav.wav", FORMAT_WAV, {"source ends at 00:01 of 00:02"}},
-        {"cut_mp3.mp3", FORMAT_MP3, {"source ends at 00:01 of 00:02"}},
+        // Half the file's bytes: 0.87 s once the encoder's delay is trimmed, of the 2 s stated.
+        {"cut_mp3.mp3", FORMAT_MP3, {"source ends at 00:00 of 00:02"}},
         {"cut_ogg.ogg", FORMAT_OGG, {}},
         {"plain_pcm16.wav", FORMAT_WAV, {}},
     };

@@ -21,6 +21,8 @@ const KnownTool kKnownTools[] = {
     {"ffmpeg", "ffmpeg"},
     {"ffprobe", "ffmpeg"},
     {"lame", "lame"},
+    {"mpg123", "mpg123"},
+    {"twolame", "twolame"},
     {"oggenc", "vorbis-tools"},
     {"oggdec", "vorbis-tools"},
     {"ogginfo", "vorbis-tools"},

@@ -13,10 +13,11 @@
 #include "codecs/pcm_chunk.h"
 #include "support/scratch_files.h"
 
-// LAME fills tables for the whole process when its first decoder or encoder is set up, and its
-// decoding calls share one output buffer. These tests start the first set-up on several threads
-// at once, so each must run in a process that has not used LAME before (ctest runs every test
-// alone); only afterwards do they decode or encode on one thread to compare.
+// MP3 decoders on several threads at once, each with its own libmpg123 handle and no lock, must
+// decode as one thread does. LAME fills tables for the whole process when its first encoder is
+// set up; the encoding test starts that set-up on several threads at once, so it must run in a
+// process that has not used LAME before (ctest runs every test alone). Each test compares with
+// the same work done afterwards on one thread.
 
 namespace sonalto {
 namespace {
@@ -24,11 +25,12 @@ namespace {
 constexpr int kThreads = 4;
 constexpr int kRounds = 3 * kThreads;
 
-const std::array<std::string, kThreads> kMp3Fixtures = {
-    "joint_stereo_44100.mp3", "stereo_22050.mp3", "mono_8000.mp3", "vbr_xing.mp3"};
+// Layer II, free format, gapless VBR Layer III, and a rate change that runs the resampler.
+const std::array<std::string, kThreads> kMp3Fixtures = {"layer2_twolame.mp3", "free_format.mp3",
+                                                        "vbr_xing.mp3", "rate_switch.mp3"};
 
-std::string StreamFixture(const std::string& name) {
-    return std::string(SONALTO_FIXTURES) + "/stream/" + name;
+std::string Mp3Fixture(const std::string& name) {
+    return std::string(SONALTO_FIXTURES) + "/mp3/" + name;
 }
 
 // Runs `work(index)` on kThreads threads that start together.
@@ -84,18 +86,18 @@ std::string EncodeTone(const std::string& path) {
     return test::ReadFile(path);
 }
 
-TEST(LameThreads, DecodersOnSeveralThreadsDecodeAsOneThreadDoes) {
+TEST(Mp3DecoderThreads, DecodersOnSeveralThreadsDecodeAsOneThreadDoes) {
     // Each thread goes through every fixture a few times, starting with a different one.
     std::array<std::vector<std::vector<int16_t>>, kThreads> together;
     OnThreadsAtOnce([&](int t) {
         for (int round = 0; round < kRounds; ++round) {
-            together[t].push_back(DecodeMp3(StreamFixture(kMp3Fixtures[(t + round) % kThreads])));
+            together[t].push_back(DecodeMp3(Mp3Fixture(kMp3Fixtures[(t + round) % kThreads])));
         }
     });
 
     for (int f = 0; f < kThreads; ++f) {
         SCOPED_TRACE(kMp3Fixtures[f]);
-        const std::vector<int16_t> alone = DecodeMp3(StreamFixture(kMp3Fixtures[f]));
+        const std::vector<int16_t> alone = DecodeMp3(Mp3Fixture(kMp3Fixtures[f]));
         ASSERT_FALSE(alone.empty());
         for (int t = 0; t < kThreads; ++t) {
             for (int round = (f - t + kThreads) % kThreads; round < kRounds; round += kThreads) {
