@@ -2,6 +2,11 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis vorbisfile vorbisenc ogg)
 pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
+# The sources that are never targets: FLAC (native and in Ogg) through libFLAC, Opus through
+# opusfile, AIFF, AIFF-C and Wave64 through libsndfile.
+pkg_check_modules(FLAC REQUIRED IMPORTED_TARGET flac)
+pkg_check_modules(OPUSFILE REQUIRED IMPORTED_TARGET opusfile)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # TagLib reads and writes the ID3v2 tags and the pictures of Vorbis comments.
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
 
