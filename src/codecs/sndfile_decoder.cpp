@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/system_message.h"
 #include "codecs/stereo_downmix.h"
@@ -26,6 +27,15 @@ constexpr Encoding kEncodings[] = {
     {SF_FORMAT_DWVW_12, 12, "12-bit DWVW"}, {SF_FORMAT_DWVW_16, 16, "16-bit DWVW"},
     {SF_FORMAT_DWVW_24, 24, "24-bit DWVW"},
 };
+
+// Full scale maps to the 32-bit range and the top 16 bits are kept, as for WAV float data;
+// values beyond full scale are clipped and NaN carries no level. (libsndfile's own float to
+// integer reading either leaves the level unscaled or normalises it to the file's peak.)
+int16_t FloatToSample(double value) {
+    if (std::isnan(value)) return 0;
+    const double clipped = std::clamp(value, -1.0, 1.0);
+    return static_cast<int16_t>(static_cast<int32_t>(clipped * 2147483647.0) >> 16);
+}
 
 uint32_t SpeakerOf(int position) {
     using namespace speaker;
@@ -89,6 +99,8 @@ void CSndfileDecoder::Close() {
     fold_.reset();
     interleaved_.clear();
     channels = sampleRate = bitsPerSample = byteRate = 0;
+    floatData_ = false;
+    levels_.clear();
     totalSamples = 0;
     encoding.clear();
 }
@@ -131,11 +143,12 @@ bool CSndfileDecoder::Open(const std::string& path, SndfileContainer container) 
     encoding = known->name;
     totalSamples = info.frames > 0 ? static_cast<uint64_t>(info.frames) : 0;
     byteRate = std::max(sf_current_byterate(file_.get()), 0);
-    // Float data beyond full scale is clipped on its way to 16 bits, not wrapped.
-    sf_command(file_.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    floatData_ = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
     fold_.emplace(SpeakersOf(file_.get(), channels), downmix_);
-    interleaved_.resize(static_cast<std::size_t>(kMaxChunkSamples) *
-                        static_cast<std::size_t>(channels));
+    const std::size_t values =
+        static_cast<std::size_t>(kMaxChunkSamples) * static_cast<std::size_t>(channels);
+    interleaved_.resize(values);
+    if (floatData_) levels_.resize(values);
     return true;
 }
 
@@ -145,7 +158,15 @@ bool CSndfileDecoder::Read(PcmChunk& chunk) {
         chunk.endOfStream = 1;
         return true;
     }
-    const sf_count_t frames = sf_readf_short(file_.get(), interleaved_.data(), kMaxChunkSamples);
+    sf_count_t frames = 0;
+    if (floatData_) {
+        frames = sf_readf_double(file_.get(), levels_.data(), kMaxChunkSamples);
+        const auto values = static_cast<std::size_t>(std::max<sf_count_t>(frames, 0) * channels);
+        std::transform(levels_.begin(), levels_.begin() + static_cast<std::ptrdiff_t>(values),
+                       interleaved_.begin(), FloatToSample);
+    } else {
+        frames = sf_readf_short(file_.get(), interleaved_.data(), kMaxChunkSamples);
+    }
     if (frames <= 0) {
         chunk.endOfStream = 1;
         return true;

@@ -55,7 +55,9 @@ class CSndfileDecoder {
     std::unique_ptr<sf_private_tag, FileCloser> file_;
     bool downmix_ = false;
     std::optional<StereoFold> fold_;
+    bool floatData_ = false;  // read as floating point, scaled as WAV float data is
     std::vector<int16_t> interleaved_;
+    std::vector<double> levels_;
 };
 
 }  // namespace sonalto
