@@ -45,11 +45,11 @@ std::string ProbeFailureReason(const std::string& path, const std::string& probe
     if (status->folder) return "is a folder";
     const bool regular = status->regularFile;
     const PathKind kind = KindOfPath(path);
-    const bool ownWords =
-        kind == PathKind::Flac || kind == PathKind::Opus || kind == PathKind::Oga ||
-        kind == PathKind::Aiff || kind == PathKind::W64 ||
-        (kind == PathKind::Ogg && OggContentOf(path) != OggContent::Vorbis &&
-         OggContentOf(path) != OggContent::NotOgg);
+    const bool ownWords = kind == PathKind::Flac || kind == PathKind::Opus ||
+                          kind == PathKind::Oga || kind == PathKind::Aiff ||
+                          kind == PathKind::W64 ||
+                          (kind == PathKind::Ogg && OggContentOf(path) != OggContent::Vorbis &&
+                           OggContentOf(path) != OggContent::NotOgg);
     if (regular && ownWords && !probeFailure.empty()) return probeFailure;
     switch (kind) {
         case PathKind::Ogg:

@@ -33,8 +33,8 @@ std::vector<uint32_t> FlacSpeakers(int channels) {
         case 6:
             return {kFrontLeft, kFrontRight, kFrontCenter, kLowFrequency, kBackLeft, kBackRight};
         case 7:
-            return {kFrontLeft,    kFrontRight, kFrontCenter, kLowFrequency,
-                    kBackCenter,   kSideLeft,   kSideRight};
+            return {kFrontLeft,  kFrontRight, kFrontCenter, kLowFrequency,
+                    kBackCenter, kSideLeft,   kSideRight};
         default:
             return {kFrontLeft, kFrontRight, kFrontCenter, kLowFrequency,
                     kBackLeft,  kBackRight,  kSideLeft,    kSideRight};
@@ -65,7 +65,8 @@ std::string Plural(uint64_t count, const char* one, const char* many) {
 
 // The C callbacks, with the decoder object as their client data.
 struct CFlacDecoder::Callbacks {
-    static FLAC__StreamDecoderWriteStatus Write(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+    static FLAC__StreamDecoderWriteStatus Write(const FLAC__StreamDecoder*,
+                                                const FLAC__Frame* frame,
                                                 const FLAC__int32* const buffer[], void* client) {
         auto* self = static_cast<CFlacDecoder*>(client);
         self->TakeFrame(buffer, frame->header.blocksize, frame->header.channels,
@@ -187,7 +188,8 @@ bool CFlacDecoder::Open(const std::string& path) {
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK) {
         const std::string unreadable = OpenForReadingFailure(path);
         Close();
-        openFailure = unreadable.empty() ? "not a FLAC file" : "cannot open the file: " + unreadable;
+        openFailure =
+            unreadable.empty() ? "not a FLAC file" : "cannot open the file: " + unreadable;
         return false;
     }
     // The metadata calls come before any audio; a stream without STREAMINFO is not FLAC.
@@ -195,8 +197,8 @@ bool CFlacDecoder::Open(const std::string& path) {
     if (!read || sampleRate <= 0 || channels <= 0 || bitsPerSample <= 0) {
         const bool wasOgg = inOgg;
         Close();
-        openFailure = wasOgg ? "not a FLAC file: the Ogg stream holds no FLAC audio"
-                             : "not a FLAC file";
+        openFailure =
+            wasOgg ? "not a FLAC file: the Ogg stream holds no FLAC audio" : "not a FLAC file";
         return false;
     }
     badFrames_ = 0;  // what the metadata walk complained of is not damaged audio

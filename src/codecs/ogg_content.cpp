@@ -24,7 +24,10 @@ OggContent CodecOf(const uint8_t* packet, std::size_t size) {
     using namespace std::string_view_literals;
     if (StartsWith(packet, size, "\x01vorbis"sv)) return OggContent::Vorbis;
     if (StartsWith(packet, size, "OpusHead"sv)) return OggContent::Opus;
-    if (StartsWith(packet, size, "\x7f" "FLAC"sv)) return OggContent::Flac;
+    if (StartsWith(packet, size,
+                   "\x7f"
+                   "FLAC"sv))
+        return OggContent::Flac;
     if (StartsWith(packet, size, "Speex   "sv)) return OggContent::Speex;
     if (StartsWith(packet, size, "fishead\0"sv)) return OggContent::NotOgg;
     return OggContent::Other;
@@ -55,8 +58,7 @@ OggContent OggContentOfBytes(const uint8_t* bytes, std::size_t size) {
         }
         const std::size_t bodyAt = at + kPageHeaderBytes + segments;
         const std::size_t available = bodyAt < size ? size - bodyAt : 0;
-        const OggContent codec =
-            CodecOf(bytes + bodyAt, std::min(firstPacket, available));
+        const OggContent codec = CodecOf(bytes + bodyAt, std::min(firstPacket, available));
         if (codec != OggContent::NotOgg) return codec;
         at = bodyAt + body;
     }

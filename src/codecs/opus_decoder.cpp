@@ -102,8 +102,8 @@ bool COpusDecoder::DecodeMore() {
     int samples = OP_HOLE;
     int link = 0;
     for (int holes = 0; holes < kMaxConsecutiveHoles && samples == OP_HOLE; ++holes) {
-        samples = op_read(file_.get(), interleaved_.data(), static_cast<int>(interleaved_.size()),
-                          &link);
+        samples =
+            op_read(file_.get(), interleaved_.data(), static_cast<int>(interleaved_.size()), &link);
     }
     if (samples == OP_HOLE || samples == 0) {
         ended_ = true;  // the end, or a stream that yields nothing but holes

@@ -34,12 +34,12 @@ class COpusDecoder {
     bool Read(PcmChunk& chunk);
     void Close();
 
-    int32_t channels = 0;           // of the first link
-    int32_t inputSampleRate = 0;    // what the encoder was given; informative only
-    int32_t outputGain = 0;         // Q7.8 dB, as the header states
-    int32_t preSkip = 0;            // samples at 48 kHz
-    int32_t averageBitRate = 0;     // bits per second over the whole file; 0 when unknown
-    uint64_t totalSamples = 0;      // at 48 kHz, after the pre-skip
+    int32_t channels = 0;         // of the first link
+    int32_t inputSampleRate = 0;  // what the encoder was given; informative only
+    int32_t outputGain = 0;       // Q7.8 dB, as the header states
+    int32_t preSkip = 0;          // samples at 48 kHz
+    int32_t averageBitRate = 0;   // bits per second over the whole file; 0 when unknown
+    uint64_t totalSamples = 0;    // at 48 kHz, after the pre-skip
     // "KEY=value", well-formed UTF-8, every comment of the first link in order (pictures are
     // METADATA_BLOCK_PICTURE comments already).
     std::vector<std::string> comments;

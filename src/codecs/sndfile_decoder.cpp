@@ -18,13 +18,20 @@ struct Encoding {
 };
 
 constexpr Encoding kEncodings[] = {
-    {SF_FORMAT_PCM_S8, 8, "8-bit PCM"},     {SF_FORMAT_PCM_U8, 8, "8-bit PCM"},
-    {SF_FORMAT_PCM_16, 16, "16-bit PCM"},   {SF_FORMAT_PCM_24, 24, "24-bit PCM"},
-    {SF_FORMAT_PCM_32, 32, "32-bit PCM"},   {SF_FORMAT_FLOAT, 32, "32-bit float"},
-    {SF_FORMAT_DOUBLE, 64, "64-bit float"}, {SF_FORMAT_ULAW, 8, "mu-law"},
-    {SF_FORMAT_ALAW, 8, "A-law"},           {SF_FORMAT_IMA_ADPCM, 0, "IMA ADPCM"},
-    {SF_FORMAT_MS_ADPCM, 0, "Microsoft ADPCM"}, {SF_FORMAT_GSM610, 0, "GSM 06.10"},
-    {SF_FORMAT_DWVW_12, 12, "12-bit DWVW"}, {SF_FORMAT_DWVW_16, 16, "16-bit DWVW"},
+    {SF_FORMAT_PCM_S8, 8, "8-bit PCM"},
+    {SF_FORMAT_PCM_U8, 8, "8-bit PCM"},
+    {SF_FORMAT_PCM_16, 16, "16-bit PCM"},
+    {SF_FORMAT_PCM_24, 24, "24-bit PCM"},
+    {SF_FORMAT_PCM_32, 32, "32-bit PCM"},
+    {SF_FORMAT_FLOAT, 32, "32-bit float"},
+    {SF_FORMAT_DOUBLE, 64, "64-bit float"},
+    {SF_FORMAT_ULAW, 8, "mu-law"},
+    {SF_FORMAT_ALAW, 8, "A-law"},
+    {SF_FORMAT_IMA_ADPCM, 0, "IMA ADPCM"},
+    {SF_FORMAT_MS_ADPCM, 0, "Microsoft ADPCM"},
+    {SF_FORMAT_GSM610, 0, "GSM 06.10"},
+    {SF_FORMAT_DWVW_12, 12, "12-bit DWVW"},
+    {SF_FORMAT_DWVW_16, 16, "16-bit DWVW"},
     {SF_FORMAT_DWVW_24, 24, "24-bit DWVW"},
 };
 
@@ -121,7 +128,8 @@ bool CSndfileDecoder::Open(const std::string& path, SndfileContainer container) 
     const int wanted = container == SndfileContainer::Aiff ? SF_FORMAT_AIFF : SF_FORMAT_W64;
     if (major != wanted) {
         Close();
-        openFailure = container == SndfileContainer::Aiff ? "not an AIFF file" : "not a Wave64 file";
+        openFailure =
+            container == SndfileContainer::Aiff ? "not an AIFF file" : "not a Wave64 file";
         return false;
     }
     if (info.channels < 1 || info.samplerate < 1) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +15,8 @@ namespace sonalto {
 
 // The containers read through libsndfile.
 enum class SndfileContainer {
-    Aiff,   // AIFF and AIFF-C (".aif", ".aiff", ".aifc")
-    Wave64, // Sony Wave64 (".w64"): RIFF with 64-bit sizes
+    Aiff,    // AIFF and AIFF-C (".aif", ".aiff", ".aifc")
+    Wave64,  // Sony Wave64 (".w64"): RIFF with 64-bit sizes
 };
 
 // Opens an AIFF, AIFF-C or Wave64 file through libsndfile and delivers 16-bit PCM: mono,

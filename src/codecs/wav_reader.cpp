@@ -103,8 +103,8 @@ bool CWavReader::Open(const std::string& path) {
     std::array<uint8_t, 12> riff{};
     const bool read = std::fread(riff.data(), 1, riff.size(), file_.get()) == riff.size();
     // RF64 and BW64 are RIFF with a "ds64" chunk that holds the sizes beyond 4 GiB.
-    rf64 = read && (std::memcmp(riff.data(), "RF64", 4) == 0 ||
-                    std::memcmp(riff.data(), "BW64", 4) == 0);
+    rf64 = read &&
+           (std::memcmp(riff.data(), "RF64", 4) == 0 || std::memcmp(riff.data(), "BW64", 4) == 0);
     if (!read || (!rf64 && std::memcmp(riff.data(), "RIFF", 4) != 0) ||
         std::memcmp(riff.data() + 8, "WAVE", 4) != 0) {
         Close();
@@ -475,8 +475,7 @@ bool CWavReader::PrepareRead() {
         case kTagGsm:
             gsm_ = GsmBlockDecoder::Create();
             if (!gsm_) return false;
-            return PrepareBlockReader(GsmBlockDecoder::kBlockBytes,
-                                      GsmBlockDecoder::kBlockSamples);
+            return PrepareBlockReader(GsmBlockDecoder::kBlockBytes, GsmBlockDecoder::kBlockSamples);
         case kTagMpeg:
         case kTagMpegLayer3:
             if (!mpeg_) return false;

@@ -93,9 +93,7 @@ class FlacSource : public PcmSource {
     AudioFormat Format() const override {
         return {decoder_.outChannels(), decoder_.sampleRate, 16};
     }
-    uint32_t TotalSamples() const override {
-        return static_cast<uint32_t>(decoder_.totalSamples);
-    }
+    uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
     bool LengthStated() const override {
         return decoder_.totalSamples > 0 && decoder_.totalSamples <= UINT32_MAX;
     }
@@ -119,9 +117,7 @@ class OpusSource : public PcmSource {
     AudioFormat Format() const override {
         return {decoder_.outChannels(), COpusDecoder::kOutputRate, 16};
     }
-    uint32_t TotalSamples() const override {
-        return static_cast<uint32_t>(decoder_.totalSamples);
-    }
+    uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
     ReadOutcome Read(PcmChunk& chunk) override {
         if (!decoder_.Read(chunk)) return ReadOutcome::Error;
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
@@ -143,9 +139,7 @@ class SndfileSource : public PcmSource {
     AudioFormat Format() const override {
         return {decoder_.outChannels(), decoder_.sampleRate, 16};
     }
-    uint32_t TotalSamples() const override {
-        return static_cast<uint32_t>(decoder_.totalSamples);
-    }
+    uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
     bool LengthStated() const override {
         return decoder_.totalSamples > 0 && decoder_.totalSamples <= UINT32_MAX;
     }

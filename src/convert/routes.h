@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 

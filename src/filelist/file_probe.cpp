@@ -115,8 +115,8 @@ Probed ProbeSndfile(const std::string& path, SndfileContainer container) {
     const uint64_t bits = static_cast<uint64_t>(decoder.bitsPerSample) *
                           static_cast<uint64_t>(decoder.channels) *
                           static_cast<uint64_t>(decoder.sampleRate);
-    entry.bitRate = KbpsOf(decoder.bitsPerSample > 0 ? bits
-                                                     : static_cast<uint64_t>(decoder.byteRate) * 8);
+    entry.bitRate =
+        KbpsOf(decoder.bitsPerSample > 0 ? bits : static_cast<uint64_t>(decoder.byteRate) * 8);
     entry.channels = static_cast<uint32_t>(decoder.channels);
     return Probed(std::move(entry));
 }

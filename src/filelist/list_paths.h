@@ -12,7 +12,7 @@ namespace sonalto {
 enum class PathKind { Ogg, Mp3, Wav, Flac, Opus, Oga, Aiff, W64, Shortcut, Other };
 
 // The audio kinds in the order a folder search takes a folder's files.
-inline constexpr PathKind kAudioKinds[] = {PathKind::Ogg,  PathKind::Mp3, PathKind::Wav,
+inline constexpr PathKind kAudioKinds[] = {PathKind::Ogg,  PathKind::Mp3,  PathKind::Wav,
                                            PathKind::Flac, PathKind::Opus, PathKind::Oga,
                                            PathKind::Aiff, PathKind::W64};
 

@@ -13,9 +13,9 @@
 #include "codecs/sndfile_decoder.h"
 #include "codecs/wav_reader.h"
 #include "stream_test_support.h"
-#include "wav_test_support.h"
 #include "support/required_tools.h"
 #include "support/run_command.h"
+#include "wav_test_support.h"
 
 namespace sonalto {
 namespace {
@@ -250,7 +250,9 @@ TEST(OggContent, FirstPacketNamesTheCodec) {
     using namespace std::string_literals;
     EXPECT_EQ(of(page("\x01vorbis"s + std::string(23, 'x'))), OggContent::Vorbis);
     EXPECT_EQ(of(page("OpusHead\x01\x02"s)), OggContent::Opus);
-    EXPECT_EQ(of(page("\x7f" "FLAC\x01\x00"s)), OggContent::Flac);
+    EXPECT_EQ(of(page("\x7f"
+                      "FLAC\x01\x00"s)),
+              OggContent::Flac);
     EXPECT_EQ(of(page("Speex   1.2"s)), OggContent::Speex);
     EXPECT_EQ(of(page("\x80theora"s)), OggContent::Other);
     // A Skeleton stream first: the next beginning page names the audio.

@@ -25,9 +25,8 @@ std::string Source(const std::string& name) {
 
 // Frames per channel ffmpeg decodes from a file (at its own rate).
 long FfmpegFrames(const std::string& path, int channels) {
-    const auto decoded =
-        RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(path) + " -f s16le -ac " +
-                   std::to_string(channels) + " -");
+    const auto decoded = RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(path) +
+                                    " -f s16le -ac " + std::to_string(channels) + " -");
     EXPECT_EQ(decoded.exitCode, 0) << decoded.err;
     return long(decoded.out.size()) / (2 * channels);
 }
@@ -35,10 +34,11 @@ long FfmpegFrames(const std::string& path, int channels) {
 // ffprobe's view of a target; an MP3 stream of a tenth of a second is too short for its format
 // guess, so the format is named.
 test::Probe ProbeTarget(const std::string& path, FormatCode target) {
-    const auto ffprobe = RunCommand(
-        std::string("ffprobe -v error ") + (target == FORMAT_MP3 ? "-f mp3 " : "") +
-        "-select_streams a:0 -show_entries stream=sample_rate,channels,duration "
-        "-of default=noprint_wrappers=1 " + ShellQuote(path));
+    const auto ffprobe =
+        RunCommand(std::string("ffprobe -v error ") + (target == FORMAT_MP3 ? "-f mp3 " : "") +
+                   "-select_streams a:0 -show_entries stream=sample_rate,channels,duration "
+                   "-of default=noprint_wrappers=1 " +
+                   ShellQuote(path));
     test::Probe probe;
     std::istringstream lines(ffprobe.out);
     for (std::string line; std::getline(lines, line);) {
@@ -56,7 +56,7 @@ struct SourceCase {
     const char* file;
     FormatCode format;  // what the probe makes of it
     int rate;
-    int channels;        // delivered: 1 or 2
+    int channels;          // delivered: 1 or 2
     const char* lossless;  // the raw samples a WAV target must hold, or nullptr
 };
 
@@ -87,30 +87,34 @@ TEST(SourceRoutes, EverySourceConvertsToEveryTargetAtItsLength) {
         EXPECT_EQ(int(entry->sampleRate), c.rate);
         // ffmpeg's own Vorbis decoder trims the start of a stream differently; the container's
         // length is the reference there.
-        const long reference =
-            c.format == FORMAT_OGG
-                ? std::lround(test::ProbeFile(Source(c.file)).duration * c.rate)
-                : FfmpegFrames(Source(c.file), c.channels);
+        const long reference = c.format == FORMAT_OGG
+                                   ? std::lround(test::ProbeFile(Source(c.file)).duration * c.rate)
+                                   : FfmpegFrames(Source(c.file), c.channels);
         EXPECT_EQ(long(entry->totalSamples), reference);
         for (FormatCode target : kTargetFormats) {
             SCOPED_TRACE(target);
             AppSettings settings;  // "Auto": the target follows the source
             ScopedFolder out;
-            const std::string path =
-                out / (target == FORMAT_OGG ? "t.ogg" : target == FORMAT_MP3 ? "t.mp3" : "t.wav");
+            const std::string path = out / (target == FORMAT_OGG   ? "t.ogg"
+                                            : target == FORMAT_MP3 ? "t.mp3"
+                                                                   : "t.wav");
             RecordingMonitor monitor;
             ASSERT_TRUE(ConvertFile(c.format, target, settings, Source(c.file), path, monitor))
                 << (monitor.failures.empty() ? "" : monitor.failures[0]);
             EXPECT_TRUE(monitor.warnings.empty()) << monitor.warnings[0];
+            if (target == FORMAT_WAV) {
+                const test::WavFile wav = test::ReadWav(path);
+                EXPECT_EQ(wav.sampleRate, c.rate);
+                EXPECT_EQ(wav.channels, c.channels);
+                EXPECT_EQ(wav.frames(), reference);
+                if (c.lossless) EXPECT_EQ(wav.data, test::ReadFile(Source(c.lossless)));
+                continue;
+            }
             const test::Probe probe = ProbeTarget(path, target);
             EXPECT_EQ(probe.sampleRate, c.rate);
             EXPECT_EQ(probe.channels, c.channels);
             const double seconds = double(reference) / c.rate;
-            if (target == FORMAT_WAV) {
-                const test::WavFile wav = test::ReadWav(path);
-                EXPECT_EQ(wav.frames(), reference);
-                if (c.lossless) EXPECT_EQ(wav.data, test::ReadFile(Source(c.lossless)));
-            } else if (target == FORMAT_OGG) {
+            if (target == FORMAT_OGG) {
                 EXPECT_NEAR(probe.duration, seconds, 0.0005);
             } else {
                 // MP3 frames and the encoder's delay round the length up by up to a few frames.
@@ -183,16 +187,21 @@ TEST(SourceRoutes, FlacAndOpusTagsTravelLikeAnOggFilesTags) {
         std::vector<std::string> expected;
     } cases[] = {
         // To OGG every comment goes, the picture block as a METADATA_BLOCK_PICTURE comment.
-        {"tagged16_stereo.flac", FORMAT_FLAC, FORMAT_OGG,
-         {"ALBUM=Flac Album", "ALBUMARTIST=Flac Band", "ARTIST=Flac Artist",
-          "COMMENT=Flac comment", "DATE=2004", "DISCNUMBER=2", "GENRE=Ambient",
-          "METADATA_BLOCK_PICTURE=" + png, "TITLE=Flac Title", "TITLE=Zweiter Titel",
-          "TRACKNUMBER=5/9"}},
+        {"tagged16_stereo.flac",
+         FORMAT_FLAC,
+         FORMAT_OGG,
+         {"ALBUM=Flac Album", "ALBUMARTIST=Flac Band", "ARTIST=Flac Artist", "COMMENT=Flac comment",
+          "DATE=2004", "DISCNUMBER=2", "GENRE=Ambient", "METADATA_BLOCK_PICTURE=" + png,
+          "TITLE=Flac Title", "TITLE=Zweiter Titel", "TRACKNUMBER=5/9"}},
         // To MP3 the texts (the last of a repeated key), the album artist, disc and cover.
-        {"tagged16_stereo.flac", FORMAT_FLAC, FORMAT_MP3,
+        {"tagged16_stereo.flac",
+         FORMAT_FLAC,
+         FORMAT_MP3,
          {"APIC=" + png, "TALB=Flac Album", "TCON=Ambient", "TDRC=2004", "TIT2=Zweiter Titel",
           "TPE1=Flac Artist", "TPE2=Flac Band", "TPOS=2", "TRCK=5/9"}},
-        {"tagged_96k.opus", FORMAT_OPUS, FORMAT_MP3,
+        {"tagged_96k.opus",
+         FORMAT_OPUS,
+         FORMAT_MP3,
          {"APIC=" + png, "TALB=Opus Album", "TCON=Electronic", "TDRC=2019", "TIT2=Opus Title",
           "TPE1=Opus Artist", "TRCK=2"}},
     };
@@ -229,8 +238,8 @@ TEST(SourceRoutes, FlacMd5MismatchConvertsWithAWarning) {
     test::WriteBytes(out / "damaged.flac", bytes);
     AppSettings settings;
     RecordingMonitor monitor;
-    ASSERT_TRUE(ConvertFile(FORMAT_FLAC, FORMAT_WAV, settings, out / "damaged.flac",
-                            out / "t.wav", monitor));
+    ASSERT_TRUE(ConvertFile(FORMAT_FLAC, FORMAT_WAV, settings, out / "damaged.flac", out / "t.wav",
+                            monitor));
     ASSERT_EQ(monitor.warnings.size(), 1u);
     EXPECT_EQ(monitor.warnings[0],
               "damaged FLAC audio: the decoded audio does not match the file's MD5 signature");
