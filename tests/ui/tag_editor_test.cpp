@@ -17,7 +17,7 @@ TagInfo Edit(const TagInfo& tag, const std::function<void(TagEditorDialog&)>& ac
     editor.open();
     act(editor);
     editor.buttons().button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
-    return editor.result() == QDialog::Accepted ? editor.ToTag(tag) : tag;
+    return editor.result() == QDialog::Accepted ? editor.toTag(tag) : tag;
 }
 
 TEST(TagEditor, TrackNumberAndItsFlag) {

@@ -40,21 +40,21 @@ AmplifyGroup::AmplifyGroup(const AmplifyValues& values, Arrows arrows, QWidget* 
     grid->addWidget(explanation, 1, 1, Qt::AlignTop);
     grid->setColumnStretch(1, 1);
 
-    SetValues(values);
-    connect(check_, &QCheckBox::clicked, this, &AmplifyGroup::OnCheckClicked);
+    setValues(values);
+    connect(check_, &QCheckBox::clicked, this, &AmplifyGroup::onCheckClicked);
 }
 
 AmplifyValues AmplifyGroup::values() const {
     return {check_->isChecked(), coefficient_->value()};
 }
 
-void AmplifyGroup::SetValues(const AmplifyValues& values) {
+void AmplifyGroup::setValues(const AmplifyValues& values) {
     check_->setChecked(values.amplify);
     coefficient_->setValue(values.coefficient);
     coefficient_->setEnabled(values.amplify);
 }
 
-std::optional<PageRefusal> AmplifyGroup::Check() const {
+std::optional<PageRefusal> AmplifyGroup::refusal() const {
     const AmplifyValues now = values();
     if (!now.amplify ||
         (now.coefficient >= kMinLevelPercent && now.coefficient <= kMaxLevelPercent)) {
@@ -64,7 +64,7 @@ std::optional<PageRefusal> AmplifyGroup::Check() const {
                        coefficient_};
 }
 
-void AmplifyGroup::OnCheckClicked() {
+void AmplifyGroup::onCheckClicked() {
     coefficient_->setEnabled(check_->isChecked());
     coefficient_->setFocus();
 }

@@ -10,9 +10,6 @@
 
 namespace sonalto::ui {
 
-inline constexpr int kMinLevelPercent = 10;
-inline constexpr int kMaxLevelPercent = 3000;
-
 // The level change of a target format: "&Amplify / Reduce sound" with the percentage box and
 // its arrows, which are disabled while the check box is off.
 class AmplifyGroup : public QGroupBox {
@@ -30,12 +27,12 @@ class AmplifyGroup : public QGroupBox {
     QSpinBox& coefficient() { return *coefficient_; }
 
     AmplifyValues values() const;
-    void SetValues(const AmplifyValues& values);
+    void setValues(const AmplifyValues& values);
     // With amplification on, a percentage outside 10 to 3000 keeps the user on the page.
-    std::optional<PageRefusal> Check() const;
+    std::optional<PageRefusal> refusal() const;
 
   private:
-    void OnCheckClicked();
+    void onCheckClicked();
 
     QCheckBox* check_;
     QSpinBox* coefficient_;

@@ -104,7 +104,7 @@ BitRateLimits EncodingPage::ParameterLimits(int32_t, int32_t) const {
 
 std::optional<PageRefusal> EncodingPage::OnKillActive() {
     TakeControlValues();
-    return amplify_->Check();
+    return amplify_->refusal();
 }
 
 void EncodingPage::OnApply() {
@@ -123,7 +123,7 @@ void EncodingPage::ShowValues() {
     if (QAbstractButton* button = channels_->button(values_.channelChoice)) {
         button->setChecked(true);
     }
-    amplify_->SetValues(values_.level);
+    amplify_->setValues(values_.level);
 }
 
 void EncodingPage::SelectCustom() {

@@ -60,7 +60,6 @@ class EncodingPage : public OptionsPage {
     QComboBox& sampleRateList() { return *sampleRates_; }
     QButtonGroup& channelButtons() { return *channels_; }
     AmplifyGroup& amplifyGroup() { return *amplify_; }
-    int customPreset() const { return customIndex_; }
 
     std::optional<PageRefusal> OnKillActive() override;
     void OnApply() override;

@@ -34,7 +34,6 @@ class COptOutputPage : public OptionsPage {
     QComboBox& targetExistsList() { return *targetExists_; }
     QCheckBox& allPairsCheck() { return *allPairs_; }
     QSpinBox& jobsBox() { return *jobs_; }
-    QCheckBox& downmixCheck() { return *downmix_; }
 
     std::optional<PageRefusal> OnKillActive() override;
     void OnApply() override;

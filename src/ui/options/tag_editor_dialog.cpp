@@ -48,10 +48,10 @@ TagEditorDialog::TagEditorDialog(const TagInfo& tag, QWidget* parent) : QDialog(
 
     fileName_ = new QCheckBox(tr("Name as file name (not include extension)"), this);
     fileName_->setChecked(tag.useFileNameAsTitle != 0);
-    title_ = TextBox(FieldText(tag.title), kTextCharacters);
-    artist_ = TextBox(FieldText(tag.artist), kTextCharacters);
-    album_ = TextBox(FieldText(tag.album), kTextCharacters);
-    comment_ = TextBox(FieldText(tag.comment), kTextCharacters);
+    title_ = textBox(FieldText(tag.title), kTextCharacters);
+    artist_ = textBox(FieldText(tag.artist), kTextCharacters);
+    album_ = textBox(FieldText(tag.album), kTextCharacters);
+    comment_ = textBox(FieldText(tag.comment), kTextCharacters);
     year_ = new QLineEdit(this);
     year_->setMaxLength(kYearDigits);
     year_->setValidator(
@@ -67,7 +67,7 @@ TagEditorDialog::TagEditorDialog(const TagInfo& tag, QWidget* parent) : QDialog(
     track_->setMinimumWidth(64);
 
     genre_ = new QComboBox(this);
-    FillGenres(tag.genre);
+    fillGenres(tag.genre);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -107,7 +107,7 @@ TagEditorDialog::TagEditorDialog(const TagInfo& tag, QWidget* parent) : QDialog(
             [this] { title_->setEnabled(!fileName_->isChecked()); });
 }
 
-QLineEdit* TagEditorDialog::TextBox(const std::string& text, int limit) {
+QLineEdit* TagEditorDialog::textBox(const std::string& text, int limit) {
     auto* box = new QLineEdit(this);
     box->setMaxLength(limit);
     box->setValidator(new TagTextValidator(limit, kTextFieldBytes, box));
@@ -115,7 +115,7 @@ QLineEdit* TagEditorDialog::TextBox(const std::string& text, int limit) {
     return box;
 }
 
-void TagEditorDialog::FillGenres(int32_t genre) {
+void TagEditorDialog::fillGenres(int32_t genre) {
     std::vector<std::pair<QString, int32_t>> genres;
     for (int32_t number = 0; number < kGenreCount; ++number) {
         genres.emplace_back(QString::fromStdString(GenreName(number)), number);
@@ -131,7 +131,7 @@ void TagEditorDialog::FillGenres(int32_t genre) {
     genre_->setCurrentIndex(genre_->findData(genre));
 }
 
-TagInfo TagEditorDialog::ToTag(const TagInfo& tag) const {
+TagInfo TagEditorDialog::toTag(const TagInfo& tag) const {
     TagInfo result = tag;
     result.useFileNameAsTitle = fileName_->isChecked() ? 1 : 0;
     const int track = track_->value();

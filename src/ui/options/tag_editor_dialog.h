@@ -24,7 +24,7 @@ class TagEditorDialog : public QDialog {
     explicit TagEditorDialog(const TagInfo& tag, QWidget* parent = nullptr);
 
     // `tag` with what the dialog holds: a track above 0 is a track, 0 none.
-    TagInfo ToTag(const TagInfo& tag) const;
+    TagInfo toTag(const TagInfo& tag) const;
 
     QCheckBox& fileNameCheck() { return *fileName_; }
     QLineEdit& title() { return *title_; }
@@ -37,8 +37,8 @@ class TagEditorDialog : public QDialog {
     QDialogButtonBox& buttons() { return *buttons_; }
 
   private:
-    QLineEdit* TextBox(const std::string& text, int limit);
-    void FillGenres(int32_t genre);
+    QLineEdit* textBox(const std::string& text, int limit);
+    void fillGenres(int32_t genre);
 
     QCheckBox* fileName_;
     QLineEdit* title_;

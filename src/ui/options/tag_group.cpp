@@ -31,8 +31,8 @@ TagGroup::TagGroup(int32_t choice, const TagInfo& tag, QWidget* parent)
 
     if (QAbstractButton* current = buttons_->button(choice)) current->setChecked(true);
     edit_->setEnabled(choice == TAG_FIXED);
-    connect(buttons_, &QButtonGroup::idClicked, this, &TagGroup::OnChoiceClicked);
-    connect(edit_, &QPushButton::clicked, this, &TagGroup::OnEdit);
+    connect(buttons_, &QButtonGroup::idClicked, this, &TagGroup::onChoiceClicked);
+    connect(edit_, &QPushButton::clicked, this, &TagGroup::onEdit);
 }
 
 int32_t TagGroup::choice() const {
@@ -41,16 +41,16 @@ int32_t TagGroup::choice() const {
     return checked >= 0 ? checked : otherChoice_;
 }
 
-void TagGroup::OnChoiceClicked() {
+void TagGroup::onChoiceClicked() {
     edit_->setEnabled(choice() == TAG_FIXED);
 }
 
-void TagGroup::OnEdit() {
+void TagGroup::onEdit() {
     if (editor_ != nullptr) return;
     // Window-modal without a loop of its own, like every dialog the options open.
     editor_ = new TagEditorDialog(tag_, this);
     editor_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(editor_, &QDialog::accepted, this, [this] { tag_ = editor_->ToTag(tag_); });
+    connect(editor_, &QDialog::accepted, this, [this] { tag_ = editor_->toTag(tag_); });
     connect(editor_, &QObject::destroyed, this, [this] { editor_ = nullptr; });
     editor_->open();
 }

@@ -26,8 +26,8 @@ class TagGroup : public QGroupBox {
     TagEditorDialog* editor() const { return editor_; }
 
   private:
-    void OnChoiceClicked();
-    void OnEdit();
+    void onChoiceClicked();
+    void onEdit();
 
     QButtonGroup* buttons_;
     QPushButton* edit_;

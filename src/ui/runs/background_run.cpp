@@ -6,7 +6,7 @@ BackgroundRun::BackgroundRun(std::function<void()> work, std::function<void()> d
                              QObject* parent)
     : QObject(parent), work_(std::move(work)), deliver_(std::move(deliver)) {
     ticker_.setInterval(kTickMs);
-    connect(&ticker_, &QTimer::timeout, this, &BackgroundRun::Tick);
+    connect(&ticker_, &QTimer::timeout, this, &BackgroundRun::tick);
 }
 
 BackgroundRun::~BackgroundRun() {
@@ -16,7 +16,7 @@ BackgroundRun::~BackgroundRun() {
     }
 }
 
-void BackgroundRun::Start() {
+void BackgroundRun::start() {
     thread_ = QThread::create(work_);
     connect(thread_, &QThread::finished, this, [this] {
         ticker_.stop();
@@ -28,11 +28,11 @@ void BackgroundRun::Start() {
     thread_->start();
 }
 
-void BackgroundRun::Wait() {
+void BackgroundRun::wait() {
     if (thread_ != nullptr) thread_->wait();
 }
 
-void BackgroundRun::Tick() {
+void BackgroundRun::tick() {
     if (!done_) deliver_();
 }
 

@@ -23,10 +23,9 @@ class BackgroundRun : public QObject {
                   QObject* parent = nullptr);
     ~BackgroundRun() override;
 
-    void Start();
+    void start();
     // Waits for the work to end (the owner asks it to stop first).
-    void Wait();
-    bool running() const { return thread_ != nullptr && !done_; }
+    void wait();
     std::mutex& lock() { return lock_; }
 
   signals:
@@ -34,7 +33,7 @@ class BackgroundRun : public QObject {
     void finished();
 
   private:
-    void Tick();
+    void tick();
 
     std::function<void()> work_;
     std::function<void()> deliver_;

@@ -18,7 +18,7 @@ BatchSession::BatchSession(QWidget* owner, FileTableModel& model, CFileListCtrl&
       dialog_(new CConvertProgressDlg(owner)),
       jobs_(JobsOrCores(settings.ConvertJobs)),
       run_([this] { RunBatch(settings_, files_, target_, *this, cancel_, DefaultRoutes(), jobs_); },
-           [this] { Deliver(); }) {
+           [this] { deliver(); }) {
     dialog_->AttachTo(cancel_);
     const auto count = static_cast<int32_t>(files_.size());
     if (jobs_ > 1 && count > 1) {
@@ -35,14 +35,14 @@ BatchSession::BatchSession(QWidget* owner, FileTableModel& model, CFileListCtrl&
 BatchSession::~BatchSession() {
     // The worker reports into this object until it ends.
     cancel_.Request();
-    run_.Wait();
+    run_.wait();
     if (dialog_) dialog_->Finish();
 }
 
-void BatchSession::Start() {
+void BatchSession::start() {
     dialog_->SetBatchBar(0, static_cast<int>(files_.size()));
     dialog_->show();
-    run_.Start();
+    run_.start();
 }
 
 void BatchSession::FileBegun(int32_t index, const BatchFile&) {
@@ -60,7 +60,7 @@ void BatchSession::FileFinished(int32_t index, const BatchFile&, const FileResul
     events_.push_back(Event{index, result});
 }
 
-void BatchSession::Deliver() {
+void BatchSession::deliver() {
     std::vector<Event> events;
     std::map<int32_t, Progress> latest;
     {
@@ -98,10 +98,10 @@ void BatchSession::Deliver() {
             changed = progress_->SamplesDone(report.done, report.total) || changed;
         }
     }
-    if (changed) ShowProgress();
+    if (changed) showProgress();
 }
 
-void BatchSession::ShowProgress() {
+void BatchSession::showProgress() {
     if (!dialog_) return;
     const auto show = [this](const auto& view) {
         dialog_->SetFileText(QString::fromStdString(view.fileText()));

@@ -30,7 +30,7 @@ class BatchSession : public QObject, private BatchObserver {
                  const AppSettings& settings, std::vector<BatchFile> files, FormatCode target);
     ~BatchSession() override;
 
-    void Start();
+    void start();
     CConvertProgressDlg* dialog() const { return dialog_; }
     const std::vector<BatchFile>& files() const { return files_; }
 
@@ -44,8 +44,8 @@ class BatchSession : public QObject, private BatchObserver {
     void FileFinished(int32_t index, const BatchFile& file, const FileResult& result) override;
 
     // On the window's thread.
-    void Deliver();
-    void ShowProgress();
+    void deliver();
+    void showProgress();
 
     struct Event {
         int32_t index = 0;

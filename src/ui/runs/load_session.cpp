@@ -11,7 +11,7 @@ LoadSession::LoadSession(QWidget* owner, FileTableModel& model,
       loader_(model.list(), *this, cancel_),
       load_(std::move(load)),
       dialog_(new CAddProgressDlg(owner)),
-      run_([this] { result_ = load_(loader_); }, [this] { Deliver(); }) {
+      run_([this] { result_ = load_(loader_); }, [this] { deliver(); }) {
     dialog_->AttachTo(cancel_);
     connect(&run_, &BackgroundRun::finished, this, [this] {
         if (dialog_) dialog_->Finish();
@@ -22,13 +22,13 @@ LoadSession::LoadSession(QWidget* owner, FileTableModel& model,
 LoadSession::~LoadSession() {
     // The worker reports into this object until it ends.
     cancel_.Request();
-    run_.Wait();
+    run_.wait();
     if (dialog_) dialog_->Finish();
 }
 
-void LoadSession::Start() {
+void LoadSession::start() {
     dialog_->show();
-    run_.Start();
+    run_.start();
 }
 
 void LoadSession::SetText(const std::string& text) {
@@ -52,7 +52,7 @@ void LoadSession::FileLoaded(FileEntry entry) {
     rows_.push_back(std::move(entry));
 }
 
-void LoadSession::Deliver() {
+void LoadSession::deliver() {
     std::vector<FileEntry> rows;
     QString text;
     int range = 0, position = 0;

@@ -25,7 +25,7 @@ class LoadSession : public QObject, private LoadObserver {
     LoadSession(QWidget* owner, FileTableModel& model, std::function<LoadResult(FileLoader&)> load);
     ~LoadSession() override;
 
-    void Start();
+    void start();
     CAddProgressDlg* dialog() const { return dialog_; }
     // Valid once finished() was emitted.
     const LoadResult& result() const { return result_; }
@@ -41,7 +41,7 @@ class LoadSession : public QObject, private LoadObserver {
     void FileLoaded(FileEntry entry) override;
 
     // On the window's thread.
-    void Deliver();
+    void deliver();
 
     FileTableModel& model_;
     CancelFlag cancel_;
