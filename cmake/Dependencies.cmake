@@ -4,6 +4,11 @@ pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis vorbisfile vorbisenc og
 pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
 # libmpg123 decodes MPEG audio: one handle per stream, no process-wide set-up since 1.27.
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123>=1.27)
+# The sources that are never targets: FLAC (native and in Ogg) through libFLAC, Opus through
+# opusfile, AIFF, AIFF-C and Wave64 through libsndfile.
+pkg_check_modules(FLAC REQUIRED IMPORTED_TARGET flac)
+pkg_check_modules(OPUSFILE REQUIRED IMPORTED_TARGET opusfile)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # TagLib reads and writes the ID3v2 tags and the pictures of Vorbis comments.
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
 

@@ -16,6 +16,19 @@ cmake --build "$build" -j"$(nproc)" --target fuzzers
 generated=$build/seeds
 rm -rf "$generated"
 "$build/fuzz/make_fuzz_seeds" "$generated"
+# The decoders' fixtures behind the byte that picks the decoder in source_decoders_fuzzer.
+mkdir -p "$generated/sources"
+prefix_seeds() {
+  local byte=$1
+  shift
+  for file in "$@"; do
+    { printf "\\$byte"; cat "$file"; } >"$generated/sources/$byte-$(basename "$file")"
+  done
+}
+prefix_seeds 000 "$fixtures"/sources/*.flac "$fixtures"/sources/flac_in_ogg.oga
+prefix_seeds 001 "$fixtures"/sources/*.opus
+prefix_seeds 002 "$fixtures"/sources/*.aif*
+prefix_seeds 003 "$fixtures"/sources/*.w64
 
 # Comma-separated seed files of a target, from shell patterns.
 seeds_of() {
@@ -37,9 +50,12 @@ declare -A seeds=(
   [vorbis_comment_fuzzer]=$(seeds_of "$fixtures/tags/*.ogg" "$generated/settings/*.ini")
   [shell_link_fuzzer]=$(seeds_of "$generated/shell_link/*.lnk")
   [settings_fuzzer]=$(seeds_of "$generated/settings/*.ini")
+  [ogg_content_fuzzer]=$(seeds_of "$fixtures/sources/*.oga" "$fixtures/sources/*.opus" "$fixtures/**/*.ogg")
+  [source_decoders_fuzzer]=$(seeds_of "$generated/sources/*")
 )
 targets=(wav_reader_fuzzer mp3_decoder_fuzzer ogg_decoder_fuzzer id3v1_fuzzer id3v2_fuzzer
-  wav_tags_fuzzer vorbis_comment_fuzzer shell_link_fuzzer settings_fuzzer)
+  wav_tags_fuzzer vorbis_comment_fuzzer shell_link_fuzzer settings_fuzzer ogg_content_fuzzer
+  source_decoders_fuzzer)
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

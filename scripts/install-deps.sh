@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libvorbis-dev libogg-dev libmp3lame-dev libmpg123-dev libresample1-dev libgsm1-dev libtag1-dev
+  # the sources that are never targets: FLAC, Opus, AIFF and Wave64
+  libflac-dev libopusfile-dev libsndfile1-dev
   qt6-base-dev qt6-svg-dev libgl-dev
   # the window on a virtual X display, for scripts/screenshots.sh
   xvfb x11-utils
@@ -14,7 +16,7 @@ packages=(
   # the fuzz targets (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
   # third-party audio tools the tests compare against
-  sox ffmpeg lame vorbis-tools python3-mutagen twolame
+  sox ffmpeg lame vorbis-tools python3-mutagen twolame flac opus-tools
   # decoders and checkers of MP3 targets: gapless length, header and frame errors
   mpg123 mp3val
   # the benchmark scripts: peak memory of a run, and runs without flushes to disk

@@ -58,7 +58,12 @@ bool LoadBatch(std::vector<GatheredFile> gathered, BatchLines& batch, TerminalPr
         // Checked before probing, so a file already listed is never opened again.
         const bool listedBefore = !normal.empty() && listed.Contains(normal);
         std::optional<FileEntry> entry;
-        if (!normal.empty() && !listedBefore) entry = ProbeAudioFileWithReason(normal).entry;
+        std::string probeFailure;
+        if (!normal.empty() && !listedBefore) {
+            Probed probed = ProbeAudioFileWithReason(normal);
+            entry = std::move(probed.entry);
+            probeFailure = std::move(probed.failure);
+        }
         if (entry) {
             // A file that gives no rate counts as 1 Hz, as its row in the list does.
             const uint32_t rate = entry->sampleRate == 0 ? 1 : entry->sampleRate;
@@ -70,7 +75,7 @@ bool LoadBatch(std::vector<GatheredFile> gathered, BatchLines& batch, TerminalPr
                           seconds);
             listed.Add(static_cast<std::size_t>(row));
         } else if (!listedBefore) {
-            batch.AddUnreadable(std::move(normal), ProbeFailureReason(file.path));
+            batch.AddUnreadable(std::move(normal), ProbeFailureReason(file.path, probeFailure));
         }
         std::string().swap(file.path);
         if (progress.cancelled()) return false;
@@ -86,7 +91,7 @@ std::string LeftOutText(const std::map<std::string, std::size_t>& leftOut) {
         text += std::to_string(count) + (count == 1 ? " file " : " files ");
         text += extension.empty() ? "without an extension" : "ending in " + extension;
     }
-    return text + " (not OGG, MP3 or WAV)";
+    return text + " (not a supported audio file)";
 }
 
 }  // namespace

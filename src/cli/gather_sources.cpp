@@ -2,6 +2,7 @@
 
 #include "base/file_queries.h"
 #include "base/path_text.h"
+#include "codecs/ogg_content.h"
 #include "filelist/folder_search.h"
 #include "filelist/list_paths.h"
 
@@ -35,26 +36,43 @@ std::string MirrorFolderOf(const std::string& file, const std::string& root) {
 std::string UnusableReason(const std::string& path) {
     const auto status = StatusOf(path);
     if (!status) return "no such file or folder";
-    return "not an OGG, MP3 or WAV file, a folder, or a shortcut to one";
+    return "not a supported audio file, a folder, or a shortcut to one";
 }
 
-std::string ProbeFailureReason(const std::string& path) {
+std::string ProbeFailureReason(const std::string& path, const std::string& probeFailure) {
     const auto status = StatusOf(path);
     if (!status) return "no such file";
     if (status->folder) return "is a folder";
     const bool regular = status->regularFile;
-    switch (KindOfPath(path)) {
+    const PathKind kind = KindOfPath(path);
+    const bool ownWords = kind == PathKind::Flac || kind == PathKind::Opus ||
+                          kind == PathKind::Oga || kind == PathKind::Aiff ||
+                          kind == PathKind::W64 ||
+                          (kind == PathKind::Ogg && OggContentOf(path) != OggContent::Vorbis &&
+                           OggContentOf(path) != OggContent::NotOgg);
+    if (regular && ownWords && !probeFailure.empty()) return probeFailure;
+    switch (kind) {
         case PathKind::Ogg:
             return regular ? "not a readable OGG Vorbis file" : "not a regular file";
         case PathKind::Mp3:
             return regular ? "not a readable MP3 file" : "not a regular file";
         case PathKind::Wav:
             return regular ? "not a readable WAV file" : "not a regular file";
+        case PathKind::Flac:
+            return regular ? "not a readable FLAC file" : "not a regular file";
+        case PathKind::Opus:
+            return regular ? "not a readable Opus file" : "not a regular file";
+        case PathKind::Oga:
+            return regular ? "not a readable Ogg audio file" : "not a regular file";
+        case PathKind::Aiff:
+            return regular ? "not a readable AIFF file" : "not a regular file";
+        case PathKind::W64:
+            return regular ? "not a readable Wave64 file" : "not a regular file";
         case PathKind::Shortcut:
         case PathKind::Other:
             break;
     }
-    return "not an OGG, MP3 or WAV file";
+    return "not a supported audio file";
 }
 
 GatheredSources GatherSources(const std::vector<std::string>& arguments,

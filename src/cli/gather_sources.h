@@ -34,7 +34,10 @@ GatheredSources GatherSources(const std::vector<std::string>& arguments,
 // Why `path` gives no file, for a notice: "no such file or folder", ...
 std::string UnusableReason(const std::string& path);
 
-// Why a file could not be read as what its extension says, in a few words.
-std::string ProbeFailureReason(const std::string& path);
+// Why a file could not be read as what its extension says, in a few words. For the sources read
+// only (FLAC, Opus, Ogg audio, AIFF, Wave64) and an ".ogg" file that holds another codec than
+// Vorbis, the probe's own reason (`probeFailure`) where it gave one: "Speex in Ogg is not
+// supported", "not a FLAC file".
+std::string ProbeFailureReason(const std::string& path, const std::string& probeFailure = {});
 
 }  // namespace sonalto::cli

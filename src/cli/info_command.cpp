@@ -9,6 +9,7 @@
 #include "codecs/mp3_decoder.h"
 #include "convert/pcm_source.h"
 #include "filelist/file_list_model.h"
+#include "filelist/file_probe.h"
 #include "filelist/folder_search.h"
 #include "filelist/row_texts.h"
 
@@ -36,7 +37,7 @@ ProbedPath Probe(const std::string& path) {
     ProbedPath probed{path, std::nullopt, {}, std::nullopt, {}, {}};
     FileListModel list;
     if (list.ProbeFile(path) != ProbeResult::Added) {
-        probed.error = ProbeFailureReason(path);
+        probed.error = ProbeFailureReason(path, ProbeAudioFileWithReason(path).failure);
         return probed;
     }
     const FileEntry& entry = list.entry(0);
@@ -65,6 +66,14 @@ const char* FormatName(FormatCode format) {
             return "mp3";
         case FORMAT_WAV:
             return "wav";
+        case FORMAT_FLAC:
+            return "flac";
+        case FORMAT_OPUS:
+            return "opus";
+        case FORMAT_AIFF:
+            return "aiff";
+        case FORMAT_W64:
+            return "w64";
         default:
             return "";
     }
@@ -153,7 +162,7 @@ void PrintPlain(const ProbedPath& probed) {
                 texts[COLUMN_CHANNELS].c_str());
 }
 
-// A folder stands for the OGG, MP3 and WAV files in it and its subfolders; anything else is
+// A folder stands for the audio files in it and its subfolders; anything else is
 // probed as it is, so that its failure is named.
 std::vector<std::string> ExpandFolders(const std::vector<std::string>& paths) {
     std::vector<std::string> expanded;

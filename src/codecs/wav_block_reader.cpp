@@ -26,8 +26,8 @@ bool CWavReader::ReadBlocks(PcmChunk& chunk) {
     int32_t frames = 0;
     if (blockPosition_ > 0) CopyPendingFrames(chunk, frames);
     while (frames < kMaxChunkSamples) {
-        const uint32_t request =
-            std::min<uint32_t>(static_cast<uint32_t>(blockBytes_), dataRemaining);
+        const auto request = static_cast<std::size_t>(
+            std::min<uint64_t>(static_cast<uint64_t>(blockBytes_), dataRemaining));
         dataRemaining -= request;
         const std::size_t received = std::fread(blockBuffer_.data(), 1, request, file_.get());
         if (received < static_cast<std::size_t>(blockBytes_)) {

@@ -56,7 +56,8 @@ void LittleEndianToNative(int16_t* samples, std::size_t count) {
 }  // namespace
 
 std::size_t CWavReader::RequestBytes(void* destination) {
-    const uint32_t request = std::min<uint32_t>(static_cast<uint32_t>(blockBytes_), dataRemaining);
+    const auto request = static_cast<std::size_t>(
+        std::min<uint64_t>(static_cast<uint64_t>(blockBytes_), dataRemaining));
     dataRemaining -= request;  // whatever arrives: a short read means the file ended early
     if (request == 0) return 0;
     return std::fread(destination, 1, request, file_.get());

@@ -76,7 +76,8 @@ CWavReader::~CWavReader() {
 
 void CWavReader::ResetProperties() {
     formatTag = channels = blockAlign = bitsPerSample = extraSize = 0;
-    sampleRate = avgBytesPerSec = totalSamples = dataSize = dataRemaining = 0;
+    sampleRate = avgBytesPerSec = totalSamples = 0;
+    dataSize = dataRemaining = ds64DataSize_ = 0;
     outBits = outChannels = 0;
     lengthStated = false;
     readFailure.clear();
@@ -101,8 +102,12 @@ bool CWavReader::Open(const std::string& path) {
     ResetProperties();
 
     std::array<uint8_t, 12> riff{};
-    if (std::fread(riff.data(), 1, riff.size(), file_.get()) != riff.size() ||
-        std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(riff.data() + 8, "WAVE", 4) != 0) {
+    const bool read = std::fread(riff.data(), 1, riff.size(), file_.get()) == riff.size();
+    // RF64 and BW64 are RIFF with a "ds64" chunk that holds the sizes beyond 4 GiB.
+    rf64 = read &&
+           (std::memcmp(riff.data(), "RF64", 4) == 0 || std::memcmp(riff.data(), "BW64", 4) == 0);
+    if (!read || (!rf64 && std::memcmp(riff.data(), "RIFF", 4) != 0) ||
+        std::memcmp(riff.data() + 8, "WAVE", 4) != 0) {
         Close();
         openFailure = "not a WAV file";
         return false;
@@ -114,6 +119,8 @@ bool CWavReader::Open(const std::string& path) {
         bool walkOn = true;
         if (std::memcmp(header.data(), "fmt ", 4) == 0) {
             walkOn = ReadFormatChunk(size);
+        } else if (rf64 && std::memcmp(header.data(), "ds64", 4) == 0) {
+            walkOn = ReadDs64Chunk(size);
         } else if (std::memcmp(header.data(), "data", 4) == 0) {
             if (StartData(size)) return true;
             walkOn = false;
@@ -353,19 +360,41 @@ bool CWavReader::ReadGsmExtension(uint32_t chunkSize) {
     return extraSize >= 2 && LoadLe16(extension.data() + 2) == kGsmSamplesPerBlock;
 }
 
+// The "ds64" chunk of an RF64 file: the 64-bit RIFF size, data size and sample count, then a
+// table of other chunks' sizes, which only chunks this reader skips would need.
+bool CWavReader::ReadDs64Chunk(uint32_t chunkSize) {
+    constexpr uint32_t kSizesBytes = 24;
+    if (chunkSize < kSizesBytes) return SkipBytes(chunkSize);
+    std::array<uint8_t, kSizesBytes> sizes{};
+    if (std::fread(sizes.data(), 1, sizes.size(), file_.get()) != sizes.size()) return false;
+    ds64DataSize_ = LoadLe64(sizes.data() + 8);
+    return SkipBytes(chunkSize - kSizesBytes);
+}
+
 bool CWavReader::StartData(uint32_t chunkSize) {
     if (!formatAccepted_) return false;
+    constexpr uint32_t kSizeInDs64 = 0xFFFFFFFF;
     uint64_t bytes = chunkSize;
-    if (chunkSize == 0) {
+    bool stated = chunkSize != 0;
+    struct stat info {};
+    const off_t position = ftello(file_.get());
+    const uint64_t rest =
+        fstat(fileno(file_.get()), &info) == 0 && position >= 0 && info.st_size > position
+            ? static_cast<uint64_t>(info.st_size - position)
+            : 0;
+    if (rf64 && chunkSize == kSizeInDs64 && ds64DataSize_ > 0) {
+        bytes = ds64DataSize_;
+    } else if (chunkSize == 0 && rest > 0) {
         // A writer that never came back to fill in the size: the data runs to the end of file.
-        struct stat info {};
-        const off_t position = ftello(file_.get());
-        if (fstat(fileno(file_.get()), &info) == 0 && position >= 0 && info.st_size > position) {
-            bytes = static_cast<uint64_t>(info.st_size - position);
-        }
+        bytes = rest;
+    } else if (chunkSize == kSizeInDs64 && rest > kSizeInDs64) {
+        // A plain RIFF file grown past 4 GiB, its size field left at the largest value: the
+        // data is the rest of the file.
+        bytes = rest;
+        stated = false;
     }
-    dataSize = dataRemaining = ClampToU32(bytes);
-    lengthStated = chunkSize != 0 && !mpeg_;
+    dataSize = dataRemaining = bytes;
+    lengthStated = stated && !mpeg_;
 
     if (mpeg_) return StartMpegData();
 

@@ -52,8 +52,10 @@ class CWavReader {
     uint16_t bitsPerSample = 0;
     uint16_t extraSize = 0;
     uint32_t totalSamples = 0;
-    uint32_t dataSize = 0;
-    uint32_t dataRemaining = 0;
+    uint64_t dataSize = 0;  // 64-bit: an RF64 file's data may exceed 4 GiB
+    uint64_t dataRemaining = 0;
+    // An RF64 (or BW64) file: the sizes beyond 32 bits are in its "ds64" chunk.
+    bool rf64 = false;
     // True when totalSamples follows from the size the "data" chunk states: not for a size of
     // 0 ("to the end of the file") nor for MPEG data, whose length is an estimate.
     bool lengthStated = false;
@@ -82,6 +84,7 @@ class CWavReader {
     bool ReadMsAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize);
     bool ReadImaAdpcmExtension(const uint8_t* formatBytes, uint32_t chunkSize);
     bool ReadGsmExtension(uint32_t chunkSize);
+    bool ReadDs64Chunk(uint32_t chunkSize);
     bool StartData(uint32_t chunkSize);
     bool StartMpegData();
     bool SkipBytes(uint64_t count);
@@ -116,6 +119,7 @@ class CWavReader {
     std::string path_;
     std::unique_ptr<std::FILE, FileCloser> file_;
     bool formatAccepted_ = false;
+    uint64_t ds64DataSize_ = 0;  // the data size an RF64 file's "ds64" chunk states
     std::unique_ptr<CMsAdpcmDecoder> msAdpcm_;
     std::unique_ptr<CImaAdpcmDecoder> imaAdpcm_;
     std::unique_ptr<CMp3Decoder> mpeg_;  // borrows file_, so it goes before the file does

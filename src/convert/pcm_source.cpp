@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "base/format_code.h"
+#include "codecs/flac_decoder.h"
 #include "codecs/mp3_decoder.h"
 #include "codecs/ogg_decoder.h"
+#include "codecs/opus_decoder.h"
+#include "codecs/sndfile_decoder.h"
 #include "codecs/wav_reader.h"
 #include "tags/wav_tags.h"
 
@@ -97,6 +100,77 @@ class OggSource : public PcmSource {
     COggDecoder decoder_;
 };
 
+// FLAC files, native or in Ogg: a fatal decoding error fails the conversion; damaged frames and
+// audio that does not match the MD5 signature are told once the stream has ended.
+class FlacSource : public PcmSource {
+  public:
+    explicit FlacSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
+    bool Open(const std::string& path) override { return decoder_.Open(path); }
+    std::string OpenFailure() const override { return decoder_.openFailure; }
+    AudioFormat Format() const override {
+        return {decoder_.outChannels(), decoder_.sampleRate, 16};
+    }
+    uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
+    bool LengthStated() const override {
+        return decoder_.totalSamples > 0 && decoder_.totalSamples <= UINT32_MAX;
+    }
+    ReadOutcome Read(PcmChunk& chunk) override {
+        if (!decoder_.Read(chunk)) return ReadOutcome::Error;
+        return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    SourceTags Tags() override { return decoder_.AllComments(); }
+    std::string Damage() const override { return decoder_.Damage(); }
+
+  private:
+    CFlacDecoder decoder_;
+};
+
+// Opus files: always 48 kHz; a decoding error the stream cannot go on from fails the conversion.
+class OpusSource : public PcmSource {
+  public:
+    explicit OpusSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
+    bool Open(const std::string& path) override { return decoder_.Open(path); }
+    std::string OpenFailure() const override { return decoder_.openFailure; }
+    AudioFormat Format() const override {
+        return {decoder_.outChannels(), COpusDecoder::kOutputRate, 16};
+    }
+    uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
+    ReadOutcome Read(PcmChunk& chunk) override {
+        if (!decoder_.Read(chunk)) return ReadOutcome::Error;
+        return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    SourceTags Tags() override { return decoder_.comments; }
+
+  private:
+    COpusDecoder decoder_;
+};
+
+// AIFF, AIFF-C and Wave64 files through libsndfile: the count alone decides, like WAV files.
+class SndfileSource : public PcmSource {
+  public:
+    SndfileSource(SndfileContainer container, SourceOptions options) : container_(container) {
+        decoder_.SetDownmix(options.downmixSurround);
+    }
+    bool Open(const std::string& path) override { return decoder_.Open(path, container_); }
+    std::string OpenFailure() const override { return decoder_.openFailure; }
+    AudioFormat Format() const override {
+        return {decoder_.outChannels(), decoder_.sampleRate, 16};
+    }
+    uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
+    bool LengthStated() const override {
+        return decoder_.totalSamples > 0 && decoder_.totalSamples <= UINT32_MAX;
+    }
+    ReadOutcome Read(PcmChunk& chunk) override {
+        decoder_.Read(chunk);
+        return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    SourceTags Tags() override { return std::monostate{}; }
+
+  private:
+    SndfileContainer container_;
+    CSndfileDecoder decoder_;
+};
+
 }  // namespace
 
 std::string PcmSource::EndFailure(uint64_t samplesRead) const {
@@ -114,6 +188,14 @@ std::unique_ptr<PcmSource> MakeSource(FormatCode sourceFormat, SourceOptions opt
             return std::make_unique<Mp3Source>();
         case FORMAT_OGG:
             return std::make_unique<OggSource>(options);
+        case FORMAT_FLAC:
+            return std::make_unique<FlacSource>(options);
+        case FORMAT_OPUS:
+            return std::make_unique<OpusSource>(options);
+        case FORMAT_AIFF:
+            return std::make_unique<SndfileSource>(SndfileContainer::Aiff, options);
+        case FORMAT_W64:
+            return std::make_unique<SndfileSource>(SndfileContainer::Wave64, options);
         default:
             return nullptr;
     }

@@ -41,6 +41,9 @@ class PcmSource {
     virtual std::vector<std::string> Warnings() const { return {}; }
     // The tags the source carries over to a target.
     virtual SourceTags Tags() = 0;
+    // After the end of the stream: damage the source found in itself while it was read (bad
+    // frames, a failed checksum), in a few words; empty when none.
+    virtual std::string Damage() const { return {}; }
 };
 
 // How a source delivers what it has beyond two channels.

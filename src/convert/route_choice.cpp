@@ -5,9 +5,10 @@ namespace sonalto {
 
 namespace {
 
-// Pairs among WAV and MP3 targets whose source is not OGG: converted only on request.
+// Pairs among WAV and MP3, either way or to itself: converted only on request. A source that is
+// never a target (FLAC, Opus, AIFF, Wave64) always converts.
 bool SkippedUnlessAllPairs(FormatCode source, FormatCode target) {
-    return target != FORMAT_OGG && source != FORMAT_OGG;
+    return target != FORMAT_OGG && (source == FORMAT_WAV || source == FORMAT_MP3);
 }
 
 }  // namespace
@@ -20,6 +21,14 @@ std::optional<std::size_t> FormatIndex(FormatCode format) {
             return 1;
         case FORMAT_MP3:
             return 2;
+        case FORMAT_FLAC:
+            return 3;
+        case FORMAT_OPUS:
+            return 4;
+        case FORMAT_AIFF:
+            return 5;
+        case FORMAT_W64:
+            return 6;
     }
     return std::nullopt;
 }
@@ -27,7 +36,7 @@ std::optional<std::size_t> FormatIndex(FormatCode format) {
 const RouteFunction* RouteTable::Find(FormatCode sourceFormat, FormatCode targetFormat) const {
     const auto source = FormatIndex(sourceFormat);
     const auto target = FormatIndex(targetFormat);
-    if (!source || !target) return nullptr;
+    if (!source || !target || !IsTargetFormat(targetFormat)) return nullptr;
     const RouteFunction& route = routes[*target][*source];
     return route ? &route : nullptr;
 }
@@ -40,7 +49,7 @@ RouteTable RouteTable::Uniform(const RouteFunction& route) {
 
 RouteChoice PickRoute(const RouteTable& routes, const AppSettings& settings,
                       FormatCode sourceFormat, FormatCode targetFormat, RouteFunction& route) {
-    if (!FormatIndex(sourceFormat) || !FormatIndex(targetFormat)) return RouteChoice::Unknown;
+    if (!FormatIndex(sourceFormat) || !IsTargetFormat(targetFormat)) return RouteChoice::Unknown;
     if (SkippedUnlessAllPairs(sourceFormat, targetFormat) && !settings.ConvertAllPairs) {
         return RouteChoice::Skipped;
     }

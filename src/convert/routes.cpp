@@ -36,7 +36,9 @@ bool CutShortMeanwhile(const std::string& path, const std::optional<FileStatus>&
 bool SplitPays(FormatCode sourceFormat, FormatCode targetFormat, const AudioFormat& source,
                const AudioFormat& target) {
     if (targetFormat == FORMAT_WAV) return false;
-    return sourceFormat != FORMAT_WAV || source.sampleRate != target.sampleRate;
+    const bool plainPcm =
+        sourceFormat == FORMAT_WAV || sourceFormat == FORMAT_AIFF || sourceFormat == FORMAT_W64;
+    return !plainPcm || source.sampleRate != target.sampleRate;
 }
 
 // Open the source, write the target into a temporary file beside it, pump the chunks, and move
@@ -98,6 +100,7 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     }
 
     if (!PumpChunks(*source, *sink, LevelFactor(settings, targetFormat), monitor)) return false;
+    if (const std::string damage = source->Damage(); !damage.empty()) monitor.Warn(damage);
     if (!sink->Finish()) {
         monitor.Failed(sink->WriteFailure());
         return false;
@@ -144,10 +147,9 @@ bool ConvertOggToMp3(const AppSettings& settings, const std::string& sourcePath,
 
 const RouteTable& DefaultRoutes() {
     static const RouteTable table = [] {
-        constexpr FormatCode kFormats[] = {FORMAT_OGG, FORMAT_WAV, FORMAT_MP3};
         RouteTable routes;
-        for (FormatCode target : kFormats) {
-            for (FormatCode source : kFormats) {
+        for (FormatCode target : kTargetFormats) {
+            for (FormatCode source : kSourceFormats) {
                 routes.routes[*FormatIndex(target)][*FormatIndex(source)] =
                     [source, target](const AppSettings& settings, const std::string& sourcePath,
                                      const std::string& targetPath, FileMonitor& monitor) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -42,12 +43,20 @@ bool ConvertOggToOgg(const AppSettings& settings, const std::string& sourcePath,
 bool ConvertOggToMp3(const AppSettings& settings, const std::string& sourcePath,
                      const std::string& targetPath, FileMonitor& monitor);
 
-// The position of a format in a route table's rows and columns; nothing for an unknown code.
+// The formats a batch converts to, and every format a source may have; the targets come first,
+// so that a target's index is the same as a source's.
+inline constexpr FormatCode kTargetFormats[] = {FORMAT_OGG, FORMAT_WAV, FORMAT_MP3};
+inline constexpr FormatCode kSourceFormats[] = {FORMAT_OGG,  FORMAT_WAV,  FORMAT_MP3, FORMAT_FLAC,
+                                                FORMAT_OPUS, FORMAT_AIFF, FORMAT_W64};
+
+// The position of a format in a route table's rows (targets) and columns (sources); nothing for
+// an unknown code.
 std::optional<std::size_t> FormatIndex(FormatCode format);
 
 // One route per pair of formats, indexed [target][source] by FormatIndex.
 struct RouteTable {
-    std::array<std::array<RouteFunction, 3>, 3> routes;
+    std::array<std::array<RouteFunction, std::size(kSourceFormats)>, std::size(kTargetFormats)>
+        routes;
 
     // Null for an unknown source or target format (or an empty slot).
     const RouteFunction* Find(FormatCode sourceFormat, FormatCode targetFormat) const;
@@ -60,7 +69,8 @@ const RouteTable& DefaultRoutes();
 
 enum class RouteChoice {
     Route,    // a route converts the pair
-    Skipped,  // a pair between WAV and MP3 (or to itself) while ConvertAllPairs is off
+    Skipped,  // a pair between WAV and MP3 (or to itself) while ConvertAllPairs is off; the
+              // sources that are never targets always convert
     Unknown,  // a source or target format code the engine does not know
 };
 

@@ -7,8 +7,12 @@
 
 #include "base/file_queries.h"
 #include "base/system_message.h"
+#include "codecs/flac_decoder.h"
 #include "codecs/mp3_decoder.h"
+#include "codecs/ogg_content.h"
 #include "codecs/ogg_decoder.h"
+#include "codecs/opus_decoder.h"
+#include "codecs/sndfile_decoder.h"
 #include "codecs/wav_reader.h"
 #include "filelist/list_paths.h"
 
@@ -61,11 +65,88 @@ Probed ProbeWav(const std::string& path) {
     return Probed(std::move(entry));
 }
 
+// Lengths beyond 32 bits keep the low bits, as an OGG file's total does.
+uint32_t Low32(uint64_t samples) {
+    return static_cast<uint32_t>(samples);
+}
+
+int32_t KbpsOf(uint64_t bitsPerSecond) {
+    return static_cast<int32_t>(std::min<uint64_t>(
+        bitsPerSecond / 1000, static_cast<uint64_t>(std::numeric_limits<int32_t>::max())));
+}
+
+// The bit rate a FLAC file averages: its whole size over its length.
+int32_t AverageKbps(const std::string& path, uint64_t totalSamples, int32_t sampleRate) {
+    const std::optional<FileStatus> status = StatusOf(path);
+    if (!status || totalSamples == 0 || sampleRate <= 0) return 0;
+    const long double seconds = static_cast<long double>(totalSamples) / sampleRate;
+    return KbpsOf(static_cast<uint64_t>(static_cast<long double>(status->size) * 8 / seconds));
+}
+
+Probed ProbeFlac(const std::string& path) {
+    CFlacDecoder decoder;
+    if (!decoder.Open(path)) return Probed::Failure(decoder.openFailure);
+    FileEntry entry;
+    entry.format = FORMAT_FLAC;
+    entry.totalSamples = Low32(decoder.totalSamples);
+    entry.sampleRate = static_cast<uint32_t>(decoder.sampleRate);
+    entry.bitRate = AverageKbps(path, decoder.totalSamples, decoder.sampleRate);
+    entry.channels = static_cast<uint32_t>(decoder.channels);
+    return Probed(std::move(entry));
+}
+
+Probed ProbeOpus(const std::string& path) {
+    COpusDecoder decoder;
+    if (!decoder.Open(path)) return Probed::Failure(decoder.openFailure);
+    FileEntry entry;
+    entry.format = FORMAT_OPUS;
+    entry.totalSamples = Low32(decoder.totalSamples);
+    entry.sampleRate = COpusDecoder::kOutputRate;
+    entry.bitRate = KbpsOf(static_cast<uint64_t>(decoder.averageBitRate));
+    entry.channels = static_cast<uint32_t>(decoder.channels);
+    return Probed(std::move(entry));
+}
+
+Probed ProbeSndfile(const std::string& path, SndfileContainer container) {
+    CSndfileDecoder decoder;
+    if (!decoder.Open(path, container)) return Probed::Failure(decoder.openFailure);
+    FileEntry entry;
+    entry.format = container == SndfileContainer::Aiff ? FORMAT_AIFF : FORMAT_W64;
+    entry.totalSamples = Low32(decoder.totalSamples);
+    entry.sampleRate = static_cast<uint32_t>(decoder.sampleRate);
+    const uint64_t bits = static_cast<uint64_t>(decoder.bitsPerSample) *
+                          static_cast<uint64_t>(decoder.channels) *
+                          static_cast<uint64_t>(decoder.sampleRate);
+    entry.bitRate =
+        KbpsOf(decoder.bitsPerSample > 0 ? bits : static_cast<uint64_t>(decoder.byteRate) * 8);
+    entry.channels = static_cast<uint32_t>(decoder.channels);
+    return Probed(std::move(entry));
+}
+
+// An Ogg file is probed by the codec it carries; a file that is not Ogg at all is left to the
+// Vorbis decoder, whose refusal names it.
+Probed ProbeOggByContent(const std::string& path) {
+    switch (OggContentOf(path)) {
+        case OggContent::Opus:
+            return ProbeOpus(path);
+        case OggContent::Flac:
+            return ProbeFlac(path);
+        case OggContent::Speex:
+            return Probed::Failure("Speex in Ogg is not supported");
+        case OggContent::Other:
+            return Probed::Failure("not an Ogg audio stream of Vorbis, Opus or FLAC");
+        case OggContent::Vorbis:
+        case OggContent::NotOgg:
+            break;
+    }
+    return ProbeOgg(path);
+}
+
 }  // namespace
 
 Probed ProbeAudioFileWithReason(const std::string& path) {
     const PathKind kind = KindOfPath(path);
-    if (!IsSupportedAudioKind(kind)) return Probed::Failure("not an OGG, MP3 or WAV file");
+    if (!IsSupportedAudioKind(kind)) return Probed::Failure("not a supported audio file");
     const std::optional<FileStatus> status = StatusOf(path);
     if (!status) {
         const std::string unreadable = OpenForReadingFailure(path);
@@ -77,7 +158,20 @@ Probed ProbeAudioFileWithReason(const std::string& path) {
     Probed probed(std::nullopt);
     switch (kind) {
         case PathKind::Ogg:
-            probed = ProbeOgg(path);
+        case PathKind::Oga:
+            probed = ProbeOggByContent(path);
+            break;
+        case PathKind::Opus:
+            probed = ProbeOpus(path);
+            break;
+        case PathKind::Flac:
+            probed = ProbeFlac(path);
+            break;
+        case PathKind::Aiff:
+            probed = ProbeSndfile(path, SndfileContainer::Aiff);
+            break;
+        case PathKind::W64:
+            probed = ProbeSndfile(path, SndfileContainer::Wave64);
             break;
         case PathKind::Mp3:
             probed = ProbeMp3(path);

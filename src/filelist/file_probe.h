@@ -26,10 +26,11 @@ struct Probed {
 // WAV file", "unsupported WAV encoding: 12-bit PCM", ...
 Probed ProbeAudioFileWithReason(const std::string& path);
 
-// Opens a regular file with the decoder its extension names (".ogg", ".mp3", ".wav", any case)
-// and reads its properties; the decoder is closed before returning. Nothing when the extension
-// is none of these, the path is not a readable regular file, or the decoder refuses it.
-// sourcePath is the path as given; targetPath stays empty.
+// Opens a regular file with the decoder its extension names (".ogg", ".mp3", ".wav", ".flac",
+// ".opus", ".aif", ".aiff", ".aifc", ".w64", any case; ".ogg" and ".oga" by the codec inside:
+// Vorbis, Opus or FLAC) and reads its properties; the decoder is closed before returning. Nothing
+// when the extension is none of these, the path is not a readable regular file, or the decoder
+// refuses it. sourcePath is the path as given; targetPath stays empty.
 std::optional<FileEntry> ProbeAudioFile(const std::string& path);
 
 }  // namespace sonalto

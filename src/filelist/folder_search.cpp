@@ -104,7 +104,7 @@ void SearchFolder(std::vector<std::string>& paths, const std::string& folder) {
 void SearchFolder(std::vector<std::string>& paths, const std::string& folder,
                   FolderSearchLimits& limits) {
     for (const auto& [current, listing] : WalkFolders(folder, limits.skippedFolder)) {
-        for (PathKind wanted : {PathKind::Ogg, PathKind::Mp3, PathKind::Wav}) {
+        for (PathKind wanted : kAudioKinds) {
             for (const std::string& name : listing.files) {
                 if (KindOfPath(name) == wanted) paths.push_back(Child(current, name));
             }

@@ -14,12 +14,13 @@ namespace sonalto {
 void CollectFolders(std::vector<std::string>& folders, const std::string& folder);
 
 // Appends the supported files of the folder and its subfolders: per folder the OGG files, then
-// MP3, then WAV, then the targets of its shortcuts (followed one level; a target that is not an
-// OGG, MP3 or WAV file is skipped). Paths are absolute and normal.
+// MP3, WAV, FLAC, Opus, OGA, AIFF and Wave64 (kAudioKinds), then the targets of its shortcuts
+// (followed one level; a target that is not a supported audio file is skipped). Paths are
+// absolute and normal.
 void SearchFolder(std::vector<std::string>& paths, const std::string& folder);
 
 // What a command-line search leaves out: a folder never entered, and a count of the files it
-// passed over (not OGG, MP3 or WAV, and not a shortcut to one) by lower-case extension (empty
+// passed over (not a supported audio file, nor a shortcut to one) by lower-case extension (empty
 // for none).
 struct FolderSearchLimits {
     std::string skippedFolder;  // with its subfolders; empty: none

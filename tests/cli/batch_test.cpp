@@ -81,7 +81,7 @@ TEST(CliBatch, ArgumentsWithoutFilesAreNamed) {
     EXPECT_EQ(some.out, Line(wav, "tone.ogg", home / "tone.ogg"));
     EXPECT_NE(some.err.find("'" + missing.string() + "': no such file or folder"),
               std::string::npos);
-    EXPECT_NE(some.err.find("'" + text + "': not an OGG, MP3 or WAV file"), std::string::npos);
+    EXPECT_NE(some.err.find("'" + text + "': not a supported audio file"), std::string::npos);
 
     const CliResult quiet = RunCli({"convert", "-q", "--to", "ogg", missing.string()}, home.path());
     EXPECT_EQ(quiet.exitCode, 1);

@@ -63,7 +63,7 @@ TEST(CliInfo, JsonHasOneObjectPerPathInInputOrder) {
         "\"mpegVersion\": \"2\", \"encoderDelay\": 576, \"encoderPadding\": 864, \"length\": "
         "\"00:00\", \"channelText\": \"Joint Stereo\", \"tags\": {}},\n  {\"path\": \"" +
         missing + "\", \"ok\": false, \"error\": \"no such file\"},\n  {\"path\": \"" + text +
-        "\", \"ok\": false, \"error\": \"not an OGG, MP3 or WAV file\"},\n  " + oggObject + "\n]\n";
+        "\", \"ok\": false, \"error\": \"not a supported audio file\"},\n  " + oggObject + "\n]\n";
     EXPECT_EQ(result.out, expected);
     EXPECT_EQ(result.err, "");
 

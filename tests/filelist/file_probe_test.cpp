@@ -127,7 +127,7 @@ TEST(ProbeFile, FilesThatCannotBeReadAreRefusedNotHung) {
         folder.MakeFolder("folder.mp3"),
         folder / "noext",
     };
-    // A valid stream under a name no decoder is chosen for.
+    // A valid MP3 stream under the name of another format: that format's decoder refuses it.
     std::filesystem::copy_file(kFixtures + "mode-joint.mp3", folder / "song.flac");
     paths.push_back(folder / "song.flac");
     // Opening a FIFO for reading would wait for a writer forever.
@@ -189,6 +189,72 @@ TEST(ProbeFile, EachRefusalSaysWhyInTheLoadingReport) {
     const LoadResult loaded = FileLoader(list, filler, cancel).LoadFiles(paths);
     EXPECT_EQ(loaded.failed, 7);
     EXPECT_EQ(loaded.failureMessage, LoadFailureMessage(report));
+}
+
+// The sources read only: the row names the real format and shows the file's own figures. An Ogg
+// file (".ogg" or ".oga") is probed by the codec inside it.
+TEST(ProbeFile, ReadOnlySourcesShowTheirOwnFigures) {
+    const std::string sources = std::string(SONALTO_FIXTURES) + "/sources/";
+    test::ScopedFolder folder;
+    std::filesystem::copy_file(sources + "tagged_96k.opus", folder / "opus-inside.ogg");
+    std::filesystem::copy_file(sources + "flac_in_ogg.oga", folder / "flac-inside.ogg");
+    const struct {
+        std::string path;
+        FormatCode format;
+        std::array<const char*, 3> texts;  // bit rate, frequency, channels
+    } cases[] = {
+        // FLAC: the file's size over its length.
+        {sources + "tagged16_stereo.flac", FORMAT_FLAC, {"974 kbps", "44100 Hz", "Stereo"}},
+        {sources + "surround51.flac", FORMAT_FLAC, {"1612 kbps", "48000 Hz", "6"}},
+        {sources + "flac_in_ogg.oga", FORMAT_FLAC, {"966 kbps", "44100 Hz", "Stereo"}},
+        {folder / "flac-inside.ogg", FORMAT_FLAC, {"966 kbps", "44100 Hz", "Stereo"}},
+        // Opus: always 48 kHz, the average bit rate over the file (its headers weigh in a file
+        // this short).
+        {sources + "mono_24k.opus", FORMAT_OPUS, {"116 kbps", "48000 Hz", "Mono"}},
+        {sources + "opus_in_ogg.oga", FORMAT_OPUS, {"116 kbps", "48000 Hz", "Mono"}},
+        {folder / "opus-inside.ogg", FORMAT_OPUS, {"273 kbps", "48000 Hz", "Stereo"}},
+        {sources + "vorbis_in_ogg.oga", FORMAT_OGG, {"64 kbps", "44100 Hz", "Stereo"}},
+        {sources + "stereo16.aiff", FORMAT_AIFF, {"1411 kbps", "44100 Hz", "Stereo"}},
+        {sources + "float32.aifc", FORMAT_AIFF, {"1536 kbps", "48000 Hz", "Mono"}},
+        {sources + "stereo16.w64", FORMAT_W64, {"1411 kbps", "44100 Hz", "Stereo"}},
+        {sources + "stereo16_rf64.wav", FORMAT_WAV, {"1411 kbps", "44100 Hz", "Stereo"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        FileListModel list;
+        ASSERT_EQ(list.ProbeFile(c.path), ProbeResult::Added);
+        EXPECT_EQ(list.entry(0).format, c.format);
+        EXPECT_EQ(list.text(0, COLUMN_LENGTH), "00:00");
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(list.text(0, COLUMN_BIT_RATE + i), c.texts[i]);
+    }
+}
+
+// Refusals keep their reasons: an Ogg file of a codec we do not read says which.
+TEST(ProbeFile, ReadOnlySourcesSayWhyTheyAreRefused) {
+    test::ScopedFolder folder;
+    // One beginning-of-stream Ogg page whose packet is a Speex header.
+    std::string speex = std::string("OggS\0\x02", 6) + std::string(20, '\0') + "\x01\x50";
+    speex += "Speex   1.2rc1" + std::string(80 - 14, '\0');
+    test::WriteFile(folder / "voice.oga", speex);
+    test::WriteFile(folder / "voice.ogg", speex);
+    test::WriteFile(folder / "text.flac", "not audio at all");
+    test::WriteFile(folder / "text.opus", "not audio at all");
+    test::WriteFile(folder / "text.aiff", "not audio at all");
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {folder / "voice.oga", "Speex in Ogg is not supported"},
+        {folder / "voice.ogg", "Speex in Ogg is not supported"},
+        {folder / "text.flac", "not a FLAC file"},
+        {folder / "text.opus", "not an Opus file"},
+        {folder / "text.aiff", "not a readable AIFF file"},
+        {folder / "notes.txt", "not a supported audio file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ProbeAudioFileWithReason(c.path).failure, c.reason);
+    }
 }
 
 }  // namespace

@@ -38,6 +38,24 @@ TEST_F(FolderSearchTest, OggThenMp3ThenWavPerFolderBeforeItsSubfolders) {
     EXPECT_EQ(Search("top"), (std::vector<std::string>{"top/b.ogg", "top/a.wav", "top/sub/c.mp3"}));
 }
 
+// The sources read only follow, each kind in its turn: FLAC, Opus, Ogg audio, AIFF, Wave64.
+TEST_F(FolderSearchTest, ReadOnlySourcesFollowWavInTheirOrder) {
+    for (const char* name : {"k.w64", "j.AIFC", "i.aiff", "h.aif", "g.oga", "f.opus", "e.FLAC",
+                             "d.wav", "c.mp3", "b.ogg", "a.m4a", "sub/x.flac"}) {
+        folder.Write("top/" + std::string(name), "");
+    }
+    EXPECT_EQ(Search("top"),
+              (std::vector<std::string>{"top/b.ogg", "top/c.mp3", "top/d.wav", "top/e.FLAC",
+                                        "top/f.opus", "top/g.oga", "top/h.aif", "top/i.aiff",
+                                        "top/j.AIFC", "top/k.w64", "top/sub/x.flac"}));
+    FolderSearchLimits limits;
+    std::vector<std::string> paths;
+    SearchFolder(paths, folder / "top", limits);
+    EXPECT_EQ(limits.leftOut, (std::map<std::string, std::size_t>{{".m4a", 1}}));
+    EXPECT_EQ(GatherDroppedItems({folder / "top/f.opus", folder / "top/a.m4a"}),
+              (std::vector<std::string>{folder / "top/f.opus"}));
+}
+
 TEST_F(FolderSearchTest, NamesInOrderWithoutRegardToCase) {
     for (const char* name : {"Track10.ogg", "track2.OGG", "Track1.ogg", "B.mp3", "a.MP3",
                              "notes.txt", "noext", "x.wav.bak", "Beta/1.wav", "alpha/deep/2.wav",

@@ -137,8 +137,15 @@ int main(int argc, char* argv[]) {
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
     Save(out, "empty.png");
 
-    // A list of real files: the test fixtures, and one long tone.
+    // A list of real files: a FLAC and an Opus file first, so that their rows show at the top;
+    // then the test fixtures, and one long tone.
     const QString fixtures = QStringLiteral(SONALTO_FIXTURES);
+    const QTemporaryDir first;
+    QFile::copy(fixtures + "/sources/tagged16_stereo.flac", first.filePath("album track.flac"));
+    QFile::copy(fixtures + "/sources/tagged_96k.opus", first.filePath("podcast.opus"));
+    QSignalSpy firstAdded(&window, &CMainDlg::filesAdded);
+    window.AddFolderContents(first.path());
+    firstAdded.wait(20000);
     for (const char* area : {"cli", "filelist", "stream", "convert"}) {
         const QDir source(fixtures + "/" + area);
         for (const QString& name : source.entryList({"*.ogg", "*.mp3", "*.wav"}, QDir::Files)) {

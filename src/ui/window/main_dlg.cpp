@@ -261,8 +261,10 @@ void CMainDlg::ShowHelpMenu() {
 
 void CMainDlg::AddFiles() {
     const QString filter =
-        tr("All Support Files (*.ogg *.mp3 *.wav);;OGG Files (*.ogg);;MP3 Files (*.mp3);;"
-           "WAV Files (*.wav);;All Files (*)");
+        tr("All Support Files (*.ogg *.mp3 *.wav *.flac *.opus *.oga *.aif *.aiff *.aifc *.w64);;"
+           "OGG Files (*.ogg);;MP3 Files (*.mp3);;WAV Files (*.wav);;FLAC Files (*.flac);;"
+           "Opus Files (*.opus);;Ogg Audio Files (*.oga);;AIFF Files (*.aif *.aiff *.aifc);;"
+           "Wave64 Files (*.w64);;All Files (*)");
     const QStringList chosen =
         shell_.chooseFiles ? shell_.chooseFiles(this, filter)
                            : QFileDialog::getOpenFileNames(this, QString(), QString(), filter);
