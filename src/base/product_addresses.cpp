@@ -2,10 +2,11 @@
 
 #include <cstring>
 
+#include "base/version.h"
+
 namespace sonalto {
 namespace {
 
-constexpr char kUpdateCheckPath[] = "/checkforupdates/?ver=2.0&build=512";
 constexpr char kTellAFriendSubject[] = "Sonalto - very COOL application!!!";
 constexpr char kTellAFriendBody[] = "Download from ";
 
@@ -19,7 +20,8 @@ std::string SchemeAndHost(const std::string& address) {
 }  // namespace
 
 std::string UpdateCheckAddress() {
-    return SchemeAndHost(kHomePage) + kUpdateCheckPath;
+    return SchemeAndHost(kHomePage) + "/checkforupdates/?ver=" + kVersion +
+           "&build=" + kBuildNumber;
 }
 
 std::string FeedbackAddress() {

@@ -7,13 +7,13 @@
 
 #include "base/ascii_case.h"
 #include "base/format_code.h"
+#include "settings/app_settings.h"
 #include "settings/option_codes.h"
 
 namespace sonalto::cli {
 namespace {
 
 // More workers than this only add memory: each holds its own decoder and encoder.
-constexpr int kMaxJobs = 64;
 
 std::string Lowercase(std::string_view text) {
     std::string lower(text);
@@ -236,9 +236,10 @@ bool ReadConvertOption(WordReader& words, ConvertOptions& convert) {
         const auto [end, failure] =
             std::from_chars(value->data(), value->data() + value->size(), jobs);
         if (failure != std::errc() || end != value->data() + value->size() || jobs < 1 ||
-            jobs > kMaxJobs) {
+            jobs > AppSettings::kMaxConvertJobs) {
             words.Fail("invalid value " + Quoted(*value) + " for '" + name +
-                       "' (expected a whole number from 1 to " + std::to_string(kMaxJobs) + ")");
+                       "' (expected a whole number from 1 to " +
+                       std::to_string(AppSettings::kMaxConvertJobs) + ")");
             return false;
         }
         convert.jobs = jobs;

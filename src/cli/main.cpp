@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "cli/cli_args.h"
 #include "cli/convert_command.h"
 #include "cli/info_command.h"
@@ -25,7 +26,7 @@ int Run(const std::vector<std::string>& args) {
             std::fputs(UsageText(), stdout);
             return 0;
         case Command::Version:
-            std::printf("sonaltix-cli %s\n", SONALTO_VERSION);
+            std::printf("sonaltix-cli %s\n", sonalto::kFullVersion);
             return 0;
         case Command::Info:
             return RunInfo(arguments->info.paths, arguments->info.json);

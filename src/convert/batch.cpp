@@ -210,7 +210,8 @@ std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<
 
 int JobsOrCores(int requested) {
     if (requested > 0) return requested;
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, static_cast<int>(AppSettings::kMaxConvertJobs));
 }
 
 const char* BatchStartMessage(BatchStart start) {

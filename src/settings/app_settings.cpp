@@ -13,8 +13,6 @@
 namespace sonalto {
 namespace {
 
-constexpr int32_t kMinLevelPercent = 10;
-constexpr int32_t kMaxLevelPercent = 3000;
 constexpr int32_t kStereoChannels = 2;
 
 void CorrectLevel(int32_t& percent) {

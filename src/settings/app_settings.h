@@ -10,6 +10,10 @@
 
 namespace sonalto {
 
+// The level change of a target format, in percent of the source's level (100: unchanged).
+inline constexpr int32_t kMinLevelPercent = 10;
+inline constexpr int32_t kMaxLevelPercent = 3000;
+
 // Every persistent option. Field names are the stored value names.
 struct AppSettings {
     // Save groups, combinable: the add-folder command saves Folder alone, the options sheet

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "base/ascii_case.h"
+#include "settings/app_settings.h"
 #include "settings/settings_keys.h"
 #include "settings/stored_fields.h"
 #include "tags/genres.h"
@@ -108,7 +109,8 @@ std::vector<SettingRule> MakeRules() {
     rules.push_back(TagOptionRule(keys::kID3TagOpt, "MP3"));
     AddTagParts(rules, keys::kID3Tag);
     rules.push_back(Switch(keys::kAmplifyMP3, "MP3: apply the level change"));
-    rules.push_back(Range(keys::kAmplifyMP3Coeff, 10, 3000, "percent", "MP3 level (100: same)"));
+    rules.push_back(Range(keys::kAmplifyMP3Coeff, kMinLevelPercent, kMaxLevelPercent, "percent",
+                          "MP3 level (100: same)"));
 
     rules.push_back(Switch(keys::kAutoDestWAVEncodingParam,
                            "WAV: rate and channels follow the source, 16 bits (rate, channels "
@@ -117,7 +119,8 @@ std::vector<SettingRule> MakeRules() {
     rules.push_back(Choice(keys::kWAVSampleRate, kWavSampleRates, "Hz", "WAV sample rate"));
     rules.push_back(Choice(keys::kWAVChannelNum, {1, 2}, "channels", "WAV channels"));
     rules.push_back(Switch(keys::kAmplifyWAV, "WAV: apply the level change"));
-    rules.push_back(Range(keys::kAmplifyWAVCoeff, 10, 3000, "percent", "WAV level (100: same)"));
+    rules.push_back(Range(keys::kAmplifyWAVCoeff, kMinLevelPercent, kMaxLevelPercent, "percent",
+                          "WAV level (100: same)"));
 
     rules.push_back(Switch(keys::kAutoDestOGGEncodingParam,
                            "OGG: rate, channels and bit rate follow the source (the three "
@@ -128,7 +131,8 @@ std::vector<SettingRule> MakeRules() {
     rules.push_back(TagOptionRule(keys::kOGGID3TagOpt, "OGG"));
     AddTagParts(rules, keys::kOGGID3Tag);
     rules.push_back(Switch(keys::kAmplifyOGG, "OGG: apply the level change"));
-    rules.push_back(Range(keys::kAmplifyOGGCoeff, 10, 3000, "percent", "OGG level (100: same)"));
+    rules.push_back(Range(keys::kAmplifyOGGCoeff, kMinLevelPercent, kMaxLevelPercent, "percent",
+                          "OGG level (100: same)"));
     return rules;
 }
 

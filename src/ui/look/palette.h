@@ -15,6 +15,10 @@ inline const QColor kSelection(0x2D, 0x63, 0x9B);
 inline const QColor kSelectionText(0xFF, 0xFF, 0xFF);
 inline const QColor kAlternateRow(0xF4, 0xF6, 0xF9);
 inline const QColor kHeaderText(0x2D, 0x42, 0x59);
+// The command buttons' captions and the home-page link.
+inline const QColor kCommandText(0x35, 0x35, 0x35);
+inline const QColor kLinkText(0x00, 0x00, 0xFF);
+inline const QColor kLinkHoverText(0xFF, 0x00, 0x00);
 }  // namespace palette
 
 }  // namespace sonalto::ui

@@ -10,9 +10,6 @@
 
 namespace sonalto::ui {
 
-inline constexpr int kMinLevelPercent = 10;
-inline constexpr int kMaxLevelPercent = 3000;
-
 // The level change of a target format: "&Amplify / Reduce sound" with the percentage box and
 // its arrows, which are disabled while the check box is off.
 class AmplifyGroup : public QGroupBox {

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "base/product_addresses.h"
+#include "base/version.h"
 #include "ui/look/artwork.h"
 #include "ui/look/ui_fonts.h"
 #include "ui/runs/wait_cursor.h"
@@ -60,7 +61,10 @@ CAboutDlg::CAboutDlg(const DesktopShell& shell, QWidget* parent) : QDialog(paren
     icon->setPixmap(Artwork::ProgramIcon().pixmap(QSize(side, side), devicePixelRatioF()));
     icon->setGeometry(QRect(iconPlace.topLeft(), QSize(side, side)));
 
-    auto* version = new QLabel(tr("Sonalto v2.0 build 512"), this);
+    auto* version =
+        new QLabel(tr("Sonalto v%1 build %2")
+                       .arg(QString::fromLatin1(kVersion), QString::fromLatin1(kBuildNumber)),
+                   this);
     version->setFont(WindowFont(true));
     version->setGeometry(units.Rect(35, 8, 160, 8));
     auto* notice = new QLabel(tr("Copyright \u00A9 2026 The Sonalto developers."), this);

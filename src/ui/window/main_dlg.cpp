@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QFileDialog>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -20,6 +19,7 @@
 #include "ui/desktop/help_window.h"
 #include "ui/desktop/shell_helpers.h"
 #include "ui/look/artwork.h"
+#include "ui/look/button_looks.h"
 #include "ui/look/hover_button.h"
 #include "ui/look/palette.h"
 #include "ui/look/ui_fonts.h"
@@ -35,15 +35,6 @@
 
 namespace sonalto::ui {
 namespace {
-
-// The text colours of the command buttons and of the home-page link.
-const QColor kCommandText(0x35, 0x35, 0x35);
-const QColor kLinkText(0x00, 0x00, 0xFF);
-const QColor kLinkHoverText(0xFF, 0x00, 0x00);
-
-bool IsCommandButton(ButtonId id) {
-    return id <= ButtonId::Options;
-}
 
 const char* CaptionIcon(ButtonId id) {
     switch (id) {
@@ -113,87 +104,40 @@ void CMainDlg::BuildButtons() {
         button->setText(tr(place.caption));
         button->setToolTip(tr(place.toolTip));
         button->setFocusPolicy(Qt::NoFocus);
-        const ButtonId id = place.id;
-        connect(button, &CHoverButton::clicked, this, [this, id] { OnButton(id); });
-        buttons_[static_cast<std::size_t>(id)] = button;
+        const ButtonPlace where = place;
+        connect(button, &CHoverButton::clicked, this, [this, where] {
+            if (where.command) {
+                ExecuteCommand(*where.command);
+            } else if (!busy()) {
+                OnCaptionButton(where.id);
+            }
+        });
+        buttons_[static_cast<std::size_t>(place.id)] = button;
     }
     const QUrl home(QString::fromLatin1(kHomePage));
     button(ButtonId::HomePage).setText(home.host());
 }
 
 void CMainDlg::StyleButtons() {
-    const QCursor hand = Artwork::HandCursor(devicePixelRatioF());
     for (const ButtonPlace& place : kButtons) {
         CHoverButton& b = button(place.id);
-        b.setCursor(hand);
-        b.SetBackgroundPicture(&background_);
-        if (IsCommandButton(place.id)) {
-            b.SetTextFont(WindowFont(true));
-            b.SetTextColours(kCommandText, kCommandText);
-            b.SetTextOffset(QPoint(0, -1));
-            b.SetDrawBorder(false);
-            b.SetPressedOffset(true);
-            b.SetPictures(QStringLiteral("button-normal"), QStringLiteral("button-hover"), true);
-        } else if (place.id == ButtonId::HomePage) {
-            b.SetTextFont(WindowFont(true, true));
-            b.SetTextColours(kLinkText, kLinkHoverText);
-            b.SetDrawBorder(false);
-            b.SetPressedOffset(false);
-            // A host name longer than the link's place may take the sidebar's width, then the
-            // regular weight, then a smaller size, so it is never cut.
-            constexpr int kMargin = 4;
-            const int room = kSidebarWidth - b.x() - kMargin;
-            QFont font = WindowFont(true, true);
-            const auto textWidth = [&b](const QFont& f) {
-                return QFontMetrics(f).horizontalAdvance(b.text());
-            };
-            if (textWidth(font) > room) font.setBold(false);
-            while (textWidth(font) > room && font.pixelSize() > 9) {
-                font.setPixelSize(font.pixelSize() - 1);
-            }
-            b.SetTextFont(font);
-            b.resize(std::max(place.rect.width(), textWidth(font) + kMargin), b.height());
+        if (place.id == ButtonId::HomePage) {
+            StyleLinkButton(b, background_, kSidebarWidth - b.x());
+        } else if (place.command) {
+            StyleCommandButton(b, background_);
         } else {
-            b.SetDrawText(false);
-            b.SetDrawBorder(true);
-            b.SetFlat(true);
-            b.SetPressedOffset(true);
-            b.SetIcons(QString::fromLatin1(CaptionIcon(place.id)), QString(), false);
-            // The flat frame in the title band's own light and shadow.
-            QPalette frame = b.palette();
-            frame.setColor(QPalette::Light, palette::kTitleLight);
-            frame.setColor(QPalette::Dark, palette::kWindowBorder);
-            b.setPalette(frame);
+            StyleCaptionButton(b, background_, QString::fromLatin1(CaptionIcon(place.id)));
         }
     }
 }
 
-void CMainDlg::OnButton(ButtonId id) {
-    if (busy()) return;
-    switch (id) {
-        case ButtonId::AddFiles:
-            return ExecuteCommand(CommandId::AddFiles);
-        case ButtonId::AddFolder:
-            return ExecuteCommand(CommandId::AddFolder);
-        case ButtonId::RemoveAll:
-            return ExecuteCommand(CommandId::RemoveAll);
-        case ButtonId::ConvertToMp3:
-            return ExecuteCommand(CommandId::ConvertAllToMp3);
-        case ButtonId::ConvertToOgg:
-            return ExecuteCommand(CommandId::ConvertAllToOgg);
-        case ButtonId::ConvertToWav:
-            return ExecuteCommand(CommandId::ConvertAllToWav);
-        case ButtonId::Options:
-            return ExecuteCommand(CommandId::Options);
-        case ButtonId::HomePage:
-            return ExecuteCommand(CommandId::HomePage);
-        case ButtonId::Help:
-            return ShowHelpMenu();
-        case ButtonId::Minimize:
-            return showMinimized();
-        case ButtonId::Close:
-            close();
-            return;
+void CMainDlg::OnCaptionButton(ButtonId id) {
+    if (id == ButtonId::Help) {
+        ShowHelpMenu();
+    } else if (id == ButtonId::Minimize) {
+        showMinimized();
+    } else {
+        close();
     }
 }
 
@@ -315,7 +259,6 @@ void CMainDlg::ShowHelpMenu() {
 }
 
 void CMainDlg::AddFiles() {
-    if (busy()) return;
     const QString filter =
         tr("All Support Files (*.ogg *.mp3 *.wav);;OGG Files (*.ogg);;MP3 Files (*.mp3);;"
            "WAV Files (*.wav);;All Files (*)");
@@ -329,7 +272,6 @@ void CMainDlg::AddFiles() {
 }
 
 void CMainDlg::AddFolder() {
-    if (busy()) return;
     QString start = QString::fromStdString(settings_.Folder);
     const std::optional<QString> folder = BrowseForFolder(this, tr("Please choose a folder:"), true,
                                                           start, PATH_MAX, shell_.chooseFolder);
@@ -370,7 +312,6 @@ void CMainDlg::OnLoadFinished() {
 }
 
 void CMainDlg::ConvertAll(FormatCode target) {
-    if (busy()) return;
     BatchFiles batch = FilesOfAllRows(list_);
     if (batch.start != BatchStart::Started) {
         ShowMessage(QMessageBox::Information, tr(BatchStartMessage(batch.start)));
@@ -380,7 +321,6 @@ void CMainDlg::ConvertAll(FormatCode target) {
 }
 
 void CMainDlg::ConvertSelected(FormatCode target) {
-    if (busy()) return;
     BatchFiles batch = FilesOfSelectedRows(list_, fileList_->SelectedRows());
     if (batch.start != BatchStart::Started) {
         ShowMessage(QMessageBox::Information, tr(BatchStartMessage(batch.start)));
@@ -423,7 +363,6 @@ void CMainDlg::ShowMessage(QMessageBox::Icon icon, const QString& text) {
 }
 
 void CMainDlg::Remove() {
-    if (busy()) return;
     const std::vector<int> selected = fileList_->SelectedRows();
     if (selected.empty()) {
         ShowMessage(QMessageBox::Information, tr("You should select a file at least."));
@@ -433,7 +372,6 @@ void CMainDlg::Remove() {
 }
 
 void CMainDlg::RemoveAll() {
-    if (busy()) return;
     if (list_.rowCount() == 0) {
         ShowMessage(QMessageBox::Information, tr("There aren't files in list."));
         return;

@@ -106,7 +106,7 @@ class CMainDlg : public QWidget {
     void BuildButtons();
     void BuildShortcuts();
     void StyleButtons();
-    void OnButton(ButtonId id);
+    void OnCaptionButton(ButtonId id);
     void RenderBackground();
     void StartLoad(std::function<LoadResult(FileLoader&)> load);
     void OnLoadFinished();

@@ -3,6 +3,9 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <optional>
+
+#include "ui/window/commands.h"
 
 namespace sonalto::ui {
 
@@ -33,26 +36,43 @@ struct ButtonPlace {
     const char* caption;  // with its mnemonic; empty for the caption buttons
     QRect rect;           // where it stands before its picture sizes it
     const char* toolTip;
+    // The command a click delivers; none for the caption buttons, which act on the window.
+    std::optional<CommandId> command = std::nullopt;
 };
 
 inline constexpr std::array<ButtonPlace, 11> kButtons = {{
-    {ButtonId::AddFiles, "&Add Files", {11, 72, 107, 27}, "Add OGG/MP3/WAV files"},
-    {ButtonId::AddFolder, "Add &Folder", {11, 112, 107, 27}, "Add OGG/MP3/WAV files from a folder"},
-    {ButtonId::RemoveAll, "Remove A&ll", {11, 154, 107, 27}, "Remove all files from list"},
+    {ButtonId::AddFiles,
+     "&Add Files",
+     {11, 72, 107, 27},
+     "Add OGG/MP3/WAV files",
+     CommandId::AddFiles},
+    {ButtonId::AddFolder,
+     "Add &Folder",
+     {11, 112, 107, 27},
+     "Add OGG/MP3/WAV files from a folder",
+     CommandId::AddFolder},
+    {ButtonId::RemoveAll,
+     "Remove A&ll",
+     {11, 154, 107, 27},
+     "Remove all files from list",
+     CommandId::RemoveAll},
     {ButtonId::ConvertToMp3,
      "Convert to M&P3",
      {11, 197, 107, 27},
-     "Convert all files to MP3 format"},
+     "Convert all files to MP3 format",
+     CommandId::ConvertAllToMp3},
     {ButtonId::ConvertToOgg,
      "Convert to O&GG",
      {11, 239, 107, 27},
-     "Convert all files to OGG format"},
+     "Convert all files to OGG format",
+     CommandId::ConvertAllToOgg},
     {ButtonId::ConvertToWav,
      "Convert to &WAV",
      {11, 281, 107, 27},
-     "Convert all files to WAV format"},
-    {ButtonId::Options, "&Options", {11, 323, 107, 27}, "Options"},
-    {ButtonId::HomePage, "", {9, 507, 113, 20}, "Visit Sonalto Homepage"},
+     "Convert all files to WAV format",
+     CommandId::ConvertAllToWav},
+    {ButtonId::Options, "&Options", {11, 323, 107, 27}, "Options", CommandId::Options},
+    {ButtonId::HomePage, "", {9, 507, 113, 20}, "Visit Sonalto Homepage", CommandId::HomePage},
     {ButtonId::Help, "", {624, 11, 21, 21}, "Help"},
     {ButtonId::Minimize, "", {647, 11, 21, 21}, "Minimize"},
     {ButtonId::Close, "", {669, 11, 21, 21}, "Close"},
