@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include "base/version.h"
 #include "settings/app_settings.h"
 #include "ui/desktop/instance_channel.h"
+#include "ui/desktop/translations.h"
 #include "ui/look/app_style.h"
 #include "ui/window/main_dlg.h"
 #include "ui/window/open_requests.h"
@@ -10,7 +12,8 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     sonalto::ui::SetUpApplication(application);
-    QApplication::setApplicationVersion(QStringLiteral(SONALTO_VERSION));
+    sonalto::ui::InstallTranslations(application);
+    QApplication::setApplicationVersion(QString::fromLatin1(sonalto::kFullVersion));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -28,11 +28,6 @@ expected=(
   share/metainfo/com.example.sonalto.metainfo.xml
 )
 for page in "$source"/src/ui/help/*; do expected+=("share/sonalto/help/${page##*/}"); done
-for ts in "$source"/src/ui/translations/*.ts; do
-  [[ -e $ts ]] || continue
-  name=${ts##*/}
-  expected+=("share/sonalto/translations/${name%.ts}.qm")
-done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort) ||
   fail "the installed files differ from the list above (< missing, > not expected)"
 

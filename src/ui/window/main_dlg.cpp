@@ -30,6 +30,7 @@
 #include "ui/runs/wait_cursor.h"
 #include "ui/window/about_dlg.h"
 #include "ui/window/app_caption.h"
+#include "ui/window/core_texts.h"
 #include "ui/window/file_list_ctrl.h"
 #include "ui/window/main_menus.h"
 
@@ -306,7 +307,7 @@ void CMainDlg::OnLoadFinished() {
     const LoadResult result = load_->result();
     load_.reset();
     if (!result.failureMessage.empty()) {
-        ShowMessage(QMessageBox::Warning, QString::fromStdString(result.failureMessage));
+        ShowMessage(QMessageBox::Warning, LoadFailureText(result.failureMessage));
     }
     emit filesAdded();
 }
