@@ -9,6 +9,8 @@ packages=(
   # the window on a virtual X display, for scripts/screenshots.sh
   xvfb x11-utils
   libgtest-dev libbenchmark-dev
+  # the formatting and static-analysis gates of scripts/test.sh
+  clang-format clang-tidy
   # the fuzz targets (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
   # third-party audio tools the tests compare against

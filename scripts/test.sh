@@ -1,23 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs the whole test suite; then builds the program of tests that run on several threads
-# with ThreadSanitizer and runs it; last, runs every fuzz target for a bounded time.
+# Installs what is missing; checks the layers and the formatting; builds with AddressSanitizer
+# and UndefinedBehaviorSanitizer and warnings as errors, runs clang-tidy over what changed, and
+# runs the whole test suite; then builds the programs of tests that run on several threads (the
+# engine's and the window's) with ThreadSanitizer and runs them; last, runs every fuzz target
+# for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-layers.sh
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSONALTO_SANITIZE=ON
+# Every source file as .clang-format lays it out.
+find src tests fuzz bench \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 |
+  xargs -0 clang-format --dry-run --Werror
+# The sanitizer build is the one to run with SONALTO_STRICT_WARNINGS=ON (more warnings, each
+# one an error); it stays opt-in until the tree builds clean with it.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSONALTO_SANITIZE=ON \
+  -DSONALTO_STRICT_WARNINGS="${SONALTO_STRICT_WARNINGS:-OFF}"
 cmake --build build-asan -j"$(nproc)"
+# The .clang-tidy checks over the files this tree changed (see scripts/tidy.sh), with the
+# build's compile commands.
+bash scripts/tidy.sh build-asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 
 # ThreadSanitizer cannot be combined with AddressSanitizer, so it has a build folder of its own.
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONALTO_TSAN=ON -DSONALTO_GUI=OFF
-cmake --build build-tsan --target threads_tests -j"$(nproc)"
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L '^threads$' --output-on-failure \
-  -j"$(nproc)"
+# It builds the engine's threads program and the window's, whose batch and load sessions hand the
+# workers' reports to the window's thread.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONALTO_TSAN=ON
+cmake --build build-tsan --target threads_tests window_threads_tests -j"$(nproc)"
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L '^(threads|window_threads)$' \
+  --output-on-failure -j"$(nproc)"
 
 # The Debian package: built in a Release folder of its own, checked by lintian, installed and run.
 bash scripts/check-package.sh

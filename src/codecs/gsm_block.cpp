@@ -28,7 +28,7 @@ std::unique_ptr<GsmBlockDecoder> GsmBlockDecoder::Create() {
 }
 
 bool GsmBlockDecoder::DecodeBlock(std::span<const uint8_t, kBlockBytes> block,
-                                   std::span<int16_t, kBlockSamples> out) {
+                                  std::span<int16_t, kBlockSamples> out) {
     // libgsm's prototype takes a non-const frame pointer but only reads through it.
     auto* bytes = const_cast<gsm_byte*>(block.data());
     if (gsm_decode(state_.get(), bytes, out.data()) != 0) return false;

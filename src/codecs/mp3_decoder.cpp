@@ -183,13 +183,13 @@ bool CMp3Decoder::FollowedByFrames(const uint8_t* header) {
             break;  // the stream ends after its frames
         }
         if (std::memcmp(word.data(), "TAG", 3) == 0) break;  // an ID3v1 tag ends it
-        const auto header = ParseFrameHeader(word);
-        if (!header || header->bitRate == 0 || header->version != first->version ||
-            header->layer != first->layer || header->sampleRate != first->sampleRate) {
+        const auto following = ParseFrameHeader(word);
+        if (!following || following->bitRate == 0 || following->version != first->version ||
+            following->layer != first->layer || following->sampleRate != first->sampleRate) {
             followed = false;
             break;
         }
-        next += header->frameBytes;
+        next += following->frameBytes;
     }
     std::clearerr(stream_);
     std::fseek(stream_, resume, SEEK_SET);

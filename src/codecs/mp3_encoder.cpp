@@ -1,6 +1,9 @@
 #include "codecs/mp3_encoder.h"
 
+#include <fcntl.h>
 #include <lame/lame.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,18 +34,30 @@ CMp3Encoder::~CMp3Encoder() {
 
 bool CMp3Encoder::Open(const std::string& path) {
     Close();
-    writeError_ = 0;
-    file_.reset(std::fopen(path.c_str(), "wb"));
-    if (!file_) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
         writeError_ = errno;
+        return false;
+    }
+    if (Open(descriptor)) return true;
+    // Nothing can be encoded into the file just created: leave no empty target behind.
+    std::remove(path.c_str());
+    return false;
+}
+
+bool CMp3Encoder::Open(int descriptor) {
+    Close();
+    writeError_ = 0;
+    file_.reset(descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb"));
+    if (!file_) {
+        writeError_ = descriptor < 0 ? EBADF : errno;
+        if (descriptor >= 0) ::close(descriptor);
         return false;
     }
     WarmUpLame();
     lame_.reset(lame_init());
     if (!lame_) {
-        // Nothing can be encoded into the file just created: leave no empty target behind.
         file_.reset();
-        std::remove(path.c_str());
         return false;
     }
     // LAME writes no tag of its own: the caller's ID3v2 tag goes first, its ID3v1 block last.

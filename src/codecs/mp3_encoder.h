@@ -25,6 +25,9 @@ class CMp3Encoder {
     CMp3Encoder& operator=(const CMp3Encoder&) = delete;
 
     bool Open(const std::string& path);
+    // The same into an empty file already open for writing; the encoder owns `descriptor` from
+    // here on, whether or not the call succeeds.
+    bool Open(int descriptor);
     void SetInputSampleRate(int32_t rate);
     void SetChannels(int32_t channels);  // bounded to 1..2
     void SetOutputSampleRate(int32_t rate);

@@ -1,6 +1,9 @@
 #include "codecs/ogg_encoder.h"
 
+#include <fcntl.h>
 #include <ogg/ogg.h>
+#include <stdio.h>
+#include <unistd.h>
 #include <vorbis/codec.h>
 #include <vorbis/vorbisenc.h>
 
@@ -93,11 +96,22 @@ COggEncoder::~COggEncoder() {
 
 bool COggEncoder::Open(const std::string& path) {
     Close();
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        writeError_ = errno;
+        return false;
+    }
+    return Open(descriptor);
+}
+
+bool COggEncoder::Open(int descriptor) {
+    Close();
     writeError_ = 0;
     auto stream = std::make_unique<Stream>();
-    stream->file.reset(std::fopen(path.c_str(), "wb"));
+    stream->file.reset(descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb"));
     if (!stream->file) {
-        writeError_ = errno;
+        writeError_ = descriptor < 0 ? EBADF : errno;
+        if (descriptor >= 0) ::close(descriptor);
         return false;
     }
     stream_ = std::move(stream);

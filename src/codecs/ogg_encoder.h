@@ -24,6 +24,9 @@ class COggEncoder {
     COggEncoder& operator=(const COggEncoder&) = delete;
 
     bool Open(const std::string& path);
+    // The same into an empty file already open for writing; the encoder owns `descriptor` from
+    // here on, whether or not the call succeeds.
+    bool Open(int descriptor);
     bool Setup(int32_t sampleRate, int32_t channels, int32_t nominalBitRate);
     // Quality mode (-0.1 to 1.0) instead of a nominal bit rate: libvorbis's only mode at rates
     // above 50 kHz.

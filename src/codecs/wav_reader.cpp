@@ -446,8 +446,7 @@ bool CWavReader::PrepareRead() {
         case kTagGsm:
             gsm_ = GsmBlockDecoder::Create();
             if (!gsm_) return false;
-            return PrepareBlockReader(GsmBlockDecoder::kBlockBytes,
-                                      GsmBlockDecoder::kBlockSamples);
+            return PrepareBlockReader(GsmBlockDecoder::kBlockBytes, GsmBlockDecoder::kBlockSamples);
         case kTagMpeg:
         case kTagMpegLayer3:
             if (!mpeg_) return false;

@@ -74,11 +74,21 @@ CWavWriter::~CWavWriter() {
 bool CWavWriter::Create(const std::string& path, int stereo, uint16_t bitsPerSample,
                         uint32_t sampleRate) {
     Close();
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        writeError_ = errno;
+        return false;
+    }
+    return Create(descriptor, stereo, bitsPerSample, sampleRate);
+}
+
+bool CWavWriter::Create(int descriptor, int stereo, uint16_t bitsPerSample, uint32_t sampleRate) {
+    Close();
     channels_ = stereo ? 2 : 1;
     writeError_ = 0;
-    descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    descriptor_ = descriptor;
     if (descriptor_ < 0) {
-        writeError_ = errno;
+        writeError_ = EBADF;
         return false;
     }
     fileBytes_ = 0;

@@ -33,6 +33,9 @@ class CWavWriter {
     // Creates or truncates the file and writes the header at once; false when the file cannot be
     // created or the header does not reach it. A file still open is closed first.
     bool Create(const std::string& path, int stereo, uint16_t bitsPerSample, uint32_t sampleRate);
+    // The same into an empty file already open for writing; the writer owns `descriptor` from
+    // here on, whether or not the call succeeds.
+    bool Create(int descriptor, int stereo, uint16_t bitsPerSample, uint32_t sampleRate);
     // Appends `count` frames; false when a write this call made did not reach the file, when
     // the file would grow past the size limit (nothing of that call is written then), or after
     // an earlier failure. A stereo file needs `right`.

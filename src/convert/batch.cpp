@@ -185,7 +185,17 @@ class ResultCollector final : public BatchObserver {
 void ConvertBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
                   FormatCode targetFormat, BatchObserver& observer, const CancelFlag& cancel,
                   const RouteTable& routes, int jobs, const BatchRules& rules) {
-    const std::vector<FilePlan> plans = PlanBatch(settings, files, targetFormat, routes, rules);
+    const std::vector<FilePlan> plans =
+        PlanBatch(settings, files, targetFormat, routes, rules, &cancel);
+    // Planning cut short by a cancel: no file starts. One file at a time, the first file is the
+    // one in hand and shows the cancel, as it would had the cancel come just after planning.
+    if (plans.size() < files.size()) {
+        if (!files.empty() && !(jobs > 1 && files.size() > 1)) {
+            observer.FileBegun(0, files[0]);
+            observer.FileFinished(0, files[0], FileResult{FileOutcome::Cancelled, {}, {}});
+        }
+        return;
+    }
     if (rules.dryRun) return ReportPlans(files, plans, observer);
     if (jobs > 1 && files.size() > 1) {
         return ConvertInParallel(settings, files, plans, observer, cancel, jobs);

@@ -9,13 +9,14 @@ namespace sonalto {
 
 std::vector<FilePlan> PlanBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
                                 FormatCode targetFormat, const RouteTable& routes,
-                                const BatchRules& rules) {
+                                const BatchRules& rules, const CancelFlag* cancel) {
     std::vector<FilePlan> plans;
     plans.reserve(files.size());
     // Views of the targets in `plans`, which never moves them: it holds every file from the start.
     std::unordered_set<std::string_view> givenOut;
     givenOut.reserve(files.size());
     for (const BatchFile& file : files) {
+        if (cancel != nullptr && cancel->requested()) break;
         FilePlan plan;
         const RouteChoice choice =
             PickRoute(routes, settings, file.format, targetFormat, plan.route);

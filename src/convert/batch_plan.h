@@ -20,9 +20,11 @@ struct FilePlan {
 // Plans every file in batch order: the route for the pair and the target path, with the names
 // already given out in this batch passed over by a file that converts, or found taken by one
 // that does not. A file that will not convert gives its name to nobody, so the next file of the
-// same stem takes it as it would have one file at a time.
+// same stem takes it as it would have one file at a time. Planning creates target folders and
+// probes each target folder with a file, so it stops at the first file after `cancel` is set:
+// the plans then cover only the files before it, and nothing further is created.
 std::vector<FilePlan> PlanBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
                                 FormatCode targetFormat, const RouteTable& routes,
-                                const BatchRules& rules = {});
+                                const BatchRules& rules = {}, const CancelFlag* cancel = nullptr);
 
 }  // namespace sonalto

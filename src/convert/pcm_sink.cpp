@@ -1,5 +1,7 @@
 #include "convert/pcm_sink.h"
 
+#include <unistd.h>
+
 #include "base/format_code.h"
 #include "base/system_message.h"
 #include "codecs/mp3_encoder.h"
@@ -24,10 +26,10 @@ std::string RateAndChannels(int32_t sampleRate, int32_t channels) {
 
 class WavSink : public PcmSink {
   public:
-    bool Open(const AppSettings& settings, const SinkSource& source, const std::string& path,
+    bool Open(const AppSettings& settings, const SinkSource& source, int descriptor,
               std::string& failure) {
         format_ = ChooseWavTarget(settings, source.pcm).pcm;
-        if (writer_.Create(path, format_.channels == 2 ? 1 : 0,
+        if (writer_.Create(descriptor, format_.channels == 2 ? 1 : 0,
                            static_cast<uint16_t>(format_.bitsPerSample),
                            static_cast<uint32_t>(format_.sampleRate))) {
             return true;
@@ -54,11 +56,11 @@ class WavSink : public PcmSink {
 
 class OggSink : public PcmSink {
   public:
-    bool Open(const AppSettings& settings, const SinkSource& source, const std::string& path,
+    bool Open(const AppSettings& settings, const SinkSource& source, int descriptor,
               std::string& failure) {
         const OggTarget target = ChooseOggTarget(settings, source.pcm);
         format_ = target.pcm;
-        if (!encoder_.Open(path)) {
+        if (!encoder_.Open(descriptor)) {
             failure = WriteFailure();
             return false;
         }
@@ -98,11 +100,11 @@ class OggSink : public PcmSink {
 
 class Mp3Sink : public PcmSink {
   public:
-    bool Open(const AppSettings& settings, const SinkSource& source, const std::string& path,
+    bool Open(const AppSettings& settings, const SinkSource& source, int descriptor,
               std::string& failure) {
         const Mp3Target target = ChooseMp3Target(settings, source.pcm);
         format_ = target.pcm;
-        if (!encoder_.Open(path)) {
+        if (!encoder_.Open(descriptor)) {
             failure = WriteFailure();
             return false;
         }
@@ -149,25 +151,25 @@ class Mp3Sink : public PcmSink {
 
 template <typename Sink>
 std::unique_ptr<PcmSink> Opened(const AppSettings& settings, const SinkSource& source,
-                                const std::string& path, std::string& failure) {
+                                int descriptor, std::string& failure) {
     auto sink = std::make_unique<Sink>();
-    if (!sink->Open(settings, source, path, failure)) return nullptr;
+    if (!sink->Open(settings, source, descriptor, failure)) return nullptr;
     return sink;
 }
 
 }  // namespace
 
 std::unique_ptr<PcmSink> OpenSink(FormatCode targetFormat, const AppSettings& settings,
-                                  const SinkSource& source, const std::string& path,
-                                  std::string& failure) {
+                                  const SinkSource& source, int descriptor, std::string& failure) {
     switch (targetFormat) {
         case FORMAT_OGG:
-            return Opened<OggSink>(settings, source, path, failure);
+            return Opened<OggSink>(settings, source, descriptor, failure);
         case FORMAT_MP3:
-            return Opened<Mp3Sink>(settings, source, path, failure);
+            return Opened<Mp3Sink>(settings, source, descriptor, failure);
         case FORMAT_WAV:
-            return Opened<WavSink>(settings, source, path, failure);
+            return Opened<WavSink>(settings, source, descriptor, failure);
         default:
+            ::close(descriptor);
             failure = "no encoder for this target format";
             return nullptr;
     }

@@ -34,11 +34,12 @@ struct SinkSource {
     SourceTags tags;      // what the source carries
 };
 
-// Creates the file at `path` and sets up the target format `targetFormat` (FORMAT_*) from the
-// settings, with the tag the settings choose. Null when the file cannot be created or the
-// encoder refuses its parameters; `failure` then says which, in a few words.
+// Writes the target format `targetFormat` (FORMAT_*), set up from the settings and with the
+// tag the settings choose, into the empty file open for writing at `descriptor`. The file is
+// never reopened by name, so a name swapped meanwhile cannot redirect the write. The sink owns
+// `descriptor` from here on; null when the file cannot be written or the encoder refuses its
+// parameters, `failure` then says which, in a few words.
 std::unique_ptr<PcmSink> OpenSink(FormatCode targetFormat, const AppSettings& settings,
-                                  const SinkSource& source, const std::string& path,
-                                  std::string& failure);
+                                  const SinkSource& source, int descriptor, std::string& failure);
 
 }  // namespace sonalto

@@ -76,9 +76,14 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
                                                            : TAG_NONE;
     const SinkSource about{source->Format(), sourceFormat, sourcePath,
                            tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{}};
+    const int descriptor = temp.DuplicateDescriptor();
+    if (descriptor < 0) {
+        monitor.Failed("cannot create the target: " + SystemMessage(errno));
+        return false;
+    }
     std::string sinkFailure;
     std::unique_ptr<PcmSink> sink =
-        OpenSink(targetFormat, settings, about, temp.path(), sinkFailure);
+        OpenSink(targetFormat, settings, about, descriptor, sinkFailure);
     if (!sink) {
         monitor.Failed(sinkFailure);
         return false;

@@ -40,15 +40,20 @@ std::string TempPattern(const std::string& targetPath) {
     return FolderOf(targetPath) + "." + name + kUniqueSuffix;
 }
 
-// Waits until what was written to the file or folder at `path` is on the disk. A folder is
-// flushed for the names in it: the rename that put a file there.
-bool FlushToDisk(const std::string& path, bool folder) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
-    if (fd < 0) return false;
+// Waits until what was written to the open file is on the disk.
+bool FlushToDisk(int fd) {
     int result = ::fsync(fd);
     while (result != 0 && errno == EINTR) result = ::fsync(fd);
-    ::close(fd);
     return result == 0;
+}
+
+// The same for the names in a folder: the rename that put a file there.
+bool FlushFolderToDisk(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool flushed = FlushToDisk(fd);
+    ::close(fd);
+    return flushed;
 }
 
 }  // namespace
@@ -65,10 +70,26 @@ bool TempTarget::Create(const std::string& targetPath) {
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;
     ::fchmod(fd, 0666 & ~CurrentUmask());
-    ::close(fd);
     target_ = targetPath;
     path_ = pattern;
+    descriptor_ = fd;
     return true;
+}
+
+int TempTarget::DuplicateDescriptor() const {
+    if (descriptor_ < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    return ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
+}
+
+bool TempTarget::StillOurs() const {
+    struct stat opened {};
+    struct stat named {};
+    return descriptor_ >= 0 && ::fstat(descriptor_, &opened) == 0 &&
+           ::lstat(path_.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
 }
 
 bool TempTarget::Commit(const std::string& sourcePath, bool replaceExisting) {
@@ -77,7 +98,12 @@ bool TempTarget::Commit(const std::string& sourcePath, bool replaceExisting) {
     // The data reaches the disk before the name does, so that after a power cut the target path
     // holds either its old file or the whole new one, never an empty or partial file. A write
     // the file system could not complete (a full disk, an I/O error) shows up here, too.
-    if (!FlushToDisk(path_, false)) return false;
+    if (!FlushToDisk(descriptor_)) return false;
+    // A name swapped for another file or a link since Create is not ours to move.
+    if (!StillOurs()) {
+        errno = EEXIST;
+        return false;
+    }
     int result = 0;
     if (replaceExisting) {
         result = ::rename(path_.c_str(), target_.c_str());
@@ -90,15 +116,19 @@ bool TempTarget::Commit(const std::string& sourcePath, bool replaceExisting) {
     }
     if (result != 0) return false;
     path_.clear();
+    ::close(descriptor_);
+    descriptor_ = -1;
     // The rename itself lasts only once the folder is on the disk; until then the success this
     // file reports would not survive a power cut. The complete file stays either way.
     const std::string folder = FolderOf(target_);
-    return FlushToDisk(folder.empty() ? "." : folder, true);
+    return FlushFolderToDisk(folder.empty() ? "." : folder);
 }
 
 void TempTarget::Discard() {
     if (!path_.empty()) ::unlink(path_.c_str());
     path_.clear();
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
 }
 
 bool TempTarget::Probe(const std::string& targetPath) {

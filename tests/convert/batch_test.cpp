@@ -190,6 +190,20 @@ TEST_F(BatchTest, ACancelBeforeAFileIsReachedShowsOnTheFileInHand) {
     EXPECT_TRUE(routes.calls.empty());
 }
 
+// Planning creates the target folders; a batch cancelled before it starts creates none of them.
+TEST_F(BatchTest, ACancelBeforePlanningCreatesNoTargetFolder) {
+    for (const char* name : {"a/1.ogg", "b/2.ogg", "c/3.ogg"}) Add(name, FORMAT_OGG);
+    settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
+    settings.DestSpecifiedFolder = folder / "out";
+    settings.CreateDirs = 1;
+    cancel.Request();
+    const auto results = Run(FORMAT_WAV);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].outcome, FileOutcome::Cancelled);
+    EXPECT_FALSE(IsFolder(folder / "out"));
+    EXPECT_TRUE(routes.calls.empty());
+}
+
 TEST_F(BatchTest, EventsInOrderWithProgressAsNumbers) {
     Add("only.wav", FORMAT_WAV);
     Run(FORMAT_OGG);

@@ -17,11 +17,11 @@ void ApplyDialogLook(QWidget& dialog) {
         colours.setColor(group, QPalette::WindowText, palette::kNavy);
     }
     dialog.setPalette(colours);
-    dialog.setStyleSheet(
-        QStringLiteral("QGroupBox { font-weight: bold; color: #2d4259; border: 1px solid #aebaca;"
-                       " border-radius: 3px; margin-top: 7px; padding: 8px 6px 6px 6px; }"
-                       "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
-                       "QDialogButtonBox QPushButton { min-width: 64px; }"));
+    dialog.setStyleSheet(PaletteStyleSheet(
+        "QGroupBox { font-weight: bold; color: {kHeaderText}; border: 1px solid {kPanelEdge};"
+        " border-radius: 3px; margin-top: 7px; padding: 8px 6px 6px 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
+        "QDialogButtonBox QPushButton { min-width: 64px; }"));
 }
 
 }  // namespace sonalto::ui

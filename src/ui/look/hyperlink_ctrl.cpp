@@ -7,7 +7,7 @@
 
 #include "ui/desktop/open_url.h"
 #include "ui/look/artwork.h"
-#include "ui/window/app_caption.h"
+#include "ui/look/message_box.h"
 
 namespace sonalto::ui {
 
@@ -139,13 +139,8 @@ void CHyperlinkCtrl::Open() {
         return;
     }
     QApplication::beep();
-    // Window-modal without a loop of its own, like every message of the program.
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kAppCaption),
-                                tr("Unable to open hyperlink:\n\n") + HyperlinkErrorText(result),
-                                QMessageBox::Ok, window());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    ShowMessage(this, QMessageBox::Warning,
+                tr("Unable to open hyperlink:\n\n") + HyperlinkErrorText(result));
 }
 
 }  // namespace sonalto::ui

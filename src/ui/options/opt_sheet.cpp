@@ -3,12 +3,13 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "ui/look/app_caption.h"
 #include "ui/look/dialog_look.h"
+#include "ui/look/message_box.h"
 #include "ui/options/opt_mp3_page.h"
 #include "ui/options/opt_ogg_page.h"
 #include "ui/options/opt_output_page.h"
 #include "ui/options/opt_wav_page.h"
-#include "ui/window/app_caption.h"
 
 namespace sonalto::ui {
 
@@ -84,12 +85,7 @@ bool COptSheet::LeavePage(int index) {
         returning_ = false;
     }
     if (refusal->field != nullptr) refusal->field->setFocus();
-    // Window-modal without a loop of its own, like every message of the program.
-    auto* box = new QMessageBox(QMessageBox::Warning, tr(kAppCaption), refusal->message,
-                                QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    ShowMessage(this, QMessageBox::Warning, refusal->message);
     return false;
 }
 

@@ -18,8 +18,11 @@ BatchSession::BatchSession(QWidget* owner, FileTableModel& model, CFileListCtrl&
       target_(target),
       dialog_(new CConvertProgressDlg(owner)),
       jobs_(JobsOrCores(settings.ConvertJobs)),
-      run_([this] { RunBatch(settings_, files_, target_, *this, cancel_, DefaultRoutes(), jobs_); },
-           [this] { deliver(); }) {
+      run_(
+          [this] {
+              ConvertBatch(settings_, files_, target_, *this, cancel_, DefaultRoutes(), jobs_);
+          },
+          [this] { deliver(); }) {
     dialog_->AttachTo(cancel_);
     const auto count = static_cast<int32_t>(files_.size());
     if (jobs_ > 1 && count > 1) {
@@ -81,9 +84,7 @@ void BatchSession::deliver() {
             if (parallel_) parallel_->FileBegun(event.index, FileNameOf(file.sourcePath));
             continue;
         }
-        model_.SetStatus(file.row, StatusText(*event.result));
-        model_.SetTargetPath(file.row, event.result->targetPath);
-        model_.SetReason(file.row, ReasonText(*event.result));
+        model_.ApplyResult(file.row, *event.result);
         latest.erase(event.index);
         if (parallel_) parallel_->FileFinished(event.index);
         if (progress_ && event.index == current_ &&

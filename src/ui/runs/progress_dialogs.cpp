@@ -8,17 +8,16 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "ui/look/dialog_units.h"
 #include "ui/look/palette.h"
 
 namespace sonalto::ui {
 namespace {
 
-// The dialogs' layout in dialog units, turned into pixels with the base units of the window's
-// 8-point font (6 x 13 pixels: 4 x 8 dialog units), as the main window's own layout is.
+// The dialogs' layout in dialog units of the window's 8-point font (6 x 13 pixels), as the main
+// window's own layout is.
 QRect Units(int x, int y, int width, int height) {
-    const auto px = [](int units) { return (units * 6 + 2) / 4; };
-    const auto py = [](int units) { return (units * 13 + 4) / 8; };
-    return QRect(px(x), py(y), px(width), py(height));
+    return DialogUnits(6, 13).Rect(x, y, width, height);
 }
 
 constexpr int kDialogWidthUnits = 320;
@@ -29,18 +28,21 @@ ProgressDialog::ProgressDialog(QWidget* owner, int lines, bool draggable)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), draggable_(draggable) {
     setModal(false);
     setObjectName(QStringLiteral("progressDialog"));
-    setStyleSheet(QStringLiteral(
+    setStyleSheet(PaletteStyleSheet(
         "#progressDialog { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-        " stop:0 #f4f6f9, stop:1 #e3e8ef); }"
-        "QLabel { color: #1d2937; }"
-        "QProgressBar { border: 1px solid #8e9bac; border-radius: 2px; background: #ffffff; }"
+        " stop:0 {kAlternateRow}, stop:1 {kGradientBottom}); }"
+        "QLabel { color: {kNavy}; }"
+        "QProgressBar { border: 1px solid {kControlEdge}; border-radius: 2px; background: "
+        "{kWhite}; }"
         "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-        " stop:0 #ffc45c, stop:1 #ee7a2c); }"
-        "QPushButton { color: #353535; font-weight: bold; padding: 2px 10px;"
-        " border: 1px solid #8e9bac; border-radius: 3px; background: qlineargradient(x1:0, y1:0,"
-        " x2:0, y2:1, stop:0 #ffffff, stop:1 #e5eaf0); }"
-        "QPushButton:hover { border-color: #c97a22; background: qlineargradient(x1:0, y1:0,"
-        " x2:0, y2:1, stop:0 #fff8ec, stop:1 #ffe0ae); }"
+        " stop:0 {kBarTop}, stop:1 {kBarBottom}); }"
+        "QPushButton { color: {kCommandText}; font-weight: bold; padding: 2px 10px;"
+        " border: 1px solid {kControlEdge}; border-radius: 3px; background: qlineargradient(x1:0, "
+        "y1:0,"
+        " x2:0, y2:1, stop:0 {kWhite}, stop:1 {kButtonBottom}); }"
+        "QPushButton:hover { border-color: {kButtonHoverEdge}; background: qlineargradient(x1:0, "
+        "y1:0,"
+        " x2:0, y2:1, stop:0 {kButtonHoverTop}, stop:1 {kButtonHoverBottom}); }"
         "QPushButton:pressed { padding: 3px 9px 1px 11px; }"));
     const int heightUnits = lines == 1 ? 62 : 95;
     setFixedSize(Units(0, 0, kDialogWidthUnits, heightUnits).size());

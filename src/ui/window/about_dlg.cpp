@@ -6,35 +6,11 @@
 #include "base/product_addresses.h"
 #include "base/version.h"
 #include "ui/look/artwork.h"
+#include "ui/look/dialog_units.h"
 #include "ui/look/ui_fonts.h"
 #include "ui/runs/wait_cursor.h"
 
 namespace sonalto::ui {
-namespace {
-
-// The box is laid out in dialog units, a quarter of the font's average character width across
-// and an eighth of its height down, so it keeps its proportions with any font.
-class DialogUnits {
-  public:
-    explicit DialogUnits(const QFont& font) {
-        const QFontMetrics metrics(font);
-        const QString alphabet =
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        across_ = (metrics.horizontalAdvance(alphabet) / 26.0 + 1) / 2;
-        down_ = metrics.height();
-    }
-    QRect Rect(int x, int y, int width, int height) const {
-        return QRect(X(x), Y(y), X(x + width) - X(x), Y(y + height) - Y(y));
-    }
-    int X(int units) const { return qRound(units * across_ / 4); }
-    int Y(int units) const { return qRound(units * down_ / 8.0); }
-
-  private:
-    qreal across_ = 6;
-    int down_ = 13;
-};
-
-}  // namespace
 
 CAboutDlg::CAboutDlg(const DesktopShell& shell, QWidget* parent) : QDialog(parent), shell_(shell) {
     setWindowTitle(tr("About Sonalto"));

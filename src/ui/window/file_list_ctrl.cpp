@@ -38,12 +38,12 @@ CFileListCtrl::CFileListCtrl(FileTableModel& model, QWidget* parent)
     setPalette(colours);
     setAlternatingRowColors(true);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(
-        QStringLiteral("QTreeView::item { padding: 2px 0px; }"
-                       "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                       " stop:0 #f9fafc, stop:1 #e3e8ef); color: #2d4259; border: none;"
-                       " border-right: 1px solid #c6cfda; border-bottom: 1px solid #aebaca;"
-                       " padding: 3px 5px; }"));
+    setStyleSheet(PaletteStyleSheet(
+        "QTreeView::item { padding: 2px 0px; }"
+        "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+        " stop:0 {kHeadingTop}, stop:1 {kGradientBottom}); color: {kHeaderText}; border: none;"
+        " border-right: 1px solid {kHeadingDivider}; border-bottom: 1px solid {kPanelEdge};"
+        " padding: 3px 5px; }"));
 
     QHeaderView* heading = header();
     heading->setStretchLastSection(false);

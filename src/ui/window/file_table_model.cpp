@@ -3,6 +3,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "convert/batch.h"
 #include "filelist/list_paths.h"
 #include "ui/window/core_texts.h"
 
@@ -65,6 +66,12 @@ void FileTableModel::SetStatus(int row, const std::string& status) {
 
 void FileTableModel::SetTargetPath(int row, const std::string& targetPath) {
     list_.SetTargetPath(row, targetPath);
+}
+
+void FileTableModel::ApplyResult(int row, const FileResult& result) {
+    sonalto::ApplyResult(list_, row, result);
+    const QModelIndex cell = index(row, COLUMN_STATUS);
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void FileTableModel::SetReason(int row, const std::string& reason) {

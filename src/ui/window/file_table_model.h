@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/file_result.h"
 #include "filelist/file_list_model.h"
 
 namespace sonalto::ui {
@@ -26,6 +27,8 @@ class FileTableModel : public QAbstractTableModel {
     void InsertEntryRows(std::vector<FileEntry> entries);
     void SetStatus(int row, const std::string& status);
     void SetTargetPath(int row, const std::string& targetPath);
+    // A finished conversion's status, target and reason, as the engine words them.
+    void ApplyResult(int row, const FileResult& result);
     // The status cell's tooltip: why the conversion failed, or its warnings.
     void SetReason(int row, const std::string& reason);
     void RemoveRows(const std::vector<int>& rows);

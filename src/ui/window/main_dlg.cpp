@@ -18,9 +18,11 @@
 #include "ui/desktop/browse_for_folder.h"
 #include "ui/desktop/help_window.h"
 #include "ui/desktop/shell_helpers.h"
+#include "ui/look/app_caption.h"
 #include "ui/look/artwork.h"
 #include "ui/look/button_looks.h"
 #include "ui/look/hover_button.h"
+#include "ui/look/message_box.h"
 #include "ui/look/palette.h"
 #include "ui/look/ui_fonts.h"
 #include "ui/options/options_command.h"
@@ -29,7 +31,6 @@
 #include "ui/runs/progress_dialogs.h"
 #include "ui/runs/wait_cursor.h"
 #include "ui/window/about_dlg.h"
-#include "ui/window/app_caption.h"
 #include "ui/window/core_texts.h"
 #include "ui/window/file_list_ctrl.h"
 #include "ui/window/main_menus.h"
@@ -307,7 +308,7 @@ void CMainDlg::OnLoadFinished() {
     const LoadResult result = load_->result();
     load_.reset();
     if (!result.failureMessage.empty()) {
-        ShowMessage(QMessageBox::Warning, LoadFailureText(result.failureMessage));
+        ShowMessage(this, QMessageBox::Warning, LoadFailureText(result.failureMessage));
     }
     emit filesAdded();
 }
@@ -315,7 +316,7 @@ void CMainDlg::OnLoadFinished() {
 void CMainDlg::ConvertAll(FormatCode target) {
     BatchFiles batch = FilesOfAllRows(list_);
     if (batch.start != BatchStart::Started) {
-        ShowMessage(QMessageBox::Information, tr(BatchStartMessage(batch.start)));
+        ShowMessage(this, QMessageBox::Information, tr(BatchStartMessage(batch.start)));
         return;
     }
     StartBatch(std::move(batch.files), target);
@@ -324,7 +325,7 @@ void CMainDlg::ConvertAll(FormatCode target) {
 void CMainDlg::ConvertSelected(FormatCode target) {
     BatchFiles batch = FilesOfSelectedRows(list_, fileList_->SelectedRows());
     if (batch.start != BatchStart::Started) {
-        ShowMessage(QMessageBox::Information, tr(BatchStartMessage(batch.start)));
+        ShowMessage(this, QMessageBox::Information, tr(BatchStartMessage(batch.start)));
         return;
     }
     StartBatch(std::move(batch.files), target);
@@ -355,18 +356,10 @@ void CMainDlg::OnBatchFinished() {
     emit batchFinished();
 }
 
-void CMainDlg::ShowMessage(QMessageBox::Icon icon, const QString& text) {
-    // Window-modal and without a loop of its own: the caller goes on, the window waits for OK.
-    auto* box = new QMessageBox(icon, tr(kAppCaption), text, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
-}
-
 void CMainDlg::Remove() {
     const std::vector<int> selected = fileList_->SelectedRows();
     if (selected.empty()) {
-        ShowMessage(QMessageBox::Information, tr("You should select a file at least."));
+        ShowMessage(this, QMessageBox::Information, tr("You should select a file at least."));
         return;
     }
     model_->RemoveRows(selected);
@@ -374,7 +367,7 @@ void CMainDlg::Remove() {
 
 void CMainDlg::RemoveAll() {
     if (list_.rowCount() == 0) {
-        ShowMessage(QMessageBox::Information, tr("There aren't files in list."));
+        ShowMessage(this, QMessageBox::Information, tr("There aren't files in list."));
         return;
     }
     model_->RemoveAllRows();

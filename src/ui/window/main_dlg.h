@@ -112,7 +112,6 @@ class CMainDlg : public QWidget {
     void OnLoadFinished();
     void StartBatch(std::vector<BatchFile> files, FormatCode target);
     void OnBatchFinished();
-    void ShowMessage(QMessageBox::Icon icon, const QString& text);
 
     AppSettings settings_;
     FileListModel list_;

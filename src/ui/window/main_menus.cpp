@@ -5,6 +5,7 @@
 #include <array>
 
 #include "ui/look/artwork.h"
+#include "ui/look/palette.h"
 #include "ui/look/ui_fonts.h"
 
 namespace sonalto::ui {
@@ -57,13 +58,13 @@ constexpr auto kHelpItems = std::to_array<MenuItem>({
 // Flat menus in the window's colours: a white face with a thin slate edge, an amber band under
 // the item the mouse is on, a grey text for what cannot be chosen now.
 constexpr char kMenuStyle[] =
-    "QMenu { background: #FFFFFF; border: 1px solid #7F8FA2; padding: 3px 1px; }"
-    "QMenu::item { color: #1D2937; padding: 4px 22px 4px 30px; border: 1px solid transparent; }"
-    "QMenu::item:selected { background: #FFEFD3; border-color: #EBAE5C; }"
-    "QMenu::item:disabled { color: #9AA7B6; }"
-    "QMenu::item:disabled:selected { background: #F1F3F6; border-color: #D5DDE6; }"
+    "QMenu { background: {kWhite}; border: 1px solid {kMenuEdge}; padding: 3px 1px; }"
+    "QMenu::item { color: {kNavy}; padding: 4px 22px 4px 30px; border: 1px solid transparent; }"
+    "QMenu::item:selected { background: {kHoverFill}; border-color: {kHoverEdge}; }"
+    "QMenu::item:disabled { color: {kDisabledText}; }"
+    "QMenu::item:disabled:selected { background: {kDisabledHover}; border-color: {kSeparator}; }"
     "QMenu::icon { padding-left: 8px; }"
-    "QMenu::separator { height: 1px; background: #D5DDE6; margin: 3px 6px 3px 30px; }";
+    "QMenu::separator { height: 1px; background: {kSeparator}; margin: 3px 6px 3px 30px; }";
 
 }  // namespace
 
@@ -77,7 +78,7 @@ MainMenus::MainMenus(QWidget* owner, std::function<ListState()> listState,
 QMenu* MainMenus::Build(QWidget* owner, const MenuItem* items, std::size_t count) {
     auto* menu = new QMenu(owner);
     menu->setFont(WindowFont());
-    menu->setStyleSheet(QString::fromLatin1(kMenuStyle));
+    menu->setStyleSheet(PaletteStyleSheet(kMenuStyle));
     menu->setSeparatorsCollapsible(false);
 
     const qreal ratio = owner->devicePixelRatioF();

@@ -1,0 +1,84 @@
+#include "convert/temp_target.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "convert/pcm_sink.h"
+#include "support/scratch_files.h"
+
+namespace sonalto {
+namespace {
+
+using test::ListFiles;
+using test::ReadFile;
+using test::ScopedFolder;
+
+struct SinkCase {
+    const char* name;
+    FormatCode format;
+    const char* target;
+};
+
+const SinkCase kSinks[] = {
+    {"wav", FORMAT_WAV, "t.wav"},
+    {"ogg", FORMAT_OGG, "t.ogg"},
+    {"mp3", FORMAT_MP3, "t.mp3"},
+};
+
+class TempTargetSwapTest : public testing::TestWithParam<SinkCase> {};
+
+// Someone who can write to the target's folder replaces the temporary name with a link to a
+// file of theirs after the temporary file was created and before the writer starts: the writer
+// still writes the file it was given, the linked file keeps its bytes, and the link is not
+// moved onto the target.
+TEST_P(TempTargetSwapTest, NameSwappedForLinkRedirectsNothing) {
+    ScopedFolder folder;
+    const std::string outside = folder.Write("elsewhere/precious.txt", "keep me");
+    const std::string target = folder / GetParam().target;
+
+    TempTarget temp;
+    ASSERT_TRUE(temp.Create(target));
+    ASSERT_EQ(::unlink(temp.path().c_str()), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), temp.path().c_str()), 0);
+
+    const SinkSource source{AudioFormat{2, 44100, 16}, FORMAT_WAV, "/music/song.wav", {}};
+    std::string failure;
+    std::unique_ptr<PcmSink> sink =
+        OpenSink(GetParam().format, AppSettings{}, source, temp.DuplicateDescriptor(), failure);
+    ASSERT_TRUE(sink) << failure;
+    const std::vector<int16_t> left(4096, 1000);
+    const std::vector<int16_t> right(4096, -1000);
+    ASSERT_TRUE(sink->Write(left.data(), right.data(), 4096));
+    ASSERT_TRUE(sink->Finish()) << sink->WriteFailure();
+
+    EXPECT_EQ(ReadFile(outside), "keep me");
+    EXPECT_FALSE(temp.Commit("/music/song.wav", true));
+    EXPECT_EQ(::access(target.c_str(), F_OK), -1);
+    temp.Discard();
+    EXPECT_EQ(ReadFile(outside), "keep me");
+    EXPECT_EQ(ListFiles(folder.path()), std::vector<std::string>{"elsewhere/precious.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sinks, TempTargetSwapTest, testing::ValuesIn(kSinks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without interference the written file, flushed through the descriptor it was written with,
+// becomes the target.
+TEST(TempTargetTest, CommitMovesTheWrittenFileOntoTheTarget) {
+    ScopedFolder folder;
+    const std::string target = folder / "t.wav";
+    TempTarget temp;
+    ASSERT_TRUE(temp.Create(target));
+    const int descriptor = temp.DuplicateDescriptor();
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::write(descriptor, "data", 4), 4);
+    ::close(descriptor);
+    ASSERT_TRUE(temp.Commit(folder / "source.ogg", false));
+    EXPECT_EQ(ReadFile(target), "data");
+    EXPECT_EQ(ListFiles(folder.path()), std::vector<std::string>{"t.wav"});
+}
+
+}  // namespace
+}  // namespace sonalto
