@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QTranslator>
 
+#include "ui/look/hover_button.h"
 #include "ui/window/core_texts.h"
 #include "ui/window/file_list_ctrl.h"
 #include "ui/window/file_table_model.h"
