@@ -1,10 +1,11 @@
 // Opens any bytes as an OGG Vorbis file through vorbisfile, takes its comments, tag texts and
-// pictures, and decodes it to the end.
+// pictures (which must be usable by both target formats), and decodes it to the end.
 #include <array>
 #include <cstdint>
 
 #include "codecs/ogg_decoder.h"
 #include "fuzz_checks.h"
+#include "fuzz_full_tag.h"
 #include "fuzz_input_file.h"
 #include "tags/vorbis_comment_tags.h"
 
@@ -15,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!decoder.Open(input.path())) return 0;
     decoder.GetTagTexts();
     // Every comment whole, and the full tag with its picture, as an OGG or MP3 target takes it.
-    const FullTag tag = FullTagOfComments(decoder.AllComments());
-    if (tag.cover) fuzz::RequireValidUtf8(tag.cover->description);
+    fuzz::RequireUsableTag(FullTagOfComments(decoder.AllComments()));
     std::array<int16_t, kMaxChunkSamples> left{};
     std::array<int16_t, kMaxChunkSamples> right{};
     PcmChunk chunk{left.data(), decoder.channels >= 2 ? right.data() : nullptr};

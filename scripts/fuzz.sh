@@ -33,12 +33,13 @@ declare -A seeds=(
   [ogg_decoder_fuzzer]=$(seeds_of "$fixtures/**/*.ogg")
   [id3v1_fuzzer]=$(seeds_of "$fixtures/tags/*.mp3" "$fixtures/stream/id3v1.mp3")
   [id3v2_fuzzer]=$(seeds_of "$fixtures/tags/id3v2*.mp3")
+  [wav_tags_fuzzer]=$(seeds_of "$fixtures/**/*.wav")
   [vorbis_comment_fuzzer]=$(seeds_of "$fixtures/tags/*.ogg" "$generated/settings/*.ini")
   [shell_link_fuzzer]=$(seeds_of "$generated/shell_link/*.lnk")
   [settings_fuzzer]=$(seeds_of "$generated/settings/*.ini")
 )
 targets=(wav_reader_fuzzer mp3_decoder_fuzzer ogg_decoder_fuzzer id3v1_fuzzer id3v2_fuzzer
-  vorbis_comment_fuzzer shell_link_fuzzer settings_fuzzer)
+  wav_tags_fuzzer vorbis_comment_fuzzer shell_link_fuzzer settings_fuzzer)
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -15,6 +15,8 @@ packages=(
   clang libclang-rt-14-dev
   # third-party audio tools the tests compare against
   sox ffmpeg lame vorbis-tools python3-mutagen
+  # decoders and checkers of MP3 targets: gapless length, header and frame errors
+  mpg123 mp3val
   # the benchmark scripts: peak memory of a run, and runs without flushes to disk
   time bc eatmydata
   # the manual pages and the checks of what is installed and packaged

@@ -131,6 +131,7 @@ struct PlainOption {
 };
 constexpr PlainOption kPlainOptions[] = {
     {"-b", "--bitrate", "a bit rate in kbit/s"},
+    {nullptr, "--quality", "a quality (OGG -1 to 10, MP3 V0 to V9)"},
     {"-r", "--rate", "a sample rate in Hz"},
     {"-c", "--channels", "1 or 2"},
     {nullptr, "--bits", "8 or 16"},
@@ -143,6 +144,7 @@ constexpr PlainOption kPlainOptions[] = {
     {nullptr, "--genre", "a genre name or number"},
     {nullptr, "--comment", "a comment", true},
     {nullptr, "--track", "a track number"},
+    {nullptr, "--id3v2", "3 or 4"},
 };
 
 const PlainOption* FindPlainOption(const std::string& name) {
@@ -423,17 +425,21 @@ const char* UsageText() {
            "                         exactly that field, and a value the field does not take\n"
            "                         is refused; 'sonaltix-cli settings' lists every name\n"
            "  -b, --bitrate KBPS     bit rate in kbit/s (OGG, MP3)\n"
+           "  --quality Q            quality instead of a bit rate: OGG -1 to 10 (10 best),\n"
+           "                         MP3 VBR V0 (best) to V9, also written 0 to 9\n"
            "  -r, --rate HZ          sample rate in Hz\n"
            "  -c, --channels 1|2     channels (MP3: mono, or stereo)\n"
            "  --bits 8|16            WAV sample width\n"
-           "      These four turn the target's Auto mode off: its bit rate, rate and\n"
-           "      channels then all come from the settings (see 'settings').\n"
+           "      These five turn the target's Auto mode off: its bit rate or quality,\n"
+           "      rate and channels then all come from the settings (see 'settings').\n"
            "  --level PERCENT        change the level, 10 to 3000 (100: unchanged)\n"
            "  --tag keep|none        carry the source's tags over, or write none (OGG, MP3)\n"
            "  --title, --artist, --album, --year, --comment TEXT, --genre NAME|NUMBER,\n"
            "  --track N              write this fixed tag instead of the source's; --title\n"
            "                         also stops taking the title from the file name, --track\n"
            "                         marks the track present (0: no track)\n"
+           "  --id3v2 3|4            version of an MP3 target's ID3v2 tag: 4 (UTF-8), or 3\n"
+           "                         for players that read only version 2.3\n"
            "\n"
            "settings  Prints every stored name with the value in force, its unit, the\n"
            "          values it takes and its meaning, one tab-separated line each\n"

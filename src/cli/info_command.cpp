@@ -28,7 +28,7 @@ TagTexts TagsOf(const FileEntry& entry) {
     const std::unique_ptr<PcmSource> source = MakeSource(entry.format);
     if (!source || !source->Open(entry.sourcePath)) return {};
     const std::optional<FullTag> tag = CarriedTag(source->Tags());
-    return tag ? tag->texts : TagTexts{};
+    return tag ? TextsOfFullTag(*tag) : TagTexts{};
 }
 
 // Each path gets a list of its own, so a path given twice is reported twice.

@@ -21,6 +21,8 @@ struct FormatFields {
     const char* sampleRate = nullptr;
     const char* channels = nullptr;
     const char* bits = nullptr;
+    const char* qualityMode = nullptr;  // 1: the quality below instead of the bit rate
+    const char* quality = nullptr;
     const char* amplify = nullptr;
     const char* level = nullptr;
     const char* tagOption = nullptr;
@@ -34,6 +36,8 @@ FormatFields FieldsOf(FormatCode format) {
                 .bitRateScale = 1000,
                 .sampleRate = keys::kOGGSampleRate,
                 .channels = keys::kOGGChannels,
+                .qualityMode = keys::kOGGQualityMode,
+                .quality = keys::kOGGQuality,
                 .amplify = keys::kAmplifyOGG,
                 .level = keys::kAmplifyOGGCoeff,
                 .tagOption = keys::kOGGID3TagOpt,
@@ -44,6 +48,8 @@ FormatFields FieldsOf(FormatCode format) {
                 .bitRate = keys::kMP3BitRate,
                 .sampleRate = keys::kMP3SampleRate,
                 .channels = keys::kMP3ChannelMode,
+                .qualityMode = keys::kMP3VbrMode,
+                .quality = keys::kMP3VbrQuality,
                 .amplify = keys::kAmplifyMP3,
                 .level = keys::kAmplifyMP3Coeff,
                 .tagOption = keys::kID3TagOpt,
@@ -162,6 +168,22 @@ bool ApplyPlainOption(AppSettings& settings, FormatCode targetFormat, const Sett
             return set.Fail("WAV targets have no bit rate (see --rate, --channels, --bits)");
         }
         return set.SetScaled(fields.bitRate, fields.bitRateScale, "kbit/s") &&
+               set.Set(fields.qualityMode, "0") && set.SetAutoOff(fields.autoParam);
+    }
+    if (option == "--quality") {
+        if (!fields.quality) return set.Fail("WAV targets have no quality");
+        // LAME's VBR qualities are usually written V0 to V9.
+        const bool mp3 = targetFormat == FORMAT_MP3;
+        std::string value = word.value;
+        if (mp3 && !value.empty() && AsciiLower(value[0]) == 'v') value.erase(0, 1);
+        const SettingRule* rule = FindSettingRule(fields.quality);
+        const auto quality = ParseInt32(value);
+        if (!quality || RuleRefusal(*rule, *quality)) {
+            return set.Fail(mp3 ? "expected an MP3 VBR quality from V0 (best) to V9, or 0 to 9"
+                                : "expected an OGG quality, a whole number from -1 to 10 "
+                                  "(10 best)");
+        }
+        return set.Set(fields.quality, value) && set.Set(fields.qualityMode, "1") &&
                set.SetAutoOff(fields.autoParam);
     }
     if (option == "--rate") {
@@ -181,6 +203,11 @@ bool ApplyPlainOption(AppSettings& settings, FormatCode targetFormat, const Sett
     if (option == "--bits") {
         if (!fields.bits) return set.Fail("only WAV targets have a sample width");
         return set.Set(fields.bits, word.value) && set.SetAutoOff(fields.autoParam);
+    }
+    if (option == "--id3v2") {
+        if (targetFormat != FORMAT_MP3) return set.Fail("only MP3 targets have an ID3v2 tag");
+        if (word.value != "3" && word.value != "4") return set.Fail("expected 3 or 4");
+        return set.Set(keys::kID3v2Version, word.value);
     }
     if (option == "--level") {
         return set.Set(fields.level, word.value) && set.Set(fields.amplify, "1");

@@ -17,7 +17,8 @@ struct PlainTagChoice {
 };
 
 // Applies one plain option to the fields of `targetFormat`:
-//   --bitrate KBPS   bit rate (OGG and MP3), Auto off
+//   --bitrate KBPS   bit rate (OGG and MP3), Auto and quality mode off
+//   --quality Q      quality mode: OGG -1 to 10, MP3 V0 to V9 (or 0 to 9), Auto off
 //   --rate HZ        sample rate, Auto off
 //   --channels 1|2   channel count (MP3: mono, or joint stereo unless stereo is set), Auto off
 //   --bits 8|16      WAV sample width, Auto off

@@ -48,6 +48,7 @@ bool CMp3Encoder::Open(const std::string& path) {
 bool CMp3Encoder::Open(int descriptor) {
     Close();
     writeError_ = 0;
+    lacksGaplessHeader_ = false;
     file_.reset(descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb"));
     if (!file_) {
         writeError_ = descriptor < 0 ? EBADF : errno;
@@ -90,13 +91,32 @@ void CMp3Encoder::SetMode(int32_t mode) {
     lame_set_mode(lame_.get(), lameMode);
 }
 
+void CMp3Encoder::SetVbrQuality(int32_t quality) {
+    vbrQuality_ = std::clamp(quality, 0, 9);
+}
+
 bool CMp3Encoder::Start() {
     if (!lame_ || started_) return false;
-    // Constant bit rate and no Xing/Info frame: the file is plain MPEG frames.
-    lame_set_bWriteVbrTag(lame_.get(), 0);
-    lame_set_VBR(lame_.get(), vbr_off);
+    // LAME puts an empty header frame first and fills it in at the end (see Close); with VBR it
+    // also carries the seek table that makes seeking in a variable-rate file accurate.
+    lame_set_bWriteVbrTag(lame_.get(), 1);
+    if (vbrQuality_) {
+        lame_set_VBR(lame_.get(), vbr_default);
+        lame_set_VBR_q(lame_.get(), *vbrQuality_);
+    } else {
+        lame_set_VBR(lame_.get(), vbr_off);
+    }
     started_ = lame_init_params(lame_.get()) >= 0;
+    if (started_) {
+        // Only the ID3v2 tag comes before the frames, and it is written before Start.
+        firstFrameOffset_ = std::ftell(file_.get());
+        if (firstFrameOffset_ < 0) firstFrameOffset_ = 0;
+    }
     return started_;
+}
+
+int32_t CMp3Encoder::outputSampleRate() const {
+    return started_ ? lame_get_out_samplerate(lame_.get()) : 0;
 }
 
 void CMp3Encoder::SetId3v1Tag(const std::array<uint8_t, 128>& block) {
@@ -132,10 +152,29 @@ bool CMp3Encoder::Encode(const int16_t* left, const int16_t* right, int32_t coun
     return true;
 }
 
+bool CMp3Encoder::FillInHeaderFrame() {
+    const std::size_t size = lame_get_lametag_frame(lame_.get(), output_.data(), output_.size());
+    if (size == 0) {
+        // LAME leaves the frame out when it does not fit a frame of this bit rate and rate
+        // (8 kbit/s at 8 kHz, for one).
+        lacksGaplessHeader_ = true;
+        return true;
+    }
+    if (size > output_.size()) return false;
+    // The same stream, positioned back over the placeholder: the file is never reopened by name.
+    if (std::fseek(file_.get(), firstFrameOffset_, SEEK_SET) != 0 ||
+        !WriteAll(output_.data(), size) || std::fseek(file_.get(), 0, SEEK_END) != 0) {
+        if (writeError_ == 0) writeError_ = errno;
+        return false;
+    }
+    return true;
+}
+
 bool CMp3Encoder::Close() {
     if (!file_) {
         lame_.reset();
         started_ = false;
+        vbrQuality_.reset();
         tag_.reset();
         return true;
     }
@@ -150,6 +189,7 @@ bool CMp3Encoder::Close() {
         }
     }
     if (tag_ && !WriteAll(tag_->data(), tag_->size())) complete = false;
+    if (started_ && complete && !FillInHeaderFrame()) complete = false;
     if (std::fclose(file_.release()) != 0) {
         if (writeError_ == 0) writeError_ = errno;
         complete = false;
@@ -157,6 +197,7 @@ bool CMp3Encoder::Close() {
     tag_.reset();
     lame_.reset();
     started_ = false;
+    vbrQuality_.reset();
     return complete;
 }
 

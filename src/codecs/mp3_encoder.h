@@ -14,9 +14,11 @@ typedef struct lame_global_struct lame_global_flags;
 
 namespace sonalto {
 
-// Writes one constant-bit-rate MP3 file through LAME, with an optional ID3 version 2 tag at its
-// start and an optional ID3 version 1 block appended at Close. Order: Open, setters, Start,
-// Encode..., Close.
+// Writes one MP3 file through LAME, at a constant bit rate or in VBR quality mode, with an
+// optional ID3 version 2 tag at its start and an optional ID3 version 1 block appended at Close.
+// The first frame after the ID3v2 tag is an Info (CBR) or Xing (VBR) frame with LAME's
+// extension, which Close fills in: it gives decoders the encoder delay and padding, so the file
+// decodes to exactly the samples encoded. Order: Open, setters, Start, Encode..., Close.
 class CMp3Encoder {
   public:
     CMp3Encoder() = default;
@@ -33,15 +35,25 @@ class CMp3Encoder {
     void SetOutputSampleRate(int32_t rate);
     void SetBitRate(int32_t kbps);  // bounded to 8..320
     void SetMode(int32_t mode);     // 0, 1, 3 pass; anything else becomes 0
+    // VBR at LAME's quality `quality` (0 best, 9 smallest; bounded to 0..9) instead of the
+    // constant bit rate.
+    void SetVbrQuality(int32_t quality);
     bool Start();
+    // The sample rate of the frames, once Start has succeeded: LAME's choice for an output rate
+    // that MPEG audio does not have.
+    int32_t outputSampleRate() const;
     void SetId3v1Tag(const std::array<uint8_t, 128>& block);
     // Writes a whole ID3v2 tag at the start of the file, before any audio frame: only right
     // after Open. False when the file did not take it (see writeError).
     bool WriteId3v2Tag(const std::vector<uint8_t>& tag);
     bool Encode(const int16_t* left, const int16_t* right, int32_t count);
-    // Flushes the encoder and appends the tag block; false when the file did not receive all
-    // its bytes. Does nothing (true) when no file is open.
+    // Flushes the encoder, appends the tag block and fills in the header frame; false when the
+    // file did not receive all its bytes. Does nothing (true) when no file is open.
     bool Close();
+    // After a successful Close: true when the file has no Info/Xing header frame, because
+    // one does not fit in a frame at this bit rate and sample rate. Decoders then cannot
+    // remove the encoder delay and padding, and the decoded length grows by them.
+    bool lacksGaplessHeader() const { return lacksGaplessHeader_; }
     // The system's error code (errno) of the first failed create or write since Open; 0 when
     // nothing failed.
     int writeError() const { return writeError_; }
@@ -55,11 +67,17 @@ class CMp3Encoder {
     };
 
     bool WriteAll(const unsigned char* bytes, std::size_t size);
+    // Writes the finished header frame over the placeholder LAME put first; false on a failed
+    // seek or write.
+    bool FillInHeaderFrame();
 
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::unique_ptr<lame_global_flags, LameCloser> lame_;
     int writeError_ = 0;
     bool started_ = false;               // lame_init_params succeeded
+    std::optional<int32_t> vbrQuality_;  // unset: constant bit rate
+    long firstFrameOffset_ = 0;          // where the audio frames begin, after the ID3v2 tag
+    bool lacksGaplessHeader_ = false;
     std::vector<unsigned char> output_;  // encoded frames of one call, sized at Open
     std::optional<std::array<uint8_t, 128>> tag_;
 };

@@ -37,7 +37,7 @@ COggDecoder::~COggDecoder() = default;
 
 void COggDecoder::ResetProperties() {
     version = channels = sampleRate = -1;
-    bitrateUpper = bitrateNominal = bitrateLower = -1;
+    bitrateUpper = bitrateNominal = bitrateLower = bitrateAverage = -1;
     comments.clear();
     vendor.clear();
     totalSamples = 0;
@@ -86,6 +86,8 @@ bool COggDecoder::Open(const std::string& path) {
         bitrateNominal = static_cast<int32_t>(info->bitrate_nominal);
         bitrateLower = static_cast<int32_t>(info->bitrate_lower);
     }
+    const long average = ov_bitrate(file_.get(), -1);
+    bitrateAverage = average > 0 ? static_cast<int32_t>(average) : -1;
     mix_.reset();
     if (downmix_ && channels > 2 && channels <= static_cast<int32_t>(kMaxMixChannels)) {
         mix_ = std::make_unique<StereoDownmix>(VorbisSpeakers(channels));

@@ -46,6 +46,8 @@ class COggDecoder {
     int32_t bitrateUpper = -1;
     int32_t bitrateNominal = -1;
     int32_t bitrateLower = -1;
+    // Bits per second over the whole stream, from its size and length; -1 when unknown.
+    int32_t bitrateAverage = -1;
     std::vector<std::string> comments;  // "KEY=value", UTF-8, each at most 1023 bytes
     std::string vendor;                 // as stored
     uint32_t totalSamples = 0;

@@ -110,7 +110,7 @@ class Mp3Sink : public PcmSink {
         }
         if (const auto tag =
                 Mp3TargetFullTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
-            if (!encoder_.WriteId3v2Tag(BuildId3v2(*tag))) {
+            if (!encoder_.WriteId3v2Tag(BuildId3v2(*tag, settings.ID3v2Version))) {
                 failure = WriteFailure();
                 return false;
             }
@@ -121,6 +121,7 @@ class Mp3Sink : public PcmSink {
         }
         encoder_.SetInputSampleRate(format_.sampleRate);
         encoder_.SetChannels(format_.channels);
+        if (target.vbrQuality) encoder_.SetVbrQuality(*target.vbrQuality);
         if (target.mode) {
             encoder_.SetBitRate(target.bitRate);
             encoder_.SetOutputSampleRate(target.outputRate);
@@ -129,11 +130,15 @@ class Mp3Sink : public PcmSink {
             encoder_.SetOutputSampleRate(target.outputRate);
             encoder_.SetBitRate(target.bitRate);
         }
-        if (encoder_.Start()) return true;
+        if (encoder_.Start()) {
+            bitRate_ = target.bitRate;
+            return true;
+        }
         failure = "the MP3 encoder refused " +
                   RateAndChannels(format_.sampleRate, format_.channels) + ", " +
-                  std::to_string(target.bitRate) + " kbit/s at " +
-                  std::to_string(target.outputRate) + " Hz";
+                  (target.vbrQuality ? "VBR quality V" + std::to_string(*target.vbrQuality)
+                                     : std::to_string(target.bitRate) + " kbit/s") +
+                  " at " + std::to_string(target.outputRate) + " Hz";
         return false;
     }
     std::string WriteFailure() const override { return WriteFailureReason(encoder_.writeError()); }
@@ -142,11 +147,23 @@ class Mp3Sink : public PcmSink {
         return encoder_.Encode(static_cast<const int16_t*>(left),
                                static_cast<const int16_t*>(right), count);
     }
-    bool Finish() override { return encoder_.Close(); }
+    bool Finish() override {
+        // Read before Close, which lets the LAME handle go.
+        outputRate_ = encoder_.outputSampleRate();
+        return encoder_.Close();
+    }
+    std::string FinishWarning() const override {
+        if (!encoder_.lacksGaplessHeader()) return {};
+        return "no gapless header fits a " + std::to_string(bitRate_) + " kbit/s frame at " +
+               std::to_string(outputRate_) +
+               " Hz, so players keep the encoder's delay and padding (silence at both ends)";
+    }
 
   private:
     AudioFormat format_;
     CMp3Encoder encoder_;
+    int32_t bitRate_ = 0;
+    int32_t outputRate_ = 0;
 };
 
 template <typename Sink>

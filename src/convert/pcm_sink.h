@@ -24,6 +24,8 @@ class PcmSink {
     virtual bool Finish() = 0;
     // Why the last Write or Finish failed: "the disk is full", "write error: ...".
     virtual std::string WriteFailure() const = 0;
+    // After a successful Finish: what the user should know of the finished file, or empty.
+    virtual std::string FinishWarning() const { return {}; }
 };
 
 // What a sink needs to know about the source it is made from.

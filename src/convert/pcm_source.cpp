@@ -6,6 +6,7 @@
 #include "codecs/mp3_decoder.h"
 #include "codecs/ogg_decoder.h"
 #include "codecs/wav_reader.h"
+#include "tags/wav_tags.h"
 
 namespace sonalto {
 
@@ -16,6 +17,7 @@ class WavSource : public PcmSource {
   public:
     explicit WavSource(SourceOptions options) { reader_.SetDownmix(options.downmixSurround); }
     bool Open(const std::string& path) override {
+        path_ = path;
         return reader_.Open(path) && reader_.PrepareRead();
     }
     std::string OpenFailure() const override { return reader_.openFailure; }
@@ -28,10 +30,16 @@ class WavSource : public PcmSource {
         reader_.ReadChunk(chunk);
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
     }
-    SourceTags Tags() override { return std::monostate{}; }
+    // The reader skips the tag chunks; TagLib reads them only when a target keeps them.
+    SourceTags Tags() override {
+        std::optional<FullTag> tag = ReadWavTags(path_);
+        if (!tag) return std::monostate{};
+        return std::move(*tag);
+    }
 
   private:
     CWavReader reader_;
+    std::string path_;
 };
 
 // MP3 files: a failed read before the end of the file is a decoding error.

@@ -102,6 +102,9 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         monitor.Failed(sink->WriteFailure());
         return false;
     }
+    if (const std::string warning = sink->FinishWarning(); !warning.empty()) {
+        monitor.Warn(warning);
+    }
     if (CutShortMeanwhile(sourcePath, sourceBefore)) {
         monitor.Failed("the source was cut short while it was converted");
         return false;

@@ -1,7 +1,10 @@
 #include "convert/target_format.h"
 
+#include <cstdlib>
+
 #include "base/format_code.h"
 #include "codecs/vorbis_bit_rates.h"
+#include "settings/encoding_choices.h"
 
 namespace sonalto {
 
@@ -9,6 +12,18 @@ int32_t AutoBitRatePerChannel(int32_t sampleRate) {
     if (sampleRate >= 44100) return 64;
     if (sampleRate >= 22050) return 32;
     return 16;
+}
+
+int32_t NearestMpegSampleRate(int32_t sampleRate) {
+    int32_t nearest = kEncoderSampleRates[0];
+    for (const int32_t rate : kEncoderSampleRates) {
+        // The list rises, so `<=` takes the higher of two equally near rates.
+        if (std::abs(static_cast<int64_t>(rate) - sampleRate) <=
+            std::abs(static_cast<int64_t>(nearest) - sampleRate)) {
+            nearest = rate;
+        }
+    }
+    return nearest;
 }
 
 WavTarget ChooseWavTarget(const AppSettings& settings, const AudioFormat& source) {
@@ -33,21 +48,26 @@ OggTarget ChooseOggTarget(const AppSettings& settings, const AudioFormat& source
         }
         return target;
     }
-    return {{settings.OGGChannels == 1 ? 1 : 2, settings.OGGSampleRate, 16},
-            settings.OGGBitRate,
-            std::nullopt};
+    OggTarget target{
+        {settings.OGGChannels == 1 ? 1 : 2, settings.OGGSampleRate, 16}, settings.OGGBitRate, {}};
+    if (settings.OGGQualityMode) target.quality = VorbisQualityOfSetting(settings.OGGQuality);
+    return target;
 }
 
 Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source) {
     Mp3Target target;
     target.pcm = {source.channels, source.sampleRate, 16};
     if (settings.AutoDestMP3EncodingParam) {
-        target.outputRate = source.sampleRate;
-        target.bitRate = source.channels * AutoBitRatePerChannel(source.sampleRate);
+        // LAME encodes a rate MPEG audio lacks at a rate it picks by the bit rate (22000 Hz at
+        // 16 kbit/s becomes 16000 Hz): naming the nearest MPEG rate keeps the source's band, and
+        // the bit rate follows the rate actually encoded.
+        target.outputRate = NearestMpegSampleRate(source.sampleRate);
+        target.bitRate = source.channels * AutoBitRatePerChannel(target.outputRate);
     } else {
         target.outputRate = settings.MP3SampleRate;
         target.bitRate = settings.MP3BitRate;
         target.mode = settings.MP3ChannelMode;
+        if (settings.MP3VbrMode) target.vbrQuality = settings.MP3VbrQuality;
     }
     return target;
 }

@@ -20,8 +20,9 @@ struct WavTarget {
 struct OggTarget {
     AudioFormat pcm;             // always 16 bits
     int32_t nominalBitRate = 0;  // bit/s
-    // Set when libvorbis takes no nominal bit rate for the rate (above 50 kHz): quality mode,
-    // at the quality libvorbis gives that bit rate.
+    // Quality mode (libvorbis's scale, -0.1 to 1.0) instead of the nominal bit rate: chosen in
+    // the settings, or in automatic mode where libvorbis takes no nominal bit rate for the rate
+    // (above 50 kHz), at the quality libvorbis gives the rule's bit rate.
     std::optional<float> quality;
 };
 
@@ -29,17 +30,25 @@ struct OggTarget {
 struct Mp3Target {
     AudioFormat pcm;  // the source's rate and channels, 16 bits
     int32_t outputRate = 0;
-    int32_t bitRate = 0;          // kbit/s
-    std::optional<int32_t> mode;  // unset: the encoder library's default
+    int32_t bitRate = 0;                // kbit/s
+    std::optional<int32_t> mode;        // unset: the encoder library's default
+    std::optional<int32_t> vbrQuality;  // set: VBR at this quality (0 best to 9), no bit rate
 };
 
 // The per-channel bit rate of automatic mode: 64, 32 or 16 kbit/s by the source's rate.
 int32_t AutoBitRatePerChannel(int32_t sampleRate);
 
+// The MPEG audio sample rate nearest to `sampleRate` (the higher of two equally near): the rate
+// an MP3 made in automatic mode from a source at that rate is encoded at.
+int32_t NearestMpegSampleRate(int32_t sampleRate);
+
 WavTarget ChooseWavTarget(const AppSettings& settings, const AudioFormat& source);
 // Automatic mode: the rule's bit rate, or the nearest one libvorbis accepts for the source's rate
-// and channels when it refuses the rule's.
+// and channels when it refuses the rule's. Otherwise the configured bit rate, or the configured
+// quality in quality mode.
 OggTarget ChooseOggTarget(const AppSettings& settings, const AudioFormat& source);
+// Automatic mode: the MPEG rate nearest the source's and the rule's bit rate for that rate.
+// Otherwise the configured rate, channel mode and bit rate, or VBR quality in VBR mode.
 Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source);
 
 // The level change for a target format (FORMAT_*): the factor percent x 0.01, or nothing when

@@ -22,8 +22,10 @@ Probed ProbeOgg(const std::string& path) {
     entry.format = FORMAT_OGG;
     entry.totalSamples = decoder.totalSamples;
     entry.sampleRate = static_cast<uint32_t>(std::max(decoder.sampleRate, 0));
-    // A stream without a nominal bit rate reports -1, which shows as 0 kbps.
-    entry.bitRate = decoder.bitrateNominal / 1000;
+    // The nominal bit rate, or for a stream that states none (-1) the average over the stream.
+    const int32_t bitsPerSecond =
+        decoder.bitrateNominal > 0 ? decoder.bitrateNominal : decoder.bitrateAverage;
+    entry.bitRate = std::max(bitsPerSecond, 0) / 1000;
     entry.channels = static_cast<uint32_t>(std::max(decoder.channels, 0));
     return Probed(std::move(entry));
 }

@@ -110,6 +110,7 @@ void CorrectStoredValues(AppSettings& settings) {
         settings.MP3ChannelMode != MP3_MONO) {
         settings.MP3ChannelMode = MP3_JOINT_STEREO;
     }
+    if (settings.ID3v2Version != 3 && settings.ID3v2Version != 4) settings.ID3v2Version = 4;
     CorrectLevel(settings.AmplifyMP3Coeff);
     CorrectLevel(settings.AmplifyWAVCoeff);
     CorrectLevel(settings.AmplifyOGGCoeff);

@@ -62,8 +62,14 @@ struct AppSettings {
     int32_t MP3BitRate = 128;  // kbit/s
     int32_t MP3SampleRate = 44100;
     int32_t MP3ChannelMode = MP3_JOINT_STEREO;  // an Mp3ChannelMode
-    int32_t ID3TagOpt = TAG_FROM_SOURCE;        // a TagOption
+    // With Auto off: 1 encodes VBR at MP3VbrQuality (0 best to 9) instead of MP3BitRate.
+    int32_t MP3VbrMode = 0;
+    int32_t MP3VbrQuality = 2;
+    int32_t ID3TagOpt = TAG_FROM_SOURCE;  // a TagOption
     TagInfo ID3Tag;
+    // The version of the ID3v2 tag at the start of an MP3 target: 4, or 3 for players that read
+    // only version 2.3.
+    int32_t ID3v2Version = 4;
     int32_t AmplifyMP3 = 0;
     int32_t AmplifyMP3Coeff = 100;
 
@@ -80,6 +86,9 @@ struct AppSettings {
     int32_t OGGBitRate = 128000;  // bit/s
     int32_t OGGSampleRate = 44100;
     int32_t OGGChannels = 2;
+    // With Auto off: 1 encodes at OGGQuality (-1 to 10, whole steps) instead of OGGBitRate.
+    int32_t OGGQualityMode = 0;
+    int32_t OGGQuality = 3;
     int32_t OGGID3TagOpt = TAG_FROM_SOURCE;  // a TagOption
     TagInfo OGGID3Tag;
     int32_t AmplifyOGG = 0;

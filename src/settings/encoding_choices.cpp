@@ -6,6 +6,24 @@
 
 namespace sonalto {
 
+float VorbisQualityOfSetting(int32_t quality) {
+    return static_cast<float>(std::clamp(quality, kOggQualities.front(), kOggQualities.back())) *
+           0.1f;
+}
+
+int32_t ApproxVorbisQualityKbps(int32_t quality) {
+    // libvorbis's table of nominal bit rates for 44.1 kHz stereo, -1 to 10.
+    static constexpr int32_t kKbps[] = {45, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 500};
+    const int32_t step = std::clamp(quality, kOggQualities.front(), kOggQualities.back());
+    return kKbps[step - kOggQualities.front()];
+}
+
+int32_t ApproxLameVbrKbps(int32_t quality) {
+    // LAME's documented averages of its VBR presets V0 to V9.
+    static constexpr int32_t kKbps[] = {245, 225, 190, 175, 165, 130, 115, 100, 85, 65};
+    return kKbps[std::clamp(quality, kMp3VbrQualities.front(), kMp3VbrQualities.back())];
+}
+
 BitRateLimits MpegBitRateLimits(int32_t sampleRate) {
     switch (sampleRate) {
         case 8000:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -16,6 +17,19 @@ inline constexpr int32_t kEncoderSampleRates[] = {8000,  11025, 12000, 16000, 22
 inline constexpr int32_t kWavSampleRates[] = {6000,  8000,  11025, 12000, 16000, 22050,
                                               24000, 32000, 44100, 48000, 88200, 96000};
 inline constexpr int32_t kWavSampleWidths[] = {8, 16};
+
+// The quality steps of the two encoders' quality modes, as stored and as the pages list them:
+// Vorbis quality -1 (smallest) to 10 (best), LAME's VBR quality 0 (best) to 9 (smallest).
+inline constexpr std::array<int32_t, 12> kOggQualities = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+inline constexpr std::array<int32_t, 10> kMp3VbrQualities = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+// The quality libvorbis takes (-0.1 to 1.0) for a stored Vorbis quality, bounded to -1..10.
+float VorbisQualityOfSetting(int32_t quality);
+
+// About the average bit rate (kbit/s) of 44.1 kHz stereo music at a quality, as the encoders'
+// documentation states it; the page's labels show it, the encoders never use it.
+int32_t ApproxVorbisQualityKbps(int32_t quality);
+int32_t ApproxLameVbrKbps(int32_t quality);
 
 // The bit rates (kbit/s) an encoder accepts at a sample rate, both ends included.
 struct BitRateLimits {

@@ -31,7 +31,10 @@ Mp3PageValues Mp3PageFromSettings(const AppSettings& settings) {
             page.channelChoice = MP3_CHOICE_MONO;
             break;
     }
+    page.vbrMode = settings.MP3VbrMode != 0;
+    page.vbrQuality = settings.MP3VbrQuality;
     page.tagChoice = settings.ID3TagOpt;
+    page.id3v2Version = settings.ID3v2Version;
     page.tag = settings.ID3Tag;
     page.level = LevelFrom(settings.AmplifyMP3, settings.AmplifyMP3Coeff);
     return page;
@@ -53,8 +56,11 @@ void Mp3PageToSettings(const Mp3PageValues& page, AppSettings& settings) {
                 settings.MP3ChannelMode = MP3_MONO;
                 break;
         }
+        settings.MP3VbrMode = Flag(page.vbrMode);
+        settings.MP3VbrQuality = page.vbrQuality;
     }
     settings.ID3TagOpt = page.tagChoice;
+    settings.ID3v2Version = page.id3v2Version;
     settings.ID3Tag = page.tag;
     settings.AmplifyMP3 = Flag(page.level.amplify);
     settings.AmplifyMP3Coeff = page.level.coefficient;
@@ -66,6 +72,8 @@ OggPageValues OggPageFromSettings(const AppSettings& settings) {
     page.bitRate = settings.OGGBitRate / kBitsPerKilobit;
     page.sampleRate = settings.OGGSampleRate;
     page.channelChoice = settings.OGGChannels == 2 ? OGG_CHOICE_STEREO : OGG_CHOICE_MONO;
+    page.qualityMode = settings.OGGQualityMode != 0;
+    page.quality = settings.OGGQuality;
     page.tagChoice = settings.OGGID3TagOpt;
     page.tag = settings.OGGID3Tag;
     page.level = LevelFrom(settings.AmplifyOGG, settings.AmplifyOGGCoeff);
@@ -78,6 +86,8 @@ void OggPageToSettings(const OggPageValues& page, AppSettings& settings) {
         settings.OGGSampleRate = page.sampleRate;
         settings.OGGBitRate = page.bitRate * kBitsPerKilobit;
         settings.OGGChannels = page.channelChoice == OGG_CHOICE_STEREO ? 2 : 1;
+        settings.OGGQualityMode = Flag(page.qualityMode);
+        settings.OGGQuality = page.quality;
     }
     settings.OGGID3TagOpt = page.tagChoice;
     settings.OGGID3Tag = page.tag;

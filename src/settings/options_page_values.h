@@ -33,8 +33,11 @@ struct Mp3PageValues {
     int32_t bitRate = 128;  // kbit/s
     int32_t sampleRate = 44100;
     int32_t channelChoice = MP3_CHOICE_JOINT_STEREO;
+    bool vbrMode = false;    // VBR at vbrQuality instead of the bit rate
+    int32_t vbrQuality = 2;  // 0 (best) to 9
     int32_t tagChoice = TAG_FROM_SOURCE;
     TagInfo tag;
+    int32_t id3v2Version = 4;  // 3 or 4
     AmplifyValues level;
 };
 
@@ -43,6 +46,8 @@ struct OggPageValues {
     int32_t bitRate = 128;  // kbit/s; the store keeps bit/s
     int32_t sampleRate = 44100;
     int32_t channelChoice = OGG_CHOICE_STEREO;
+    bool qualityMode = false;  // quality instead of the bit rate
+    int32_t quality = 3;       // -1 to 10
     int32_t tagChoice = TAG_FROM_SOURCE;
     TagInfo tag;
     AmplifyValues level;
@@ -68,10 +73,11 @@ struct OutputPageValues {
 };
 
 Mp3PageValues Mp3PageFromSettings(const AppSettings& settings);
-// With Auto on, the bit rate, sample rate and channel mode keep what they were.
+// With Auto on, the bit rate, sample rate, channel mode and VBR choice keep what they were.
 void Mp3PageToSettings(const Mp3PageValues& page, AppSettings& settings);
 
-// The bit rate goes to kbit/s (any remainder below 1000 bit/s is dropped) and back.
+// The bit rate goes to kbit/s (any remainder below 1000 bit/s is dropped) and back. With Auto on,
+// the bit rate, sample rate, channels and quality choice keep what they were.
 OggPageValues OggPageFromSettings(const AppSettings& settings);
 void OggPageToSettings(const OggPageValues& page, AppSettings& settings);
 

@@ -6,6 +6,7 @@
 
 #include "base/ascii_case.h"
 #include "settings/app_settings.h"
+#include "settings/encoding_choices.h"
 #include "settings/settings_keys.h"
 #include "settings/stored_fields.h"
 #include "tags/genres.h"
@@ -106,8 +107,15 @@ std::vector<SettingRule> MakeRules() {
     rules.push_back(Choice(keys::kMP3SampleRate, kMp3SampleRates, "Hz", "MP3 sample rate"));
     rules.push_back(Choice(keys::kMP3ChannelMode, {MP3_STEREO, MP3_JOINT_STEREO, MP3_MONO}, {},
                            "MP3 channel mode", {"stereo", "joint stereo", "mono"}));
+    rules.push_back(Switch(keys::kMP3VbrMode,
+                           "MP3: variable bit rate at MP3VbrQuality instead of MP3BitRate "
+                           "(with Auto off)"));
+    rules.push_back(Range(keys::kMP3VbrQuality, kMp3VbrQualities.front(), kMp3VbrQualities.back(),
+                          {}, "MP3 VBR quality, 0 (best, largest) to 9 (smallest)"));
     rules.push_back(TagOptionRule(keys::kID3TagOpt, "MP3"));
     AddTagParts(rules, keys::kID3Tag);
+    rules.push_back(Choice(keys::kID3v2Version, {3, 4}, {}, "version of the MP3 targets' ID3v2 tag",
+                           {"2.3", "2.4"}));
     rules.push_back(Switch(keys::kAmplifyMP3, "MP3: apply the level change"));
     rules.push_back(Range(keys::kAmplifyMP3Coeff, kMinLevelPercent, kMaxLevelPercent, "percent",
                           "MP3 level (100: same)"));
@@ -128,6 +136,10 @@ std::vector<SettingRule> MakeRules() {
     rules.push_back(Choice(keys::kOGGBitRate, OggBitRates(), "bit/s", "OGG nominal bit rate"));
     rules.push_back(Choice(keys::kOGGSampleRate, kMp3SampleRates, "Hz", "OGG sample rate"));
     rules.push_back(Choice(keys::kOGGChannels, {1, 2}, "channels", "OGG channels"));
+    rules.push_back(Switch(keys::kOGGQualityMode,
+                           "OGG: encode at OGGQuality instead of OGGBitRate (with Auto off)"));
+    rules.push_back(Range(keys::kOGGQuality, kOggQualities.front(), kOggQualities.back(), {},
+                          "OGG quality, -1 (smallest) to 10 (best)"));
     rules.push_back(TagOptionRule(keys::kOGGID3TagOpt, "OGG"));
     AddTagParts(rules, keys::kOGGID3Tag);
     rules.push_back(Switch(keys::kAmplifyOGG, "OGG: apply the level change"));

@@ -24,27 +24,31 @@ TagInfo TitledFixedTag(const TagInfo& fixedTag, const std::string& sourcePath) {
     return tag;
 }
 
-void FillEmpty(std::string& text, const std::string& fallback) {
-    if (text.empty()) text = fallback;
-}
-
-// An MP3 file's tags as one: each text from the ID3v2 tag when it has it, else from the ID3v1
-// block; nothing when the file has neither.
+// An MP3 file's tags as one: the ID3v2 tag, with each of the seven texts it lacks from the
+// ID3v1 block; nothing when the file has neither.
 std::optional<FullTag> MergedMp3Tag(const Mp3SourceTags& tags) {
     if (!tags.id3v1 && !tags.id3v2) return std::nullopt;
     FullTag merged = tags.id3v2.value_or(FullTag{});
     if (tags.id3v1) {
-        const TagTexts block = ParseId3v1(*tags.id3v1);
-        TagTexts& texts = merged.texts;
-        FillEmpty(texts.title, block.title);
-        FillEmpty(texts.artist, block.artist);
-        FillEmpty(texts.album, block.album);
-        FillEmpty(texts.year, block.year);
-        FillEmpty(texts.genre, block.genre);
-        FillEmpty(texts.comment, block.comment);
-        FillEmpty(texts.track, block.track);
+        FullTag block = FullTagOfTexts(ParseId3v1(*tags.id3v1));
+        for (auto& [name, values] : block.fields) {
+            // A track total comes only with the track number it belongs to.
+            if (name == "TRACKTOTAL" && merged.fields.count("TRACKNUMBER") != 0) continue;
+            merged.fields.try_emplace(name, std::move(values));
+        }
     }
     return merged;
+}
+
+// The texts an ID3v1 block takes from a tag: of each field its last value, as a block built
+// from an OGG file's comments always took the last comment of a key.
+TagTexts Id3v1Texts(const FullTag& tag) {
+    const auto last = [&tag](const char* name) {
+        const std::vector<std::string>& values = tag.Values(name);
+        return values.empty() ? std::string() : values.back();
+    };
+    return TagTexts{last("TITLE"), last("ARTIST"),  last("ALBUM"),      last("DATE"),
+                    last("GENRE"), last("COMMENT"), last("TRACKNUMBER")};
 }
 
 }  // namespace
@@ -57,6 +61,8 @@ std::optional<FullTag> CarriedTag(const SourceTags& sourceTags) {
                 return MergedMp3Tag(tags);
             } else if constexpr (std::is_same_v<Kind, VorbisComments>) {
                 return FullTagOfComments(tags);
+            } else if constexpr (std::is_same_v<Kind, FullTag>) {
+                return tags;
             } else {
                 return std::nullopt;
             }
@@ -82,7 +88,7 @@ std::optional<VorbisComments> OggTargetComments(int32_t option, const TagInfo& f
                                                 const std::string& sourcePath,
                                                 const SourceTags& sourceTags) {
     if (option == TAG_FIXED) {
-        return CommentsOfFullTag(FullTag{TagTextsOf(TitledFixedTag(fixedTag, sourcePath))});
+        return CommentsOfFullTag(FullTagOfTexts(TagTextsOf(TitledFixedTag(fixedTag, sourcePath))));
     }
     if (option != TAG_FROM_SOURCE) return std::nullopt;
     // OGG to OGG keeps every comment, whatever its key.
@@ -102,13 +108,15 @@ std::optional<Id3v1Block> Mp3TargetTag(int32_t option, const TagInfo& fixedTag,
     }
     const std::optional<FullTag> carried = CarriedTag(sourceTags);
     if (!carried) return std::nullopt;
-    return BuildId3v1(carried->texts);
+    return BuildId3v1(Id3v1Texts(*carried));
 }
 
 std::optional<FullTag> Mp3TargetFullTag(int32_t option, const TagInfo& fixedTag,
                                         const std::string& sourcePath,
                                         const SourceTags& sourceTags) {
-    if (option == TAG_FIXED) return FullTag{TagTextsOf(TitledFixedTag(fixedTag, sourcePath))};
+    if (option == TAG_FIXED) {
+        return FullTagOfTexts(TagTextsOf(TitledFixedTag(fixedTag, sourcePath)));
+    }
     if (option != TAG_FROM_SOURCE) return std::nullopt;
     return CarriedTag(sourceTags);
 }

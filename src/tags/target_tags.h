@@ -22,12 +22,13 @@ struct Mp3SourceTags {
     std::optional<FullTag> id3v2;
 };
 
-// What a source file carries: nothing (a WAV file, or an MP3 file without tags), the tags of an
-// MP3 file, or every comment of an OGG file (COggDecoder::AllComments).
-using SourceTags = std::variant<std::monostate, Mp3SourceTags, VorbisComments>;
+// What a source file carries: nothing (a file without tags), the tags of an MP3 file, every
+// comment of an OGG file (COggDecoder::AllComments), or the tag of a WAV file (its id3 and INFO
+// chunks, ReadWavTags).
+using SourceTags = std::variant<std::monostate, Mp3SourceTags, VorbisComments, FullTag>;
 
-// The tag a source carries over, as one: an MP3 file's texts from its ID3v2 tag where it has
-// them, else from its ID3v1 block; an OGG file's comments. Nothing for a source without tags.
+// The tag a source carries over, as one: an MP3 file's ID3v2 tag, with the texts it lacks from
+// its ID3v1 block; an OGG file's comments; a WAV file's tag. Nothing for a source without tags.
 std::optional<FullTag> CarriedTag(const SourceTags& sourceTags);
 
 // The tag rules of the two target formats that hold tags. `option` is the stored TagOption
@@ -36,8 +37,7 @@ std::optional<FullTag> CarriedTag(const SourceTags& sourceTags);
 
 // The Vorbis comments for an OGG target; nullopt when no comments are to be added. The fixed
 // tag gives the seven texts of its record. A kept tag of an OGG source is every comment it has;
-// of an MP3 source, the texts of its ID3v2 tag where it has them, else of its ID3v1 block, with
-// the album artist, disc and cover of the ID3v2 tag.
+// of any other source, every field and picture of its CarriedTag.
 std::optional<VorbisComments> OggTargetComments(int32_t option, const TagInfo& fixedTag,
                                                 const std::string& sourcePath,
                                                 const SourceTags& sourceTags);
@@ -48,8 +48,8 @@ std::optional<VorbisComments> OggTargetComments(int32_t option, const TagInfo& f
 std::optional<Id3v1Block> Mp3TargetTag(int32_t option, const TagInfo& fixedTag,
                                        const std::string& sourcePath, const SourceTags& sourceTags);
 
-// The ID3v2 tag for an MP3 target, with the same texts as its ID3v1 block but whole, and the
-// album artist, disc and cover a kept tag carries; nullopt when the target gets no tag.
+// The ID3v2 tag for an MP3 target: the fixed tag's seven texts whole, or every field and
+// picture of the source's CarriedTag; nullopt when the target gets no tag.
 std::optional<FullTag> Mp3TargetFullTag(int32_t option, const TagInfo& fixedTag,
                                         const std::string& sourcePath,
                                         const SourceTags& sourceTags);

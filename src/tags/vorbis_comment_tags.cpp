@@ -11,7 +11,38 @@
 namespace sonalto {
 namespace {
 
-constexpr std::string_view kPictureKey = "METADATA_BLOCK_PICTURE=";
+constexpr std::string_view kPictureKey = "METADATA_BLOCK_PICTURE";
+constexpr std::string_view kCoverArtKey = "COVERART";
+constexpr std::string_view kCoverArtMimeKey = "COVERARTMIME";
+
+// The fields an OGG file's readers look at first, in the order they are written.
+constexpr std::array<std::string_view, 7> kLeadingFields{"TITLE", "ARTIST",  "ALBUM",      "DATE",
+                                                         "GENRE", "COMMENT", "TRACKNUMBER"};
+
+// A Vorbis comment key is printable ASCII other than "=".
+bool IsCommentKey(std::string_view key) {
+    if (key.empty()) return false;
+    for (const char c : key) {
+        if (c < 0x20 || c > 0x7D || c == '=') return false;
+    }
+    return true;
+}
+
+// The image type of raw picture data by its first bytes, for a COVERART comment without its
+// COVERARTMIME.
+std::string MimeTypeOf(const TagLib::ByteVector& data) {
+    if (data.startsWith(TagLib::ByteVector("\x89PNG", 4))) return "image/png";
+    if (data.startsWith(TagLib::ByteVector("\xFF\xD8", 2))) return "image/jpeg";
+    if (data.startsWith("GIF8")) return "image/gif";
+    return "application/octet-stream";
+}
+
+std::optional<TagPicture> PictureOfCoverArt(std::string_view value, const std::string& mimeType) {
+    const TagLib::ByteVector data = TagLib::ByteVector::fromBase64(ByteVectorOf(value));
+    if (data.isEmpty()) return std::nullopt;
+    return TagPicture{mimeType.empty() ? MimeTypeOf(data) : mimeType, "", TagPicture::kFrontCover,
+                      BytesOf(data)};
+}
 
 }  // namespace
 
@@ -40,41 +71,53 @@ TagTexts TagTextsOfComments(const VorbisComments& comments) {
 
 FullTag FullTagOfComments(const VorbisComments& comments) {
     FullTag tag;
-    tag.texts = TagTextsOfComments(comments);
+    std::vector<std::string_view> coverArt;
+    std::string coverArtMime;
     for (const std::string& entry : comments) {
-        if (StartsWithIgnoringAsciiCase(entry, "ALBUMARTIST=")) {
-            tag.albumArtist = entry.substr(12);
-        } else if (StartsWithIgnoringAsciiCase(entry, "DISCNUMBER=")) {
-            tag.disc = entry.substr(11);
-        } else if (StartsWithIgnoringAsciiCase(entry, kPictureKey)) {
-            if (tag.cover && tag.cover->type == TagPicture::kFrontCover) continue;
-            auto picture =
-                PictureOfCommentValue(std::string_view(entry).substr(kPictureKey.size()));
-            if (picture && (!tag.cover || picture->type == TagPicture::kFrontCover)) {
-                tag.cover = std::move(picture);
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string_view key = std::string_view(entry).substr(0, equals);
+        const std::string_view value = std::string_view(entry).substr(equals + 1);
+        if (EqualsIgnoringAsciiCase(key, kPictureKey)) {
+            if (auto picture = PictureOfCommentValue(value)) {
+                tag.pictures.push_back(std::move(*picture));
             }
+        } else if (EqualsIgnoringAsciiCase(key, kCoverArtKey)) {
+            coverArt.push_back(value);
+        } else if (EqualsIgnoringAsciiCase(key, kCoverArtMimeKey)) {
+            if (coverArtMime.empty()) coverArtMime = value;
+        } else {
+            tag.Add(key, std::string(value));
         }
     }
+    for (const std::string_view value : coverArt) {
+        if (auto picture = PictureOfCoverArt(value, coverArtMime)) {
+            tag.pictures.push_back(std::move(*picture));
+        }
+    }
+    NormaliseFieldNames(tag);
     return tag;
 }
 
 VorbisComments CommentsOfFullTag(const FullTag& tag) {
     VorbisComments comments;
-    auto add = [&comments](std::string_view key, const std::string& value) {
-        if (!value.empty()) comments.push_back(std::string(key) + "=" + value);
+    auto add = [&comments](const std::string& key, const std::vector<std::string>& values) {
+        if (!IsCommentKey(key)) return;
+        for (const std::string& value : values) {
+            if (!value.empty()) comments.push_back(key + "=" + value);
+        }
     };
-    const TagTexts& texts = tag.texts;
-    add("TITLE", texts.title);
-    add("ARTIST", texts.artist);
-    add("ALBUM", texts.album);
-    add("DATE", texts.year);
-    add("GENRE", texts.genre);
-    add("COMMENT", texts.comment);
-    if (LeadingTrackNumber(texts.track) > 0) add("TRACKNUMBER", texts.track);
-    add("ALBUMARTIST", tag.albumArtist);
-    add("DISCNUMBER", tag.disc);
-    if (tag.cover && !tag.cover->data.empty()) {
-        comments.push_back(std::string(kPictureKey) + PictureCommentValue(*tag.cover));
+    for (const std::string_view name : kLeadingFields) {
+        add(std::string(name), tag.Values(name));
+    }
+    for (const auto& [name, values] : tag.fields) {
+        bool leading = false;
+        for (const std::string_view first : kLeadingFields) leading = leading || name == first;
+        if (!leading) add(name, values);
+    }
+    for (const TagPicture& picture : tag.pictures) {
+        if (picture.data.empty()) continue;
+        comments.push_back(std::string(kPictureKey) + "=" + PictureCommentValue(picture));
     }
     return comments;
 }

@@ -52,6 +52,19 @@ TEST(CliSettings, RefusedValuesNameWhatIsAllowedAndWriteNothing) {
         {"ogg", {"--track", "256"}, "expected a track number from 1 to 255, or 0 for none"},
         {"ogg", {"--genre", "Nope"}, "expected an ID3 genre name"},
         {"ogg", {"--title", std::string(32, 't')}, "expected at most 31 bytes"},
+        {"ogg", {"--id3v2", "3"}, "only MP3 targets have an ID3v2 tag"},
+        {"mp3", {"--id3v2", "2"}, "'--id3v2 2': expected 3 or 4"},
+        {"ogg",
+         {"--quality", "11"},
+         "'--quality 11': expected an OGG quality, a whole number "
+         "from -1 to 10"},
+        {"ogg", {"--quality", "2.5"}, "'--quality 2.5': expected an OGG quality"},
+        {"ogg", {"--quality", "V2"}, "'--quality V2': expected an OGG quality"},
+        {"mp3", {"--quality", "V10"}, "'--quality V10': expected an MP3 VBR quality from V0"},
+        {"mp3", {"--quality", "-1"}, "'--quality -1': expected an MP3 VBR quality"},
+        {"mp3", {"--quality", "V"}, "'--quality V': expected an MP3 VBR quality"},
+        {"wav", {"--quality", "3"}, "WAV targets have no quality"},
+        {"mp3", {"--set", "MP3VbrQuality=10"}, "expected a whole number from 0 to 9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.front() + " " + c.options.back());
@@ -94,6 +107,14 @@ TEST(CliSettings, PlainOptionsSetTheTargetFormatsFields) {
          {"--title", "Intro", "--track", "0"},
          {{"format_tags=title", "Intro"}, {"format_tags=track", ""}}},
         {"mp3", {"--tag", "none"}, {{"format_tags=title", ""}}},
+        // An ID3v2.3 tag in UTF-16, which ffprobe reads as well as the 2.4 one.
+        {"mp3", {"--id3v2", "3", "--title", "Ωδή"}, {{"format_tags=title", "Ωδή"}}},
+        // Quality mode, with the configured rate; Vorbis states the quality's nominal rate, and a
+        // later bit rate goes back to bit-rate mode.
+        {"mp3", {"--quality", "v2", "-r", "32000"}, {{"stream=sample_rate", "32000"}}},
+        {"mp3", {"--quality", "9"}, {{"stream=sample_rate", "44100"}}},
+        {"ogg", {"--quality", "-1"}, {{"stream=bit_rate", "45000"}}},
+        {"ogg", {"--quality", "10", "-b", "96"}, {{"stream=bit_rate", "96000"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.to) + " " + c.options.front());
@@ -106,6 +127,7 @@ TEST(CliSettings, PlainOptionsSetTheTargetFormatsFields) {
             if (entry == "stream=bit_rate" && value.empty()) continue;  // Vorbis: nominal only
             EXPECT_EQ(Ffprobe(target, entry), value) << entry;
         }
+        if (c.options.front() == "--id3v2") EXPECT_EQ(ReadFile(target).substr(0, 4), "ID3\x03");
     }
 }
 
@@ -163,8 +185,17 @@ TEST(CliSettings, SettingsCommandShowsTheValuesInForce) {
     EXPECT_NE(plain.out.find("\nAutoDestWAVEncodingParam\t0\t"), std::string::npos);
     EXPECT_NE(plain.out.find("\nOGGID3Tag.track\t0\t\ta whole number from 0 to 255\t"),
               std::string::npos);
-    // One line per name: 30 stored values, two tags of nine parts each less the two records.
-    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 28 + 18);
+    const CliResult id3v2 = RunCli({"settings", "--to", "mp3", "--id3v2", "3"}, home.path());
+    EXPECT_NE(id3v2.out.find("\nID3v2Version\t3\t\t3 (2.3) or 4 (2.4)\t"), std::string::npos)
+        << id3v2.out;
+    EXPECT_NE(plain.out.find("\nOGGQualityMode\t0\t\t0 or 1\t"), std::string::npos);
+    EXPECT_NE(plain.out.find("\nOGGQuality\t3\t\ta whole number from -1 to 10\t"),
+              std::string::npos);
+    EXPECT_NE(plain.out.find("\nMP3VbrMode\t0\t\t0 or 1\t"), std::string::npos);
+    EXPECT_NE(plain.out.find("\nMP3VbrQuality\t2\t\ta whole number from 0 to 9\t"),
+              std::string::npos);
+    // One line per name: 35 stored values, two tags of nine parts each less the two records.
+    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 33 + 18);
 
     const CliResult json = RunCli({"settings", "--json", "--defaults"}, home.path());
     EXPECT_EQ(json.exitCode, 0) << json.err;

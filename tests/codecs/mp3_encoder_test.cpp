@@ -84,8 +84,9 @@ struct Mp3Case {
 
 class Mp3EncoderFile : public testing::TestWithParam<Mp3Case> {};
 
-// Every frame at the requested rate, no Xing/Info frame, the block last exactly when set, and a
-// file that ffprobe reads as constant-rate MPEG audio and ffmpeg decodes to the tone.
+// Every frame at the requested rate, the first an Info frame where one fits (no Xing frame: the
+// rate is constant), the block last exactly when set, and a file that ffprobe reads as
+// constant-rate MPEG audio and ffmpeg decodes to the tone.
 TEST_P(Mp3EncoderFile, IsConstantRateMpegAudioWithTheBlockLast) {
     ASSERT_TRUE(test::RequireTool("ffprobe"));
     ASSERT_TRUE(test::RequireTool("ffmpeg"));
@@ -128,7 +129,9 @@ TEST_P(Mp3EncoderFile, IsConstantRateMpegAudioWithTheBlockLast) {
             ASSERT_EQ(frame.mode, c.expectedMode);
         }
     }
-    for (const char* marker : {"Xing", "Info", "VBRI"}) {
+    EXPECT_EQ(Contains(bytes, 0, frames[0].length, "Info"), !encoder.lacksGaplessHeader());
+    EXPECT_EQ(encoder.lacksGaplessHeader(), c.bitRate == 0);  // 8 kbit/s at 8 kHz: no room
+    for (const char* marker : {"Xing", "VBRI"}) {
         EXPECT_FALSE(Contains(bytes, 0, frames[0].length, marker)) << marker;
     }
 

@@ -188,15 +188,16 @@ TEST(RouteTags, Id3v2TagsOfMp3SourcesReachOggWhole) {
     } cases[] = {
         {"id3v23-latin-only.mp3",
          {"ALBUM=Album", "ARTIST=Zo\xC3\xAB", "COMMENT=Latin comment", "DATE=2004", "GENRE=Chanson",
-          "TITLE=Caf\xC3\xA9 au lait, a title longer than thirty bytes", "TRACKNUMBER=5/9"}},
+          "TITLE=Caf\xC3\xA9 au lait, a title longer than thirty bytes", "TRACKNUMBER=5",
+          "TRACKTOTAL=9"}},
         {"id3v24-cyrillic.mp3",
          {"ALBUM=Альбом", "ALBUMARTIST=Різні виконавці", "ARTIST=Гурт", "COMMENT=Коментар",
-          "DATE=2019", "DISCNUMBER=1/2", "GENRE=Фолк",
-          "TITLE=Пісня про рушник, довша за тридцять байтів", "TRACKNUMBER=3/12"}},
+          "DATE=2019", "DISCNUMBER=1", "DISCTOTAL=2", "GENRE=Фолк",
+          "TITLE=Пісня про рушник, довша за тридцять байтів", "TRACKNUMBER=3", "TRACKTOTAL=12"}},
         {"id3v23-cjk-cover.mp3",
          {"ALBUM=ザ・ブック", "ALBUMARTIST=合唱団", "ARTIST=ヨアソビ", "COMMENT=注釈", "DATE=2021",
           "DISCNUMBER=2", "GENRE=Pop", "METADATA_BLOCK_PICTURE=",  // compared below
-          "TITLE=夜に駆ける、三十バイトより長い題名", "TRACKNUMBER=1/10"}},
+          "TITLE=夜に駆ける、三十バイトより長い題名", "TRACKNUMBER=1", "TRACKTOTAL=10"}},
     };
     for (const auto& c : cases) {
         const std::string target = out / (std::string(c.source) + ".ogg");

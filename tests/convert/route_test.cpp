@@ -166,6 +166,22 @@ const ProbedCase kProbedCases[] = {
          s.MP3ChannelMode = 0;
      },
      ".mp3", 22050, 2, 96000, kMp3Slack / 22050},
+    {"wav_to_ogg_quality_mode", ConvertWavToOgg, "mono_22050.wav", 0.5,
+     [](AppSettings& s) {
+         s.AutoDestOGGEncodingParam = 0;
+         s.OGGSampleRate = 22050;
+         s.OGGChannels = 1;
+         s.OGGQualityMode = 1;
+         s.OGGQuality = 3;
+     },
+     ".ogg", 22050, 1, 0, kVorbisFrame / 22050},
+    {"ogg_to_mp3_vbr", ConvertOggToMp3, "stereo_44100.ogg", 0.5,
+     [](AppSettings& s) {
+         s.AutoDestMP3EncodingParam = 0;
+         s.MP3VbrMode = 1;
+         s.MP3VbrQuality = 2;
+     },
+     ".mp3", 44100, 2, 0, kMp3Slack / 44100},
     {"ogg_to_wav_22050_mono_8bit", ConvertOggToWav, "stereo_44100.ogg", 0.5,
      [](AppSettings& s) {
          s.AutoDestWAVEncodingParam = 0;
@@ -199,6 +215,39 @@ const ProbedCase kProbedCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProbedTargets, testing::ValuesIn(kProbedCases),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// An MP3 target carries the header that lets decoders trim the encoder's delay and padding, so
+// it decodes to the source's length; where no header fits its frames, the file says so.
+TEST(Routes, Mp3TargetsDecodeToTheSourceLengthOrWarn) {
+    ASSERT_TRUE(test::RequireTool("ffmpeg"));
+    struct Case {
+        int32_t automatic;  // automatic: 32 kbit/s mono frames at 22050 Hz hold no header
+        bool warns;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.automatic);
+        ScopedFolder out;
+        RecordingMonitor monitor;
+        AppSettings settings;
+        settings.AutoDestMP3EncodingParam = c.automatic;
+        settings.MP3SampleRate = 22050;
+        settings.MP3BitRate = 64;
+        settings.MP3ChannelMode = 3;
+        const std::string target = out / "t.mp3";
+        ASSERT_EQ(
+            RouteOf(FORMAT_WAV, FORMAT_MP3)(settings, Fixture("mono_22050.wav"), target, monitor),
+            1);
+        ASSERT_EQ(monitor.warnings.size(), c.warns ? 1u : 0u);
+        if (c.warns) {
+            EXPECT_NE(monitor.warnings[0].find("no gapless header fits a 32 kbit/s frame at 22050"),
+                      std::string::npos)
+                << monitor.warnings[0];
+            continue;
+        }
+        const auto decoded = RunCommand("ffmpeg -v error -i " + ShellQuote(target) + " -f s16le -");
+        EXPECT_EQ(decoded.out.size() / 2, ReadWav(Fixture("mono_22050.wav")).data.size() / 2);
+    }
+}
 
 TEST(Routes, WavToWavInAutomaticModeCopiesTheSamples) {
     ScopedFolder out;

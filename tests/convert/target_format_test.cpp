@@ -116,21 +116,61 @@ TEST(TargetFormat, AutomaticOggTakesTheNearestBitRateLibvorbisAccepts) {
     EXPECT_EQ(ChooseOggTarget(settings, {2, 48000, 16}).nominalBitRate, 128000);
 }
 
+// Quality mode takes the configured quality on libvorbis's scale, with the configured rate and
+// channels; automatic mode ignores it.
+TEST(TargetFormat, OggQualityMode) {
+    struct Case {
+        int32_t automatic, quality;
+        std::optional<float> expected;
+    };
+    const Case cases[] = {{0, -1, -0.1f},
+                          {0, 3, 0.3f},
+                          {0, 10, 1.0f},
+                          {0, 42, 1.0f},  // a hand-edited store: bounded
+                          {1, 3, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quality);
+        AppSettings settings;
+        settings.AutoDestOGGEncodingParam = c.automatic;
+        settings.OGGQualityMode = 1;
+        settings.OGGQuality = c.quality;
+        settings.OGGSampleRate = 32000;
+        settings.OGGChannels = 1;
+        const OggTarget chosen = ChooseOggTarget(settings, {2, 44100, 16});
+        ASSERT_EQ(chosen.quality.has_value(), c.expected.has_value());
+        if (c.expected) {
+            EXPECT_NEAR(*chosen.quality, *c.expected, 1e-6);
+            EXPECT_TRUE(chosen.pcm == (AudioFormat{1, 32000, 16}));
+        }
+    }
+}
+
 TEST(TargetFormat, Mp3TargetsLeaveRateAndChannelsToTheEncoder) {
     struct Case {
-        int32_t automatic;
+        int32_t automatic, vbrMode;
         AudioFormat source;
         int32_t outputRate, bitRate;
-        std::optional<int32_t> mode;
+        std::optional<int32_t> mode, vbrQuality;
     };
     const Case cases[] = {
-        {1, {2, 44100, 16}, 44100, 128, std::nullopt},
-        {1, {2, 48000, 16}, 48000, 128, std::nullopt},
-        {1, {1, 48000, 16}, 48000, 64, std::nullopt},
-        {1, {2, 22050, 16}, 22050, 64, std::nullopt},
-        {1, {2, 11025, 16}, 11025, 32, std::nullopt},
-        {1, {1, 8000, 16}, 8000, 16, std::nullopt},
-        {0, {2, 44100, 16}, 22050, 96, 3},
+        {1, 0, {2, 44100, 16}, 44100, 128, std::nullopt, std::nullopt},
+        {1, 0, {2, 48000, 16}, 48000, 128, std::nullopt, std::nullopt},
+        {1, 0, {1, 48000, 16}, 48000, 64, std::nullopt, std::nullopt},
+        {1, 0, {2, 22050, 16}, 22050, 64, std::nullopt, std::nullopt},
+        {1, 0, {2, 11025, 16}, 11025, 32, std::nullopt, std::nullopt},
+        {1, 0, {1, 8000, 16}, 8000, 16, std::nullopt, std::nullopt},
+        // Rates MPEG audio lacks: the nearest MPEG rate, and the rule's bit rate for it (22000
+        // Hz is no longer taken below the 22050 boundary).
+        {1, 0, {1, 22000, 16}, 22050, 32, std::nullopt, std::nullopt},
+        {1, 0, {2, 46000, 16}, 44100, 128, std::nullopt, std::nullopt},
+        {1, 0, {2, 40000, 16}, 44100, 128, std::nullopt, std::nullopt},
+        {1, 0, {2, 19000, 16}, 16000, 32, std::nullopt, std::nullopt},
+        {1, 0, {1, 6000, 16}, 8000, 16, std::nullopt, std::nullopt},
+        {1, 0, {2, 96000, 16}, 48000, 128, std::nullopt, std::nullopt},
+        // Automatic mode stays at a bit rate whatever the VBR setting.
+        {1, 1, {2, 44100, 16}, 44100, 128, std::nullopt, std::nullopt},
+        {0, 0, {2, 44100, 16}, 22050, 96, 3, std::nullopt},
+        {0, 1, {2, 44100, 16}, 22050, 96, 3, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Text(c.source));
@@ -139,11 +179,14 @@ TEST(TargetFormat, Mp3TargetsLeaveRateAndChannelsToTheEncoder) {
         settings.MP3SampleRate = 22050;
         settings.MP3BitRate = 96;
         settings.MP3ChannelMode = 3;
+        settings.MP3VbrMode = c.vbrMode;
+        settings.MP3VbrQuality = 5;
         const Mp3Target chosen = ChooseMp3Target(settings, c.source);
         EXPECT_TRUE(chosen.pcm == (AudioFormat{c.source.channels, c.source.sampleRate, 16}));
         EXPECT_EQ(chosen.outputRate, c.outputRate);
         EXPECT_EQ(chosen.bitRate, c.bitRate);
         EXPECT_EQ(chosen.mode, c.mode);
+        EXPECT_EQ(chosen.vbrQuality, c.vbrQuality);
     }
     // An 8-bit WAV source is widened for the encoder.
     AppSettings settings;

@@ -79,6 +79,12 @@ TEST(ProbeFile, RowsShowWhatTheDecodersReport) {
          "",
          {"00:00", "0 kbps", "44100 Hz", "Stereo"},
          FORMAT_OGG},
+        // Without a nominal rate, the average over the stream's audio packets.
+        {"OGG without nominal rate, one second",
+         "no-nominal-average.ogg",
+         "",
+         {"00:01", "23 kbps", "22050 Hz", "Stereo"},
+         FORMAT_OGG},
         {"MP3 stereo",
          "mode-stereo.mp3",
          "",

@@ -33,8 +33,11 @@ const std::set<std::string> kOptionNames = {"DestOutputFolderOpt",
                                             "MP3BitRate",
                                             "MP3SampleRate",
                                             "MP3ChannelMode",
+                                            "MP3VbrMode",
+                                            "MP3VbrQuality",
                                             "ID3TagOpt",
                                             "ID3Tag",
+                                            "ID3v2Version",
                                             "AmplifyMP3",
                                             "AmplifyMP3Coeff",
                                             "AutoDestWAVEncodingParam",
@@ -47,6 +50,8 @@ const std::set<std::string> kOptionNames = {"DestOutputFolderOpt",
                                             "OGGBitRate",
                                             "OGGSampleRate",
                                             "OGGChannels",
+                                            "OGGQualityMode",
+                                            "OGGQuality",
                                             "OGGID3TagOpt",
                                             "OGGID3Tag",
                                             "AmplifyOGG",
@@ -119,6 +124,8 @@ TEST(AppSettingsStore, EverySavedValueComesBackFromDiskUnchanged) {
     saved.MP3BitRate = 320;
     saved.MP3SampleRate = 48000;
     saved.MP3ChannelMode = 3;
+    saved.MP3VbrMode = 1;
+    saved.MP3VbrQuality = 0;
     saved.ID3TagOpt = 0;
     saved.ID3Tag.useFileNameAsTitle = 0;
     SetFieldText(saved.ID3Tag.title, std::string(31, 'T'));
@@ -139,6 +146,8 @@ TEST(AppSettingsStore, EverySavedValueComesBackFromDiskUnchanged) {
     saved.OGGBitRate = 96000;
     saved.OGGSampleRate = 22050;
     saved.OGGChannels = 1;
+    saved.OGGQualityMode = 1;
+    saved.OGGQuality = -1;
     saved.OGGID3TagOpt = 2;
     SetFieldText(saved.OGGID3Tag.comment, std::string(31, '\xff'));
     saved.AmplifyOGG = 1;
@@ -219,6 +228,8 @@ TEST(AppSettingsStore, HandEditedValuesAreCorrectedAtLoad) {
         {"MP3ChannelMode=3", &AppSettings::MP3ChannelMode, 3},
         {"MP3ChannelMode=0", &AppSettings::MP3ChannelMode, 0},
         {"MP3ChannelMode=-1", &AppSettings::MP3ChannelMode, 1},
+        {"ID3v2Version=2", &AppSettings::ID3v2Version, 4},
+        {"ID3v2Version=3", &AppSettings::ID3v2Version, 3},
         {"OGGChannels=0", &AppSettings::OGGChannels, 2},
         {"OGGChannels=6", &AppSettings::OGGChannels, 2},
         {"OGGChannels=1", &AppSettings::OGGChannels, 1},

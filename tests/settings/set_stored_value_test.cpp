@@ -26,6 +26,9 @@ TEST(SetStoredValue, SetsExactlyTheNamedValue) {
          [](const AppSettings& s) { EXPECT_EQ(s.AmplifyWAVCoeff, 3000); }},
         {"MP3ChannelMode", "3", [](const AppSettings& s) { EXPECT_EQ(s.MP3ChannelMode, 3); }},
         {"OGGChannels", "1", [](const AppSettings& s) { EXPECT_EQ(s.OGGChannels, 1); }},
+        {"OGGQuality", "-1", [](const AppSettings& s) { EXPECT_EQ(s.OGGQuality, -1); }},
+        {"MP3VbrQuality", "9", [](const AppSettings& s) { EXPECT_EQ(s.MP3VbrQuality, 9); }},
+        {"MP3VbrMode", "1", [](const AppSettings& s) { EXPECT_EQ(s.MP3VbrMode, 1); }},
         {"DestSpecifiedFolder", "/srv/out put",
          [](const AppSettings& s) { EXPECT_EQ(s.DestSpecifiedFolder, "/srv/out put"); }},
         {"Folder", std::string(259, 'f'),
@@ -99,6 +102,10 @@ TEST(SetStoredValue, RefusesUnknownNamesAndBadValuesNamingThem) {
         {"OGGBitRate", "96", "96 kbit/s is 96000"},
         {"TargetExistsOpt", "44", "11 (rename), 22 (overwrite) or 33 (skip)"},
         {"ConvertAllPairs", "2", "expected 0 or 1"},
+        {"OGGQuality", "11", "from -1 to 10"},
+        {"OGGQuality", "2.5", "bad value \"2.5\" for OGGQuality"},
+        {"MP3VbrQuality", "-1", "from 0 to 9"},
+        {"OGGQualityMode", "2", "expected 0 or 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,6 +26,8 @@ const KnownTool kKnownTools[] = {
     {"ogginfo", "vorbis-tools"},
     {"vorbiscomment", "vorbis-tools"},
     {"mutagen", "python3-mutagen"},
+    {"mpg123", "mpg123"},
+    {"mp3val", "mp3val"},
     {"python3", "python3"},
 };
 

@@ -16,28 +16,48 @@ std::string TagFixture(const std::string& name) {
 
 // The ID3v2 tags of MP3 files as lame, ffmpeg and mutagen write them, read at open: Latin,
 // Cyrillic and Japanese texts longer than an ID3v1 field, an album artist, a disc and a cover.
+// A track or disc with its total comes as number and total.
 TEST(Id3v2, ReadsTheTagsOfToolsInEveryScript) {
     const struct {
         const char* file;
-        FullTag expected;
+        TagFields expected;     // TSSE, the encoder and its settings, is not carried
         const char* coverMime;  // nullptr: no cover
     } cases[] = {
         {"id3v23-latin-only.mp3",
-         {{"Caf\xC3\xA9 au lait, a title longer than thirty bytes", "Zo\xC3\xAB", "Album", "2004",
-           "Chanson", "Latin comment", "5/9"}},
+         {{"TITLE", {"Caf\xC3\xA9 au lait, a title longer than thirty bytes"}},
+          {"ARTIST", {"Zo\xC3\xAB"}},
+          {"ALBUM", {"Album"}},
+          {"DATE", {"2004"}},
+          {"GENRE", {"Chanson"}},
+          {"COMMENT", {"Latin comment"}},
+          {"TRACKNUMBER", {"5"}},
+          {"TRACKTOTAL", {"9"}}},
          nullptr},
         {"id3v24-cyrillic.mp3",
-         {{"Пісня про рушник, довша за тридцять байтів", "Гурт", "Альбом", "2019", "Фолк",
-           "Коментар", "3/12"},
-          "Різні виконавці",
-          "1/2"},
+         {{"TITLE", {"Пісня про рушник, довша за тридцять байтів"}},
+          {"ARTIST", {"Гурт"}},
+          {"ALBUM", {"Альбом"}},
+          {"DATE", {"2019"}},
+          {"GENRE", {"Фолк"}},
+          {"COMMENT", {"Коментар"}},
+          {"TRACKNUMBER", {"3"}},
+          {"TRACKTOTAL", {"12"}},
+          {"ALBUMARTIST", {"Різні виконавці"}},
+          {"DISCNUMBER", {"1"}},
+          {"DISCTOTAL", {"2"}}},
          nullptr},
         // Version 2.3 in UTF-16; the genre is the ID3v1 reference "(13)".
         {"id3v23-cjk-cover.mp3",
-         {{"夜に駆ける、三十バイトより長い題名", "ヨアソビ", "ザ・ブック", "2021", "Pop", "注釈",
-           "1/10"},
-          "合唱団",
-          "2"},
+         {{"TITLE", {"夜に駆ける、三十バイトより長い題名"}},
+          {"ARTIST", {"ヨアソビ"}},
+          {"ALBUM", {"ザ・ブック"}},
+          {"DATE", {"2021"}},
+          {"GENRE", {"Pop"}},
+          {"COMMENT", {"注釈"}},
+          {"TRACKNUMBER", {"1"}},
+          {"TRACKTOTAL", {"10"}},
+          {"ALBUMARTIST", {"合唱団"}},
+          {"DISCNUMBER", {"2"}}},
          "image/png"},
     };
     for (const auto& c : cases) {
@@ -45,18 +65,17 @@ TEST(Id3v2, ReadsTheTagsOfToolsInEveryScript) {
         ASSERT_TRUE(decoder.Open(TagFixture(c.file))) << c.file;
         const FullTag* tag = decoder.GetId3v2Tag();
         ASSERT_NE(tag, nullptr) << c.file;
-        EXPECT_EQ(tag->texts, c.expected.texts) << c.file;
-        EXPECT_EQ(tag->albumArtist, c.expected.albumArtist) << c.file;
-        EXPECT_EQ(tag->disc, c.expected.disc) << c.file;
+        EXPECT_EQ(tag->fields, c.expected) << c.file;
         if (c.coverMime == nullptr) {
-            EXPECT_FALSE(tag->cover) << c.file;
+            EXPECT_TRUE(tag->pictures.empty()) << c.file;
         } else {
-            ASSERT_TRUE(tag->cover) << c.file;
-            EXPECT_EQ(tag->cover->mimeType, c.coverMime);
-            EXPECT_EQ(tag->cover->type, TagPicture::kFrontCover);
-            EXPECT_EQ(tag->cover->description, "表紙");
-            ASSERT_GT(tag->cover->data.size(), 8u);
-            EXPECT_EQ(tag->cover->data[1], 'P');  // "\x89PNG"
+            ASSERT_EQ(tag->pictures.size(), 1u) << c.file;
+            const TagPicture& cover = tag->pictures.front();
+            EXPECT_EQ(cover.mimeType, c.coverMime);
+            EXPECT_EQ(cover.type, TagPicture::kFrontCover);
+            EXPECT_EQ(cover.description, "表紙");
+            ASSERT_GT(cover.data.size(), 8u);
+            EXPECT_EQ(cover.data[1], 'P');  // "\x89PNG"
         }
         // The decoder still starts at the first frame and decodes to the end.
         PcmChunk chunk{};
@@ -100,12 +119,12 @@ TEST(Id3v2, ReadsVersionTwoPointTwo) {
     EXPECT_EQ(Id3v2TagSize(bytes.first<kId3v2HeaderSize>()), tag.size());
     const auto parsed = ParseId3v2(bytes);
     ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->texts.title, "Old title");
-    EXPECT_EQ(parsed->texts.artist, "Old artist");
-    EXPECT_EQ(parsed->texts.track, "4");
-    ASSERT_TRUE(parsed->cover);
-    EXPECT_EQ(parsed->cover->description, "cover");
-    EXPECT_EQ(parsed->cover->data, (std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xE0}));
+    EXPECT_EQ(
+        parsed->fields,
+        (TagFields{{"TITLE", {"Old title"}}, {"ARTIST", {"Old artist"}}, {"TRACKNUMBER", {"4"}}}));
+    ASSERT_EQ(parsed->pictures.size(), 1u);
+    EXPECT_EQ(parsed->pictures[0].description, "cover");
+    EXPECT_EQ(parsed->pictures[0].data, (std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xE0}));
 }
 
 TEST(Id3v2, TagSizeComesFromTheSynchsafeHeader) {
@@ -123,48 +142,42 @@ TEST(Id3v2, TagSizeComesFromTheSynchsafeHeader) {
     for (const auto& c : cases) EXPECT_EQ(Id3v2TagSize(c.header), c.size);
 }
 
-// What is built is version 2.4 in UTF-8 and reads back whole; an empty tag builds nothing.
-TEST(Id3v2, BuildsVersionTwoPointFourThatReadsBack) {
-    const FullTag tag{
-        {"題名 Title", "Артист", "Album", "2020", "Free-form genre", "A comment", "07/10"},
-        "Album Artist",
-        "1/2",
-        TagPicture{"image/jpeg", "front", TagPicture::kFrontCover, {0xFF, 0xD8, 1}}};
-    const std::vector<uint8_t> bytes = BuildId3v2(tag);
-    ASSERT_GT(bytes.size(), kId3v2HeaderSize);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "ID3\x04");
-    EXPECT_EQ(Id3v2TagSize(std::span(bytes).first<kId3v2HeaderSize>()), bytes.size());
-    EXPECT_EQ(ParseId3v2(bytes), tag);
+// A tag with several values in one field, fields without a frame of their own (TXXX), lyrics,
+// MusicBrainz IDs, two pictures and kept frames reads back whole from version 2.4 and from
+// version 2.3; an empty tag builds nothing.
+TEST(Id3v2, BuildsEitherVersionThatReadsBackWhole) {
+    CMp3Decoder decoder;
+    ASSERT_TRUE(decoder.Open(TagFixture("id3v24-whole-tag.mp3")));
+    ASSERT_NE(decoder.GetId3v2Tag(), nullptr);
+    const FullTag source = *decoder.GetId3v2Tag();
+    EXPECT_EQ(source.Values("ARTIST"), (std::vector<std::string>{"First Artíst", "Second Artist"}));
+    EXPECT_EQ(source.Text("MOOD"), "calm");
+    EXPECT_EQ(source.Text("LYRICS"), "First line\nSecond line");
+    EXPECT_EQ(source.Text("MUSICBRAINZ_ALBUMID"), "9e5b8f1c-4a2d-4e8b-9c1d-2f3a4b5c6d7e");
+    EXPECT_EQ(source.Text("MUSICBRAINZ_TRACKID"), "1b2c3d4e-5f60-4172-8394-a5b6c7d8e9f0");
+    ASSERT_EQ(source.pictures.size(), 2u);
+    EXPECT_FALSE(source.id3v2Frames.empty());  // PRIV and POPM
+
+    for (const int version : {kId3v2Version4, kId3v2Version3}) {
+        const std::vector<uint8_t> bytes = BuildId3v2(source, version);
+        ASSERT_GT(bytes.size(), kId3v2HeaderSize) << version;
+        EXPECT_EQ(bytes[3], version);
+        EXPECT_EQ(Id3v2TagSize(std::span(bytes).first<kId3v2HeaderSize>()), bytes.size());
+        const auto back = ParseId3v2(bytes);
+        ASSERT_TRUE(back) << version;
+        EXPECT_EQ(back->fields, source.fields) << version;
+        EXPECT_EQ(back->pictures, source.pictures) << version;
+        EXPECT_EQ(back->id3v2Frames.empty(), false) << version;
+    }
 
     EXPECT_TRUE(BuildId3v2(FullTag{}).empty());
     // A track that is no number is left out, as in an ID3v1 block.
-    const auto noTrack = ParseId3v2(BuildId3v2(FullTag{{.title = "t", .track = "none"}}));
-    ASSERT_TRUE(noTrack);
-    EXPECT_EQ(noTrack->texts.track, "");
-}
-
-TEST(VorbisCommentTags, PicturesAndTheFullTagGoBothWays) {
-    const FullTag tag{{"Title", "", "", "", "", "", "3"},
-                      "Various",
-                      "2/3",
-                      TagPicture{"image/png", "front", TagPicture::kFrontCover, {0x89, 'P', 'N'}}};
-    const VorbisComments comments = CommentsOfFullTag(tag);
-    ASSERT_EQ(comments.size(), 5u);
-    EXPECT_EQ(comments[0], "TITLE=Title");
-    EXPECT_EQ(comments[1], "TRACKNUMBER=3");
-    EXPECT_EQ(comments[2], "ALBUMARTIST=Various");
-    EXPECT_EQ(comments[3], "DISCNUMBER=2/3");
-    EXPECT_TRUE(comments[4].starts_with("METADATA_BLOCK_PICTURE="));
-    EXPECT_EQ(FullTagOfComments(comments), tag);
-
-    // The front cover wins over an earlier picture of another type; junk is no picture.
-    TagPicture back = *tag.cover;
-    back.type = 4;
-    const VorbisComments two{"METADATA_BLOCK_PICTURE=" + PictureCommentValue(back),
-                             "metadata_block_picture=not base64 at all",
-                             "METADATA_BLOCK_PICTURE=" + PictureCommentValue(*tag.cover)};
-    EXPECT_EQ(FullTagOfComments(two).cover, tag.cover);
-    EXPECT_FALSE(PictureOfCommentValue("AAAA"));
+    FullTag noTrack;
+    noTrack.Add("TITLE", "t");
+    noTrack.Add("TRACKNUMBER", "none");
+    const auto back = ParseId3v2(BuildId3v2(noTrack));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->fields, (TagFields{{"TITLE", {"t"}}}));
 }
 
 }  // namespace

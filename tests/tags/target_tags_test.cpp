@@ -106,21 +106,26 @@ TEST(OggTargetComments, SourceTagsComeFromTheMp3TagsOrTheCommentsOrNowhere) {
     ExpectComments(OggTargetComments(TAG_FROM_SOURCE, FixedTag(true), "/m/x.mp3", Mp3With(latin1)),
                    {"TITLE=" + accented, "COMMENT=" + accented});
 
-    // An ID3v2 text wins over the block's; the block fills what the ID3v2 tag lacks.
-    FullTag id3v2{
-        TagTexts{.title = "A title longer than the thirty bytes of a block", .genre = "Chillwave"},
-        "Album Artist", "1/2",
-        TagPicture{"image/png", "front", TagPicture::kFrontCover, {1, 2, 3}}};
+    // An ID3v2 field wins over the block's; the block fills what the ID3v2 tag lacks. Every
+    // other field and picture of the ID3v2 tag goes over too.
+    FullTag id3v2 = FullTagOfTexts(
+        TagTexts{.title = "A title longer than the thirty bytes of a block", .genre = "Chillwave"});
+    id3v2.Add("ALBUMARTIST", "Album Artist");
+    id3v2.Add("COMPOSER", "One");
+    id3v2.Add("COMPOSER", "Two");
+    id3v2.pictures = {TagPicture{"image/png", "front", TagPicture::kFrontCover, {1, 2, 3}},
+                      TagPicture{"image/png", "back", 4, {4, 5}}};
     const auto both =
         OggTargetComments(TAG_FROM_SOURCE, FixedTag(true), "/m/x.mp3", Mp3SourceTags{block, id3v2});
     ASSERT_TRUE(both.has_value());
-    ASSERT_EQ(both->size(), 8u);
+    ASSERT_EQ(both->size(), 10u);
     EXPECT_EQ((*both)[0], "TITLE=A title longer than the thirty bytes of a block");
     EXPECT_EQ((*both)[1], "ARTIST=Block artist");
     EXPECT_EQ((*both)[3], "GENRE=Chillwave");
     EXPECT_EQ((*both)[5], "ALBUMARTIST=Album Artist");
-    EXPECT_EQ((*both)[6], "DISCNUMBER=1/2");
-    EXPECT_EQ(FullTagOfComments(*both).cover, id3v2.cover);
+    EXPECT_EQ((*both)[6], "COMPOSER=One");
+    EXPECT_EQ((*both)[7], "COMPOSER=Two");
+    EXPECT_EQ(FullTagOfComments(*both).pictures, id3v2.pictures);
 
     // OGG to OGG: every comment, whatever its key, as it is.
     const VorbisComments comments{"title=title",
@@ -159,7 +164,7 @@ TEST(Mp3TargetTag, FixedTagBuildsTheBlockFromTheRecordWhateverTheSource) {
         // The ID3v2 tag has the same texts, within the record's limits too.
         const auto full = Mp3TargetFullTag(TAG_FIXED, FixedTag(true), "/m/my song.ogg", source);
         ASSERT_TRUE(full.has_value());
-        EXPECT_EQ(*full, FullTag{TagTextsOf(titled)});
+        EXPECT_EQ(*full, FullTagOfTexts(TagTextsOf(titled)));
     }
 }
 
@@ -206,7 +211,7 @@ TEST(Mp3TargetTag, SourceBlockIsCarriedAsItIs) {
     EXPECT_FALSE(Mp3TargetFullTag(TAG_FROM_SOURCE, FixedTag(true), "/m/x.wav", std::monostate{}));
 
     // With only an ID3v2 tag, the block is built from its texts.
-    const Mp3SourceTags onlyId3v2{std::nullopt, FullTag{Titled("From ID3v2")}};
+    const Mp3SourceTags onlyId3v2{std::nullopt, FullTagOfTexts(Titled("From ID3v2"))};
     const auto built = Mp3TargetTag(TAG_FROM_SOURCE, FixedTag(true), "/m/x.mp3", onlyId3v2);
     ASSERT_TRUE(built.has_value());
     EXPECT_EQ(*built, BuildId3v1(Titled("From ID3v2")));

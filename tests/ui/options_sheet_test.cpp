@@ -265,6 +265,128 @@ TEST(OptionsSheet, AutoDisablesTheListsAndLeavesTheirValuesStored) {
     EXPECT_EQ(f.settings.MP3ChannelMode, MP3_STEREO);
 }
 
+// ---- Quality modes ----
+
+// The MP3 and OGG pages' quality mode, by the same steps: the stored fields, the page and the
+// labels of its quality list.
+struct QualityPage {
+    const char* name;
+    int tab;
+    int32_t AppSettings::*autoParams;
+    int32_t AppSettings::*qualityMode;
+    int32_t AppSettings::*quality;
+    std::vector<int32_t> qualities;
+    int32_t someQuality;
+    QString someLabel;
+    QString preset;  // one that names a bit rate
+};
+
+const QualityPage kQualityPages[] = {
+    {"MP3",
+     COptSheet::kMp3Page,
+     &AppSettings::AutoDestMP3EncodingParam,
+     &AppSettings::MP3VbrMode,
+     &AppSettings::MP3VbrQuality,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+     2,
+     "V2 (about 190 kbit/s)",
+     kMp3CdPreset},
+    {"OGG",
+     COptSheet::kOggPage,
+     &AppSettings::AutoDestOGGEncodingParam,
+     &AppSettings::OGGQualityMode,
+     &AppSettings::OGGQuality,
+     {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+     3,
+     "3 (about 112 kbit/s)",
+     kOggCdPreset},
+};
+
+EncodingPage& PageOf(COptSheet& sheet, const QualityPage& q) {
+    if (q.tab == COptSheet::kMp3Page) return sheet.mp3Page();
+    return sheet.oggPage();
+}
+
+// Only the list of the chosen mode is enabled, and with Auto neither list nor button is.
+void ExpectModeControls(EncodingPage& page, bool autoParams, bool qualityMode) {
+    EXPECT_EQ(page.parameterList().isEnabled(), !autoParams && !qualityMode);
+    EXPECT_EQ(page.qualityList()->isEnabled(), !autoParams && qualityMode);
+    for (QAbstractButton* button : page.modeButtons()->buttons()) {
+        EXPECT_EQ(button->isEnabled(), !autoParams);
+    }
+    EXPECT_EQ(page.modeButtons()->checkedId(),
+              qualityMode ? EncodingPage::kQualityMode : EncodingPage::kBitRateMode);
+}
+
+TEST(OptionsSheet, QualityModeOpensWithItsListAndLabels) {
+    for (const QualityPage& q : kQualityPages) {
+        SCOPED_TRACE(q.name);
+        for (const int32_t autoParams : {0, 1}) {
+            SheetFixture f;
+            f.settings.LastOptionsPage = q.tab;
+            f.settings.*q.autoParams = autoParams;
+            f.settings.*q.qualityMode = 1;
+            f.settings.*q.quality = q.someQuality;
+            EncodingPage& page = PageOf(f.Open(), q);
+            ASSERT_NE(page.qualityList(), nullptr);
+            ASSERT_EQ(page.qualityList()->count(), static_cast<int>(q.qualities.size()));
+            for (int i = 0; i < page.qualityList()->count(); ++i) {
+                EXPECT_EQ(page.qualityList()->itemData(i).toInt(), q.qualities[i]);
+            }
+            EXPECT_EQ(page.qualityList()->currentText(), q.someLabel);
+            // No preset names a quality: quality mode opens on "Custom".
+            EXPECT_EQ(page.presetList().currentText(), autoParams ? "Auto" : "Custom");
+            ExpectModeControls(page, autoParams != 0, true);
+        }
+    }
+    // The WAV page has no quality mode.
+    SheetFixture f;
+    EXPECT_EQ(f.Open().wavPage().modeButtons(), nullptr);
+}
+
+TEST(OptionsSheet, QualityModeSwitchesByHandAndPresetsGoBackToTheBitRate) {
+    for (const QualityPage& q : kQualityPages) {
+        SCOPED_TRACE(q.name);
+        const int32_t best = q.qualities.back() == 10 ? 10 : 0;
+        // Bit rate to quality by hand: "Custom", the quality list on, both stored after OK.
+        {
+            SheetFixture f;
+            f.settings.LastOptionsPage = q.tab;
+            f.settings.*q.autoParams = 0;
+            EncodingPage& page = PageOf(f.Open(), q);
+            EXPECT_EQ(page.presetList().currentText(), q.preset);
+            ExpectModeControls(page, false, false);
+            page.modeButtons()->button(EncodingPage::kQualityMode)->click();
+            EXPECT_EQ(page.presetList().currentText(), "Custom");
+            ExpectModeControls(page, false, true);
+            Choose(*page.qualityList(), best);
+            ASSERT_TRUE(f.Ok());
+            EXPECT_EQ(f.settings.*q.qualityMode, 1);
+            EXPECT_EQ(f.settings.*q.quality, best);
+            EXPECT_EQ(f.settings.*q.autoParams, 0);
+        }
+        // Quality back to bit rate, by the button and by a preset; Auto keeps the choice stored.
+        for (const char* how : {"button", "preset", "auto"}) {
+            SCOPED_TRACE(how);
+            SheetFixture f;
+            f.settings.LastOptionsPage = q.tab;
+            f.settings.*q.autoParams = 0;
+            f.settings.*q.qualityMode = 1;
+            f.settings.*q.quality = best;
+            EncodingPage& page = PageOf(f.Open(), q);
+            const std::string way = how;
+            if (way == "button") page.modeButtons()->button(EncodingPage::kBitRateMode)->click();
+            if (way == "preset") ChooseText(page.presetList(), q.preset);
+            if (way == "auto") ChooseText(page.presetList(), "Auto");
+            ExpectModeControls(page, way == "auto", way == "auto");
+            ASSERT_TRUE(f.Ok());
+            EXPECT_EQ(f.settings.*q.qualityMode, way == "auto" ? 1 : 0);
+            EXPECT_EQ(f.settings.*q.quality, best);
+            EXPECT_EQ(f.settings.*q.autoParams, way == "auto" ? 1 : 0);
+        }
+    }
+}
+
 // ---- Amplification ----
 
 TEST(OptionsSheet, AmplificationCheckEnablesTheBoxAndTheArrowsStepAsEachPageDoes) {
@@ -481,6 +603,24 @@ TEST(OptionsSheet, ChannelChoicesMapToTheStoredModesAndCounts) {
     }
 }
 
+// The MP3 page's ID3v2 version: shown as stored, stored as chosen, and off while the target
+// gets no tag.
+TEST(OptionsSheet, Mp3PageChoosesTheId3v2Version) {
+    SheetFixture f;
+    f.settings.ID3v2Version = 3;
+    COptMp3Page& page = f.Open().mp3Page();
+    EXPECT_EQ(page.id3v2Version().currentText(), "2.3 (older players)");
+    EXPECT_TRUE(page.id3v2Version().isEnabled());
+    page.tagGroup().buttons().button(TAG_NONE)->click();
+    EXPECT_FALSE(page.id3v2Version().isEnabled());
+    page.tagGroup().buttons().button(TAG_FIXED)->click();
+    EXPECT_TRUE(page.id3v2Version().isEnabled());
+    Choose(page.id3v2Version(), 4);
+    ASSERT_TRUE(f.Ok());
+    EXPECT_EQ(f.settings.ID3v2Version, 4);
+    EXPECT_EQ(f.settings.ID3TagOpt, TAG_FIXED);
+}
+
 TEST(OptionsSheet, PagesNeverShownWriteBackWhatTheyWereGiven) {
     SheetFixture f;
     AppSettings& s = f.settings;
@@ -488,6 +628,7 @@ TEST(OptionsSheet, PagesNeverShownWriteBackWhatTheyWereGiven) {
     s.MP3ChannelMode = MP3_STEREO, s.ID3TagOpt = 7, s.AmplifyMP3 = 1, s.AmplifyMP3Coeff = 250;
     s.AutoDestOGGEncodingParam = 0, s.OGGBitRate = 100500, s.OGGSampleRate = 5000;
     s.OGGChannels = 1;
+    s.MP3VbrMode = 1, s.MP3VbrQuality = 12, s.OGGQualityMode = 1, s.OGGQuality = -5;
     s.AutoDestWAVEncodingParam = 0, s.WAVBitsPerSample = 24, s.WAVSampleRate = 5000;
     s.WAVChannelNum = 1;
     s.DestOutputFolderOpt = 0, s.TargetExistsOpt = 44;
@@ -506,6 +647,10 @@ TEST(OptionsSheet, PagesNeverShownWriteBackWhatTheyWereGiven) {
     EXPECT_EQ(s.OGGBitRate, 100000);  // through kbit/s
     EXPECT_EQ(s.OGGSampleRate, 5000);
     EXPECT_EQ(s.OGGChannels, 1);
+    EXPECT_EQ(s.MP3VbrMode, 1);
+    EXPECT_EQ(s.MP3VbrQuality, 12);
+    EXPECT_EQ(s.OGGQualityMode, 1);
+    EXPECT_EQ(s.OGGQuality, -5);
     EXPECT_EQ(s.WAVBitsPerSample, 24);
     EXPECT_EQ(s.WAVSampleRate, 5000);
     EXPECT_EQ(s.WAVChannelNum, 1);

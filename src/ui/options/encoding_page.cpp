@@ -1,6 +1,5 @@
 #include "ui/options/encoding_page.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
 
@@ -18,8 +17,8 @@ QVBoxLayout* EncodingPage::Build(TagGroup* tagGroup, QWidget* channelExtra) {
     for (std::size_t i = 0; i < setup_.presets.size(); ++i) {
         const EncodingPreset& preset = setup_.presets[i];
         presets_->addItem(preset.text);
-        if (selected < 0 && !values_.autoParams && preset.parameter == values_.parameter &&
-            preset.sampleRate == values_.sampleRate &&
+        if (selected < 0 && !values_.autoParams && !values_.qualityMode &&
+            preset.parameter == values_.parameter && preset.sampleRate == values_.sampleRate &&
             preset.channelChoice == values_.channelChoice) {
             selected = presets_->count() - 1;
         }
@@ -44,7 +43,7 @@ QVBoxLayout* EncodingPage::Build(TagGroup* tagGroup, QWidget* channelExtra) {
     form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     form->setHorizontalSpacing(10);
     form->addRow(tr("Sample &Frequency:"), sampleRates_);
-    form->addRow(setup_.parameterLabel, parameters_);
+    AddParameterRows(*form);
 
     auto* channelBox = new QGroupBox(tr("Channels"), this);
     auto* channelLayout = new QVBoxLayout(channelBox);
@@ -89,13 +88,37 @@ QVBoxLayout* EncodingPage::Build(TagGroup* tagGroup, QWidget* channelExtra) {
     page->addStretch(1);
 
     ShowValues();
-    if (values_.autoParams) SetParametersEnabled(false);
+    SetParametersEnabled(!values_.autoParams);
 
     connect(presets_, &QComboBox::activated, this, &EncodingPage::OnPresetChosen);
     connect(parameters_, &QComboBox::activated, this, [this] { OnListChosen(false); });
     connect(sampleRates_, &QComboBox::activated, this, [this] { OnListChosen(true); });
     connect(channels_, &QButtonGroup::idClicked, this, [this] { OnChannelClicked(); });
+    if (modes_ != nullptr) {
+        connect(modes_, &QButtonGroup::idClicked, this, &EncodingPage::OnModeClicked);
+        connect(qualities_, &QComboBox::activated, this, &EncodingPage::OnQualityChosen);
+    }
     return page;
+}
+
+void EncodingPage::AddParameterRows(QFormLayout& form) {
+    if (setup_.qualities.empty()) {
+        form.addRow(setup_.parameterLabel, parameters_);
+        return;
+    }
+    // The two buttons stand where the labels would, each before the list it enables.
+    modes_ = new QButtonGroup(this);
+    auto* bitRateButton = new QRadioButton(setup_.parameterLabel, this);
+    auto* qualityButton = new QRadioButton(tr("&Quality:"), this);
+    modes_->addButton(bitRateButton, kBitRateMode);
+    modes_->addButton(qualityButton, kQualityMode);
+    qualities_ = new QComboBox(this);
+    for (const int32_t quality : setup_.qualities) {
+        qualities_->addItem(setup_.qualityText(quality), quality);
+    }
+    SelectNumber(*qualities_, NearestListItem(setup_.qualities, values_.quality));
+    form.addRow(bitRateButton, parameters_);
+    form.addRow(qualityButton, qualities_);
 }
 
 BitRateLimits EncodingPage::ParameterLimits(int32_t, int32_t) const {
@@ -112,6 +135,10 @@ void EncodingPage::OnApply() {
     values_.autoParams = presets_->currentIndex() == kAutoPreset;
     values_.parameter = SelectedNumber(*parameters_).value_or(values_.parameter);
     values_.sampleRate = SelectedNumber(*sampleRates_).value_or(values_.sampleRate);
+    if (modes_ != nullptr) {
+        values_.qualityMode = modes_->checkedId() == kQualityMode;
+        values_.quality = SelectedNumber(*qualities_).value_or(values_.quality);
+    }
 }
 
 void EncodingPage::TakeControlValues() {
@@ -124,6 +151,9 @@ void EncodingPage::ShowValues() {
         button->setChecked(true);
     }
     amplify_->setValues(values_.level);
+    if (modes_ != nullptr) {
+        modes_->button(values_.qualityMode ? kQualityMode : kBitRateMode)->setChecked(true);
+    }
 }
 
 void EncodingPage::SelectCustom() {
@@ -147,7 +177,7 @@ void EncodingPage::OnPresetChosen(int index) {
         SetParametersEnabled(false);
         return;
     }
-    if (!parameters_->isEnabled()) SetParametersEnabled(true);
+    if (!sampleRates_->isEnabled()) SetParametersEnabled(true);
     TakeControlValues();
     if (index != customIndex_) {
         const EncodingPreset& preset = setup_.presets[static_cast<std::size_t>(index - 1)];
@@ -156,14 +186,33 @@ void EncodingPage::OnPresetChosen(int index) {
         values_.parameter = preset.parameter;
         values_.sampleRate = preset.sampleRate;
         values_.channelChoice = preset.channelChoice;
+        values_.qualityMode = false;  // every preset names a bit rate
     }
     ShowValues();
+    SetParametersEnabled(true);
+}
+
+void EncodingPage::OnModeClicked(int mode) {
+    const bool qualityMode = mode == kQualityMode;
+    if (qualityMode == values_.qualityMode) return;
+    values_.qualityMode = qualityMode;
+    SetParametersEnabled(true);
+    SelectCustom();
+}
+
+void EncodingPage::OnQualityChosen() {
+    values_.quality = SelectedNumber(*qualities_).value_or(values_.quality);
+    SelectCustom();
 }
 
 void EncodingPage::SetParametersEnabled(bool enabled) {
-    parameters_->setEnabled(enabled);
+    parameters_->setEnabled(enabled && !values_.qualityMode);
     sampleRates_->setEnabled(enabled);
     for (QWidget* button : channelWidgets_) button->setEnabled(enabled);
+    if (modes_ != nullptr) {
+        for (QAbstractButton* button : modes_->buttons()) button->setEnabled(enabled);
+        qualities_->setEnabled(enabled && values_.qualityMode);
+    }
 }
 
 }  // namespace sonalto::ui

@@ -2,9 +2,12 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -34,6 +37,9 @@ struct EncodingPageSetup {
     std::span<const int32_t> sampleRates;
     QStringList channelTexts;  // in channel-choice order
     AmplifyGroup::Arrows arrows;
+    // The encoder's quality mode, offered beside the bit rate when `qualities` is not empty.
+    std::span<const int32_t> qualities = {};
+    std::function<QString(int32_t)> qualityText = {};  // the item text of a quality
 };
 
 // The values an encoding page edits, in the form every target format shares.
@@ -43,22 +49,33 @@ struct EncodingValues {
     int32_t sampleRate = 0;
     int32_t channelChoice = 0;
     AmplifyValues level;
+    bool qualityMode = false;  // the quality list rather than the parameter list
+    int32_t quality = 0;
 };
 
 // The MP3, OGG and WAV pages: a preset list ("Auto", concrete presets, "Custom"), the lists of
 // the parameter and the sample rate, the channel buttons, the level change and, for tagged
-// formats, the tag choice. "Auto" lets the source decide and disables the lists and channels;
-// changing any of them by hand selects "Custom".
+// formats, the tag choice. Pages of encoders with a quality mode have a "Bit rate" / "Quality"
+// pair of buttons before the bit-rate and quality lists, of which only the chosen one is
+// enabled. "Auto" lets the source decide and disables the lists, the pair and the channels;
+// changing any of them by hand selects "Custom"; a preset names a bit rate and so chooses the
+// bit-rate mode.
 class EncodingPage : public OptionsPage {
     Q_OBJECT
 
   public:
     static constexpr int kAutoPreset = 0;
+    // The ids of the mode buttons.
+    static constexpr int kBitRateMode = 0;
+    static constexpr int kQualityMode = 1;
 
     QComboBox& presetList() { return *presets_; }
     QComboBox& parameterList() { return *parameters_; }
     QComboBox& sampleRateList() { return *sampleRates_; }
     QButtonGroup& channelButtons() { return *channels_; }
+    // Null on a page without a quality mode.
+    QButtonGroup* modeButtons() { return modes_; }
+    QComboBox* qualityList() { return qualities_; }
     AmplifyGroup& amplifyGroup() { return *amplify_; }
 
     std::optional<PageRefusal> OnKillActive() override;
@@ -91,12 +108,18 @@ class EncodingPage : public OptionsPage {
 
   private:
     void OnPresetChosen(int index);
+    void OnModeClicked(int mode);
+    void OnQualityChosen();
     void SetParametersEnabled(bool enabled);
+    // Adds the parameter row, or the bit-rate / quality pair, to the parameter box.
+    void AddParameterRows(QFormLayout& form);
 
     QComboBox* presets_ = nullptr;
     QComboBox* parameters_ = nullptr;
     QComboBox* sampleRates_ = nullptr;
     QButtonGroup* channels_ = nullptr;
+    QButtonGroup* modes_ = nullptr;
+    QComboBox* qualities_ = nullptr;
     std::vector<QWidget*> channelWidgets_;
     AmplifyGroup* amplify_ = nullptr;
     int customIndex_ = 0;

@@ -1,13 +1,15 @@
 #include "ui/options/opt_mp3_page.h"
 
 #include "base/product_addresses.h"
+#include "tags/id3v2.h"
+#include "tags/tag_option.h"
 
 namespace sonalto::ui {
 namespace {
 
 EncodingValues EncodingOf(const Mp3PageValues& values) {
     return {values.autoParams, values.bitRate, values.sampleRate, values.channelChoice,
-            values.level};
+            values.level,      values.vbrMode, values.vbrQuality};
 }
 
 }  // namespace
@@ -30,12 +32,25 @@ EncodingPageSetup COptMp3Page::Setup() {
         kEncoderSampleRates,
         {tr("&Joint Stereo"), tr("&Stereo"), tr("&Mono")},
         AmplifyGroup::Arrows::TenWithinBounds,
+        kMp3VbrQualities,
+        [](int32_t quality) {
+            return tr("V%1 (about %2 kbit/s)").arg(quality).arg(ApproxLameVbrKbps(quality));
+        },
     };
 }
 
 COptMp3Page::COptMp3Page(const Mp3PageValues& values, const DesktopShell& shell, QWidget* parent)
     : EncodingPage(EncodingOf(values), Setup(), parent) {
     tagGroup_ = new TagGroup(values.tagChoice, values.tag, this);
+    // Version 2.4 holds several values in one frame and UTF-8; some players read only 2.3.
+    id3v2Version_ = new QComboBox(tagGroup_);
+    id3v2Version_->addItem(tr("2.4"), kId3v2Version4);
+    id3v2Version_->addItem(tr("2.3 (older players)"), kId3v2Version3);
+    id3v2Version_->setCurrentIndex(values.id3v2Version == kId3v2Version3 ? 1 : 0);
+    tagGroup_->addRow(tr("ID3v2 &version:"), id3v2Version_);
+    EnableVersionForTag();
+    connect(&tagGroup_->buttons(), &QButtonGroup::idClicked, this,
+            &COptMp3Page::EnableVersionForTag);
     stereoLink_ = new CHyperlinkCtrl(tr("Joint Stereo vs. Stereo"), this);
     stereoLink_->SetUrl(QString::fromStdString(WebSearchAddress("joint stereo vs stereo")));
     encoderLink_ = new CHyperlinkCtrl(tr("The program uses LAME MP3 encoder."), this);
@@ -55,10 +70,17 @@ Mp3PageValues COptMp3Page::values() const {
     page.bitRate = values_.parameter;
     page.sampleRate = values_.sampleRate;
     page.channelChoice = values_.channelChoice;
+    page.vbrMode = values_.qualityMode;
+    page.vbrQuality = values_.quality;
     page.tagChoice = tagGroup_->choice();
     page.tag = tagGroup_->tag();
+    page.id3v2Version = id3v2Version_->currentData().toInt();
     page.level = values_.level;
     return page;
+}
+
+void COptMp3Page::EnableVersionForTag() {
+    id3v2Version_->setEnabled(tagGroup_->choice() != TAG_NONE);
 }
 
 BitRateLimits COptMp3Page::ParameterLimits(int32_t sampleRate, int32_t) const {

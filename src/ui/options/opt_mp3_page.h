@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QComboBox>
+
 #include "settings/options_page_values.h"
 #include "ui/desktop/desktop_shell.h"
 #include "ui/look/hyperlink_ctrl.h"
@@ -17,6 +19,7 @@ class COptMp3Page : public EncodingPage {
 
     Mp3PageValues values() const;
     TagGroup& tagGroup() { return *tagGroup_; }
+    QComboBox& id3v2Version() { return *id3v2Version_; }
     CHyperlinkCtrl& stereoLink() { return *stereoLink_; }
     CHyperlinkCtrl& encoderLink() { return *encoderLink_; }
 
@@ -28,7 +31,10 @@ class COptMp3Page : public EncodingPage {
   private:
     static EncodingPageSetup Setup();
 
+    void EnableVersionForTag();
+
     TagGroup* tagGroup_;
+    QComboBox* id3v2Version_;
     CHyperlinkCtrl* stereoLink_;
     CHyperlinkCtrl* encoderLink_;
 };

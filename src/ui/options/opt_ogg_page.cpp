@@ -4,8 +4,8 @@ namespace sonalto::ui {
 namespace {
 
 EncodingValues EncodingOf(const OggPageValues& values) {
-    return {values.autoParams, values.bitRate, values.sampleRate, values.channelChoice,
-            values.level};
+    return {values.autoParams, values.bitRate,     values.sampleRate, values.channelChoice,
+            values.level,      values.qualityMode, values.quality};
 }
 
 }  // namespace
@@ -27,6 +27,10 @@ EncodingPageSetup COptOggPage::Setup() {
         kEncoderSampleRates,
         {tr("&Stereo"), tr("&Mono")},
         AmplifyGroup::Arrows::OnePerPress,
+        kOggQualities,
+        [](int32_t quality) {
+            return tr("%1 (about %2 kbit/s)").arg(quality).arg(ApproxVorbisQualityKbps(quality));
+        },
     };
 }
 
@@ -42,6 +46,8 @@ OggPageValues COptOggPage::values() const {
     page.bitRate = values_.parameter;
     page.sampleRate = values_.sampleRate;
     page.channelChoice = values_.channelChoice;
+    page.qualityMode = values_.qualityMode;
+    page.quality = values_.quality;
     page.tagChoice = tagGroup_->choice();
     page.tag = tagGroup_->tag();
     page.level = values_.level;

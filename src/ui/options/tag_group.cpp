@@ -1,6 +1,7 @@
 #include "ui/options/tag_group.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QRadioButton>
 
 #include "tags/tag_option.h"
@@ -33,6 +34,17 @@ TagGroup::TagGroup(int32_t choice, const TagInfo& tag, QWidget* parent)
     edit_->setEnabled(choice == TAG_FIXED);
     connect(buttons_, &QButtonGroup::idClicked, this, &TagGroup::onChoiceClicked);
     connect(edit_, &QPushButton::clicked, this, &TagGroup::onEdit);
+}
+
+void TagGroup::addRow(const QString& label, QWidget* field) {
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const int row = grid->rowCount() - 1;  // the last row is the stretch
+    grid->setRowStretch(row, 0);
+    auto* text = new QLabel(label, this);
+    text->setBuddy(field);
+    grid->addWidget(text, row, 0);
+    grid->addWidget(field, row, 1, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->setRowStretch(row + 1, 1);
 }
 
 int32_t TagGroup::choice() const {

@@ -22,6 +22,8 @@ class TagGroup : public QGroupBox {
     const TagInfo& tag() const { return tag_; }
     QButtonGroup& buttons() { return *buttons_; }
     QPushButton& editButton() { return *edit_; }
+    // Adds a labelled field under the buttons, for a setting of the target format's tag.
+    void addRow(const QString& label, QWidget* field);
     // The tag editor while it is open.
     TagEditorDialog* editor() const { return editor_; }
 
