@@ -316,6 +316,22 @@
         <source>The program uses LAME MP3 encoder.</source>
         <translation>Das Programm verwendet den MP3-Encoder LAME.</translation>
     </message>
+    <message>
+        <source>V%1 (about %2 kbit/s)</source>
+        <translation>V%1 (etwa %2 kbit/s)</translation>
+    </message>
+    <message>
+        <source>2.4</source>
+        <translation>2.4</translation>
+    </message>
+    <message>
+        <source>2.3 (older players)</source>
+        <translation>2.3 (ältere Player)</translation>
+    </message>
+    <message>
+        <source>ID3v2 &amp;version:</source>
+        <translation>ID3v2-&amp;Version:</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::COptOggPage</name>
@@ -350,6 +366,10 @@
     <message>
         <source>&amp;Mono</source>
         <translation>&amp;Mono</translation>
+    </message>
+    <message>
+        <source>%1 (about %2 kbit/s)</source>
+        <translation>%1 (etwa %2 kbit/s)</translation>
     </message>
 </context>
 <context>
@@ -587,6 +607,10 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
     <message>
         <source>&amp;Encoding Options:</source>
         <translation>&amp;Kodierung:</translation>
+    </message>
+    <message>
+        <source>&amp;Quality:</source>
+        <translation>&amp;Qualität:</translation>
     </message>
 </context>
 <context>
