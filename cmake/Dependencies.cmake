@@ -30,5 +30,5 @@ target_link_libraries(Gsm::Gsm INTERFACE ${GSM_LIBRARY})
 # QtCore backs the settings store; the widgets only the window.
 find_package(Qt6 REQUIRED COMPONENTS Core)
 if(SONALTO_GUI)
-  find_package(Qt6 REQUIRED COMPONENTS Widgets Svg DBus)
+  find_package(Qt6 REQUIRED COMPONENTS Widgets Svg DBus Network)
 endif()

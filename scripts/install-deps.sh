@@ -21,6 +21,12 @@ packages=(
   mpg123 mp3val
   # the benchmark scripts: peak memory of a run, and runs without flushes to disk
   time bc eatmydata
+  # the manual pages and the checks of what is installed and packaged
+  scdoc man-db desktop-file-utils appstream bash-completion dpkg-dev file lintian
+  # the translations: lupdate and lrelease
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  # the recipe for several machines (docs/parallel.md)
+  parallel
 )
 
 missing=()

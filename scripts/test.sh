@@ -32,6 +32,9 @@ cmake --build build-tsan --target threads_tests window_threads_tests -j"$(nproc)
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L '^(threads|window_threads)$' \
   --output-on-failure -j"$(nproc)"
 
+# The Debian package: built in a Release folder of its own, checked by lintian, installed and run.
+bash scripts/check-package.sh
+
 # Every parser of outside input under libFuzzer, FUZZ_SECONDS (default 30) each, as many at once
 # as there are cores; a crash fails the run and prints the input that caused it.
 bash scripts/fuzz.sh

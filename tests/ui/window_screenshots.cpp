@@ -17,6 +17,7 @@
 
 #include "settings/app_settings.h"
 #include "ui/desktop/help_window.h"
+#include "ui/desktop/translations.h"
 #include "ui/look/app_style.h"
 #include "ui/look/hover_button.h"
 #include "ui/options/opt_mp3_page.h"
@@ -120,6 +121,7 @@ void ShootCommands(CMainDlg& window, const QString& out) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     sonalto::ui::SetUpApplication(application);
+    sonalto::ui::InstallTranslations(application);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(out);
 

@@ -3,6 +3,7 @@
 #include "base/path_text.h"
 #include "convert/status_text.h"
 #include "ui/runs/progress_dialogs.h"
+#include "ui/window/core_texts.h"
 #include "ui/window/file_list_ctrl.h"
 
 namespace sonalto::ui {
@@ -105,9 +106,9 @@ void BatchSession::deliver() {
 void BatchSession::showProgress() {
     if (!dialog_) return;
     const auto show = [this](const auto& view) {
-        dialog_->SetFileText(QString::fromStdString(view.fileText()));
+        dialog_->SetFileText(ProgressText(view.fileText()));
         dialog_->SetFileBar(view.fileBarPosition(), view.fileBarRange());
-        dialog_->SetBatchText(QString::fromStdString(view.batchText()));
+        dialog_->SetBatchText(ProgressText(view.batchText()));
         dialog_->SetBatchBar(view.batchBarPosition(), view.batchBarRange());
     };
     if (progress_) show(*progress_);

@@ -1,6 +1,7 @@
 #include "ui/runs/load_session.h"
 
 #include "ui/runs/progress_dialogs.h"
+#include "ui/window/core_texts.h"
 #include "ui/window/file_list_ctrl.h"
 
 namespace sonalto::ui {
@@ -33,7 +34,7 @@ void LoadSession::start() {
 
 void LoadSession::SetText(const std::string& text) {
     const std::lock_guard<std::mutex> hold(run_.lock());
-    text_ = QString::fromStdString(text);
+    text_ = ProgressText(text);
 }
 
 void LoadSession::SetBarRange(int count) {

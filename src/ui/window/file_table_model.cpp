@@ -5,6 +5,7 @@
 
 #include "convert/batch.h"
 #include "filelist/list_paths.h"
+#include "ui/window/core_texts.h"
 
 namespace sonalto::ui {
 namespace {
@@ -16,12 +17,12 @@ struct ColumnHeading {
 };
 
 constexpr std::array<ColumnHeading, kListColumnCount> kHeadings = {{
-    {"Original Files", Qt::AlignLeft},
-    {"Length", Qt::AlignRight},
-    {"Bit Rate", Qt::AlignRight},
-    {"Freq.", Qt::AlignRight},
-    {"Channels", Qt::AlignLeft},
-    {"Status", Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("sonalto::ui::FileTableModel", "Original Files"), Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("sonalto::ui::FileTableModel", "Length"), Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("sonalto::ui::FileTableModel", "Bit Rate"), Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("sonalto::ui::FileTableModel", "Freq."), Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("sonalto::ui::FileTableModel", "Channels"), Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("sonalto::ui::FileTableModel", "Status"), Qt::AlignLeft},
 }};
 
 }  // namespace
@@ -120,6 +121,9 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= list_.rowCount()) return {};
     switch (role) {
         case Qt::DisplayRole:
+            if (index.column() == COLUMN_STATUS) {
+                return StatusText(list_.text(index.row(), index.column()));
+            }
             return QString::fromStdString(list_.text(index.row(), index.column()));
         case Qt::ToolTipRole: {
             const FileEntry& entry = list_.entry(index.row());

@@ -31,6 +31,7 @@
 #include "ui/runs/progress_dialogs.h"
 #include "ui/runs/wait_cursor.h"
 #include "ui/window/about_dlg.h"
+#include "ui/window/core_texts.h"
 #include "ui/window/file_list_ctrl.h"
 #include "ui/window/main_menus.h"
 
@@ -309,7 +310,7 @@ void CMainDlg::OnLoadFinished() {
     const LoadResult result = load_->result();
     load_.reset();
     if (!result.failureMessage.empty()) {
-        ShowMessage(this, QMessageBox::Warning, QString::fromStdString(result.failureMessage));
+        ShowMessage(this, QMessageBox::Warning, LoadFailureText(result.failureMessage));
     }
     emit filesAdded();
 }

@@ -1,0 +1,719 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>&amp;Play Source</source>
+        <translation>&amp;Quelle abspielen</translation>
+    </message>
+    <message>
+        <source>Browse &amp;Source Folder</source>
+        <translation>Quell&amp;ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Play &amp;Destination</source>
+        <translation>&amp;Ziel abspielen</translation>
+    </message>
+    <message>
+        <source>Browse Destination &amp;Folder</source>
+        <translation>Ziel&amp;ordner öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Convert to MP3</source>
+        <translation>In &amp;MP3 umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert &amp;to OGG</source>
+        <translation>In &amp;OGG umwandeln</translation>
+    </message>
+    <message>
+        <source>Con&amp;vert to WAV</source>
+        <translation>In &amp;WAV umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert All to &amp;MP3</source>
+        <translation>Alle in M&amp;P3 umwandeln</translation>
+    </message>
+    <message>
+        <source>Co&amp;nvert All to OGG</source>
+        <translation>Alle in O&amp;GG umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert All to &amp;WAV</source>
+        <translation>Alle in W&amp;AV umwandeln</translation>
+    </message>
+    <message>
+        <source>&amp;Add Files...	Ctrl+O</source>
+        <translation>Dateien &amp;hinzufügen...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Add F&amp;older</source>
+        <translation>O&amp;rdner hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Remove	Del</source>
+        <translation>&amp;Entfernen	Del</translation>
+    </message>
+    <message>
+        <source>Remove Al&amp;l</source>
+        <translation>A&amp;lle entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Help Topics	F1</source>
+        <translation>&amp;Hilfethemen	F1</translation>
+    </message>
+    <message>
+        <source>&amp;Tell A Friend</source>
+        <translation>&amp;Weiterempfehlen</translation>
+    </message>
+    <message>
+        <source>&amp;Feedback and Support</source>
+        <translation>&amp;Feedback und Support</translation>
+    </message>
+    <message>
+        <source>Home&amp;page</source>
+        <translation>Home&amp;page</translation>
+    </message>
+    <message>
+        <source>&amp;Check Latest Version</source>
+        <translation>Auf neue &amp;Version prüfen</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>&amp;Über...</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::AmplifyGroup</name>
+    <message>
+        <source>Amplification</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <source>&amp;Amplify / Reduce sound</source>
+        <translation>&amp;Lauter / leiser</translation>
+    </message>
+    <message>
+        <source>&lt; 100% - Reduce sound
+= 100% - No changes
+&gt; 100% - Amplify sound</source>
+        <translation>&lt; 100% - leiser
+= 100% - unverändert
+&gt; 100% - lauter</translation>
+    </message>
+    <message>
+        <source>Invalid amplification coefficient. It&apos;s betwen 10 and 3000.</source>
+        <translation>Ungültiger Verstärkungsfaktor. Er liegt zwischen 10 und 3000.</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::CAboutDlg</name>
+    <message>
+        <source>About Sonalto</source>
+        <translation>Über Sonalto</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Check for Updates</source>
+        <translation>Auf &amp;Updates prüfen</translation>
+    </message>
+    <message>
+        <source>Tell a Friend</source>
+        <translation>Weiterempfehlen</translation>
+    </message>
+    <message>
+        <source>Sonalto v%1 build %2</source>
+        <translation>Sonalto v%1 Build %2</translation>
+    </message>
+    <message>
+        <source>Copyright © 2026 The Sonalto developers.</source>
+        <translation>Copyright © 2026 Die Sonalto-Entwickler.</translation>
+    </message>
+    <message>
+        <source>All rights reserved.</source>
+        <translation>Alle Rechte vorbehalten.</translation>
+    </message>
+    <message>
+        <source>Converts audio files between OGG Vorbis, MP3 and WAV. Built on libvorbis, libogg, LAME, libresample, libgsm and Qt.</source>
+        <translation>Wandelt Audiodateien zwischen OGG Vorbis, MP3 und WAV um. Gebaut auf libvorbis, libogg, LAME, libresample, libgsm und Qt.</translation>
+    </message>
+    <message>
+        <source>Visit Sonalto Homepage</source>
+        <translation>Sonalto-Homepage besuchen</translation>
+    </message>
+    <message>
+        <source>Feedback and Support</source>
+        <translation>Feedback und Support</translation>
+    </message>
+    <message>
+        <source>The program uses LAME MP3 encoder</source>
+        <translation>Das Programm verwendet den MP3-Encoder LAME</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::CAddProgressDlg</name>
+    <message>
+        <source>Adding files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::CConvertProgressDlg</name>
+    <message>
+        <source>Converting</source>
+        <translation>Umwandeln</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::CHyperlinkCtrl</name>
+    <message>
+        <source>Unable to open hyperlink:
+
+</source>
+        <translation>Der Link kann nicht geöffnet werden:
+
+</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::CMainDlg</name>
+    <message>
+        <source>All Support Files (*.ogg *.mp3 *.wav);;OGG Files (*.ogg);;MP3 Files (*.mp3);;WAV Files (*.wav);;All Files (*)</source>
+        <translation>Alle unterstützten Dateien (*.ogg *.mp3 *.wav);;OGG-Dateien (*.ogg);;MP3-Dateien (*.mp3);;WAV-Dateien (*.wav);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Please choose a folder:</source>
+        <translation>Bitte wählen Sie einen Ordner:</translation>
+    </message>
+    <message>
+        <source>You should select a file at least.</source>
+        <translation>Bitte wählen Sie mindestens eine Datei aus.</translation>
+    </message>
+    <message>
+        <source>There aren&apos;t files in list.</source>
+        <translation>Die Liste enthält keine Dateien.</translation>
+    </message>
+    <message>
+        <source>&amp;Add Files</source>
+        <translation>&amp;Dateien...</translation>
+    </message>
+    <message>
+        <source>Add OGG/MP3/WAV files</source>
+        <translation>OGG-/MP3-/WAV-Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add &amp;Folder</source>
+        <translation>&amp;Ordner...</translation>
+    </message>
+    <message>
+        <source>Add OGG/MP3/WAV files from a folder</source>
+        <translation>OGG-/MP3-/WAV-Dateien aus einem Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove A&amp;ll</source>
+        <translation>A&amp;lle entfernen</translation>
+    </message>
+    <message>
+        <source>Remove all files from list</source>
+        <translation>Alle Dateien aus der Liste entfernen</translation>
+    </message>
+    <message>
+        <source>Convert to M&amp;P3</source>
+        <translation>In M&amp;P3</translation>
+    </message>
+    <message>
+        <source>Convert all files to MP3 format</source>
+        <translation>Alle Dateien in das MP3-Format umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert to O&amp;GG</source>
+        <translation>In O&amp;GG</translation>
+    </message>
+    <message>
+        <source>Convert all files to OGG format</source>
+        <translation>Alle Dateien in das OGG-Format umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert to &amp;WAV</source>
+        <translation>In &amp;WAV</translation>
+    </message>
+    <message>
+        <source>Convert all files to WAV format</source>
+        <translation>Alle Dateien in das WAV-Format umwandeln</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Visit Sonalto Homepage</source>
+        <translation>Sonalto-Homepage besuchen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::COptMp3Page</name>
+    <message>
+        <source>11025 Hz, 16 kbps, Mono (low quality, smaller file size)</source>
+        <translation>11025 Hz, 16 kbps, Mono (geringe Qualität, kleinste Datei)</translation>
+    </message>
+    <message>
+        <source>22050 Hz, 32 kbps, Joint Stereo (OK quality, small size)</source>
+        <translation>22050 Hz, 32 kbps, Joint Stereo (brauchbar, kleine Datei)</translation>
+    </message>
+    <message>
+        <source>32000 Hz, 96 kbps, Joint Stereo (medium quality, normal size)</source>
+        <translation>32000 Hz, 96 kbps, Joint Stereo (mittlere Qualität, normale Größe)</translation>
+    </message>
+    <message>
+        <source>44100Hz, 128 kbps, Joint Stereo (close to CD-quality, large size)</source>
+        <translation>44100Hz, 128 kbps, Joint Stereo (fast CD-Qualität, große Datei)</translation>
+    </message>
+    <message>
+        <source>&amp;Bit Rate:</source>
+        <translation>&amp;Bitrate:</translation>
+    </message>
+    <message>
+        <source>%1 kbps</source>
+        <translation>%1 kbps</translation>
+    </message>
+    <message>
+        <source>&amp;Joint Stereo</source>
+        <translation>&amp;Joint Stereo</translation>
+    </message>
+    <message>
+        <source>&amp;Stereo</source>
+        <translation>&amp;Stereo</translation>
+    </message>
+    <message>
+        <source>&amp;Mono</source>
+        <translation>&amp;Mono</translation>
+    </message>
+    <message>
+        <source>Joint Stereo vs. Stereo</source>
+        <translation>Joint Stereo oder Stereo</translation>
+    </message>
+    <message>
+        <source>The program uses LAME MP3 encoder.</source>
+        <translation>Das Programm verwendet den MP3-Encoder LAME.</translation>
+    </message>
+    <message>
+        <source>V%1 (about %2 kbit/s)</source>
+        <translation>V%1 (etwa %2 kbit/s)</translation>
+    </message>
+    <message>
+        <source>2.4</source>
+        <translation>2.4</translation>
+    </message>
+    <message>
+        <source>2.3 (older players)</source>
+        <translation>2.3 (ältere Player)</translation>
+    </message>
+    <message>
+        <source>ID3v2 &amp;version:</source>
+        <translation>ID3v2-&amp;Version:</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::COptOggPage</name>
+    <message>
+        <source>11025 Hz, 16 kbps, Mono (low quality, smaller size)</source>
+        <translation>11025 Hz, 16 kbps, Mono (geringe Qualität, kleinste Datei)</translation>
+    </message>
+    <message>
+        <source>22050 Hz, 32 kbps, Stereo (OK quality, small size)</source>
+        <translation>22050 Hz, 32 kbps, Stereo (brauchbar, kleine Datei)</translation>
+    </message>
+    <message>
+        <source>32000 Hz, 96 kbps, Stereo (medium quality, normal size)</source>
+        <translation>32000 Hz, 96 kbps, Stereo (mittlere Qualität, normale Größe)</translation>
+    </message>
+    <message>
+        <source>44100Hz, 128 kbps, Stereo (close to CD-quality, large size)</source>
+        <translation>44100Hz, 128 kbps, Stereo (fast CD-Qualität, große Datei)</translation>
+    </message>
+    <message>
+        <source>&amp;Bit Rate:</source>
+        <translation>&amp;Bitrate:</translation>
+    </message>
+    <message>
+        <source>%1 kbps</source>
+        <translation>%1 kbps</translation>
+    </message>
+    <message>
+        <source>&amp;Stereo</source>
+        <translation>&amp;Stereo</translation>
+    </message>
+    <message>
+        <source>&amp;Mono</source>
+        <translation>&amp;Mono</translation>
+    </message>
+    <message>
+        <source>%1 (about %2 kbit/s)</source>
+        <translation>%1 (etwa %2 kbit/s)</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::COptOutputPage</name>
+    <message>
+        <source>Same as source file</source>
+        <translation>Wie die Quelldatei</translation>
+    </message>
+    <message>
+        <source>Specify output folder</source>
+        <translation>Zielordner angeben</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>&amp;Durchsuchen</translation>
+    </message>
+    <message>
+        <source>&amp;Create folders according to path of source file</source>
+        <translation>Ordner nach dem Pfad der Quelldatei an&amp;legen</translation>
+    </message>
+    <message>
+        <source>For example, with the source file /home/ann/Music/pop/test.ogg and the output folder /media/Output/, the file goes into /media/Output/home/ann/Music/pop/.</source>
+        <translation>Beispiel: Mit der Quelldatei /home/ann/Music/pop/test.ogg und dem Zielordner /media/Output/ landet die Datei in /media/Output/home/ann/Music/pop/.</translation>
+    </message>
+    <message>
+        <source>&amp;Browse output folder while conversion is complete</source>
+        <translation>Zielordner nach der &amp;Umwandlung öffnen</translation>
+    </message>
+    <message>
+        <source>Auto rename (add number at end of file name)</source>
+        <translation>Umbenennen (Nummer an den Namen anhängen)</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Überschreiben</translation>
+    </message>
+    <message>
+        <source>Skip (not convert)</source>
+        <translation>Überspringen (nicht umwandeln)</translation>
+    </message>
+    <message>
+        <source>Convert between all &amp;formats (WAV and MP3 too)</source>
+        <translation>Zwischen allen &amp;Formaten umwandeln (auch WAV und MP3)</translation>
+    </message>
+    <message>
+        <source>&amp;Mix surround sources down to stereo</source>
+        <translation>&amp;Surround-Quellen auf Stereo heruntermischen</translation>
+    </message>
+    <message>
+        <source>One per core</source>
+        <translation>Eine je Kern</translation>
+    </message>
+    <message>
+        <source>Destination</source>
+        <translation>Ziel</translation>
+    </message>
+    <message>
+        <source>&amp;Output Folder:</source>
+        <translation>&amp;Zielordner:</translation>
+    </message>
+    <message>
+        <source>&amp;Specific Folder:</source>
+        <translation>&amp;Fester Ordner:</translation>
+    </message>
+    <message>
+        <source>Conversion</source>
+        <translation>Umwandlung</translation>
+    </message>
+    <message>
+        <source>When target file exists </source>
+        <translation>Wenn die Zieldatei existiert </translation>
+    </message>
+    <message>
+        <source>Files converted &amp;at once:</source>
+        <translation>&amp;Gleichzeitig umwandeln:</translation>
+    </message>
+    <message>
+        <source>Please choose an output folder.</source>
+        <translation>Bitte wählen Sie einen Zielordner.</translation>
+    </message>
+    <message>
+        <source>Please choose an output folder:</source>
+        <translation>Bitte wählen Sie einen Zielordner:</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::COptSheet</name>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>MP3 Options</source>
+        <translation>MP3-Optionen</translation>
+    </message>
+    <message>
+        <source>OGG Options</source>
+        <translation>OGG-Optionen</translation>
+    </message>
+    <message>
+        <source>WAV Options</source>
+        <translation>WAV-Optionen</translation>
+    </message>
+    <message>
+        <source>Output Options</source>
+        <translation>Ausgabe</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::COptWavPage</name>
+    <message>
+        <source>11025 Hz, 8 bits, Mono (low quality, smaller file size)</source>
+        <translation>11025 Hz, 8 Bit, Mono (geringe Qualität, kleinste Datei)</translation>
+    </message>
+    <message>
+        <source>22050 Hz, 16 bits, Stereo (OK quality, small size)</source>
+        <translation>22050 Hz, 16 Bit, Stereo (brauchbar, kleine Datei)</translation>
+    </message>
+    <message>
+        <source>32000 Hz, 16 bits, Stereo (medium quality, normal size)</source>
+        <translation>32000 Hz, 16 Bit, Stereo (mittlere Qualität, normale Größe)</translation>
+    </message>
+    <message>
+        <source>44100Hz, 16 bits, Stereo (high quality, large size)</source>
+        <translation>44100Hz, 16 Bit, Stereo (hohe Qualität, große Datei)</translation>
+    </message>
+    <message>
+        <source>&amp;Bits:</source>
+        <translation>&amp;Bits:</translation>
+    </message>
+    <message>
+        <source>%1 bits</source>
+        <translation>%1 Bit</translation>
+    </message>
+    <message>
+        <source>&amp;Mono</source>
+        <translation>&amp;Mono</translation>
+    </message>
+    <message>
+        <source>&amp;Stereo</source>
+        <translation>&amp;Stereo</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::CoreTexts</name>
+    <message>
+        <source>Converting...</source>
+        <translation>Wird umgewandelt...</translation>
+    </message>
+    <message>
+        <source>Conversion Failure</source>
+        <translation>Umwandlung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Target exists and skipped</source>
+        <translation>Ziel existiert, übersprungen</translation>
+    </message>
+    <message>
+        <source>Target file name is same as original file</source>
+        <translation>Zieldatei ist die Quelldatei</translation>
+    </message>
+    <message>
+        <source>Searching files...</source>
+        <translation>Dateien werden gesucht...</translation>
+    </message>
+    <message>
+        <source>Failed to create folder &quot;%1&quot;</source>
+        <translation>Ordner „%1“ kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Failed to create file &quot;%1&quot;.</source>
+        <translation>Datei „%1“ kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Skipped. Please use %1 to convert between WAV and MP3.</source>
+        <translation>Übersprungen. Bitte verwenden Sie %1, um zwischen WAV und MP3 umzuwandeln.</translation>
+    </message>
+    <message>
+        <source>Adding file %1 of %2...</source>
+        <translation>Datei %1 von %2 wird hinzugefügt...</translation>
+    </message>
+    <message>
+        <source>Converting %1 of %2 file(s) to %3...</source>
+        <translation>Datei %1 von %2 wird in %3 umgewandelt...</translation>
+    </message>
+    <message>
+        <source>Converting %1</source>
+        <translation>Umwandeln: %1</translation>
+    </message>
+    <message>
+        <source>&lt;more files&gt;...</source>
+        <translation>&lt;weitere Dateien&gt;...</translation>
+    </message>
+    <message>
+        <source>Failed to load the following files.
+
+%1
+To get help, please contact &lt;%2&gt;.</source>
+        <translation>Die folgenden Dateien konnten nicht geladen werden.
+
+%1
+Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::EncodingPage</name>
+    <message>
+        <source>Auto</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Eigene</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Sample &amp;Frequency:</source>
+        <translation>&amp;Abtastrate:</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding Options:</source>
+        <translation>&amp;Kodierung:</translation>
+    </message>
+    <message>
+        <source>&amp;Quality:</source>
+        <translation>&amp;Qualität:</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::FileTableModel</name>
+    <message>
+        <source>Original Files</source>
+        <translation>Originaldateien</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Länge</translation>
+    </message>
+    <message>
+        <source>Bit Rate</source>
+        <translation>Bitrate</translation>
+    </message>
+    <message>
+        <source>Freq.</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::HelpWindow</name>
+    <message>
+        <source>&lt;h2&gt;The help pages were not found&lt;/h2&gt;&lt;p&gt;They belong in the folder &lt;code&gt;help&lt;/code&gt; beside the program, or in &lt;code&gt;share/sonalto/help&lt;/code&gt; of the folder it is installed in.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Die Hilfeseiten wurden nicht gefunden&lt;/h2&gt;&lt;p&gt;Sie gehören in den Ordner &lt;code&gt;help&lt;/code&gt; neben dem Programm oder in &lt;code&gt;share/sonalto/help&lt;/code&gt; des Ordners, in den es installiert ist.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::ProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::TagEditorDialog</name>
+    <message>
+        <source>Edit ID3 tag</source>
+        <translation>ID3-Tag bearbeiten</translation>
+    </message>
+    <message>
+        <source>Name as file name (not include extension)</source>
+        <translation>Wie der Dateiname (ohne Endung)</translation>
+    </message>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>&amp;Titel:</translation>
+    </message>
+    <message>
+        <source>&amp;Track #:</source>
+        <translation>T&amp;rack Nr.:</translation>
+    </message>
+    <message>
+        <source>&amp;Artist:</source>
+        <translation>&amp;Interpret:</translation>
+    </message>
+    <message>
+        <source>Albu&amp;m:</source>
+        <translation>Albu&amp;m:</translation>
+    </message>
+    <message>
+        <source>&amp;Year:</source>
+        <translation>&amp;Jahr:</translation>
+    </message>
+    <message>
+        <source>&amp;Genre:</source>
+        <translation>&amp;Genre:</translation>
+    </message>
+    <message>
+        <source>&amp;Comment:</source>
+        <translation>&amp;Kommentar:</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::TagGroup</name>
+    <message>
+        <source>Tag</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Add &amp;ID3 tag</source>
+        <translation>&amp;ID3-Tag schreiben</translation>
+    </message>
+    <message>
+        <source>&amp;Keep ID3 tag</source>
+        <translation>ID3-Tag &amp;behalten</translation>
+    </message>
+    <message>
+        <source>&amp;No ID3 tag</source>
+        <translation>&amp;Kein ID3-Tag</translation>
+    </message>
+    <message>
+        <source>Edit ID3 &amp;tag</source>
+        <translation>ID3-Tag &amp;bearbeiten</translation>
+    </message>
+</context>
+</TS>
