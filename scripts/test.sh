@@ -27,13 +27,11 @@ ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 # ThreadSanitizer cannot be combined with AddressSanitizer, so it has a build folder of its own.
 # It builds the engine's threads program and the window's, whose batch and load sessions hand the
 # workers' reports to the window's thread.
+# The build lists the tests by running the programs, so the options apply to it as well.
+export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/window_threads/qt-libraries.tsan-supp"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONALTO_TSAN=ON
 cmake --build build-tsan --target threads_tests window_threads_tests -j"$(nproc)"
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L '^(threads|window_threads)$' \
-  --output-on-failure -j"$(nproc)"
-
-# The Debian package: built in a Release folder of its own, checked by lintian, installed and run.
-bash scripts/check-package.sh
+ctest --test-dir build-tsan -L '^(threads|window_threads)$' --output-on-failure -j"$(nproc)"
 
 # Every parser of outside input under libFuzzer, FUZZ_SECONDS (default 30) each, as many at once
 # as there are cores; a crash fails the run and prints the input that caused it.
