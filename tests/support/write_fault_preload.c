@@ -2,7 +2,8 @@
 // part way with a chosen error, as a full disk or a failing device makes them fail.
 //
 //   SONALTO_FAULT_PATH   files whose path contains this text are watched (opened for writing
-//                        through open or fopen)
+//                        through open or fopen, or first written through a descriptor made
+//                        otherwise: mkstemp, dup, fdopen)
 //   SONALTO_FAULT_AFTER  bytes a watched file takes (counted per opening, positioned writes
 //                        included); the write that crosses the limit stores what fits and fails
 //   SONALTO_FAULT_ERRNO  the error of the failing write: EIO or ENOSPC (default EIO)
@@ -29,6 +30,9 @@ struct Watched {
 };
 
 static struct Watched watched[MAX_WATCHED];
+// Descriptors already looked up by path and found not watched, until they are closed.
+#define MAX_CHECKED 4096
+static unsigned char checkedUnwatched[MAX_CHECKED];
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 static int initialised;
 
@@ -70,6 +74,7 @@ static void Watch(int fd, FILE* file) {
 static void Forget(int fd) {
     pthread_mutex_lock(&lock);
     Initialise();
+    if (fd >= 0 && fd < MAX_CHECKED) checkedUnwatched[fd] = 0;
     for (int i = 0; i < MAX_WATCHED; ++i) {
         if (watched[i].fd == fd) watched[i].fd = -1;
     }
@@ -83,6 +88,28 @@ static size_t Allowed(int fd, size_t size, int* fail) {
     size_t allowed = size;
     pthread_mutex_lock(&lock);
     Initialise();
+    int found = 0;
+    for (int i = 0; i < MAX_WATCHED; ++i) found = found || watched[i].fd == fd;
+    if (!found && fd >= 0 && fd < MAX_CHECKED && !checkedUnwatched[fd] && limit >= 0) {
+        // A descriptor that was not opened here by name: its path decides, once.
+        char link[64];
+        char path[4096];
+        snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t length = readlink(link, path, sizeof path - 1);
+        if (length > 0) path[length] = '\0';
+        if (length > 0 && IsWatchedPath(path)) {
+            for (int i = 0; i < MAX_WATCHED; ++i) {
+                if (watched[i].fd == -1) {
+                    watched[i].fd = fd;
+                    watched[i].file = NULL;
+                    watched[i].written = 0;
+                    break;
+                }
+            }
+        } else {
+            checkedUnwatched[fd] = 1;
+        }
+    }
     for (int i = 0; i < MAX_WATCHED; ++i) {
         if (watched[i].fd != fd || fd < 0 || limit < 0) continue;
         const long long room = limit - watched[i].written;
