@@ -159,7 +159,7 @@ if hasattr(f.tags, "version"):
         if frame.FrameID == "APIC":
             lines.append("APIC=%s %d" % (frame.mime, len(frame.data)))
         elif frame.FrameID in ("TIT2", "TPE1", "TALB", "TDRC", "TCON", "TRCK", "TPE2", "TPOS"):
-            lines.append(frame.FrameID + "=" + str(frame.text[0]))
+            lines.append(frame.FrameID + "=" + " | ".join(str(t) for t in frame.text))
 else:
     for key, value in f.tags:
         if key.upper() == "METADATA_BLOCK_PICTURE":
@@ -193,12 +193,13 @@ TEST(SourceRoutes, FlacAndOpusTagsTravelLikeAnOggFilesTags) {
          {"ALBUM=Flac Album", "ALBUMARTIST=Flac Band", "ARTIST=Flac Artist", "COMMENT=Flac comment",
           "DATE=2004", "DISCNUMBER=2", "GENRE=Ambient", "METADATA_BLOCK_PICTURE=" + png,
           "TITLE=Flac Title", "TITLE=Zweiter Titel", "TRACKNUMBER=5/9"}},
-        // To MP3 the texts (the last of a repeated key), the album artist, disc and cover.
+        // To MP3 the texts (every value of a repeated key), the album artist, disc and cover.
         {"tagged16_stereo.flac",
          FORMAT_FLAC,
          FORMAT_MP3,
-         {"APIC=" + png, "TALB=Flac Album", "TCON=Ambient", "TDRC=2004", "TIT2=Zweiter Titel",
-          "TPE1=Flac Artist", "TPE2=Flac Band", "TPOS=2", "TRCK=5/9"}},
+         {"APIC=" + png, "TALB=Flac Album", "TCON=Ambient", "TDRC=2004",
+          "TIT2=Flac Title | Zweiter Titel", "TPE1=Flac Artist", "TPE2=Flac Band", "TPOS=2",
+          "TRCK=5/9"}},
         {"tagged_96k.opus",
          FORMAT_OPUS,
          FORMAT_MP3,

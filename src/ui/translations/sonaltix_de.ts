@@ -182,8 +182,8 @@
 <context>
     <name>sonalto::ui::CMainDlg</name>
     <message>
-        <source>All Support Files (*.ogg *.mp3 *.wav);;OGG Files (*.ogg);;MP3 Files (*.mp3);;WAV Files (*.wav);;All Files (*)</source>
-        <translation>Alle unterstützten Dateien (*.ogg *.mp3 *.wav);;OGG-Dateien (*.ogg);;MP3-Dateien (*.mp3);;WAV-Dateien (*.wav);;Alle Dateien (*)</translation>
+        <source>All Support Files (*.ogg *.mp3 *.wav *.flac *.opus *.oga *.aif *.aiff *.aifc *.w64);;OGG Files (*.ogg);;MP3 Files (*.mp3);;WAV Files (*.wav);;FLAC Files (*.flac);;Opus Files (*.opus);;Ogg Audio Files (*.oga);;AIFF Files (*.aif *.aiff *.aifc);;Wave64 Files (*.w64);;All Files (*)</source>
+        <translation>Alle unterstützten Dateien (*.ogg *.mp3 *.wav *.flac *.opus *.oga *.aif *.aiff *.aifc *.w64);;OGG-Dateien (*.ogg);;MP3-Dateien (*.mp3);;WAV-Dateien (*.wav);;FLAC-Dateien (*.flac);;Opus-Dateien (*.opus);;Ogg-Audiodateien (*.oga);;AIFF-Dateien (*.aif *.aiff *.aifc);;Wave64-Dateien (*.w64);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>Please choose a folder:</source>
