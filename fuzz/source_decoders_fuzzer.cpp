@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         decoder.SetDownmix(downmix);
         if (!decoder.Open(input.path())) return 0;
         const FullTag tag = FullTagOfComments(decoder.AllComments());
-        if (tag.cover) fuzz::RequireValidUtf8(tag.cover->description);
+        for (const TagPicture& picture : tag.pictures) fuzz::RequireValidUtf8(picture.description);
         Drain(decoder);
         decoder.Damage();
     } else if (kind == 1) {
