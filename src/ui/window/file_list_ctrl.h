@@ -21,6 +21,15 @@ class CFileListCtrl : public QTreeView {
     // Scrolls so the row is fully visible.
     void EnsureRowVisible(int row);
 
+    // The columns of fixed texts as wide as their widest text in the list's font; the file names
+    // as wide as the statuses leave them; the statuses the rest.
+    void FitColumns();
+    int FittedWidth(int column) const;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void OnHeaderClicked(int column);
 
