@@ -9,7 +9,9 @@ packages=(
   libflac-dev libopusfile-dev libsndfile1-dev
   qt6-base-dev qt6-svg-dev libgl-dev
   # the window on a virtual X display, for scripts/screenshots.sh
-  xvfb x11-utils
+  xvfb x11-utils openbox
+  # Qt's own translations: the standard buttons in the German pictures
+  qt6-translations-l10n
   libgtest-dev libbenchmark-dev
   # the formatting and static-analysis gates of scripts/test.sh
   clang-format clang-tidy

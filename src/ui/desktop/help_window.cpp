@@ -38,10 +38,11 @@ HelpWindow::HelpWindow(const QString& helpFolder, QWidget* parent) : QWidget(par
     bar->setSpacing(4);
     back_ = AddButton(tr("Back"), tr("Back (Alt+Left)"), QStyle::SP_ArrowBack);
     forward_ = AddButton(tr("Forward"), tr("Forward (Alt+Right)"), QStyle::SP_ArrowForward);
-    home_ = AddButton(tr("Contents"), tr("The contents page"), QStyle::SP_DirHomeIcon);
+    home_ = AddButton(tr("Home"), tr("The contents page (Alt+Home)"), QStyle::SP_DirHomeIcon);
     for (QToolButton* button : {back_, forward_, home_}) bar->addWidget(button);
     back_->setShortcut(QKeySequence(QKeySequence::Back));
     forward_->setShortcut(QKeySequence(QKeySequence::Forward));
+    home_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
     back_->setEnabled(false);
     forward_->setEnabled(false);
     connect(back_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
