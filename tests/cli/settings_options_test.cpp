@@ -127,7 +127,9 @@ TEST(CliSettings, PlainOptionsSetTheTargetFormatsFields) {
             if (entry == "stream=bit_rate" && value.empty()) continue;  // Vorbis: nominal only
             EXPECT_EQ(Ffprobe(target, entry), value) << entry;
         }
-        if (c.options.front() == "--id3v2") EXPECT_EQ(ReadFile(target).substr(0, 4), "ID3\x03");
+        if (c.options.front() == "--id3v2") {
+            EXPECT_EQ(ReadFile(target).substr(0, 4), "ID3\x03");
+        }
     }
 }
 
