@@ -8,8 +8,9 @@ packages=(
   # the sources that are never targets: FLAC, Opus, AIFF and Wave64
   libflac-dev libopusfile-dev libsndfile1-dev
   qt6-base-dev qt6-svg-dev libgl-dev
-  # the window on a virtual X display, for scripts/screenshots.sh
-  xvfb x11-utils
+  # the window on a virtual X display, for scripts/screenshots.sh, and a window manager for
+  # bench/startup_time.sh
+  xvfb x11-utils openbox
   libgtest-dev libbenchmark-dev
   # the formatting and static-analysis gates of scripts/test.sh
   clang-format clang-tidy

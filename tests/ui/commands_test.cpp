@@ -211,7 +211,7 @@ TEST(Commands, AddFilesFromCtrlOAndTheContextMenu) {
     WindowFixture f;
     CMainDlg& window = *f.window;
     int asked = 0;
-    window.shell().chooseFiles = [&](QWidget*, const QString&) {
+    window.shell().chooseFiles = [&](QWidget*, const QString&, const QString&) {
         ++asked;
         return QStringList();
     };

@@ -70,6 +70,12 @@ std::vector<int> CFileListCtrl::SelectedRows() const {
     return rows;
 }
 
+void CFileListCtrl::RestoreSort(int column, bool ascending) {
+    // A new column sorts ascending first; a second click reverses it.
+    OnHeaderClicked(column);
+    if (model_.list().sortAscending() != ascending) OnHeaderClicked(column);
+}
+
 void CFileListCtrl::EnsureRowVisible(int row) {
     scrollTo(model_.index(row, 0), QAbstractItemView::EnsureVisible);
 }
