@@ -482,12 +482,6 @@ void CMainDlg::dropEvent(QDropEvent* event) {
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event) {
-    // The desktop's close during a batch is refused, as the progress dialog blocked it before
-    // the window could be minimised with a batch running.
-    if (event->spontaneous() && batch_ != nullptr) {
-        event->ignore();
-        return;
-    }
     // A run in progress is stopped and waited for, so no file is left half written.
     load_.reset();
     batch_.reset();
