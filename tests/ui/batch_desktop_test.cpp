@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QPointer>
 
 #include "ui/look/hover_button.h"
 #include "ui/runs/batch_announcer.h"
@@ -86,14 +87,15 @@ struct BatchWindow : WindowFixture {
 TEST(BatchDesktop, TheWindowMinimisesDuringABatchAndItsDialogGoesWithIt) {
     BatchWindow f;
     f.window->shell().longBatch = 0ms;
-    test::WriteTone(f.Path("long.wav"), 120);
+    // Long enough to minimise and restore the window while it converts.
+    test::WriteTone(f.Path("long.wav"), 300);
     const std::string gone = f.Copy("cli/tone.ogg", "gone.ogg");
     ASSERT_TRUE(f.Add({f.Path("long.wav"), gone, f.Copy("cli/tone.ogg", "kept.ogg")}));
     QFile::remove(QString::fromStdString(gone));
     QSignalSpy finished(f.window.get(), &CMainDlg::batchFinished);
     f.window->ConvertAll(FORMAT_OGG);
-    CConvertProgressDlg* dialog = f.window->convertProgress();
-    ASSERT_NE(dialog, nullptr);
+    const QPointer<CConvertProgressDlg> dialog = f.window->convertProgress();
+    ASSERT_FALSE(dialog.isNull());
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.Status(0) == "Converting..."; }, 30000));
     ASSERT_TRUE(dialog->isVisible());
 
@@ -105,9 +107,10 @@ TEST(BatchDesktop, TheWindowMinimisesDuringABatchAndItsDialogGoesWithIt) {
 
     QTest::mouseClick(&f.window->button(ButtonId::Minimize), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.window->isMinimized(); }, 5000));
+    ASSERT_FALSE(dialog.isNull());
     EXPECT_FALSE(dialog->isVisible());
     f.window->showNormal();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isNull() && dialog->isVisible(); }, 5000));
 
     // Minimised again, the user is elsewhere when the batch ends.
     f.window->showMinimized();
