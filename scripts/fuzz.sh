@@ -85,16 +85,18 @@ done
 printf '%-24s %12s %8s %8s\n' target executions edges corpus
 for target in "${targets[@]}"; do
   log=$build/$target.log
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  edges=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | cut -d' ' -f2)
-  units=$(find "$build/corpus/$target" -type f | wc -l)
+  # A target that never ran (its binary missing, a crash at start) has no statistics: its row
+  # shows "?" and its report follows below, instead of the table stopping the script.
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" 2>/dev/null | tail -1) || true
+  edges=$(grep -oE 'cov: [0-9]+' "$log" 2>/dev/null | tail -1 | cut -d' ' -f2) || true
+  units=$(find "$build/corpus/$target" -type f 2>/dev/null | wc -l) || true
   printf '%-24s %12s %8s %8s\n' "$target" "${runs:-?}" "${edges:-?}" "$units"
 done
 
 for target in "${failed[@]}"; do
   echo
   echo "=== $target failed; its report:"
-  grep -vE '^#[0-9]+' "$build/$target.log" | tail -60
+  grep -vE '^#[0-9]+' "$build/$target.log" 2>/dev/null | tail -60 || true
   for input in "$build/artifacts/$target"/*; do
     [[ -f $input ]] || continue
     echo "--- reproducer $input (rerun: $build/fuzz/$target $input), base64:"

@@ -11,10 +11,11 @@ bash scripts/check-layers.sh
 # Every source file as .clang-format lays it out.
 find src tests fuzz bench \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 |
   xargs -0 clang-format --dry-run --Werror
-# The sanitizer build is the one to run with SONALTO_STRICT_WARNINGS=ON (more warnings, each
-# one an error); it stays opt-in until the tree builds clean with it.
+# The sanitizer build is also the strict one: more warnings, and each one fails the build.
+# SONALTO_STRICT_WARNINGS=OFF in the environment turns that off, e.g. with a newer compiler
+# whose new warnings have not been looked at yet.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSONALTO_SANITIZE=ON \
-  -DSONALTO_STRICT_WARNINGS="${SONALTO_STRICT_WARNINGS:-OFF}"
+  -DSONALTO_STRICT_WARNINGS="${SONALTO_STRICT_WARNINGS:-ON}"
 cmake --build build-asan -j"$(nproc)"
 # The .clang-tidy checks over the files this tree changed (see scripts/tidy.sh), with the
 # build's compile commands.

@@ -12,8 +12,8 @@
 #include "cli/interrupt.h"
 #include "cli/terminal_progress.h"
 #include "convert/batch.h"
+#include "filelist/file_loader.h"
 #include "filelist/file_probe.h"
-#include "filelist/list_paths.h"
 
 namespace sonalto::cli {
 namespace {
@@ -50,32 +50,25 @@ bool LoadBatch(std::vector<GatheredFile> gathered, BatchLines& batch, TerminalPr
     const int total = static_cast<int>(gathered.size());
     progress.SetBarRange(total);
     for (int index = 0; index < total; ++index) {
-        progress.SetText("Adding file " + std::to_string(index + 1) + " of " +
-                         std::to_string(total) + "...");
+        progress.SetText(AddingFileText(index, total));
         progress.StepBar();
         GatheredFile& file = gathered[index];
-        std::string normal = NormalListPath(file.path);
-        // Checked before probing, so a file already listed is never opened again.
-        const bool listedBefore = !normal.empty() && listed.Contains(normal);
-        std::optional<FileEntry> entry;
-        std::string probeFailure;
-        if (!normal.empty() && !listedBefore) {
-            Probed probed = ProbeAudioFileWithReason(normal);
-            entry = std::move(probed.entry);
-            probeFailure = std::move(probed.failure);
-        }
-        if (entry) {
+        PathTurn turn = TakePathTurn(
+            file.path, [&](const std::string& normal) { return listed.Contains(normal); },
+            ProbeAudioFileWithReason);
+        if (const std::optional<FileEntry>& entry = turn.probed.entry) {
             // A file that gives no rate counts as 1 Hz, as its row in the list does.
             const uint32_t rate = entry->sampleRate == 0 ? 1 : entry->sampleRate;
             const double seconds = double(entry->totalSamples) / rate;
             audioSeconds += seconds;
             const auto row = static_cast<int32_t>(batch.files().size());
-            batch.AddFile(BatchFile{row, std::move(normal), entry->format, entry->totalSamples,
+            batch.AddFile(BatchFile{row, std::move(turn.normal), entry->format, entry->totalSamples,
                                     std::move(file.outputSubfolder)},
                           seconds);
             listed.Add(static_cast<std::size_t>(row));
-        } else if (!listedBefore) {
-            batch.AddUnreadable(std::move(normal), ProbeFailureReason(file.path, probeFailure));
+        } else if (turn.failed()) {
+            batch.AddUnreadable(std::move(turn.normal),
+                                ProbeFailureReason(file.path, turn.probed.failure));
         }
         std::string().swap(file.path);
         if (progress.cancelled()) return false;

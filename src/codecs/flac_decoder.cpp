@@ -153,9 +153,7 @@ void CFlacDecoder::ResetProperties() {
     comments.clear();
     pictures.clear();
     fold_.reset();
-    left_.clear();
-    right_.clear();
-    pending_ = position_ = 0;
+    block_.Clear();
     ended_ = frameRefused_ = md5Mismatch_ = false;
     badFrames_ = 0;
 }
@@ -212,17 +210,14 @@ void CFlacDecoder::TakeFrame(const int32_t* const* samples, uint32_t blockSize,
         frameRefused_ = true;
         return;
     }
-    left_.resize(blockSize);
-    right_.resize(blockSize);
+    block_.Refill(blockSize);
     std::array<int16_t, 8> frame{};
     for (uint32_t i = 0; i < blockSize; ++i) {
         for (uint32_t channel = 0; channel < frameChannels; ++channel) {
             frame[channel] = To16(samples[channel][i], frameBits);
         }
-        fold_->Fold(frame.data(), left_[i], right_[i]);
+        fold_->Fold(frame.data(), block_.left(i), block_.right(i));
     }
-    position_ = 0;
-    pending_ = blockSize;
 }
 
 void CFlacDecoder::FinishStream() {
@@ -239,7 +234,7 @@ bool CFlacDecoder::Read(PcmChunk& chunk) {
         chunk.endOfStream = 1;
         return true;
     }
-    while (pending_ == 0 && !ended_) {
+    while (block_.drained() && !ended_) {
         if (FLAC__stream_decoder_get_state(stream_->decoder) ==
             FLAC__STREAM_DECODER_END_OF_STREAM) {
             FinishStream();
@@ -253,18 +248,11 @@ bool CFlacDecoder::Read(PcmChunk& chunk) {
             return false;
         }
     }
-    if (pending_ == 0) {
+    if (block_.drained()) {
         chunk.endOfStream = 1;
         return true;
     }
-    const std::size_t count = std::min<std::size_t>(pending_, kMaxChunkSamples);
-    std::memcpy(chunk.left, left_.data() + position_, count * sizeof(int16_t));
-    if (chunk.right != nullptr && outChannels() == 2) {
-        std::memcpy(chunk.right, right_.data() + position_, count * sizeof(int16_t));
-    }
-    position_ += count;
-    pending_ -= count;
-    chunk.count = static_cast<int32_t>(count);
+    block_.HandOut(chunk, outChannels() == 2);
     return true;
 }
 

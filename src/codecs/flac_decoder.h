@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codecs/folded_block.h"
 #include "codecs/pcm_chunk.h"
 #include "codecs/stereo_fold.h"
 #include "tags/full_tag.h"
@@ -67,11 +68,7 @@ class CFlacDecoder {
     std::unique_ptr<Stream> stream_;
     bool downmix_ = false;
     std::optional<StereoFold> fold_;
-    // The decoded block, already folded to 16-bit left and right, handed out 1152 at a time.
-    std::vector<int16_t> left_;
-    std::vector<int16_t> right_;
-    std::size_t pending_ = 0;  // samples of the block not yet delivered, from position_
-    std::size_t position_ = 0;
+    FoldedBlock block_;
     bool ended_ = false;
     bool frameRefused_ = false;  // a frame whose layout differs from STREAMINFO's
     uint64_t badFrames_ = 0;

@@ -47,10 +47,6 @@ bool ReadAt(std::FILE* file, int64_t offset, uint8_t* dest, std::size_t size) {
 
 }  // namespace
 
-void CMp3Decoder::FileCloser::operator()(std::FILE* file) const {
-    std::fclose(file);
-}
-
 CMp3Decoder::CMp3Decoder() = default;
 
 CMp3Decoder::~CMp3Decoder() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/owned_file.h"
 #include "codecs/pcm_chunk.h"
 #include "tags/full_tag.h"
 
@@ -92,11 +93,6 @@ class CMp3Decoder {
     const std::vector<std::string>& warnings() const { return warnings_; }
 
   private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const;
-    };
-    using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
-
     bool StartStream(std::optional<int64_t> size);
     // Where the audio starts: past an ID3v2 tag's record and a VBRI frame.
     int64_t FindAudioStart(int64_t start, int64_t end);

@@ -20,10 +20,6 @@ constexpr std::size_t kOutputBytes = 16384;
 
 }  // namespace
 
-void CMp3Encoder::FileCloser::operator()(std::FILE* file) const {
-    std::fclose(file);
-}
-
 void CMp3Encoder::LameCloser::operator()(lame_global_flags* lame) const {
     lame_close(lame);
 }

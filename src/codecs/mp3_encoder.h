@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/owned_file.h"
+
 struct lame_global_struct;
 typedef struct lame_global_struct lame_global_flags;
 
@@ -59,9 +61,6 @@ class CMp3Encoder {
     int writeError() const { return writeError_; }
 
   private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const;
-    };
     struct LameCloser {
         void operator()(lame_global_flags* lame) const;
     };
@@ -71,7 +70,7 @@ class CMp3Encoder {
     // seek or write.
     bool FillInHeaderFrame();
 
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    OwnedFile file_;
     std::unique_ptr<lame_global_flags, LameCloser> lame_;
     int writeError_ = 0;
     bool started_ = false;               // lame_init_params succeeded

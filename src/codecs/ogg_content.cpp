@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/owned_file.h"
+
 namespace sonalto {
 namespace {
 
@@ -66,10 +68,7 @@ OggContent OggContentOfBytes(const uint8_t* bytes, std::size_t size) {
 }
 
 OggContent OggContentOf(const std::string& path) {
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    OwnedFile file(std::fopen(path.c_str(), "rb"));
     if (!file) return OggContent::NotOgg;
     std::vector<uint8_t> start(kSniffBytes);
     const std::size_t read = std::fread(start.data(), 1, start.size(), file.get());

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/owned_file.h"
 #include "base/text_encoding.h"
 
 namespace sonalto {
@@ -19,11 +20,6 @@ namespace {
 
 // Full scale of a 16-bit sample as the float libvorbis analyses.
 constexpr float kSampleScale = 1.0f / 32768.0f;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // A libvorbis or libogg record, zero-filled from the start and cleared on destruction. Every
 // clear function of these libraries is harmless on a zero-filled record, so the owner can be
@@ -57,7 +53,7 @@ struct COggEncoder::Stream {
     ClearedRecord<vorbis_dsp_state, vorbis_dsp_clear> dsp;
     ClearedRecord<vorbis_block, vorbis_block_clear> block;
     ClearedRecord<ogg_stream_state, ogg_stream_clear> ogg;
-    FilePtr file;
+    OwnedFile file;
     bool configured = false;  // Setup succeeded
     bool streaming = false;   // headers written, analysis running
     bool ended = false;       // end of stream sent to the analysis

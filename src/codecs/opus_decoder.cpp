@@ -41,9 +41,7 @@ void COpusDecoder::ResetProperties() {
     foldChannels_ = 0;
     fold_.reset();
     interleaved_.clear();
-    left_.clear();
-    right_.clear();
-    position_ = pending_ = 0;
+    block_.Clear();
     ended_ = false;
 }
 
@@ -119,15 +117,12 @@ bool COpusDecoder::DecodeMore() {
         foldChannels_ = linkChannels;
     }
     const auto count = static_cast<std::size_t>(samples);
-    left_.resize(count);
-    right_.resize(count);
+    block_.Refill(count);
     for (std::size_t i = 0; i < count; ++i) {
-        fold_->Fold(interleaved_.data() + i * static_cast<std::size_t>(linkChannels), left_[i],
-                    right_[i]);
-        if (linkChannels == 1) right_[i] = left_[i];  // a mono link inside a stereo file
+        fold_->Fold(interleaved_.data() + i * static_cast<std::size_t>(linkChannels),
+                    block_.left(i), block_.right(i));
+        if (linkChannels == 1) block_.right(i) = block_.left(i);  // a mono link inside stereo
     }
-    position_ = 0;
-    pending_ = count;
     return true;
 }
 
@@ -137,25 +132,18 @@ bool COpusDecoder::Read(PcmChunk& chunk) {
         chunk.endOfStream = 1;
         return true;
     }
-    while (pending_ == 0 && !ended_) {
+    while (block_.drained() && !ended_) {
         if (!DecodeMore()) {
             ended_ = true;
             chunk.endOfStream = 1;
             return false;
         }
     }
-    if (pending_ == 0) {
+    if (block_.drained()) {
         chunk.endOfStream = 1;
         return true;
     }
-    const std::size_t count = std::min<std::size_t>(pending_, kMaxChunkSamples);
-    std::memcpy(chunk.left, left_.data() + position_, count * sizeof(int16_t));
-    if (chunk.right != nullptr && outChannels() == 2) {
-        std::memcpy(chunk.right, right_.data() + position_, count * sizeof(int16_t));
-    }
-    position_ += count;
-    pending_ -= count;
-    chunk.count = static_cast<int32_t>(count);
+    block_.HandOut(chunk, outChannels() == 2);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codecs/folded_block.h"
 #include "codecs/pcm_chunk.h"
 #include "codecs/stereo_fold.h"
 
@@ -63,10 +64,7 @@ class COpusDecoder {
     int32_t foldChannels_ = 0;  // the channel count fold_ was made for
     std::optional<StereoFold> fold_;
     std::vector<int16_t> interleaved_;  // one op_read's worth of every channel
-    std::vector<int16_t> left_;
-    std::vector<int16_t> right_;
-    std::size_t position_ = 0;
-    std::size_t pending_ = 0;
+    FoldedBlock block_;
     bool ended_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/owned_file.h"
 #include "codecs/pcm_chunk.h"
 
 namespace sonalto {
@@ -73,10 +74,6 @@ class CWavReader {
   private:
     using ChunkReader = bool (CWavReader::*)(PcmChunk&);
     using SampleExpander = int16_t (*)(uint8_t);
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
     void ResetProperties();
     bool ReadFormatChunk(uint32_t chunkSize);
     bool ReadExtensibleFormat(uint32_t chunkSize);
@@ -117,7 +114,7 @@ class CWavReader {
     ChunkReader chunkReader_ = nullptr;
     SampleExpander sampleExpander_ = nullptr;
     std::string path_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    OwnedFile file_;
     bool formatAccepted_ = false;
     uint64_t ds64DataSize_ = 0;  // the data size an RF64 file's "ds64" chunk states
     std::unique_ptr<CMsAdpcmDecoder> msAdpcm_;

@@ -41,6 +41,21 @@ std::string LoadFailureMessage(const std::string& report) {
            kSupportAddress + ">.";
 }
 
+std::string AddingFileText(int index, int total) {
+    return "Adding file " + std::to_string(index + 1) + " of " + std::to_string(total) + "...";
+}
+
+PathTurn TakePathTurn(const std::string& path,
+                      const std::function<bool(const std::string& normal)>& isListed,
+                      const ProbeFunction& probe) {
+    PathTurn turn;
+    turn.normal = NormalListPath(path);
+    if (turn.normal.empty() || !probe) return turn;
+    turn.listedBefore = isListed(turn.normal);
+    if (!turn.listedBefore) turn.probed = probe(turn.normal);
+    return turn;
+}
+
 FileLoader::FileLoader(const FileListModel& list, LoadObserver& observer, const CancelFlag& cancel)
     : listed_(list.ListedPaths()), probe_(list.probe()), observer_(observer), cancel_(cancel) {}
 
@@ -50,23 +65,19 @@ LoadResult FileLoader::LoadFiles(const std::vector<std::string>& paths) {
     const int total = static_cast<int>(paths.size());
     observer_.SetBarRange(total);
     for (int index = 0; index < total; ++index) {
-        observer_.SetText("Adding file " + std::to_string(index + 1) + " of " +
-                          std::to_string(total) + "...");
+        observer_.SetText(AddingFileText(index, total));
         observer_.StepBar();
-        std::string normal = NormalListPath(paths[index]);
-        // Checked before probing, so a file already listed is never opened again.
-        if (normal.empty() || !listed_.contains(normal)) {
-            Probed found = normal.empty() || !probe_ ? Probed(std::nullopt) : probe_(normal);
-            std::optional<FileEntry>& probed = found.entry;
-            if (probed) {
-                probed->sourcePath = normal;
-                probed->targetPath.clear();
-                listed_.insert(std::move(normal));
-                observer_.FileLoaded(std::move(*probed));
-                ++result.added;
-            } else {
-                failures.Add(paths[index], found.failure);
-            }
+        PathTurn turn = TakePathTurn(
+            paths[index], [&](const std::string& normal) { return listed_.contains(normal); },
+            probe_);
+        if (std::optional<FileEntry>& probed = turn.probed.entry) {
+            probed->sourcePath = turn.normal;
+            probed->targetPath.clear();
+            listed_.insert(std::move(turn.normal));
+            observer_.FileLoaded(std::move(*probed));
+            ++result.added;
+        } else if (turn.failed()) {
+            failures.Add(paths[index], turn.probed.failure);
         }
         // Checked after the file, so the file in hand is always finished.
         if (cancel_.requested() && index + 1 < total) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -71,6 +72,23 @@ class ListFiller : public LoadObserver {
   private:
     FileListModel& list_;
 };
+
+// "Adding file n of N...", for the file at `index` (from 0) of `total`.
+std::string AddingFileText(int index, int total);
+
+// One path's turn in a loading run, the same for the window's list and the command line's batch:
+// the path made absolute and normal, and what probing it gave. A path the list already holds
+// (`isListed`) is never opened again and is no failure either.
+struct PathTurn {
+    std::string normal;  // empty when the path cannot be made absolute
+    bool listedBefore = false;
+    Probed probed{std::nullopt};
+
+    bool failed() const { return !listedBefore && !probed.entry; }
+};
+PathTurn TakePathTurn(const std::string& path,
+                      const std::function<bool(const std::string& normal)>& isListed,
+                      const ProbeFunction& probe);
 
 // The warning text for a report of failed paths ("" when the report is empty).
 std::string LoadFailureMessage(const std::string& report);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/file_queries.h"
+#include "base/owned_file.h"
 #include "base/text_encoding.h"
 #include "filelist/list_paths.h"
 
@@ -163,16 +164,12 @@ bool IsWindowsAbsolute(const std::string& path) {
     return driveLetter || path.starts_with("\\\\");
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 std::optional<std::vector<uint8_t>> ReadSmallFile(const std::string& path) {
     const auto status = StatusOf(path);
     if (!status || !status->regularFile || status->size > kMaxShellLinkFileSize) {
         return std::nullopt;
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    OwnedFile file(std::fopen(path.c_str(), "rb"));
     if (!file) return std::nullopt;
     std::vector<uint8_t> bytes(static_cast<size_t>(status->size));
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));

@@ -127,7 +127,35 @@ TEST(CliSettings, PlainOptionsSetTheTargetFormatsFields) {
             if (entry == "stream=bit_rate" && value.empty()) continue;  // Vorbis: nominal only
             EXPECT_EQ(Ffprobe(target, entry), value) << entry;
         }
-        if (c.options.front() == "--id3v2") EXPECT_EQ(ReadFile(target).substr(0, 4), "ID3\x03");
+        if (c.options.front() == "--id3v2") {
+            EXPECT_EQ(ReadFile(target).substr(0, 4), "ID3\x03");
+        }
+    }
+}
+
+// A target made in quality mode lists its average bit rate, as the list row shows it, not one
+// frame's rate or the nominal 0 of a Vorbis stream without one.
+TEST(CliSettings, AQualityTargetListsItsAverageBitRate) {
+    ASSERT_TRUE(RequireTool("ffprobe"));
+    const struct {
+        const char* to;
+        const char* quality;
+    } cases[] = {{"mp3", "V2"}, {"mp3", "V9"}, {"ogg", "6"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.to) + " " + c.quality);
+        const Music music(c.to == std::string("ogg") ? "tone.wav" : "tone.ogg");
+        const CliResult converted = music.Convert(c.to, {"--quality", c.quality});
+        ASSERT_EQ(converted.exitCode, 0) << converted.err;
+        const fs::path target = music.folder / (std::string("tone.") + c.to);
+        const CliResult info = RunCli({"info", target.string()}, music.home.path());
+        ASSERT_EQ(info.exitCode, 0) << info.err;
+        const std::size_t kbps = info.out.find(" kbps");
+        ASSERT_NE(kbps, std::string::npos) << info.out;
+        const std::size_t start = info.out.rfind('\t', kbps) + 1;
+        const int listed = std::stoi(info.out.substr(start, kbps - start));
+        const double probed = std::stod(Ffprobe(target, "format=bit_rate")) / 1000;
+        EXPECT_GT(listed, 0);
+        EXPECT_NEAR(listed, probed, probed * 0.12) << info.out;
     }
 }
 

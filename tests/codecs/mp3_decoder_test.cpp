@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Half of a LAME file: the delay trimmed at the start, nothing at the end.
                     Mp3Case{"realworld/cut_mp3.mp3", 1, 8000, 3, false, 0,
                             "source ends at 00:00 of 00:02"}),
-    [](const auto& info) {
-        std::string name = info.param.file;
+    [](const auto& test) {
+        std::string name = test.param.file;
         std::replace_if(
             name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
         return name;

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Mp3Case{"BitRate400Becomes320DualBecomesStereo", 44100, 2, 44100, 400, 2, 320,
                             0, 2, true},
                     Mp3Case{"ThreeChannelsBecomeTwo", 32000, 3, 32000, 96, 0, 96, 0, 2, false}),
-    [](const testing::TestParamInfo<Mp3Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Mp3Case>& test) { return std::string(test.param.name); });
 
 // mutagen turns an ID3v1 block into ID3v2 frames; print the ones the block can hold.
 constexpr const char* kReadTagScript =

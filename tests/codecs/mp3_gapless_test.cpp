@@ -147,10 +147,10 @@ TEST_P(Mp3Gapless, DecodesToTheSourceLengthInPlace) {
 INSTANTIATE_TEST_SUITE_P(RatesChannelsModes, Mp3Gapless,
                          testing::Combine(testing::Values(8000, 11025, 22050, 32000, 44100, 48000),
                                           testing::Values(1, 2), testing::Values(-1, 0, 2, 5)),
-                         [](const testing::TestParamInfo<Mp3Gapless::ParamType>& info) {
-                             const int mode = std::get<2>(info.param);
-                             return std::to_string(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) == 1 ? "Mono" : "Stereo") +
+                         [](const testing::TestParamInfo<Mp3Gapless::ParamType>& test) {
+                             const int mode = std::get<2>(test.param);
+                             return std::to_string(std::get<0>(test.param)) +
+                                    (std::get<1>(test.param) == 1 ? "Mono" : "Stereo") +
                                     (mode < 0 ? std::string("Cbr") : "V" + std::to_string(mode));
                          });
 
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(RatesChannelsModes, Mp3Gapless,
 // plain, decodable MPEG audio, only longer.
 TEST(Mp3GaplessHeader, SaysSoWhereNoHeaderFrameFits) {
     ASSERT_TRUE(test::RequireTool("ffmpeg"));
-    for (const auto [rate, kbps] : {std::pair{8000, 8}, {8000, 16}, {22050, 32}}) {
+    for (const auto& [rate, kbps] : {std::pair{8000, 8}, {8000, 16}, {22050, 32}}) {
         const std::vector<int16_t> tone = Sweep(rate / 2, rate, 150.0, 1500.0);
         test::ScopedFolder dir;
         const std::string path = dir / "small.mp3";

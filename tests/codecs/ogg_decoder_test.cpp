@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, OggReference,
                          testing::Values(OggCase{"stereo_44100.ogg", 2, 44100, 1024},
                                          OggCase{"mono_22050.ogg", 1, 22050, 1152},
                                          OggCase{"six_channel_8000.ogg", 6, 8000, 341}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
+                         [](const auto& test) {
+                             std::string name = test.param.file;
                              return name.substr(0, name.find('.'));
                          });
 

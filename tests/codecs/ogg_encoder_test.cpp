@@ -112,9 +112,9 @@ TEST_P(OggEncoderStream, WritesAValidStreamThatDecodesToTheInput) {
 INSTANTIATE_TEST_SUITE_P(RatesAndChannels, OggEncoderStream,
                          testing::Values(StreamCase{44100, 2, 128000}, StreamCase{48000, 1, 64000},
                                          StreamCase{22050, 2, 64000}, StreamCase{8000, 1, 16000}),
-                         [](const testing::TestParamInfo<StreamCase>& info) {
-                             return std::to_string(info.param.rate) + "Hz" +
-                                    std::to_string(info.param.channels) + "ch";
+                         [](const testing::TestParamInfo<StreamCase>& test) {
+                             return std::to_string(test.param.rate) + "Hz" +
+                                    std::to_string(test.param.channels) + "ch";
                          });
 
 // The comment list as vorbiscomment reads it back, one "KEY=value" per line.

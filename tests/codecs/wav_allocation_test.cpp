@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(ChunkReaders, WavChunkLoop,
                          testing::Values("pcm8_stereo.wav", "pcm16_stereo.wav", "pcm24_mono.wav",
                                          "float32_stereo.wav", "alaw_stereo.wav", "ima_stereo.wav",
                                          "ms_stereo.wav", "gsm_mono.wav"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+                         [](const testing::TestParamInfo<const char*>& test) {
+                             std::string name = test.param;
                              return name.substr(0, name.find('.'));
                          });
 

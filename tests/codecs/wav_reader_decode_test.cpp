@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"ms_mono.wav", "ms_mono.s16", 2, 1, false},
                     DecodeCase{"ms_stereo.wav", "ms_stereo.s16", 2, 2, false},
                     DecodeCase{"gsm_mono.wav", "gsm_mono.s16", 49, 1, false}),
-    [](const testing::TestParamInfo<DecodeCase>& info) {
-        std::string name = info.param.file;
+    [](const testing::TestParamInfo<DecodeCase>& test) {
+        std::string name = test.param.file;
         return name.substr(0, name.find('.'));
     });
 

@@ -214,7 +214,7 @@ const ProbedCase kProbedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProbedTargets, testing::ValuesIn(kProbedCases),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& test) { return std::string(test.param.what); });
 
 // An MP3 target carries the header that lets decoders trim the encoder's delay and padding, so
 // it decodes to the source's length; where no header fits its frames, the file says so.

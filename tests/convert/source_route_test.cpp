@@ -107,7 +107,9 @@ TEST(SourceRoutes, EverySourceConvertsToEveryTargetAtItsLength) {
                 EXPECT_EQ(wav.sampleRate, c.rate);
                 EXPECT_EQ(wav.channels, c.channels);
                 EXPECT_EQ(wav.frames(), reference);
-                if (c.lossless) EXPECT_EQ(wav.data, test::ReadFile(Source(c.lossless)));
+                if (c.lossless) {
+                    EXPECT_EQ(wav.data, test::ReadFile(Source(c.lossless)));
+                }
                 continue;
             }
             const test::Probe probe = ProbeTarget(path, target);

@@ -62,7 +62,7 @@ TEST_P(TempTargetSwapTest, NameSwappedForLinkRedirectsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sinks, TempTargetSwapTest, testing::ValuesIn(kSinks),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Without interference the written file, flushed through the descriptor it was written with,
 // becomes the target.

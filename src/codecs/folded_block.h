@@ -1,0 +1,51 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "codecs/pcm_chunk.h"
+
+namespace sonalto {
+
+// One decoded block, already folded to 16-bit left and right, handed out kMaxChunkSamples at a
+// time. Decoders whose library returns blocks of any size (a FLAC frame, an Opus read) fill one
+// and drain it across several reads.
+class FoldedBlock {
+  public:
+    // Makes room for `count` samples; once the caller has written them all are pending.
+    void Refill(std::size_t count) {
+        left_.resize(count);
+        right_.resize(count);
+        position_ = 0;
+        pending_ = count;
+    }
+    void Clear() { Refill(0); }
+
+    int16_t& left(std::size_t i) { return left_[i]; }
+    int16_t& right(std::size_t i) { return right_[i]; }
+    bool drained() const { return pending_ == 0; }
+
+    // Copies the next pending samples into the chunk; the right channel only for a stereo
+    // stream whose caller gave a right buffer.
+    void HandOut(PcmChunk& chunk, bool stereo) {
+        const std::size_t count = std::min<std::size_t>(pending_, kMaxChunkSamples);
+        std::memcpy(chunk.left, left_.data() + position_, count * sizeof(int16_t));
+        if (chunk.right != nullptr && stereo) {
+            std::memcpy(chunk.right, right_.data() + position_, count * sizeof(int16_t));
+        }
+        position_ += count;
+        pending_ -= count;
+        chunk.count = static_cast<int32_t>(count);
+    }
+
+  private:
+    std::vector<int16_t> left_;
+    std::vector<int16_t> right_;
+    std::size_t position_ = 0;
+    std::size_t pending_ = 0;  // samples not yet handed out, from position_
+};
+
+}  // namespace sonalto
