@@ -34,6 +34,10 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONALTO_TSAN=ON
 cmake --build build-tsan --target threads_tests window_threads_tests -j"$(nproc)"
 ctest --test-dir build-tsan -L '^(threads|window_threads)$' --output-on-failure -j"$(nproc)"
 
+# The Debian package: built from a Release build of its own, checked by lintian, installed with
+# apt-get, a file converted with the installed program, and removed again.
+bash scripts/check-package.sh
+
 # Every parser of outside input under libFuzzer, FUZZ_SECONDS (default 30) each, as many at once
 # as there are cores; a crash fails the run and prints the input that caused it.
 bash scripts/fuzz.sh

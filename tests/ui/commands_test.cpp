@@ -291,8 +291,8 @@ TEST(Commands, HelpTopicsF1AndTheFirstStartOpenOneHelpWindow) {
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->windowTitle(), "Sonalto Help");
     EXPECT_TRUE(help->isMaximized());
-    EXPECT_TRUE(help->source().toLocalFile().endsWith("/index.html"));
-    EXPECT_FALSE(help->toPlainText().isEmpty());
+    EXPECT_TRUE(help->browser().source().toLocalFile().endsWith("/index.html"));
+    EXPECT_FALSE(help->browser().toPlainText().isEmpty());
 
     // A second request brings the same window back.
     help->showMinimized();
@@ -305,6 +305,44 @@ TEST(Commands, HelpTopicsF1AndTheFirstStartOpenOneHelpWindow) {
     QPointer<HelpWindow> watched = help;
     f.window.reset();
     EXPECT_TRUE(watched.isNull());
+}
+
+TEST(HelpWindow, ButtonsGoThroughThePagesCtrlFFindsAndEscCloses) {
+    const QString folder = QStringLiteral(SONALTO_HELP_FOLDER);
+    QPointer<HelpWindow> help = new HelpWindow(folder);
+    help->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    const auto page = [&] { return help->browser().source().fileName(); };
+    EXPECT_FALSE(help->backButton().isEnabled());
+    help->browser().setSource(QUrl::fromLocalFile(folder + "options.html"));
+    ASSERT_TRUE(help->backButton().isEnabled());
+    help->backButton().click();
+    EXPECT_EQ(page(), "index.html");
+    ASSERT_TRUE(help->forwardButton().isEnabled());
+    help->forwardButton().click();
+    EXPECT_EQ(page(), "options.html");
+    help->homeButton().click();
+    EXPECT_EQ(page(), "index.html");
+    help->browser().setSource(QUrl::fromLocalFile(folder + "options.html"));
+
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(&help->browser(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(help->findField().hasFocus());
+    QTest::keyClicks(&help->findField(), "output folder");
+    EXPECT_EQ(help->browser().textCursor().selectedText().toLower(), "output folder");
+    const int first = help->browser().textCursor().position();
+    QTest::keyClick(&help->findField(), Qt::Key_Return);
+    EXPECT_GT(help->browser().textCursor().position(), first);
+    help->findField().setText("no such words here");
+    EXPECT_FALSE(help->FindInPage());
+    EXPECT_EQ(help->browser().textCursor().selectedText().toLower(), "output folder");
+
+    QTest::keyClick(&help->browser(), Qt::Key_Escape);
+    QApplication::processEvents();
+    QTest::qWait(0);
+    EXPECT_TRUE(help.isNull() || !help->isVisible());
+    delete help.data();
 }
 
 TEST(Commands, TheUsersFirstStartOpensTheHelpOnce) {

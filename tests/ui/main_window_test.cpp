@@ -89,13 +89,11 @@ TEST(MainWindow, ListColumnsAndSortingByHeading) {
     WindowFixture f;
     CFileListCtrl& list = f.window->fileList();
     const char* titles[] = {"Original Files", "Length", "Bit Rate", "Freq.", "Channels", "Status"};
-    const int widths[] = {152, 55, 70, 70, 60, 145};
     const Qt::Alignment alignments[] = {Qt::AlignLeft,  Qt::AlignRight, Qt::AlignRight,
                                         Qt::AlignRight, Qt::AlignLeft,  Qt::AlignLeft};
     for (int column = 0; column < 6; ++column) {
         EXPECT_EQ(f.window->model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
                   titles[column]);
-        EXPECT_EQ(list.header()->sectionSize(column), widths[column]);
         const auto alignment = f.window->model()
                                    .headerData(column, Qt::Horizontal, Qt::TextAlignmentRole)
                                    .value<Qt::Alignment>();

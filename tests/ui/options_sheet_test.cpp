@@ -727,6 +727,21 @@ TEST(OptionsSheet, Mp3LinksOpenTheSearchAndTheEncodersPage) {
 
 // ---- The options command ----
 
+TEST(OptionsSheet, EveryTabKeepsTheSheetsSizeAndItsButtonsStillInAFixedFrame) {
+    SheetFixture f;
+    COptSheet& sheet = f.Open();
+    const QSize size = sheet.size();
+    const QPoint ok = sheet.buttons().button(QDialogButtonBox::Ok)->pos();
+    for (int page = COptSheet::kPageCount - 1; page >= 0; --page) {
+        f.ShowTab(page);
+        EXPECT_EQ(sheet.size(), size) << page;
+        EXPECT_EQ(sheet.buttons().button(QDialogButtonBox::Ok)->pos(), ok) << page;
+    }
+    EXPECT_FALSE(sheet.windowFlags() & Qt::WindowMinMaxButtonsHint);
+    EXPECT_TRUE(sheet.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(sheet.windowTitle(), "Options");
+}
+
 TEST(OptionsCommand, OkSavesTheOptionsAndEitherWayRemembersThePage) {
     SheetFixture f;
     f.settings.Folder = "/home/ann/added/";

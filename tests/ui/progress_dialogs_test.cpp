@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -52,6 +55,32 @@ TEST(ProgressDialogs, SizedAsTheirTemplatesCentredOnTheOwner) {
     convert.show();
     EXPECT_EQ(convert.frameGeometry().center(), owner.frameGeometry().center());
     EXPECT_EQ(convert.FileBarWidth(), 459);
+}
+
+TEST(ProgressDialogs, TextsAndBarsAreReadByScreenReaders) {
+    CConvertProgressDlg dialog(nullptr);
+    dialog.SetFileText("Converting a.ogg...40%");
+    dialog.SetFileBar(40, 100);
+    dialog.SetBatchText("Converting 1 of 3 file(s) to WAV...");
+    dialog.SetBatchBar(1, 3);
+    dialog.show();
+    QStringList names;
+    for (QLabel* text : dialog.findChildren<QLabel*>()) {
+        names << QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name);
+    }
+    EXPECT_TRUE(names.contains("Converting a.ogg...40%"));
+    EXPECT_TRUE(names.contains("Converting 1 of 3 file(s) to WAV..."));
+    std::vector<std::pair<QString, int>> bars;
+    for (QProgressBar* bar : dialog.findChildren<QProgressBar*>()) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar);
+        EXPECT_EQ(face->role(), QAccessible::ProgressBar);
+        bars.emplace_back(face->text(QAccessible::Name),
+                          face->valueInterface()->currentValue().toInt());
+    }
+    EXPECT_EQ(bars,
+              (std::vector<std::pair<QString, int>>{{"File progress", 40}, {"Batch progress", 1}}));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&dialog)->text(QAccessible::Name),
+              "Converting");
 }
 
 }  // namespace

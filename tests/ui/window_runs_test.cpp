@@ -94,7 +94,7 @@ TEST(WindowRuns, ConvertingShowsEachResultAndTheFirstTarget) {
     EXPECT_EQ(f.shownFiles, std::vector<QString>{QString::fromStdString(f.Path("out/second.wav"))});
 }
 
-TEST(WindowRuns, AFailedFileShowsItsReasonAsTheStatusTooltip) {
+TEST(WindowRuns, AFailedFileShowsItsStatusAndReasonAsTheStatusTooltip) {
     WindowFixture f;
     const std::string source = f.Copy("cli/tone.ogg", "gone.ogg");
     ASSERT_TRUE(f.Add({source}));
@@ -105,7 +105,7 @@ TEST(WindowRuns, AFailedFileShowsItsReasonAsTheStatusTooltip) {
     EXPECT_EQ(f.Status(0), "Conversion Failure");
     const FileTableModel& model = f.window->model();
     EXPECT_EQ(model.data(model.index(0, COLUMN_STATUS), Qt::ToolTipRole).toString(),
-              "cannot open the file: No such file or directory");
+              "Conversion Failure\ncannot open the file: No such file or directory");
 }
 
 TEST(WindowRuns, CancelStopsTheFileInHandAndTheBatch) {

@@ -1,9 +1,11 @@
 // Takes pictures of the real window on the screen it is given (an X display, usually Xvfb):
 // the empty window, a filled list, the hover and pressed states of the buttons, a running batch
-// with its progress dialog, the two menus, the About box and the help. Run by
-// scripts/screenshots.sh.
+// with its progress dialog, the two menus, the About box, the help, the longest statuses, the
+// keyboard's focus mark and the options sheet. Run by scripts/screenshots.sh; a second argument
+// "options" takes the options sheet only (for a run in another language).
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QScreen>
 #include <QSignalSpy>
@@ -27,6 +29,7 @@
 #include "ui/runs/progress_dialogs.h"
 #include "ui/window/about_dlg.h"
 #include "ui/window/file_list_ctrl.h"
+#include "ui/window/file_table_model.h"
 #include "ui/window/main_dlg.h"
 #include "ui/window/main_menus.h"
 #include "window_test_support.h"
@@ -46,7 +49,7 @@ void Save(const QString& folder, const QString& name) {
 }
 
 // The options sheet on each of its pages, and the tag editor over it.
-void SaveOptionsPictures(const QString& out, const std::string& folder) {
+void SaveOptionsPictures(const QString& out, const std::string& folder, QWidget* owner) {
     sonalto::AppSettings settings(folder + "/options.conf");
     settings.AutoDestMP3EncodingParam = 0;
     settings.ID3TagOpt = sonalto::TAG_FIXED;
@@ -63,7 +66,7 @@ void SaveOptionsPictures(const QString& out, const std::string& folder) {
     settings.ID3Tag.genre = 17;
     settings.ID3Tag.hasTrack = 1;
     settings.ID3Tag.track = 4;
-    sonalto::ui::COptSheet sheet(settings, sonalto::ui::DesktopShell{});
+    sonalto::ui::COptSheet sheet(settings, sonalto::ui::DesktopShell{}, owner);
     sheet.move(60, 40);
     sheet.open();
     if (!QTest::qWaitForWindowExposed(&sheet)) return;
@@ -112,8 +115,46 @@ void ShootCommands(CMainDlg& window, const QString& out) {
     }
 
     window.ExecuteCommand(CommandId::HelpTopics);
+    if (auto* help = window.helpWindow()) {
+        // A page further on, so that Back is enabled, and a word found in it.
+        help->browser().setSource(
+            QUrl::fromLocalFile(QStringLiteral(SONALTO_HELP_FOLDER "options.html")));
+        help->findField().setFocus();
+        QTest::keyClicks(&help->findField(), "output folder");
+    }
     Save(out, "help.png");
     if (window.helpWindow() != nullptr) window.helpWindow()->close();
+}
+
+// The statuses that need the most room, sorted by length so the heading shows its arrow, and the
+// keyboard's focus mark on a command button and on the link.
+void ShootStatusesAndFocus(CMainDlg& window, const QString& out) {
+    sonalto::ui::FileTableModel& model = window.model();
+    const char* statuses[] = {
+        "Target file name is same as original file",
+        "Skipped. Please use Corvanta (corvanta.example.com) to convert between WAV and MP3.",
+        "Target exists and skipped",
+        "Conversion Failure",
+        "Cancelled",
+        "Failed to create folder \"/home/ann/Music/Converted/Live at the Harbour\"",
+    };
+    for (int row = 0; row < model.rowCount() && row < int(std::size(statuses)); ++row) {
+        model.SetStatus(row, statuses[row]);
+    }
+    window.fileList().clearSelection();
+    QHeaderView* heading = window.fileList().header();
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                      QPoint(heading->sectionViewportPosition(1) + 5, 5));
+    window.fileList().scrollToTop();
+    Save(out, "statuses.png");
+
+    window.activateWindow();
+    window.button(ButtonId::Options).setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window.button(ButtonId::Options), Qt::Key_Backtab);
+    Save(out, "focus.png");
+    window.button(ButtonId::HomePage).setFocus(Qt::TabFocusReason);
+    Save(out, "focus-link.png");
+    window.fileList().setFocus(Qt::TabFocusReason);
 }
 
 }  // namespace
@@ -124,9 +165,19 @@ int main(int argc, char* argv[]) {
     sonalto::ui::InstallTranslations(application);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(out);
+    // "options": only the options sheet, as for a run in another language.
+    const bool optionsOnly = argc > 2 && QString::fromLocal8Bit(argv[2]) == "options";
 
     QTemporaryDir work;
     const std::string folder = work.path().toStdString();
+    if (optionsOnly) {
+        // An owner, as the window is the sheet's owner in the program.
+        QWidget owner;
+        owner.setGeometry(20, 20, 200, 100);
+        owner.show();
+        SaveOptionsPictures(out, folder, &owner);
+        return 0;
+    }
     sonalto::AppSettings settings(folder + "/settings.conf");
     settings.CheckFirstRun();  // the help is shown on its own picture
     CMainDlg window(settings);
@@ -145,6 +196,9 @@ int main(int argc, char* argv[]) {
     const QTemporaryDir first;
     QFile::copy(fixtures + "/sources/tagged16_stereo.flac", first.filePath("album track.flac"));
     QFile::copy(fixtures + "/sources/tagged_96k.opus", first.filePath("podcast.opus"));
+    QFile::copy(
+        fixtures + "/cli/tone.ogg",
+        first.filePath(QStringLiteral("Ein sehr langer Dateiname aus Kyōto 日本語の歌.ogg")));
     QSignalSpy firstAdded(&window, &CMainDlg::filesAdded);
     window.AddFolderContents(first.path());
     firstAdded.wait(20000);
@@ -197,6 +251,7 @@ int main(int argc, char* argv[]) {
     finished.wait(60000);
     Save(out, "after-batch.png");
     ShootCommands(window, out);
-    SaveOptionsPictures(out, folder);
+    ShootStatusesAndFocus(window, out);
+    SaveOptionsPictures(out, folder, &window);
     return 0;
 }

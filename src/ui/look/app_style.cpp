@@ -2,6 +2,7 @@
 
 #include <QProxyStyle>
 
+#include "ui/look/accessible_controls.h"
 #include "ui/look/artwork.h"
 #include "ui/window/window_layout.h"
 
@@ -21,11 +22,13 @@ class SonaltoStyle : public QProxyStyle {
 }  // namespace
 
 void SetUpApplication(QApplication& application) {
+    // No display name: the platform would append it to every window's title, and the dialogs'
+    // titles stand alone. Message boxes name their caption themselves.
     QApplication::setApplicationName(QStringLiteral("sonaltix"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Sonalto"));
     QApplication::setDesktopFileName(QStringLiteral("sonaltix"));
     application.setStyle(new SonaltoStyle(QStringLiteral("Fusion")));
     QApplication::setWindowIcon(Artwork::ProgramIcon());
+    InstallAccessibleControls();
 }
 
 }  // namespace sonalto::ui

@@ -15,11 +15,38 @@ void StyleCommon(CHoverButton& button, const QPixmap& background) {
     button.SetBackgroundPicture(&background);
 }
 
+// The command buttons' picture and the room its caption leaves on each side.
+constexpr int kCommandPictureWidth = 106;
+constexpr int kCaptionMargin = 7;
+
+int CaptionWidth(const QFont& font, const QStringList& captions) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (QString caption : captions) {
+        caption.remove(QLatin1Char('&'));
+        widest = std::max(widest, metrics.horizontalAdvance(caption));
+    }
+    return widest;
+}
+
 }  // namespace
 
-void StyleCommandButton(CHoverButton& button, const QPixmap& background) {
+QFont CommandButtonFont(const QStringList& captions) {
+    constexpr int room = kCommandPictureWidth - 2 * kCaptionMargin;
+    constexpr int smallest = 9;
+    QFont font = WindowFont(true);
+    while (CaptionWidth(font, captions) > room && font.pixelSize() > smallest) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    if (CaptionWidth(font, captions) > room) font.setBold(false);
+    return font;
+}
+
+void StyleCommandButton(CHoverButton& button, const QPixmap& background, const QFont& font) {
     StyleCommon(button, background);
-    button.SetTextFont(WindowFont(true));
+    button.SetTextFont(font);
+    button.SetDrawFocusRect(true);
+    button.SetFocusMark(palette::kButtonHoverEdge, 3);
     button.SetTextColours(palette::kCommandText, palette::kCommandText);
     button.SetTextOffset(QPoint(0, -1));
     button.SetDrawBorder(false);
@@ -43,6 +70,8 @@ void StyleLinkButton(CHoverButton& button, const QPixmap& background, int room) 
         font.setPixelSize(font.pixelSize() - 1);
     }
     button.SetTextFont(font);
+    button.SetDrawFocusRect(true);
+    button.SetFocusMark(palette::kLinkText, 0);
     button.resize(std::max(button.width(), textWidth(font) + kMargin), button.height());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QPixmap>
+#include <QStringList>
 
 #include "ui/look/hover_button.h"
 
@@ -8,8 +10,13 @@ namespace sonalto::ui {
 
 // The three looks of the main window's buttons, all drawn over the window's background picture.
 
-// A command button of the sidebar: bold caption on the button picture, pressed offset.
-void StyleCommandButton(CHoverButton& button, const QPixmap& background);
+// A command button of the sidebar: bold caption in `font` on the button picture, pressed offset,
+// and a dotted focus mark in the hover's warm edge colour.
+void StyleCommandButton(CHoverButton& button, const QPixmap& background, const QFont& font);
+
+// The bold window font, made smaller (and at last regular) until the widest caption fits the
+// button picture with a margin on each side. One font for all, so the buttons look alike.
+QFont CommandButtonFont(const QStringList& captions);
 
 // The home-page link: blue bold underlined text, red under the pointer. A host name longer than
 // `room` pixels takes the regular weight, then a smaller size, so it is never cut.

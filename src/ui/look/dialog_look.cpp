@@ -24,4 +24,9 @@ void ApplyDialogLook(QWidget& dialog) {
         "QDialogButtonBox QPushButton { min-width: 64px; }"));
 }
 
+void UseFixedDialogFrame(QWidget& dialog) {
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
 }  // namespace sonalto::ui

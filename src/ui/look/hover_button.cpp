@@ -2,6 +2,7 @@
 
 #include <QEnterEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -54,6 +55,12 @@ void CHoverButton::SetPressedOffset(bool offset) {
 
 void CHoverButton::SetDrawFocusRect(bool draw) {
     drawFocusRect_ = draw;
+    Invalidate();
+}
+
+void CHoverButton::SetFocusMark(const QColor& colour, int inset) {
+    focusColour_ = colour;
+    focusInset_ = inset;
     Invalidate();
 }
 
@@ -136,6 +143,27 @@ void CHoverButton::changeEvent(QEvent* event) {
     }
 }
 
+void CHoverButton::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void CHoverButton::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
+void CHoverButton::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the focused button as Space does; it goes no further, to the window.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        animateClick();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void CHoverButton::paintEvent(QPaintEvent*) {
     const Look look{hover_, isDown(), !isEnabled(), hasFocus()};
     const qreal ratio = devicePixelRatioF();
@@ -185,17 +213,20 @@ QPixmap CHoverButton::Draw(const Look& look, qreal ratio) const {
                               palette(), true, text(), QPalette::NoRole);
     }
 
-    // 6. The focus rectangle, 3 pixels inside the content.
+    // 6. The focus rectangle inside the content.
     if (look.focused && drawFocusRect_) {
-        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
-        painter.drawRect(content.adjusted(3, 3, -4, -4));
+        const QColor colour =
+            focusColour_.isValid() ? focusColour_ : palette().color(QPalette::WindowText);
+        painter.setPen(QPen(colour, 1, Qt::DotLine));
+        painter.drawRect(
+            content.adjusted(focusInset_, focusInset_, -focusInset_ - 1, -focusInset_ - 1));
     }
     return pixmap;
 }
 
 void CHoverButton::DrawBorder(QPainter& painter, QRect& content, const Look& look) const {
     if (!drawBorder_) return;
-    const bool shown = !flat_ || look.hover || look.pressed;
+    const bool shown = !flat_ || look.hover || look.pressed || look.focused;
     if (shown) {
         const bool sunken = look.pressed;
         const QColor light = palette().color(QPalette::Light);

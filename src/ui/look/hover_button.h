@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -31,7 +32,10 @@ class CHoverButton : public QAbstractButton {
     void SetFlat(bool flat);
     // The content moves 1 pixel right and down while pressed.
     void SetPressedOffset(bool offset);
+    // The focus mark: a dotted frame `inset` pixels inside the content, in `colour` (invalid: the
+    // text colour of the palette). A flat border also shows while the button has the focus.
     void SetDrawFocusRect(bool draw);
+    void SetFocusMark(const QColor& colour, int inset);
     // Where the background under the button comes from: the parent's picture, drawn at the
     // parent's 0, 0. Not owned. Null copies nothing (the button is then transparent).
     void SetBackgroundPicture(const QPixmap* picture);
@@ -44,6 +48,9 @@ class CHoverButton : public QAbstractButton {
     bool SetIcons(const QString& normal, const QString& hover, bool resize);
 
     bool hovered() const { return hover_; }
+    // What the button is to a screen reader: a push button unless it acts as a link.
+    QAccessible::Role accessibleRole() const { return accessibleRole_; }
+    void SetAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; }
     QSize sizeHint() const override;
 
   protected:
@@ -53,6 +60,9 @@ class CHoverButton : public QAbstractButton {
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     enum class ImageKind { None, Picture, Icon };
@@ -80,7 +90,10 @@ class CHoverButton : public QAbstractButton {
     bool flat_ = true;
     bool pressedOffset_ = true;
     bool drawFocusRect_ = false;
+    QColor focusColour_;
+    int focusInset_ = 3;
     bool hover_ = false;
+    QAccessible::Role accessibleRole_ = QAccessible::Button;
     const QPixmap* backgroundPicture_ = nullptr;
     ImageKind imageKind_ = ImageKind::None;
     QString normalImage_;

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "ui/desktop/open_url.h"
 #include "ui/look/artwork.h"
@@ -20,6 +22,8 @@ CHyperlinkCtrl::CHyperlinkCtrl(const QString& text, QWidget* parent)
     setTextFormat(Qt::PlainText);
     setCursor(Artwork::HandCursor(devicePixelRatioF()));
     setToolTip(url_);
+    // Reached by Tab; Space or Enter opens it; a dotted frame shows it has the focus.
+    setFocusPolicy(Qt::TabFocus);
     UpdateLook();
     FitToText();
 }
@@ -73,6 +77,24 @@ void CHyperlinkCtrl::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QLabel::mouseReleaseEvent(event);
+}
+
+void CHyperlinkCtrl::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Open();
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void CHyperlinkCtrl::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    painter.setPen(QPen(textColour(), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void CHyperlinkCtrl::changeEvent(QEvent* event) {

@@ -39,6 +39,8 @@ class CHyperlinkCtrl : public QLabel {
     bool over() const { return over_; }
     QColor textColour() const;
     bool textUnderlined() const { return font().underline(); }
+    // Opens the address, as a click does.
+    void Activate() { Open(); }
 
   signals:
     void opened();
@@ -48,6 +50,8 @@ class CHyperlinkCtrl : public QLabel {
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void SetOver(bool over);

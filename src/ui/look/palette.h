@@ -40,6 +40,8 @@ inline const QColor kButtonHoverTop(0xFF, 0xF8, 0xEC);
 inline const QColor kButtonHoverBottom(0xFF, 0xE0, 0xAE);
 inline const QColor kBarTop(0xFF, 0xC4, 0x5C);
 inline const QColor kBarBottom(0xEE, 0x7A, 0x2C);
+// The ground of a find field whose text is not found.
+inline const QColor kNotFound(0xFF, 0xDD, 0xDD);
 }  // namespace palette
 
 // A style sheet with the palette's colours put in for their names in braces ("{kNavy}"), so that

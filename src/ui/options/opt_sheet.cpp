@@ -16,6 +16,7 @@ namespace sonalto::ui {
 COptSheet::COptSheet(const AppSettings& settings, const DesktopShell& shell, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(tr("Options"));
+    UseFixedDialogFrame(*this);
     ApplyDialogLook(*this);
 
     mp3_ = new COptMp3Page(Mp3PageFromSettings(settings), shell);
@@ -28,6 +29,13 @@ COptSheet::COptSheet(const AppSettings& settings, const DesktopShell& shell, QWi
     tabs_->addTab(ogg_, tr("OGG Options"));
     tabs_->addTab(wav_, tr("WAV Options"));
     tabs_->addTab(output_, tr("Output Options"));
+    // Every page as large as the largest, so the sheet and its buttons keep still between tabs.
+    QSize largest;
+    for (int index = 0; index < kPageCount; ++index) {
+        tabs_->widget(index)->ensurePolished();
+        largest = largest.expandedTo(tabs_->widget(index)->sizeHint());
+    }
+    for (int index = 0; index < kPageCount; ++index) tabs_->widget(index)->setMinimumSize(largest);
     // The page shown when the sheet was last closed, in this run of the program.
     const int start = settings.LastOptionsPage;
     current_ = start >= 0 && start < kPageCount ? start : kMp3Page;

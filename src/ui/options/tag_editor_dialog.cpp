@@ -44,6 +44,7 @@ QLabel* Label(const QString& text, QWidget* buddy, QWidget* parent) {
 
 TagEditorDialog::TagEditorDialog(const TagInfo& tag, QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Edit ID3 tag"));
+    UseFixedDialogFrame(*this);
     ApplyDialogLook(*this);
 
     fileName_ = new QCheckBox(tr("Name as file name (not include extension)"), this);

@@ -137,6 +137,7 @@ void ProgressDialog::paintEvent(QPaintEvent* event) {
 
 CAddProgressDlg::CAddProgressDlg(QWidget* owner) : ProgressDialog(owner, 1, false) {
     setWindowTitle(tr("Adding files"));
+    bar(0)->setAccessibleName(tr("Progress"));
 }
 
 void CAddProgressDlg::SetText(const QString& value) {
@@ -150,6 +151,8 @@ void CAddProgressDlg::SetBar(int position, int range) {
 
 CConvertProgressDlg::CConvertProgressDlg(QWidget* owner) : ProgressDialog(owner, 2, true) {
     setWindowTitle(tr("Converting"));
+    bar(0)->setAccessibleName(tr("File progress"));
+    bar(1)->setAccessibleName(tr("Batch progress"));
 }
 
 void CConvertProgressDlg::SetFileText(const QString& value) {

@@ -167,12 +167,35 @@
         <source>Adding files</source>
         <translation>Dateien hinzufügen</translation>
     </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::CConvertProgressDlg</name>
     <message>
         <source>Converting</source>
         <translation>Umwandeln</translation>
+    </message>
+    <message>
+        <source>File progress</source>
+        <translation>Fortschritt der Datei</translation>
+    </message>
+    <message>
+        <source>Batch progress</source>
+        <translation>Fortschritt aller Dateien</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::CFileListCtrl</name>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Spalten</translation>
     </message>
 </context>
 <context>
@@ -652,6 +675,42 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
     <message>
         <source>&lt;h2&gt;The help pages were not found&lt;/h2&gt;&lt;p&gt;They belong in the folder &lt;code&gt;help&lt;/code&gt; beside the program, or in &lt;code&gt;share/sonalto/help&lt;/code&gt; of the folder it is installed in.&lt;/p&gt;</source>
         <translation>&lt;h2&gt;Die Hilfeseiten wurden nicht gefunden&lt;/h2&gt;&lt;p&gt;Sie gehören in den Ordner &lt;code&gt;help&lt;/code&gt; neben dem Programm oder in &lt;code&gt;share/sonalto/help&lt;/code&gt; des Ordners, in den es installiert ist.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Help page</source>
+        <translation>Hilfeseite</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Back (Alt+Left)</source>
+        <translation>Zurück (Alt+Links)</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vor</translation>
+    </message>
+    <message>
+        <source>Forward (Alt+Right)</source>
+        <translation>Vor (Alt+Rechts)</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>The contents page (Alt+Home)</source>
+        <translation>Die Inhaltsseite (Alt+Pos1)</translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation>&amp;Suchen:</translation>
+    </message>
+    <message>
+        <source>Find in page (Ctrl+F)</source>
+        <translation>Auf der Seite suchen (Strg+F)</translation>
     </message>
 </context>
 <context>

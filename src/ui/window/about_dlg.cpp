@@ -6,6 +6,7 @@
 #include "base/product_addresses.h"
 #include "base/version.h"
 #include "ui/look/artwork.h"
+#include "ui/look/dialog_look.h"
 #include "ui/look/dialog_units.h"
 #include "ui/look/ui_fonts.h"
 #include "ui/runs/wait_cursor.h"
@@ -14,6 +15,7 @@ namespace sonalto::ui {
 
 CAboutDlg::CAboutDlg(const DesktopShell& shell, QWidget* parent) : QDialog(parent), shell_(shell) {
     setWindowTitle(tr("About Sonalto"));
+    UseFixedDialogFrame(*this);
     setFont(WindowFont());
     const DialogUnits units(font());
     setFixedSize(units.X(290), units.Y(141));

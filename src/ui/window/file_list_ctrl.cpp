@@ -1,17 +1,50 @@
 #include "ui/window/file_list_ctrl.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <array>
 
+#include "filelist/row_texts.h"
 #include "ui/look/palette.h"
+#include "ui/window/core_texts.h"
 
 namespace sonalto::ui {
 namespace {
 
-// The columns' widths in pixels, in column order.
-constexpr std::array<int, kListColumnCount> kColumnWidths = {152, 55, 70, 70, 60, 145};
+// The file names' column, at the window's own font; it gives way to the statuses below.
+constexpr int kNameWidth = 152;
+constexpr int kNarrowestName = 110;
+// Room a cell leaves around its text (the item's margins), and a heading around its text: the
+// section's padding with the sort arrow's place on the right, so the arrow never covers the text.
+constexpr int kCellMargin = 8;
+constexpr int kHeadingPadding = 5;
+constexpr int kSortArrowRoom = 14;
+
+// The widest text each column of fixed texts shows, beside its heading.
+QStringList WidestTexts(int column) {
+    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
+    switch (column) {
+        case COLUMN_LENGTH:
+            return {text(LengthText(999 * 60 + 59, 1))};
+        case COLUMN_BIT_RATE:
+            return {text(BitRateText(9999))};
+        case COLUMN_FREQUENCY:
+            return {text(FrequencyText(192000))};
+        case COLUMN_CHANNELS:
+            return {text(ChannelText(FORMAT_MP3, 0)), text(ChannelText(FORMAT_MP3, 1)),
+                    text(ChannelText(FORMAT_MP3, 2)), text(ChannelText(FORMAT_MP3, 3))};
+        case COLUMN_STATUS:
+            // The common statuses fit; the long ones show whole in their tooltips.
+            return {StatusText("Target exists and skipped"), StatusText("Conversion Failure")};
+        default:
+            return {};
+    }
+}
 
 }  // namespace
 
@@ -25,7 +58,8 @@ CFileListCtrl::CFileListCtrl(FileTableModel& model, QWidget* parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTextElideMode(Qt::ElideRight);
+    // A long file name keeps its extension: the middle gives way.
+    setTextElideMode(Qt::ElideMiddle);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     // The selection stays as visible without the focus as with it.
@@ -38,22 +72,68 @@ CFileListCtrl::CFileListCtrl(FileTableModel& model, QWidget* parent)
     setPalette(colours);
     setAlternatingRowColors(true);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(PaletteStyleSheet(
-        "QTreeView::item { padding: 2px 0px; }"
-        "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-        " stop:0 {kHeadingTop}, stop:1 {kGradientBottom}); color: {kHeaderText}; border: none;"
-        " border-right: 1px solid {kHeadingDivider}; border-bottom: 1px solid {kPanelEdge};"
-        " padding: 3px 5px; }"));
+    setStyleSheet(
+        PaletteStyleSheet(
+            "QTreeView::item { padding: 2px 0px; }"
+            "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+            " stop:0 {kHeadingTop}, stop:1 {kGradientBottom}); color: {kHeaderText}; border: none;"
+            " border-right: 1px solid {kHeadingDivider}; border-bottom: 1px solid {kPanelEdge};"
+            " padding: 3px {kSortArrowRoom}px 3px {kHeadingPadding}px; }")
+            .replace(QLatin1String("{kSortArrowRoom}"), QString::number(kSortArrowRoom))
+            .replace(QLatin1String("{kHeadingPadding}"), QString::number(kHeadingPadding)));
 
     QHeaderView* heading = header();
-    heading->setStretchLastSection(false);
+    // The status takes what the other columns leave of the viewport, whether or not the vertical
+    // scroll bar shows, so no horizontal one is needed.
+    heading->setStretchLastSection(true);
     heading->setSectionsMovable(false);
     heading->setSectionsClickable(true);
     heading->setSortIndicatorShown(false);
-    for (int column = 0; column < kListColumnCount; ++column) {
-        heading->resizeSection(column, kColumnWidths[column]);
-    }
+    FitColumns();
     connect(heading, &QHeaderView::sectionClicked, this, &CFileListCtrl::OnHeaderClicked);
+    // Rows just added come into view, the last of them fully.
+    connect(&model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int, int last) { EnsureRowVisible(last); });
+    setAccessibleName(tr("Files"));
+    heading->setAccessibleName(tr("Columns"));
+}
+
+int CFileListCtrl::FittedWidth(int column) const {
+    const QFontMetrics metrics(font());
+    const QString heading = model_.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    int width = metrics.horizontalAdvance(heading) + kHeadingPadding + kSortArrowRoom;
+    for (const QString& text : WidestTexts(column)) {
+        width = std::max(width, metrics.horizontalAdvance(text) + kCellMargin);
+    }
+    return width;
+}
+
+void CFileListCtrl::FitColumns() {
+    QHeaderView* heading = header();
+    int fixed = 0;
+    for (int column = COLUMN_LENGTH; column < COLUMN_STATUS; ++column) {
+        heading->resizeSection(column, FittedWidth(column));
+        fixed += heading->sectionSize(column);
+    }
+    // The room is the viewport beside a vertical scroll bar, shown or not.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int room = width() - frameWidth() * 2 - scrollBar;
+    const int name = std::clamp(room - fixed - FittedWidth(COLUMN_STATUS), kNarrowestName,
+                                std::max(kNameWidth, FittedWidth(COLUMN_NAME)));
+    heading->resizeSection(COLUMN_NAME, name);
+    heading->setMinimumSectionSize(std::min(heading->minimumSectionSize(), kNarrowestName));
+}
+
+void CFileListCtrl::changeEvent(QEvent* event) {
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange) {
+        FitColumns();
+    }
+}
+
+void CFileListCtrl::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    FitColumns();
 }
 
 void CFileListCtrl::OnHeaderClicked(int column) {

@@ -23,6 +23,15 @@ class CFileListCtrl : public QTreeView {
     // Sorts by the column in the given direction, as clicks on its heading would.
     void RestoreSort(int column, bool ascending);
 
+    // The columns of fixed texts as wide as their widest text in the list's font; the file names
+    // as wide as the statuses leave them; the statuses the rest.
+    void FitColumns();
+    int FittedWidth(int column) const;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void OnHeaderClicked(int column);
 

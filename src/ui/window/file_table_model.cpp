@@ -61,7 +61,7 @@ void FileTableModel::InsertEntryRows(std::vector<FileEntry> entries) {
 void FileTableModel::SetStatus(int row, const std::string& status) {
     list_.SetStatus(row, status);
     const QModelIndex cell = index(row, COLUMN_STATUS);
-    emit dataChanged(cell, cell, {Qt::DisplayRole});
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void FileTableModel::SetTargetPath(int row, const std::string& targetPath) {
@@ -128,10 +128,12 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
         case Qt::ToolTipRole: {
             const FileEntry& entry = list_.entry(index.row());
             if (index.column() == COLUMN_NAME) return QString::fromStdString(entry.sourcePath);
-            if (index.column() == COLUMN_STATUS && !entry.reason.empty()) {
-                return QString::fromStdString(entry.reason);
-            }
-            return {};
+            if (index.column() != COLUMN_STATUS) return {};
+            // The whole status, which a narrow column may cut, and why a conversion failed.
+            const QString status = StatusText(list_.text(index.row(), COLUMN_STATUS));
+            if (entry.reason.empty()) return status.isEmpty() ? QVariant() : QVariant(status);
+            const QString reason = QString::fromStdString(entry.reason);
+            return status.isEmpty() ? reason : status + QLatin1Char('\n') + reason;
         }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(kHeadings[index.column()].alignment | Qt::AlignVCenter);

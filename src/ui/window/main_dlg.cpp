@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
@@ -52,6 +53,15 @@ const char* CaptionIcon(ButtonId id) {
         default:
             return "caption-close";
     }
+}
+
+// What a screen reader says for a button: its caption without the mnemonic, or for a picture
+// alone what its tooltip says.
+QString AccessibleButtonName(const CHoverButton& button, const ButtonPlace& place) {
+    if (place.caption[0] == '\0') return button.toolTip();
+    QString name = button.text();
+    name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return name;
 }
 
 }  // namespace
@@ -113,7 +123,9 @@ void CMainDlg::BuildButtons() {
         button->setGeometry(place.rect);
         button->setText(tr(place.caption));
         button->setToolTip(tr(place.toolTip));
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, not taken by a click: the focus mark shows where the keyboard is.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(AccessibleButtonName(*button, place));
         const ButtonPlace where = place;
         connect(button, &CHoverButton::clicked, this, [this, where] {
             if (where.command) {
@@ -126,15 +138,38 @@ void CMainDlg::BuildButtons() {
     }
     const QUrl home(QString::fromLatin1(kHomePage));
     button(ButtonId::HomePage).setText(home.host());
+    button(ButtonId::HomePage).setAccessibleName(home.host());
+    button(ButtonId::HomePage).SetAccessibleRole(QAccessible::Link);
+    // Tab goes down the command buttons, to the list, the link and the caption buttons.
+    QWidget* previous = nullptr;
+    for (QWidget* next : TabOrder()) {
+        if (previous != nullptr) setTabOrder(previous, next);
+        previous = next;
+    }
+    fileList_->setFocus();
+}
+
+std::vector<QWidget*> CMainDlg::TabOrder() {
+    std::vector<QWidget*> order;
+    for (const ButtonPlace& place : kButtons) {
+        if (place.id == ButtonId::HomePage) order.push_back(fileList_);
+        order.push_back(&button(place.id));
+    }
+    return order;
 }
 
 void CMainDlg::StyleButtons() {
+    QStringList captions;
+    for (const ButtonPlace& place : kButtons) {
+        if (place.command && place.id != ButtonId::HomePage) captions << button(place.id).text();
+    }
+    const QFont commandFont = CommandButtonFont(captions);
     for (const ButtonPlace& place : kButtons) {
         CHoverButton& b = button(place.id);
         if (place.id == ButtonId::HomePage) {
             StyleLinkButton(b, background_, kSidebarWidth - b.x());
         } else if (place.command) {
-            StyleCommandButton(b, background_);
+            StyleCommandButton(b, background_, commandFont);
         } else {
             StyleCaptionButton(b, background_, QString::fromLatin1(CaptionIcon(place.id)));
         }
@@ -437,6 +472,7 @@ void CMainDlg::SetHelpFolder(const QString& folder) {
 
 void CMainDlg::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    memory_->RestoreColumns();
     if (firstRun_) {
         firstRun_ = false;
         QTimer::singleShot(0, this, &CMainDlg::OpenHelpFile);

@@ -50,6 +50,8 @@ class CMainDlg : public QWidget {
     FileTableModel& model() { return *model_; }
     CFileListCtrl& fileList() { return *fileList_; }
     CHoverButton& button(ButtonId id) { return *buttons_[static_cast<std::size_t>(id)]; }
+    // The widgets Tab goes through, in order.
+    std::vector<QWidget*> TabOrder();
     // True while files are added or converted.
     bool busy() const;
     // The dialog of the run in progress, if any.

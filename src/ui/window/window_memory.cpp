@@ -60,20 +60,7 @@ WindowMemory::WindowMemory(QWidget& window, CFileListCtrl& list, const FileTable
 
 void WindowMemory::Restore() {
     state_ = WindowState::Load(storeFile_);
-    QHeaderView* heading = list_.header();
-    ownWidths_.clear();
-    for (int column = 0; column < heading->count(); ++column) {
-        ownWidths_.push_back(heading->sectionSize(column));
-    }
-    if (state_.ColumnWidths.size() == ownWidths_.size()) {
-        // No column wider than the list, none narrower than the header lets the user make it.
-        const int widest = std::max(list_.width(), heading->minimumSectionSize());
-        for (int column = 0; column < heading->count(); ++column) {
-            heading->resizeSection(column, std::clamp(int(state_.ColumnWidths[std::size_t(column)]),
-                                                      heading->minimumSectionSize(), widest));
-        }
-    }
-    sortPending_ = state_.SortColumn >= 0 && state_.SortColumn < heading->count();
+    sortPending_ = state_.SortColumn >= 0 && state_.SortColumn < list_.header()->count();
 
     if (state_.WindowX && state_.WindowY) {
         QList<QRect> areas;
@@ -87,6 +74,24 @@ void WindowMemory::Restore() {
     }
 }
 
+void WindowMemory::RestoreColumns() {
+    if (columnsRestored_) return;
+    columnsRestored_ = true;
+    QHeaderView* heading = list_.header();
+    ownWidths_.clear();
+    for (int column = 0; column < heading->count(); ++column) {
+        ownWidths_.push_back(heading->sectionSize(column));
+    }
+    if (state_.ColumnWidths.size() != ownWidths_.size()) return;
+    // No column wider than the list, none narrower than the header lets the user make it; the
+    // last one takes what the others leave.
+    const int widest = std::max(list_.width(), heading->minimumSectionSize());
+    for (int column = 0; column + 1 < heading->count(); ++column) {
+        heading->resizeSection(column, std::clamp(int(state_.ColumnWidths[std::size_t(column)]),
+                                                  heading->minimumSectionSize(), widest));
+    }
+}
+
 void WindowMemory::ApplyRememberedSort() {
     if (!sortPending_ || model_.list().rowCount() == 0) return;
     sortPending_ = false;
@@ -96,16 +101,19 @@ void WindowMemory::ApplyRememberedSort() {
 }
 
 bool WindowMemory::Save() {
-    const QPoint corner = window_.pos();
-    state_.WindowX = corner.x();
-    state_.WindowY = corner.y();
-    QHeaderView* heading = list_.header();
-    std::vector<int32_t> widths;
-    for (int column = 0; column < heading->count(); ++column) {
-        widths.push_back(heading->sectionSize(column));
+    // A window never shown has no place or widths of its own: the stored ones stay.
+    if (columnsRestored_) {
+        const QPoint corner = window_.pos();
+        state_.WindowX = corner.x();
+        state_.WindowY = corner.y();
+        QHeaderView* heading = list_.header();
+        std::vector<int32_t> widths;
+        for (int column = 0; column < heading->count(); ++column) {
+            widths.push_back(heading->sectionSize(column));
+        }
+        if (widths == ownWidths_) widths.clear();
+        state_.ColumnWidths = widths;
     }
-    if (widths == ownWidths_) widths.clear();
-    state_.ColumnWidths = widths;
     // A run that never sorted and never applied the remembered sort keeps it for the next run.
     if (model_.list().sortColumn() >= 0) {
         state_.SortColumn = model_.list().sortColumn();

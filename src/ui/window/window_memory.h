@@ -28,7 +28,8 @@ QString FirstBrowseFolder();
 QString BrowseStartFolder(const QString& remembered);
 
 // The window's state between runs: its position, its list's column widths and sort, the folder
-// of Add Files. Restore brings them back when the window is built; Save keeps them when it
+// of Add Files. Restore brings them back when the window is built, RestoreColumns once it is
+// first shown (after the list has fitted its columns to its size); Save keeps them when it
 // closes. Widths equal to the list's own are not kept, so a change of font sizes the columns
 // anew.
 class WindowMemory {
@@ -37,6 +38,7 @@ class WindowMemory {
                  std::filesystem::path storeFile);
 
     void Restore();
+    void RestoreColumns();
     // The list's first rows of the run take the sort it had when the window last closed.
     void ApplyRememberedSort();
     bool Save();
@@ -53,6 +55,7 @@ class WindowMemory {
     WindowState state_;
     std::vector<int32_t> ownWidths_;  // the list's widths before any were restored
     bool sortPending_ = false;
+    bool columnsRestored_ = false;
 };
 
 }  // namespace sonalto::ui
