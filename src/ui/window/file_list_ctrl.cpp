@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -133,7 +134,9 @@ void CFileListCtrl::changeEvent(QEvent* event) {
 
 void CFileListCtrl::resizeEvent(QResizeEvent* event) {
     QTreeView::resizeEvent(event);
-    FitColumns();
+    // Only a new width refits: the desktop repeats the same size when the window is mapped, and
+    // that must not undo widths the user set.
+    if (event->size().width() != event->oldSize().width()) FitColumns();
 }
 
 void CFileListCtrl::OnHeaderClicked(int column) {
