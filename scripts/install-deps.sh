@@ -8,7 +8,8 @@ packages=(
   # the sources that are never targets: FLAC, Opus, AIFF and Wave64
   libflac-dev libopusfile-dev libsndfile1-dev
   qt6-base-dev qt6-svg-dev libgl-dev
-  # the window on a virtual X display, for scripts/screenshots.sh
+  # the window on a virtual X display with a window manager, for scripts/screenshots.sh and
+  # bench/startup_time.sh
   xvfb x11-utils openbox
   # Qt's own translations: the standard buttons in the German pictures
   qt6-translations-l10n

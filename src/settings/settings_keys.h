@@ -9,6 +9,15 @@ inline constexpr char kApplication[] = "Tonedeck";
 inline constexpr char kGroup[] = "Options";
 inline constexpr char kFirstRun[] = "FirstRun";
 
+// The window's own state, in a group of its own beside "Options".
+inline constexpr char kWindowGroup[] = "Window";
+inline constexpr char kWindowX[] = "WindowX";
+inline constexpr char kWindowY[] = "WindowY";
+inline constexpr char kColumnWidths[] = "ColumnWidths";
+inline constexpr char kSortColumn[] = "SortColumn";
+inline constexpr char kSortAscending[] = "SortAscending";
+inline constexpr char kAddFilesFolder[] = "AddFilesFolder";
+
 // Output
 inline constexpr char kFolder[] = "Folder";
 inline constexpr char kDestOutputFolderOpt[] = "DestOutputFolderOpt";

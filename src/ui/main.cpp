@@ -4,6 +4,7 @@
 #include "base/version.h"
 #include "settings/app_settings.h"
 #include "ui/desktop/instance_channel.h"
+#include "ui/desktop/startup_probe.h"
 #include "ui/desktop/translations.h"
 #include "ui/look/app_style.h"
 #include "ui/window/main_dlg.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&channel, &sonalto::ui::InstanceChannel::pathsReceived, requests,
                      &sonalto::ui::OpenRequests::Open);
     window.show();
+    sonalto::ui::WatchFirstExpose(window);
     requests->Open(paths);
     return application.exec();
 }

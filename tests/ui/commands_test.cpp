@@ -198,20 +198,21 @@ TEST(Commands, WebCommandsOpenTheProductsAddresses) {
         Item(window.menus().help(), command)->trigger();
     }
     window.button(ButtonId::HomePage).click();
-    EXPECT_EQ(
-        f.openedUrls,
-        (std::vector<QString>{"mailto:?subject=Sonalto%20-%20very%20COOL%20application!!!"
-                              "&body=Download%20from%20https:%2F%2Fsonalto.example.com%2F",
-                              "mailto:support@sonalto.example.com", "https://sonalto.example.com/",
-                              "https://sonalto.example.com/checkforupdates/?ver=2.0&build=512",
-                              "https://sonalto.example.com/"}));
+    const QString tellAFriend =
+        "mailto:?subject=Sonalto%20-%20very%20COOL%20application!!!"
+        "&body=Download%20from%20https:%2F%2Fsonalto.example.com%2F";
+    EXPECT_EQ(f.openedUrls,
+              (std::vector<QString>{
+                  tellAFriend, "mailto:support@sonalto.example.com", "https://sonalto.example.com/",
+                  "https://sonalto.example.com/checkforupdates/?ver=2.0&build=512",
+                  "https://sonalto.example.com/"}));
 }
 
 TEST(Commands, AddFilesFromCtrlOAndTheContextMenu) {
     WindowFixture f;
     CMainDlg& window = *f.window;
     int asked = 0;
-    window.shell().chooseFiles = [&](QWidget*, const QString&) {
+    window.shell().chooseFiles = [&](QWidget*, const QString&, const QString&) {
         ++asked;
         return QStringList();
     };

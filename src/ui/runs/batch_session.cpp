@@ -1,5 +1,7 @@
 #include "ui/runs/batch_session.h"
 
+#include <algorithm>
+
 #include "base/path_text.h"
 #include "convert/status_text.h"
 #include "ui/runs/progress_dialogs.h"
@@ -31,6 +33,7 @@ BatchSession::BatchSession(QWidget* owner, FileTableModel& model, CFileListCtrl&
         progress_.emplace(target_, count, dialog_->FileBarWidth());
     }
     connect(&run_, &BackgroundRun::finished, this, [this] {
+        emit ending();
         if (dialog_) dialog_->Finish();
         emit finished();
     });
@@ -85,6 +88,7 @@ void BatchSession::deliver() {
             continue;
         }
         model_.ApplyResult(file.row, *event.result);
+        CountOutcome(event.result->outcome);
         latest.erase(event.index);
         if (parallel_) parallel_->FileFinished(event.index);
         if (progress_ && event.index == current_ &&
@@ -103,7 +107,35 @@ void BatchSession::deliver() {
     if (changed) showProgress();
 }
 
+void BatchSession::CountOutcome(FileOutcome outcome) {
+    switch (outcome) {
+        case FileOutcome::Converted:
+            ++converted_;
+            break;
+        case FileOutcome::FolderFailed:
+        case FileOutcome::FileFailed:
+        case FileOutcome::Failed:
+            ++failed_;
+            break;
+        default:  // skipped, or not reached
+            break;
+    }
+}
+
 void BatchSession::showProgress() {
+    // The whole batch in thousandths of a file: with one job, the files before the one in hand
+    // and that file's part; with several, the files finished.
+    constexpr int kSteps = 1000;
+    if (progress_) {
+        const int before = std::max(progress_->batchBarPosition() - 1, 0);
+        const int range = std::max(progress_->fileBarRange(), 1);
+        emit progressed(before * kSteps + progress_->fileBarPosition() * kSteps / range,
+                        progress_->batchBarRange() * kSteps);
+    }
+    if (parallel_) {
+        emit progressed(parallel_->batchBarPosition() * kSteps,
+                        parallel_->batchBarRange() * kSteps);
+    }
     if (!dialog_) return;
     const auto show = [this](const auto& view) {
         dialog_->SetFileText(ProgressText(view.fileText()));

@@ -33,8 +33,15 @@ class BatchSession : public QObject, private BatchObserver {
     void start();
     CConvertProgressDlg* dialog() const { return dialog_; }
     const std::vector<BatchFile>& files() const { return files_; }
+    // Files converted and files that failed so far.
+    int converted() const { return converted_; }
+    int failed() const { return failed_; }
 
   signals:
+    // The batch bar moved.
+    void progressed(int position, int range);
+    // The work has ended; the dialog is still open.
+    void ending();
     void finished();
 
   private:
@@ -45,6 +52,7 @@ class BatchSession : public QObject, private BatchObserver {
 
     // On the window's thread.
     void deliver();
+    void CountOutcome(FileOutcome outcome);
     void showProgress();
 
     struct Event {
@@ -69,6 +77,8 @@ class BatchSession : public QObject, private BatchObserver {
     std::optional<BatchProgressView> progress_;     // one job
     std::optional<ParallelProgressView> parallel_;  // several
     int32_t current_ = -1;                          // the file the dialog shows, with one job
+    int converted_ = 0;
+    int failed_ = 0;
     BackgroundRun run_;
 
     // Shared with the workers under run_.lock(): the events in order, and the newest progress of

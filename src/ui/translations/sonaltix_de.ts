@@ -108,6 +108,13 @@
     </message>
 </context>
 <context>
+    <name>sonalto::ui::BatchAnnouncer</name>
+    <message>
+        <source>Converted %1 files (%2 failed)</source>
+        <translation>%1 Dateien umgewandelt (%2 fehlgeschlagen)</translation>
+    </message>
+</context>
+<context>
     <name>sonalto::ui::CAboutDlg</name>
     <message>
         <source>About Sonalto</source>

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -133,7 +134,9 @@ void CFileListCtrl::changeEvent(QEvent* event) {
 
 void CFileListCtrl::resizeEvent(QResizeEvent* event) {
     QTreeView::resizeEvent(event);
-    FitColumns();
+    // Only a new width refits: the desktop repeats the same size when the window is mapped, and
+    // that must not undo widths the user set.
+    if (event->size().width() != event->oldSize().width()) FitColumns();
 }
 
 void CFileListCtrl::OnHeaderClicked(int column) {
@@ -148,6 +151,12 @@ std::vector<int> CFileListCtrl::SelectedRows() const {
     for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+void CFileListCtrl::RestoreSort(int column, bool ascending) {
+    // A new column sorts ascending first; a second click reverses it.
+    OnHeaderClicked(column);
+    if (model_.list().sortAscending() != ascending) OnHeaderClicked(column);
 }
 
 void CFileListCtrl::EnsureRowVisible(int row) {

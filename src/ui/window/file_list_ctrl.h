@@ -20,6 +20,8 @@ class CFileListCtrl : public QTreeView {
     std::vector<int> SelectedRows() const;
     // Scrolls so the row is fully visible.
     void EnsureRowVisible(int row);
+    // Sorts by the column in the given direction, as clicks on its heading would.
+    void RestoreSort(int column, bool ascending);
 
     // The columns of fixed texts as wide as their widest text in the list's font; the file names
     // as wide as the statuses leave them; the statuses the rest.

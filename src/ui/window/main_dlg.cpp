@@ -1,8 +1,10 @@
 #include "ui/window/main_dlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -27,7 +29,9 @@
 #include "ui/look/palette.h"
 #include "ui/look/ui_fonts.h"
 #include "ui/options/options_command.h"
+#include "ui/runs/batch_announcer.h"
 #include "ui/runs/batch_session.h"
+#include "ui/runs/batch_window_lock.h"
 #include "ui/runs/load_session.h"
 #include "ui/runs/progress_dialogs.h"
 #include "ui/runs/wait_cursor.h"
@@ -35,6 +39,7 @@
 #include "ui/window/core_texts.h"
 #include "ui/window/file_list_ctrl.h"
 #include "ui/window/main_menus.h"
+#include "ui/window/window_memory.h"
 
 namespace sonalto::ui {
 namespace {
@@ -81,6 +86,9 @@ CMainDlg::CMainDlg(AppSettings settings, QWidget* parent)
         this, [this] { return CurrentListState(); },
         [this](CommandId command) { ExecuteCommand(command); });
     BuildShortcuts();
+    memory_ = std::make_unique<WindowMemory>(*this, *fileList_, *model_, settings_.StoreFile());
+    memory_->Restore();
+    connect(this, &CMainDlg::filesAdded, this, [this] { memory_->ApplyRememberedSort(); });
     help_ = std::make_unique<HelpOpener>(this);
     // The last step of setting up: a user's first start opens the help beside the window.
     firstRun_ = settings_.CheckFirstRun();
@@ -122,7 +130,7 @@ void CMainDlg::BuildButtons() {
         connect(button, &CHoverButton::clicked, this, [this, where] {
             if (where.command) {
                 ExecuteCommand(*where.command);
-            } else if (!busy()) {
+            } else if (!busy() || where.id == ButtonId::Minimize) {
                 OnCaptionButton(where.id);
             }
         });
@@ -301,10 +309,12 @@ void CMainDlg::AddFiles() {
            "OGG Files (*.ogg);;MP3 Files (*.mp3);;WAV Files (*.wav);;FLAC Files (*.flac);;"
            "Opus Files (*.opus);;Ogg Audio Files (*.oga);;AIFF Files (*.aif *.aiff *.aifc);;"
            "Wave64 Files (*.w64);;All Files (*)");
-    const QStringList chosen =
-        shell_.chooseFiles ? shell_.chooseFiles(this, filter)
-                           : QFileDialog::getOpenFileNames(this, QString(), QString(), filter);
+    const QString start = BrowseStartFolder(memory_->addFilesFolder());
+    const QStringList chosen = shell_.chooseFiles
+                                   ? shell_.chooseFiles(this, filter, start)
+                                   : QFileDialog::getOpenFileNames(this, QString(), start, filter);
     if (chosen.isEmpty()) return;
+    memory_->SetAddFilesFolder(QFileInfo(chosen.front()).absolutePath());
     std::vector<std::string> paths;
     for (const QString& path : chosen) paths.push_back(path.toStdString());
     AddPaths(paths);
@@ -312,6 +322,7 @@ void CMainDlg::AddFiles() {
 
 void CMainDlg::AddFolder() {
     QString start = QString::fromStdString(settings_.Folder);
+    if (start.isEmpty() || !QFileInfo(start).isDir()) start = FirstBrowseFolder();
     const std::optional<QString> folder = BrowseForFolder(this, tr("Please choose a folder:"), true,
                                                           start, PATH_MAX, shell_.chooseFolder);
     if (!folder) return;
@@ -373,12 +384,17 @@ void CMainDlg::StartBatch(std::vector<BatchFile> files, FormatCode target) {
                                             target);
     connect(batch_.get(), &BatchSession::finished, this, &CMainDlg::OnBatchFinished,
             Qt::QueuedConnection);
+    batchLock_ =
+        std::make_unique<BatchWindowLock>(*this, batch_->dialog(), &button(ButtonId::Minimize));
+    AnnounceBatch(*batch_, shell_.desktopSignals, shell_.longBatch,
+                  [this] { return !isMinimized() && QApplication::activeWindow() != nullptr; });
     batch_->start();
 }
 
 void CMainDlg::OnBatchFinished() {
     const std::vector<BatchFile> files = batch_->files();
     batch_.reset();
+    batchLock_.reset();
     if (settings_.BrowseOutputFolder) {
         // Every row of the batch, reached or not: a row not reached keeps an earlier target.
         std::vector<std::string> targets;
@@ -456,6 +472,7 @@ void CMainDlg::SetHelpFolder(const QString& folder) {
 
 void CMainDlg::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    memory_->RestoreColumns();
     if (firstRun_) {
         firstRun_ = false;
         QTimer::singleShot(0, this, &CMainDlg::OpenHelpFile);
@@ -504,6 +521,8 @@ void CMainDlg::closeEvent(QCloseEvent* event) {
     // A run in progress is stopped and waited for, so no file is left half written.
     load_.reset();
     batch_.reset();
+    batchLock_.reset();
+    memory_->Save();
     QWidget::closeEvent(event);
 }
 

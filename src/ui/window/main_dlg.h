@@ -31,6 +31,8 @@ class CHoverButton;
 class FileTableModel;
 class BatchSession;
 class LoadSession;
+class WindowMemory;
+class BatchWindowLock;
 
 // The main window: one fixed picture with the file list and the buttons on it. It owns the
 // settings and the list; adding files and converting run on worker threads while a progress
@@ -128,6 +130,8 @@ class CMainDlg : public QWidget {
     bool firstRun_ = false;  // the help opens once the window shows
     std::unique_ptr<LoadSession> load_;
     std::unique_ptr<BatchSession> batch_;
+    std::unique_ptr<BatchWindowLock> batchLock_;
+    std::unique_ptr<WindowMemory> memory_;
 };
 
 }  // namespace sonalto::ui
