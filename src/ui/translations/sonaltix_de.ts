@@ -145,8 +145,8 @@
         <translation>Alle Rechte vorbehalten.</translation>
     </message>
     <message>
-        <source>Converts audio files between OGG Vorbis, MP3 and WAV. Built on libvorbis, libogg, LAME, libresample, libgsm and Qt.</source>
-        <translation>Wandelt Audiodateien zwischen OGG Vorbis, MP3 und WAV um. Gebaut auf libvorbis, libogg, LAME, libresample, libgsm und Qt.</translation>
+        <source>Converts audio files between OGG Vorbis, MP3 and WAV, and reads FLAC, Opus and AIFF. Built on libvorbis, libogg, LAME, libmpg123, libFLAC, opusfile, libsndfile, TagLib, libresample, libgsm and Qt.</source>
+        <translation>Wandelt Audiodateien zwischen OGG Vorbis, MP3 und WAV um und liest FLAC, Opus und AIFF. Gebaut auf libvorbis, libogg, LAME, libmpg123, libFLAC, opusfile, libsndfile, TagLib, libresample, libgsm und Qt.</translation>
     </message>
     <message>
         <source>Visit Sonalto Homepage</source>

@@ -49,13 +49,15 @@ CAboutDlg::CAboutDlg(const DesktopShell& shell, QWidget* parent) : QDialog(paren
     notice->setGeometry(units.Rect(35, 20, 160, 9));
     auto* rights = new QLabel(tr("All rights reserved."), this);
     rights->setGeometry(units.Rect(35, 33, 160, 8));
-    auto* about = new QLabel(tr("Converts audio files between OGG Vorbis, MP3 and WAV. Built on "
-                                "libvorbis, libogg, LAME, libresample, libgsm and Qt."),
-                             this);
+    auto* about = new QLabel(
+        tr("Converts audio files between OGG Vorbis, MP3 and WAV, and reads FLAC, Opus and AIFF. "
+           "Built on libvorbis, libogg, LAME, libmpg123, libFLAC, opusfile, libsndfile, TagLib, "
+           "libresample, libgsm and Qt."),
+        this);
     about->setWordWrap(true);
     about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     about->setForegroundRole(QPalette::PlaceholderText);
-    about->setGeometry(units.Rect(35, 52, 160, 30));
+    about->setGeometry(units.Rect(35, 52, 160, 44));
 
     const auto link = [&](const QString& text, const std::string& address, QRect place) {
         auto* label = new CHyperlinkCtrl(text, this);
