@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the repository's .clang-tidy over the C++ files this tree changed against
-# the main branch (TIDY_BASE, default origin/main; all of src/, tests/, bench/ and fuzz/ when
-# there is no such branch or TIDY_ALL=1), as many files at once as there are cores. Any finding
+# the main branch (TIDY_BASE, default origin/main), as many files at once as there are cores.
+# A tree that changed nothing against it (a clean clone, as in CI) gets every file of src/, the
+# program itself; TIDY_ALL=1, or no such branch, adds tests/, bench/ and fuzz/. Any finding
 # fails. The one argument is a build folder with compile_commands.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +21,10 @@ if [[ ${TIDY_ALL:-0} != 1 ]] && merge_base=$(git merge-base HEAD "$base" 2>/dev/
       "\"${header#src/}\"" src tests bench fuzz || true)
   done
   echo "tidy: ${#files[@]} files changed since $base"
+  if ((${#files[@]} == 0)); then
+    mapfile -t files < <(find src -name '*.cpp')
+    echo "tidy: nothing changed, so all ${#files[@]} files of src/"
+  fi
 else
   mapfile -t files < <(find src tests bench fuzz -name '*.cpp')
   echo "tidy: all ${#files[@]} files"

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "cli/interrupt.h"
@@ -17,7 +18,7 @@ constexpr char kCursorUp[] = "\033[A";
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 std::string ClockText(double seconds) {
-    const auto whole = static_cast<long long>(std::max(0.0, seconds) + 0.5);
+    const long long whole = std::llround(std::max(0.0, seconds));
     char text[32];
     std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
                   whole % 60);

@@ -54,7 +54,8 @@ bool CImaAdpcmDecoder::SetFormat(std::span<const uint8_t> description) {
 }
 
 bool CImaAdpcmDecoder::DecodeBlock(std::span<const uint8_t> block, std::span<int16_t> out) const {
-    const std::size_t headerBytes = static_cast<std::size_t>(kHeaderBytesPerChannel * channels_);
+    const std::size_t headerBytes =
+        static_cast<std::size_t>(kHeaderBytesPerChannel) * static_cast<std::size_t>(channels_);
     const std::size_t outValues = static_cast<std::size_t>(channels_) * samplesPerBlock_;
     if (channels_ == 0 || samplesPerBlock_ == 0 || block.size() < headerBytes ||
         out.size() < outValues) {

@@ -178,9 +178,8 @@ bool CMp3Encoder::Close() {
     if (started_) {
         const int bytes =
             lame_encode_flush(lame_.get(), output_.data(), static_cast<int>(output_.size()));
-        if (bytes < 0) {
-            complete = false;
-        } else if (bytes > 0 && !WriteAll(output_.data(), static_cast<std::size_t>(bytes))) {
+        if (bytes < 0 ||
+            (bytes > 0 && !WriteAll(output_.data(), static_cast<std::size_t>(bytes)))) {
             complete = false;
         }
     }

@@ -17,15 +17,21 @@ namespace {
 
 constexpr uint32_t kRiffSizeOffset = 4;
 constexpr uint32_t kDataSizeOffset = 40;
+// A chunk or form name: its four letters, without the literal's terminating zero.
+void StoreFourCc(uint8_t* at, const char (&name)[5]) {
+    std::copy_n(name, 4, at);
+}
+
 constexpr uint32_t kPlaceholderSize = 4;  // what the size fields hold until Close
 
 std::array<uint8_t, CWavWriter::kHeaderBytes> BuildHeader(uint16_t channels, uint16_t bitsPerSample,
                                                           uint32_t sampleRate) {
     std::array<uint8_t, CWavWriter::kHeaderBytes> header{};
     uint8_t* h = header.data();
-    std::memcpy(h, "RIFF", 4);
+    StoreFourCc(h, "RIFF");
     StoreLe32(h + 4, kPlaceholderSize);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
+    StoreFourCc(h + 8, "WAVE");
+    StoreFourCc(h + 12, "fmt ");
     StoreLe32(h + 16, 16);
     StoreLe16(h + 20, 1);  // integer PCM
     StoreLe16(h + 22, channels);
@@ -34,7 +40,7 @@ std::array<uint8_t, CWavWriter::kHeaderBytes> BuildHeader(uint16_t channels, uin
     StoreLe32(h + 28, static_cast<uint32_t>(channels * bitsPerSample * sampleRate / 8u));
     StoreLe16(h + 32, static_cast<uint16_t>(channels * bitsPerSample / 8));
     StoreLe16(h + 34, bitsPerSample);
-    std::memcpy(h + 36, "data", 4);
+    StoreFourCc(h + 36, "data");
     StoreLe32(h + 40, kPlaceholderSize);
     return header;
 }
