@@ -28,9 +28,15 @@ class FoldedBlock {
     int16_t& right(std::size_t i) { return right_[i]; }
     bool drained() const { return pending_ == 0; }
 
-    // Copies the next pending samples into the chunk; the right channel only for a stereo
-    // stream whose caller gave a right buffer.
+    // Copies the next pending samples into the chunk (the right channel only for a stereo
+    // stream whose caller gave a right buffer), or marks the chunk's end of stream when none
+    // are left.
     void HandOut(PcmChunk& chunk, bool stereo) {
+        if (drained()) {
+            chunk.count = 0;
+            chunk.endOfStream = 1;
+            return;
+        }
         const std::size_t count = std::min<std::size_t>(pending_, kMaxChunkSamples);
         std::memcpy(chunk.left, left_.data() + position_, count * sizeof(int16_t));
         if (chunk.right != nullptr && stereo) {

@@ -139,10 +139,6 @@ bool COpusDecoder::Read(PcmChunk& chunk) {
             return false;
         }
     }
-    if (block_.drained()) {
-        chunk.endOfStream = 1;
-        return true;
-    }
     block_.HandOut(chunk, outChannels() == 2);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -10,9 +11,25 @@
 #include "support/raw_samples.h"
 #include "support/required_tools.h"
 #include "support/run_command.h"
+#include "support/scratch_files.h"
 #include "test_doubles.h"
 
 namespace sonalto::test {
+
+// The lines a Python script prints about one file, sorted: the script's text is written into
+// `dir` and run by the system interpreter, the one mutagen is installed for.
+inline std::vector<std::string> ScriptLines(const ScopedFolder& dir, const std::string& scriptText,
+                                            const std::string& path) {
+    const std::string script = dir.Write("dump_tags.py", scriptText);
+    const CommandResult result =
+        RunCommand(std::string(kSystemPython) + " " + ShellQuote(script) + " " + ShellQuote(path));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::string> lines;
+    std::istringstream in(result.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
 
 inline std::string Fixture(const std::string& name) {
     return std::string(SONALTO_FIXTURES) + "/convert/" + name;

@@ -69,16 +69,7 @@ else:
 
 // The tags of a file as mutagen reads them, sorted.
 std::vector<std::string> TagLines(const ScopedFolder& dir, const std::string& path) {
-    const std::string script = dir / "dump_tags.py";
-    test::WriteFile(script, kDumpTagsScript);
-    const auto result = RunCommand(std::string(test::kSystemPython) + " " + ShellQuote(script) +
-                                   " " + ShellQuote(path));
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    std::vector<std::string> lines;
-    std::istringstream in(result.out);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
+    return test::ScriptLines(dir, kDumpTagsScript, path);
 }
 
 // The length of a source as its decoder delivers it, which the target must keep.

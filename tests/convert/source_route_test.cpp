@@ -148,9 +148,7 @@ TEST(SourceRoutes, PairRuleLeavesTheNewSourcesAlone) {
 
 // The tags as mutagen reads them back: Vorbis comments as KEY=value, ID3v2 frames as ID=text,
 // pictures as their MIME type and size.
-std::vector<std::string> TagLines(const ScopedFolder& dir, const std::string& path) {
-    const std::string script = dir / "tags.py";
-    test::WriteFile(script, R"(
+constexpr const char* kTagLinesScript = R"(
 import base64, sys
 import mutagen
 from mutagen.flac import Picture
@@ -169,14 +167,10 @@ else:
             value = "%s %d" % (p.mime, len(p.data))
         lines.append(key.upper() + "=" + value)
 print("\n".join(sorted(lines)))
-)");
-    const auto result = RunCommand(std::string(test::kSystemPython) + " " + ShellQuote(script) +
-                                   " " + ShellQuote(path));
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    std::vector<std::string> lines;
-    std::istringstream in(result.out);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+)";
+
+std::vector<std::string> TagLines(const ScopedFolder& dir, const std::string& path) {
+    return test::ScriptLines(dir, kTagLinesScript, path);
 }
 
 TEST(SourceRoutes, FlacAndOpusTagsTravelLikeAnOggFilesTags) {

@@ -61,16 +61,7 @@ else:
 )";
 
 std::vector<std::string> TagLines(const ScopedFolder& dir, const std::string& path) {
-    const std::string script = dir / "dump_all_tags.py";
-    test::WriteFile(script, kDumpScript);
-    const auto result = RunCommand(std::string(test::kSystemPython) + " " + ShellQuote(script) +
-                                   " " + ShellQuote(path));
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    std::vector<std::string> lines;
-    std::istringstream in(result.out);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
+    return test::ScriptLines(dir, kDumpScript, path);
 }
 
 // The pictures of the fixtures, as the dump shows them.
