@@ -136,11 +136,13 @@ void TerminalProgress::Redraw(bool force) {
 }
 
 // One line of text, no escape sequence, no carriage return: the batch's percentage, what it does
-// and its timing, each time they changed, at most once a second.
+// and its timing. The first line of the loading and of the batch comes at once, the others when
+// they changed, at most once a second.
 void TerminalProgress::PrintPlainLine() {
     const Clock::time_point now = Clock::now();
-    if (drawnAt_ != Clock::time_point{} && now - drawnAt_ < kPlainInterval) return;
     if (batchText_.empty()) return;
+    if (!plainLineDue_ && now - drawnAt_ < kPlainInterval) return;
+    plainLineDue_ = false;
     const int64_t span = std::max<int64_t>(int64_t{batchBar_.high} - batchBar_.low, 1);
     const int64_t done = std::clamp<int64_t>(int64_t{batchBar_.position} - batchBar_.low, 0, span);
     char percent[16];
@@ -168,6 +170,7 @@ void TerminalProgress::Erase() {
 
 void TerminalProgress::Show() {
     shown_ = true;
+    plainLineDue_ = true;
     Redraw(true);
 }
 
@@ -221,6 +224,7 @@ void TerminalProgress::SetText(const std::string& text) {
 
 void TerminalProgress::SetBarRange(int count) {
     batchBar_ = Bar{0, count, 0};
+    plainLineDue_ = true;
     Redraw();
 }
 

@@ -68,6 +68,7 @@ class TerminalProgress final {
     bool quiet_;
     bool drawing_;  // standard error is a terminal and not quiet
     bool plain_;    // ... but one that cannot move the cursor
+    bool plainLineDue_ = true;  // a new stage began: its first plain line comes at once
     bool shown_ = false;
     int linesOnScreen_ = 0;
     std::string onScreen_;
