@@ -66,8 +66,8 @@ class TerminalProgress final {
     void PrintPlainLine();
 
     bool quiet_;
-    bool drawing_;  // standard error is a terminal and not quiet
-    bool plain_;    // ... but one that cannot move the cursor
+    bool drawing_;              // standard error is a terminal and not quiet
+    bool plain_;                // ... but one that cannot move the cursor
     bool plainLineDue_ = true;  // a new stage began: its first plain line comes at once
     bool shown_ = false;
     int linesOnScreen_ = 0;

@@ -44,7 +44,9 @@ std::string HelpText() {
 
 // `word` stands on its own: no letter, digit or dash right before or after it.
 bool NamesWord(const std::string& text, const std::string& word) {
-    const auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+    const auto part = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+    };
     for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
         const bool startsWord = at == 0 || !part(text[at - 1]);
         const std::size_t end = at + word.size();
@@ -70,8 +72,8 @@ std::vector<std::string> ChoicesOf(const CliOption& option) {
 // Every extension the file list takes as audio, each kind covered: a format added to the reader
 // fails here until it is named below and in the documents.
 const std::vector<std::string>& SourceExtensions() {
-    static const std::vector<std::string> extensions = {
-        ".ogg", ".mp3", ".wav", ".flac", ".opus", ".oga", ".aif", ".aiff", ".aifc", ".w64"};
+    static const std::vector<std::string> extensions = {".ogg", ".mp3", ".wav",  ".flac", ".opus",
+                                                        ".oga", ".aif", ".aiff", ".aifc", ".w64"};
     return extensions;
 }
 
@@ -83,8 +85,8 @@ TEST(CliDocumentation, SourceExtensionsCoverEveryAudioKind) {
         covered.insert(kind);
     }
     for (const PathKind kind : kAudioKinds) {
-        EXPECT_TRUE(covered.contains(kind)) << "no extension above for kind "
-                                            << static_cast<int>(kind);
+        EXPECT_TRUE(covered.contains(kind))
+            << "no extension above for kind " << static_cast<int>(kind);
     }
 }
 
@@ -96,7 +98,8 @@ TEST(CliDocumentation, HelpAndManPageNameEveryOptionAndFormat) {
     for (const auto& document : documents) {
         for (const CliOption& option : CliOptions()) {
             const std::string longName(option.longName);
-            EXPECT_TRUE(NamesWord(document.text, longName)) << document.name << " lacks " << longName;
+            EXPECT_TRUE(NamesWord(document.text, longName))
+                << document.name << " lacks " << longName;
             if (option.shortName) {
                 const std::string both = std::string{'-', option.shortName} + ", " + longName;
                 EXPECT_NE(document.text.find(both), std::string::npos)
@@ -154,8 +157,8 @@ TEST(CliDocumentation, ShellsLoadTheCompletions) {
                                          "; complete -C \"sonaltix-cli convert --to \"'");
     EXPECT_EQ(formats.exitCode, 0) << formats.err;
     EXPECT_EQ(formats.out, "mp3\ttarget format\nogg\ttarget format\nwav\ttarget format\n");
-    const CliResult options =
-        RunCommand("fish --no-config -c 'source " + fish + "; complete -C \"sonaltix-cli info --\"'");
+    const CliResult options = RunCommand("fish --no-config -c 'source " + fish +
+                                         "; complete -C \"sonaltix-cli info --\"'");
     EXPECT_NE(options.out.find("--json\tprint JSON"), std::string::npos) << options.out;
     EXPECT_EQ(options.out.find("--bitrate"), std::string::npos) << options.out;
 }
@@ -171,7 +174,8 @@ TEST(CliDocumentation, ProgramTakesEveryOptionOfTheTable) {
                  {std::string(option.longName),
                   option.shortName ? std::string{'-', option.shortName} : std::string()}) {
                 if (name.empty()) continue;
-                const CliResult result = RunCli({std::string(command.name), name, "x"}, home.path());
+                const CliResult result =
+                    RunCli({std::string(command.name), name, "x"}, home.path());
                 EXPECT_EQ(result.err.find("unknown option"), std::string::npos)
                     << command.name << " " << name << ": " << result.err;
             }

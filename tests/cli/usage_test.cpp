@@ -104,11 +104,11 @@ TEST(CliUsage, ShortOptionsBundle) {
     const CliResult dry =
         RunCli({"convert", "-qn", "--to", "ogg", "--out", out.string(), wav}, home.path());
     EXPECT_EQ(dry.exitCode, 0) << dry.err;
-    EXPECT_EQ(dry.err, "");          // -q
+    EXPECT_EQ(dry.err, "");         // -q
     EXPECT_FALSE(fs::exists(out));  // -n
-    const CliResult jobs = RunCli({"convert", "-vj1", "-qb64", "--all-pairs", "--to", "mp3",
-                                   "--out", home.path(), wav},
-                                  home.path());
+    const CliResult jobs = RunCli(
+        {"convert", "-vj1", "-qb64", "--all-pairs", "--to", "mp3", "--out", home.path(), wav},
+        home.path());
     EXPECT_EQ(jobs.exitCode, 0) << jobs.err;
     const CliResult split = RunCli({"convert", "-qnj", "2", "--to", "ogg", wav}, home.path());
     EXPECT_EQ(split.exitCode, 0) << split.err;

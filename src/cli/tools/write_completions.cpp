@@ -181,7 +181,8 @@ std::string Zsh() {
     for (const CliCommand& command : CliCommands()) {
         out << "                " << command.name << ")\n                    _arguments";
         for (const CliOption& option : CliOptions()) {
-            if (option.commands & command.bit) out << " \\\n                        " << ZshSpec(option);
+            if (option.commands & command.bit)
+                out << " \\\n                        " << ZshSpec(option);
         }
         if (command.takesPaths) out << " \\\n                        '*:file:_files'";
         out << "\n                    ;;\n";
@@ -210,8 +211,8 @@ std::string Fish() {
     std::string names;
     for (const CliCommand& command : CliCommands()) {
         names += (names.empty() ? "" : " ") + std::string(command.name);
-        out << "complete -c sonaltix-cli -n '__fish_use_subcommand' -a " << command.name
-            << " -d " << FishText(command.summary) << "\n";
+        out << "complete -c sonaltix-cli -n '__fish_use_subcommand' -a " << command.name << " -d "
+            << FishText(command.summary) << "\n";
     }
     for (const CliCommand& command : CliCommands()) {
         if (command.takesPaths) {
