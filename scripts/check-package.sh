@@ -18,6 +18,11 @@ fi
 # fortify define goes in with the compiler flags.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cppflags=$(dpkg-buildflags --get CPPFLAGS)
+# Debian 12's flags leave out what later releases add on amd64 and hardening-check asks for:
+# stack clash protection and control-flow protection (CET).
+if [[ $(dpkg --print-architecture) == amd64 ]]; then
+  cppflags+=" -fstack-clash-protection -fcf-protection"
+fi
 cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DSONALTO_TESTS=OFF "${launcher[@]}" \
   -DCMAKE_C_FLAGS="$cppflags $(dpkg-buildflags --get CFLAGS)" \
   -DCMAKE_CXX_FLAGS="$cppflags $(dpkg-buildflags --get CXXFLAGS)" \

@@ -326,14 +326,14 @@ std::optional<Arguments> ParseConvert(WordReader& words, Arguments arguments) {
     while (words.Next()) {
         if (!words.isOption()) {
             convert.paths.push_back(words.word());
-        } else if (!KnownOption(words, kConvertCommand, "convert")) {
-            return std::nullopt;
-        } else if (IsHelp(words.name())) {
+            continue;
+        }
+        if (!KnownOption(words, kConvertCommand, "convert")) return std::nullopt;
+        if (IsHelp(words.name())) {
             arguments.command = Command::Help;
             return arguments;
-        } else if (!ReadConvertOption(words, convert)) {
-            return std::nullopt;
         }
+        if (!ReadConvertOption(words, convert)) return std::nullopt;
     }
     if (!convert.targetFormat) return words.Fail("'convert' needs '--to ogg|mp3|wav'");
     if (convert.paths.empty()) return words.Fail("'convert' needs at least one PATH");
