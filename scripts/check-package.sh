@@ -55,7 +55,9 @@ done
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 for deb in "$cli_deb" "$window_deb"; do dpkg-deb -x "$deb" "$unpacked"; done
-hardening-check "$unpacked/usr/bin/sonaltix-cli" "$unpacked/usr/bin/sonaltix"
+# Control-flow integrity is not asked: Debian 12's C library and start files carry no CET mark,
+# so no program linked there has one (its own packages fail that check the same way).
+hardening-check --nocfprotection "$unpacked/usr/bin/sonaltix-cli" "$unpacked/usr/bin/sonaltix"
 
 # The libraries of the programs, found by dpkg-shlibdeps, not a list kept by hand; the command
 # line's package names none of the window's.
