@@ -2,7 +2,7 @@
 
 #include "base/file_queries.h"
 #include "base/path_text.h"
-#include "codecs/ogg_content.h"
+#include "codecs/decoders/ogg_content.h"
 #include "filelist/folder_search.h"
 #include "filelist/list_paths.h"
 

@@ -6,7 +6,7 @@
 #include "base/file_queries.h"
 #include "cli/gather_sources.h"
 #include "cli/json_text.h"
-#include "codecs/mp3_decoder.h"
+#include "codecs/decoders/mp3_decoder.h"
 #include "convert/pcm_source.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_probe.h"

@@ -4,9 +4,9 @@
 
 #include "base/format_code.h"
 #include "base/system_message.h"
-#include "codecs/mp3_encoder.h"
-#include "codecs/ogg_encoder.h"
-#include "codecs/wav_writer.h"
+#include "codecs/encoders/mp3_encoder.h"
+#include "codecs/encoders/ogg_encoder.h"
+#include "codecs/wav/wav_writer.h"
 #include "convert/target_format.h"
 #include "tags/id3v2.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "base/format_code.h"
-#include "codecs/flac_decoder.h"
-#include "codecs/mp3_decoder.h"
-#include "codecs/ogg_decoder.h"
-#include "codecs/opus_decoder.h"
-#include "codecs/sndfile_decoder.h"
-#include "codecs/wav_reader.h"
+#include "codecs/decoders/flac_decoder.h"
+#include "codecs/decoders/mp3_decoder.h"
+#include "codecs/decoders/ogg_decoder.h"
+#include "codecs/decoders/opus_decoder.h"
+#include "codecs/decoders/sndfile_decoder.h"
+#include "codecs/wav/wav_reader.h"
 #include "tags/wav_tags.h"
 
 namespace sonalto {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "base/format_code.h"
-#include "codecs/vorbis_bit_rates.h"
+#include "codecs/encoders/vorbis_bit_rates.h"
 #include "settings/encoding_choices.h"
 
 namespace sonalto {

@@ -1,4 +1,4 @@
-#include "codecs/mp3_encoder.h"
+#include "codecs/encoders/mp3_encoder.h"
 
 #include <gtest/gtest.h>
 

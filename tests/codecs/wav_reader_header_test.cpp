@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "codecs/wav_reader.h"
+#include "codecs/wav/wav_reader.h"
 #include "wav_test_support.h"
 
 namespace sonalto {

@@ -1,4 +1,4 @@
-#include "codecs/sndfile_decoder.h"
+#include "codecs/decoders/sndfile_decoder.h"
 
 #include <sndfile.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "base/system_message.h"
-#include "codecs/stereo_downmix.h"
+#include "codecs/processing/stereo_downmix.h"
 
 namespace sonalto {
 namespace {

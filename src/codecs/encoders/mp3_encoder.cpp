@@ -1,4 +1,4 @@
-#include "codecs/mp3_encoder.h"
+#include "codecs/encoders/mp3_encoder.h"
 
 #include <fcntl.h>
 #include <lame/lame.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "codecs/lame_warm_up.h"
+#include "codecs/encoders/lame_warm_up.h"
 #include "codecs/pcm_chunk.h"
 
 namespace sonalto {

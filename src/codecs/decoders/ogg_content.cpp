@@ -1,4 +1,4 @@
-#include "codecs/ogg_content.h"
+#include "codecs/decoders/ogg_content.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "codecs/mpg123_stream.h"
+#include "codecs/decoders/mpg123_stream.h"
 
 #include <mpg123.h>
 #include <sys/types.h>

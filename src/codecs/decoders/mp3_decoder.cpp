@@ -1,4 +1,4 @@
-#include "codecs/mp3_decoder.h"
+#include "codecs/decoders/mp3_decoder.h"
 
 #include <mpg123.h>
 #include <sys/types.h>
@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "base/system_message.h"
-#include "codecs/mp3_frame_header.h"
-#include "codecs/mpg123_stream.h"
-#include "codecs/resampler.h"
+#include "codecs/decoders/mp3_frame_header.h"
+#include "codecs/decoders/mpg123_stream.h"
+#include "codecs/processing/resampler.h"
 #include "tags/id3v2.h"
 
 namespace sonalto {

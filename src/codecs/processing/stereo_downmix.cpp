@@ -1,4 +1,4 @@
-#include "codecs/stereo_downmix.h"
+#include "codecs/processing/stereo_downmix.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "codecs/opus_decoder.h"
+#include "codecs/decoders/opus_decoder.h"
 
 #include <opus/opusfile.h>
 
@@ -7,7 +7,7 @@
 
 #include "base/system_message.h"
 #include "base/text_encoding.h"
-#include "codecs/stereo_downmix.h"
+#include "codecs/processing/stereo_downmix.h"
 
 namespace sonalto {
 namespace {

@@ -1,4 +1,4 @@
-#include "codecs/wav_reader.h"
+#include "codecs/wav/wav_reader.h"
 
 #include <sys/stat.h>
 
@@ -11,11 +11,11 @@
 #include <string>
 
 #include "base/system_message.h"
-#include "codecs/adpcm.h"
-#include "codecs/gsm_block.h"
-#include "codecs/little_endian.h"
-#include "codecs/mp3_decoder.h"
-#include "codecs/stereo_downmix.h"
+#include "codecs/blocks/adpcm.h"
+#include "codecs/blocks/gsm_block.h"
+#include "codecs/wav/little_endian.h"
+#include "codecs/decoders/mp3_decoder.h"
+#include "codecs/processing/stereo_downmix.h"
 
 namespace sonalto {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "codecs/folded_block.h"
+#include "codecs/decoders/folded_block.h"
 #include "codecs/pcm_chunk.h"
-#include "codecs/stereo_fold.h"
+#include "codecs/processing/stereo_fold.h"
 
 struct OggOpusFile;
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <type_traits>
 
-#include "codecs/little_endian.h"
-#include "codecs/stereo_downmix.h"
-#include "codecs/wav_reader.h"
+#include "codecs/wav/little_endian.h"
+#include "codecs/processing/stereo_downmix.h"
+#include "codecs/wav/wav_reader.h"
 
 namespace sonalto {
 namespace {

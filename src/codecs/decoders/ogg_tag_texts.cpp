@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/text_encoding.h"
-#include "codecs/ogg_decoder.h"
+#include "codecs/decoders/ogg_decoder.h"
 #include "tags/vorbis_comment_tags.h"
 
 namespace sonalto {

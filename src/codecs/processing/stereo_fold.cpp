@@ -1,4 +1,4 @@
-#include "codecs/stereo_fold.h"
+#include "codecs/processing/stereo_fold.h"
 
 #include <algorithm>
 #include <cmath>

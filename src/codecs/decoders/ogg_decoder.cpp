@@ -1,4 +1,4 @@
-#include "codecs/ogg_decoder.h"
+#include "codecs/decoders/ogg_decoder.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -8,7 +8,7 @@
 
 #include "base/system_message.h"
 #include "base/text_encoding.h"
-#include "codecs/stereo_downmix.h"
+#include "codecs/processing/stereo_downmix.h"
 #include "tags/tag_info.h"
 
 namespace sonalto {

@@ -1,4 +1,4 @@
-#include "codecs/lame_warm_up.h"
+#include "codecs/encoders/lame_warm_up.h"
 
 #include <lame/lame.h>
 

@@ -1,4 +1,4 @@
-#include "codecs/mp3_frame_header.h"
+#include "codecs/decoders/mp3_frame_header.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "codecs/vorbis_bit_rates.h"
+#include "codecs/encoders/vorbis_bit_rates.h"
 
 #include <vorbis/codec.h>
 #include <vorbis/vorbisenc.h>

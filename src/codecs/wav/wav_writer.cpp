@@ -1,4 +1,4 @@
-#include "codecs/wav_writer.h"
+#include "codecs/wav/wav_writer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "codecs/little_endian.h"
+#include "codecs/wav/little_endian.h"
 
 namespace sonalto {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "codecs/stereo_downmix.h"
+#include "codecs/processing/stereo_downmix.h"
 
 namespace sonalto {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "codecs/pcm_chunk.h"
-#include "codecs/stereo_fold.h"
+#include "codecs/processing/stereo_fold.h"
 
 struct sf_private_tag;
 

@@ -1,9 +1,9 @@
 // Block reader of CWavReader: Microsoft ADPCM, IMA ADPCM and GSM 06.10 data, decoded one whole
 // block at a time and handed out 1152 frames per call; what a call leaves of a block stays
 // pending for the next one.
-#include "codecs/adpcm.h"
-#include "codecs/gsm_block.h"
-#include "codecs/wav_reader.h"
+#include "codecs/blocks/adpcm.h"
+#include "codecs/blocks/gsm_block.h"
+#include "codecs/wav/wav_reader.h"
 
 namespace sonalto {
 

@@ -1,4 +1,4 @@
-#include "codecs/flac_decoder.h"
+#include "codecs/decoders/flac_decoder.h"
 
 #include <FLAC/stream_decoder.h>
 
@@ -9,7 +9,7 @@
 
 #include "base/system_message.h"
 #include "base/text_encoding.h"
-#include "codecs/stereo_downmix.h"
+#include "codecs/processing/stereo_downmix.h"
 #include "tags/vorbis_comment_tags.h"
 
 namespace sonalto {

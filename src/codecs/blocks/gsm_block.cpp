@@ -1,4 +1,4 @@
-#include "codecs/gsm_block.h"
+#include "codecs/blocks/gsm_block.h"
 
 #include <gsm.h>
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <array>
 
-#include "codecs/adpcm.h"
-#include "codecs/little_endian.h"
+#include "codecs/blocks/adpcm.h"
+#include "codecs/wav/little_endian.h"
 
 namespace sonalto {
 namespace {
