@@ -7,6 +7,7 @@
 
 #include "base/ascii_case.h"
 #include "base/format_code.h"
+#include "base/format_table.h"
 #include "settings/app_settings.h"
 #include "settings/option_codes.h"
 
@@ -106,11 +107,14 @@ bool IsHelp(const std::string& word) {
 }
 
 std::optional<FormatCode> TargetFormatOf(std::string_view text) {
-    const std::string lower = Lowercase(text);
-    if (lower == "ogg") return FORMAT_OGG;
-    if (lower == "mp3") return FORMAT_MP3;
-    if (lower == "wav") return FORMAT_WAV;
-    return std::nullopt;
+    const FormatInfo* target = FindTargetByWord(text);
+    if (target == nullptr) return std::nullopt;
+    return target->code;
+}
+
+// "'--to ogg|mp3|wav'", as the messages name the option that is missing.
+std::string ToOption() {
+    return "'--to " + TargetWords("|") + "'";
 }
 
 std::optional<IfExists> IfExistsOf(std::string_view text) {
@@ -163,11 +167,11 @@ bool ReadSettingsOption(WordReader& words, SettingsSource& source,
     const std::string& name = words.name();
     failed = false;
     if (name == "--to") {
-        const auto value = words.Value("a format (ogg, mp3 or wav)");
+        const auto value = words.Value("a format (" + TargetWordList() + ")");
         const auto format = value ? TargetFormatOf(*value) : std::nullopt;
         if (value && !format) {
-            words.Fail("invalid value " + Quoted(*value) +
-                       " for '--to' (expected ogg, mp3 or wav)");
+            words.Fail("invalid value " + Quoted(*value) + " for '--to' (expected " +
+                       TargetWordList() + ")");
         }
         failed = !format;
         if (format) targetFormat = *format;
@@ -305,7 +309,7 @@ std::optional<Arguments> ParseConvert(WordReader& words, Arguments arguments) {
             return std::nullopt;
         }
     }
-    if (!convert.targetFormat) return words.Fail("'convert' needs '--to ogg|mp3|wav'");
+    if (!convert.targetFormat) return words.Fail("'convert' needs " + ToOption());
     if (convert.paths.empty()) return words.Fail("'convert' needs at least one PATH");
     if (convert.mirror && !convert.outputFolder) {
         return words.Fail("'--mirror' needs '--out DIR'");
@@ -337,7 +341,7 @@ std::optional<Arguments> ParseSettings(WordReader& words, Arguments arguments) {
         }
     }
     if (UsesPlainOptions(options.settings) && !options.targetFormat) {
-        return words.Fail("the plain options need '--to ogg|mp3|wav'");
+        return words.Fail("the plain options need " + ToOption());
     }
     return arguments;
 }
@@ -377,84 +381,91 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
 }
 
 const char* UsageText() {
-    return "Usage: sonaltix-cli info [--json] PATH...\n"
-           "       sonaltix-cli convert --to ogg|mp3|wav [options] PATH...\n"
-           "       sonaltix-cli settings [--json] [settings options]\n"
-           "       sonaltix-cli --help | --version\n"
-           "\n"
-           "Converts audio files to OGG Vorbis, MP3 and WAV.\n"
-           "Sources read: OGG Vorbis (.ogg), MP3 (.mp3), WAV and RF64 (.wav), FLAC (.flac),\n"
-           "Opus (.opus), Ogg audio holding Vorbis, Opus or FLAC (.oga, .ogg), AIFF and\n"
-           "AIFF-C (.aif, .aiff, .aifc) and Wave64 (.w64).\n"
-           "\n"
-           "info      Shows each file's name, length, bit rate, frequency and channels,\n"
-           "          tab-separated, one line per file; a folder stands for the audio\n"
-           "          files in it and its subfolders.\n"
-           "  --json      one JSON array with an object per file instead\n"
-           "\n"
-           "convert   Converts files, and the audio files found in folders and\n"
-           "          their subfolders (never those in the --out folder). Prints one line\n"
-           "          per file: SOURCE<tab>STATUS<tab>TARGET, and <tab>REASON when it failed.\n"
-           "  --to FORMAT            target format: ogg, mp3 or wav (required)\n"
-           "  --out DIR              write the targets into DIR\n"
-           "  --mirror               with --out: recreate each source's folder relative to\n"
-           "                         the folder argument it was found under; a file\n"
-           "                         argument goes straight into DIR\n"
-           "  --if-exists rename|overwrite|skip|newer\n"
-           "                         what to do when a target exists: a new name (the\n"
-           "                         default of the window), replace it, keep it (counts as\n"
-           "                         done), or replace it only when the source is newer\n"
-           "  --all-pairs            also convert between WAV and MP3\n"
-           "  -n, --dry-run          print the lines a real run would print (the target\n"
-           "                         chosen, skips, refusals) without writing anything\n"
-           "  -j, --jobs N           convert N files at once (default: one per processor\n"
-           "                         core); lines still come out in the files' order\n"
-           "  --json                 one JSON object per line: source, status, statusText,\n"
-           "                         target, reason, warnings, audioSeconds, seconds\n"
-           "  -0, --null             end each line with a NUL byte instead of a newline\n"
-           "  -v, --verbose          also print each file's warnings on standard error\n"
-           "  -q, --quiet            no progress display, notices or summary on standard\n"
-           "                         error\n"
-           "\n"
-           "Settings (convert and settings). Without --defaults or --settings, the window's\n"
-           "saved settings are read (~/.config/Quillmere/Tonedeck.conf); they are never\n"
-           "written. Settings options apply in command-line order.\n"
-           "  --defaults             start from the built-in defaults, not the window's\n"
-           "                         settings, so a script runs the same whatever the\n"
-           "                         window holds\n"
-           "  --settings FILE        start from this INI file ([Options] group) instead\n"
-           "  --set NAME=VALUE       set one stored value by name (any letter case), e.g.\n"
-           "                         OGGBitRate=96000 (bit/s) or ID3Tag.title=Intro; it sets\n"
-           "                         exactly that field, and a value the field does not take\n"
-           "                         is refused; 'sonaltix-cli settings' lists every name\n"
-           "  -b, --bitrate KBPS     bit rate in kbit/s (OGG, MP3)\n"
-           "  --quality Q            quality instead of a bit rate: OGG -1 to 10 (10 best),\n"
-           "                         MP3 VBR V0 (best) to V9, also written 0 to 9\n"
-           "  -r, --rate HZ          sample rate in Hz\n"
-           "  -c, --channels 1|2     channels (MP3: mono, or stereo)\n"
-           "  --bits 8|16            WAV sample width\n"
-           "      These five turn the target's Auto mode off: its bit rate or quality,\n"
-           "      rate and channels then all come from the settings (see 'settings').\n"
-           "  --level PERCENT        change the level, 10 to 3000 (100: unchanged)\n"
-           "  --tag keep|none        carry the source's tags over, or write none (OGG, MP3)\n"
-           "  --title, --artist, --album, --year, --comment TEXT, --genre NAME|NUMBER,\n"
-           "  --track N              write this fixed tag instead of the source's; --title\n"
-           "                         also stops taking the title from the file name, --track\n"
-           "                         marks the track present (0: no track)\n"
-           "  --id3v2 3|4            version of an MP3 target's ID3v2 tag: 4 (UTF-8), or 3\n"
-           "                         for players that read only version 2.3\n"
-           "\n"
-           "settings  Prints every stored name with the value in force, its unit, the\n"
-           "          values it takes and its meaning, one tab-separated line each\n"
-           "          (--json: one object keyed by name). --to FORMAT lets the plain\n"
-           "          options above show their effect.\n"
-           "\n"
-           "Ctrl+C, SIGTERM and SIGHUP stop the files being converted (their partial targets\n"
-           "are removed). A summary line ends the run on standard error.\n"
-           "\n"
-           "Exit status: 0 when every file was probed, or converted or skipped because its\n"
-           "target exists; 1 when one was not; 2 on a usage error or a refused setting;\n"
-           "128 + the signal's number when interrupted (130 Ctrl+C, 129 SIGHUP, 143 SIGTERM).\n";
+    static const std::string text =
+        std::string(
+            "Usage: sonaltix-cli info [--json] PATH...\n"
+            "       sonaltix-cli convert --to ") +
+        TargetWords("|") +
+        " [options] PATH...\n"
+        "       sonaltix-cli settings [--json] [settings options]\n"
+        "       sonaltix-cli --help | --version\n"
+        "\n"
+        "Converts audio files to OGG Vorbis, MP3 and WAV.\n"
+        "Sources read: OGG Vorbis (.ogg), MP3 (.mp3), WAV and RF64 (.wav), FLAC (.flac),\n"
+        "Opus (.opus), Ogg audio holding Vorbis, Opus or FLAC (.oga, .ogg), AIFF and\n"
+        "AIFF-C (.aif, .aiff, .aifc) and Wave64 (.w64).\n"
+        "\n"
+        "info      Shows each file's name, length, bit rate, frequency and channels,\n"
+        "          tab-separated, one line per file; a folder stands for the audio\n"
+        "          files in it and its subfolders.\n"
+        "  --json      one JSON array with an object per file instead\n"
+        "\n"
+        "convert   Converts files, and the audio files found in folders and\n"
+        "          their subfolders (never those in the --out folder). Prints one line\n"
+        "          per file: SOURCE<tab>STATUS<tab>TARGET, and <tab>REASON when it failed.\n"
+        "  --to FORMAT            target format: " +
+        TargetWordList() +
+        " (required)\n"
+        "  --out DIR              write the targets into DIR\n"
+        "  --mirror               with --out: recreate each source's folder relative to\n"
+        "                         the folder argument it was found under; a file\n"
+        "                         argument goes straight into DIR\n"
+        "  --if-exists rename|overwrite|skip|newer\n"
+        "                         what to do when a target exists: a new name (the\n"
+        "                         default of the window), replace it, keep it (counts as\n"
+        "                         done), or replace it only when the source is newer\n"
+        "  --all-pairs            also convert between WAV and MP3\n"
+        "  -n, --dry-run          print the lines a real run would print (the target\n"
+        "                         chosen, skips, refusals) without writing anything\n"
+        "  -j, --jobs N           convert N files at once (default: one per processor\n"
+        "                         core); lines still come out in the files' order\n"
+        "  --json                 one JSON object per line: source, status, statusText,\n"
+        "                         target, reason, warnings, audioSeconds, seconds\n"
+        "  -0, --null             end each line with a NUL byte instead of a newline\n"
+        "  -v, --verbose          also print each file's warnings on standard error\n"
+        "  -q, --quiet            no progress display, notices or summary on standard\n"
+        "                         error\n"
+        "\n"
+        "Settings (convert and settings). Without --defaults or --settings, the window's\n"
+        "saved settings are read (~/.config/Quillmere/Tonedeck.conf); they are never\n"
+        "written. Settings options apply in command-line order.\n"
+        "  --defaults             start from the built-in defaults, not the window's\n"
+        "                         settings, so a script runs the same whatever the\n"
+        "                         window holds\n"
+        "  --settings FILE        start from this INI file ([Options] group) instead\n"
+        "  --set NAME=VALUE       set one stored value by name (any letter case), e.g.\n"
+        "                         OGGBitRate=96000 (bit/s) or ID3Tag.title=Intro; it sets\n"
+        "                         exactly that field, and a value the field does not take\n"
+        "                         is refused; 'sonaltix-cli settings' lists every name\n"
+        "  -b, --bitrate KBPS     bit rate in kbit/s (OGG, MP3)\n"
+        "  --quality Q            quality instead of a bit rate: OGG -1 to 10 (10 best),\n"
+        "                         MP3 VBR V0 (best) to V9, also written 0 to 9\n"
+        "  -r, --rate HZ          sample rate in Hz\n"
+        "  -c, --channels 1|2     channels (MP3: mono, or stereo)\n"
+        "  --bits 8|16            WAV sample width\n"
+        "      These five turn the target's Auto mode off: its bit rate or quality,\n"
+        "      rate and channels then all come from the settings (see 'settings').\n"
+        "  --level PERCENT        change the level, 10 to 3000 (100: unchanged)\n"
+        "  --tag keep|none        carry the source's tags over, or write none (OGG, MP3)\n"
+        "  --title, --artist, --album, --year, --comment TEXT, --genre NAME|NUMBER,\n"
+        "  --track N              write this fixed tag instead of the source's; --title\n"
+        "                         also stops taking the title from the file name, --track\n"
+        "                         marks the track present (0: no track)\n"
+        "  --id3v2 3|4            version of an MP3 target's ID3v2 tag: 4 (UTF-8), or 3\n"
+        "                         for players that read only version 2.3\n"
+        "\n"
+        "settings  Prints every stored name with the value in force, its unit, the\n"
+        "          values it takes and its meaning, one tab-separated line each\n"
+        "          (--json: one object keyed by name). --to FORMAT lets the plain\n"
+        "          options above show their effect.\n"
+        "\n"
+        "Ctrl+C, SIGTERM and SIGHUP stop the files being converted (their partial targets\n"
+        "are removed). A summary line ends the run on standard error.\n"
+        "\n"
+        "Exit status: 0 when every file was probed, or converted or skipped because its\n"
+        "target exists; 1 when one was not; 2 on a usage error or a refused setting;\n"
+        "128 + the signal's number when interrupted (130 Ctrl+C, 129 SIGHUP, 143 SIGTERM).\n";
+    return text.c_str();
 }
 
 }  // namespace sonalto::cli
