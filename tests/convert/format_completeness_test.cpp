@@ -31,8 +31,9 @@ using test::RunCommand;
 using test::ScopedFolder;
 using test::ShellQuote;
 
+// A file of the source tree, by its path under src/.
 std::string SourceFile(const std::string& relative) {
-    std::ifstream in(std::string(SONALTO_FIXTURES) + "/../../src/ui/" + relative);
+    std::ifstream in(std::string(SONALTO_FIXTURES) + "/../../src/" + relative);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -143,6 +144,15 @@ TEST(FormatCompleteness, EveryTargetHasItsExtensionWordSettingsSinkAndHelp) {
     }
 }
 
+// The shell completion offers the targets' words after --to, and the help page names them.
+TEST(FormatCompleteness, CompletionAndHelpPageNameEveryTarget) {
+    const std::string completion = SourceFile("cli/completion/sonaltix-cli.bash");
+    EXPECT_NE(completion.find("compgen -W '" + TargetWords(" ") + "'"), std::string::npos)
+        << "sonaltix-cli.bash";
+    const std::string page = SourceFile("ui/help/command-line.html");
+    EXPECT_NE(page.find("--to " + TargetWords("|")), std::string::npos) << "command-line.html";
+}
+
 // The member fields of a target's settings are the ones its stored names fill.
 TEST(FormatCompleteness, TargetSettingFieldsMatchTheirStoredNames) {
     for (const TargetSettings& row : TargetSettingsRows()) {
@@ -159,7 +169,7 @@ TEST(FormatCompleteness, TargetSettingFieldsMatchTheirStoredNames) {
 }
 
 TEST(FormatCompleteness, DesktopEntryAndAppStreamDeclareEveryMimeTypeOfTheTable) {
-    const std::string desktop = SourceFile("sonaltix.desktop");
+    const std::string desktop = SourceFile("ui/sonaltix.desktop");
     std::smatch line;
     ASSERT_TRUE(std::regex_search(desktop, line, std::regex("\nMimeType=([^\n]*)\n")));
     std::set<std::string> declared;
@@ -169,7 +179,7 @@ TEST(FormatCompleteness, DesktopEntryAndAppStreamDeclareEveryMimeTypeOfTheTable)
     }
     EXPECT_EQ(declared, TableMimeTypes()) << "sonaltix.desktop's MimeType";
 
-    const std::string metainfo = SourceFile("com.example.sonalto.metainfo.xml");
+    const std::string metainfo = SourceFile("ui/com.example.sonalto.metainfo.xml");
     std::set<std::string> provided;
     const std::regex mediatype("<mediatype>([^<]*)</mediatype>");
     for (auto it = std::sregex_iterator(metainfo.begin(), metainfo.end(), mediatype);
