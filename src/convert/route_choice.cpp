@@ -25,9 +25,9 @@ RouteChoice PickRoute(const Router& routes, const AppSettings& settings, FormatC
     }
     // A copy: a plan may outlive the router it was made with.
     route = [convert = routes.convert, sourceFormat, targetFormat](
-                const AppSettings& settings, const std::string& sourcePath,
+                const AppSettings& fileSettings, const std::string& sourcePath,
                 const std::string& targetPath, FileMonitor& monitor) {
-        return convert(sourceFormat, targetFormat, settings, sourcePath, targetPath, monitor);
+        return convert(sourceFormat, targetFormat, fileSettings, sourcePath, targetPath, monitor);
     };
     return RouteChoice::Route;
 }
