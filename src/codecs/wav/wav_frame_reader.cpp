@@ -6,8 +6,8 @@
 #include <cmath>
 #include <type_traits>
 
-#include "codecs/wav/little_endian.h"
 #include "codecs/processing/stereo_downmix.h"
+#include "codecs/wav/little_endian.h"
 #include "codecs/wav/wav_reader.h"
 
 namespace sonalto {

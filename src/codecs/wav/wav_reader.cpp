@@ -13,9 +13,9 @@
 #include "base/system_message.h"
 #include "codecs/blocks/adpcm.h"
 #include "codecs/blocks/gsm_block.h"
-#include "codecs/wav/little_endian.h"
 #include "codecs/decoders/mp3_decoder.h"
 #include "codecs/processing/stereo_downmix.h"
+#include "codecs/wav/little_endian.h"
 
 namespace sonalto {
 namespace {
