@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "allocation_counter.h"
-#include "codecs/mp3_encoder.h"
-#include "codecs/ogg_encoder.h"
+#include "codecs/encoders/mp3_encoder.h"
+#include "codecs/encoders/ogg_encoder.h"
 
 namespace sonalto::bench {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "codecs/ogg_content.h"
+#include "codecs/decoders/ogg_content.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace sonalto;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "codecs/ogg_decoder.h"
+#include "codecs/decoders/ogg_decoder.h"
 #include "fuzz_checks.h"
 #include "fuzz_full_tag.h"
 #include "fuzz_input_file.h"

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "codecs/flac_decoder.h"
-#include "codecs/opus_decoder.h"
-#include "codecs/sndfile_decoder.h"
+#include "codecs/decoders/flac_decoder.h"
+#include "codecs/decoders/opus_decoder.h"
+#include "codecs/decoders/sndfile_decoder.h"
 #include "fuzz_checks.h"
 #include "fuzz_input_file.h"
 #include "tags/vorbis_comment_tags.h"

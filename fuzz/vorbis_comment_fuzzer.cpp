@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "codecs/ogg_decoder.h"
+#include "codecs/decoders/ogg_decoder.h"
 #include "fuzz_checks.h"
 #include "tags/tag_info.h"
 

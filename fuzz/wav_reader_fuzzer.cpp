@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "codecs/wav_reader.h"
+#include "codecs/wav/wav_reader.h"
 #include "fuzz_input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -5,7 +5,8 @@
 namespace sonalto {
 
 // The kind of a source file, and the target of a batch. The values are those a row and a batch
-// carry; a source of any other value has no route.
+// carry; a source of any other value has no route. What each format is and does is its row of
+// the format table (`base/format_table.h`).
 enum FormatCode : int32_t {
     FORMAT_OGG = 1000,
     FORMAT_WAV = 2000,
@@ -16,10 +17,5 @@ enum FormatCode : int32_t {
     FORMAT_AIFF = 6000,  // AIFF and AIFF-C
     FORMAT_W64 = 7000,   // Wave64
 };
-
-// A source format that is also a target (OGG, WAV, MP3).
-inline bool IsTargetFormat(FormatCode format) {
-    return format == FORMAT_OGG || format == FORMAT_WAV || format == FORMAT_MP3;
-}
 
 }  // namespace sonalto

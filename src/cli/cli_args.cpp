@@ -7,6 +7,7 @@
 
 #include "base/ascii_case.h"
 #include "base/format_code.h"
+#include "base/format_table.h"
 #include "cli/option_table.h"
 #include "settings/app_settings.h"
 #include "settings/option_codes.h"
@@ -124,11 +125,14 @@ bool IsHelp(const std::string& word) {
 }
 
 std::optional<FormatCode> TargetFormatOf(std::string_view text) {
-    const std::string lower = Lowercase(text);
-    for (const TargetFormatName& target : TargetFormatNames()) {
-        if (lower == target.name) return target.format;
-    }
-    return std::nullopt;
+    const FormatInfo* target = FindTargetByWord(text);
+    if (target == nullptr) return std::nullopt;
+    return target->code;
+}
+
+// "'--to ogg|mp3|wav'", as the messages name the option that is missing.
+std::string ToOption() {
+    return "'--to " + TargetWords("|") + "'";
 }
 
 // An option the table does not give `command` is refused before any branch reads it.
@@ -189,11 +193,11 @@ bool ReadSettingsOption(WordReader& words, SettingsSource& source,
     const std::string& name = words.name();
     failed = false;
     if (name == "--to") {
-        const auto value = words.Value("a format (ogg, mp3 or wav)");
+        const auto value = words.Value("a format (" + TargetWordList() + ")");
         const auto format = value ? TargetFormatOf(*value) : std::nullopt;
         if (value && !format) {
-            words.Fail("invalid value " + Quoted(*value) +
-                       " for '--to' (expected ogg, mp3 or wav)");
+            words.Fail("invalid value " + Quoted(*value) + " for '--to' (expected " +
+                       TargetWordList() + ")");
         }
         failed = !format;
         if (format) targetFormat = *format;
@@ -335,7 +339,7 @@ std::optional<Arguments> ParseConvert(WordReader& words, Arguments arguments) {
         }
         if (!ReadConvertOption(words, convert)) return std::nullopt;
     }
-    if (!convert.targetFormat) return words.Fail("'convert' needs '--to ogg|mp3|wav'");
+    if (!convert.targetFormat) return words.Fail("'convert' needs " + ToOption());
     if (convert.paths.empty()) return words.Fail("'convert' needs at least one PATH");
     if (convert.mirror && !convert.outputFolder) {
         return words.Fail("'--mirror' needs '--out DIR'");
@@ -368,7 +372,7 @@ std::optional<Arguments> ParseSettings(WordReader& words, Arguments arguments) {
         }
     }
     if (UsesPlainOptions(options.settings) && !options.targetFormat) {
-        return words.Fail("the plain options need '--to ogg|mp3|wav'");
+        return words.Fail("the plain options need " + ToOption());
     }
     return arguments;
 }
@@ -407,9 +411,13 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
     return std::nullopt;
 }
 
-const char* UsageText() {
+namespace {
+
+// The help with "@TARGETS@" for the targets' words as "ogg|mp3|wav" and "@TARGET_LIST@" for
+// them as "ogg, mp3 or wav".
+const char* UsageTemplate() {
     return "Usage: sonaltix-cli info [--json] PATH...\n"
-           "       sonaltix-cli convert --to ogg|mp3|wav [options] PATH...\n"
+           "       sonaltix-cli convert --to @TARGETS@ [options] PATH...\n"
            "       sonaltix-cli settings [--json] [settings options]\n"
            "       sonaltix-cli -h | --help | --version\n"
            "\n"
@@ -426,7 +434,7 @@ const char* UsageText() {
            "convert   Converts files, and the audio files found in folders and\n"
            "          their subfolders (never those in the --out folder). Prints one line\n"
            "          per file: SOURCE<tab>STATUS<tab>TARGET, and <tab>REASON when it failed.\n"
-           "  --to FORMAT            target format: ogg, mp3 or wav (required)\n"
+           "  --to FORMAT            target format: @TARGET_LIST@ (required)\n"
            "  --out DIR              write the targets into DIR\n"
            "  --mirror               with --out: recreate each source's folder relative to\n"
            "                         the folder argument it was found under; a file\n"
@@ -489,6 +497,22 @@ const char* UsageText() {
            "Exit status: 0 when every file was probed, or converted or skipped because its\n"
            "target exists; 1 when one was not; 2 on a usage error or a refused setting;\n"
            "128 + the signal's number when interrupted (130 Ctrl+C, 129 SIGHUP, 143 SIGTERM).\n";
+}
+
+}  // namespace
+
+const char* UsageText() {
+    static const std::string text = [] {
+        std::string filled = UsageTemplate();
+        const auto fill = [&filled](std::string_view mark, const std::string& words) {
+            const std::size_t at = filled.find(mark);
+            if (at != std::string::npos) filled.replace(at, mark.size(), words);
+        };
+        fill("@TARGETS@", TargetWords("|"));
+        fill("@TARGET_LIST@", TargetWordList());
+        return filled;
+    }();
+    return text.c_str();
 }
 
 }  // namespace sonalto::cli

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "base/file_queries.h"
+#include "base/format_table.h"
 #include "cli/plain_options.h"
 #include "filelist/list_paths.h"
 #include "settings/set_stored_value.h"
@@ -61,7 +62,8 @@ std::optional<AppSettings> ResolveSettings(const SettingsSource& source,
             }
         } else if (!targetFormat ||
                    !ApplyPlainOption(settings, *targetFormat, word, tagChoice, error)) {
-            if (!targetFormat) error = "'" + word.option + "' needs '--to ogg|mp3|wav'";
+            if (!targetFormat)
+                error = "'" + word.option + "' needs '--to " + TargetWords("|") + "'";
             return std::nullopt;
         }
     }

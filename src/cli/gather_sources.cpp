@@ -2,7 +2,7 @@
 
 #include "base/file_queries.h"
 #include "base/path_text.h"
-#include "codecs/ogg_content.h"
+#include "codecs/decoders/ogg_content.h"
 #include "filelist/folder_search.h"
 #include "filelist/list_paths.h"
 
@@ -44,35 +44,15 @@ std::string ProbeFailureReason(const std::string& path, const std::string& probe
     if (!status) return "no such file";
     if (status->folder) return "is a folder";
     const bool regular = status->regularFile;
-    const PathKind kind = KindOfPath(path);
-    const bool ownWords = kind == PathKind::Flac || kind == PathKind::Opus ||
-                          kind == PathKind::Oga || kind == PathKind::Aiff ||
-                          kind == PathKind::W64 ||
-                          (kind == PathKind::Ogg && OggContentOf(path) != OggContent::Vorbis &&
-                           OggContentOf(path) != OggContent::NotOgg);
+    const std::optional<SourceKind> kind = SourceKindOfPath(path);
+    if (!kind) return "not a supported audio file";
+    const bool ownWords =
+        kind->extension->probeExplains ||
+        (kind->format->code == FORMAT_OGG && OggContentOf(path) != OggContent::Vorbis &&
+         OggContentOf(path) != OggContent::NotOgg);
     if (regular && ownWords && !probeFailure.empty()) return probeFailure;
-    switch (kind) {
-        case PathKind::Ogg:
-            return regular ? "not a readable OGG Vorbis file" : "not a regular file";
-        case PathKind::Mp3:
-            return regular ? "not a readable MP3 file" : "not a regular file";
-        case PathKind::Wav:
-            return regular ? "not a readable WAV file" : "not a regular file";
-        case PathKind::Flac:
-            return regular ? "not a readable FLAC file" : "not a regular file";
-        case PathKind::Opus:
-            return regular ? "not a readable Opus file" : "not a regular file";
-        case PathKind::Oga:
-            return regular ? "not a readable Ogg audio file" : "not a regular file";
-        case PathKind::Aiff:
-            return regular ? "not a readable AIFF file" : "not a regular file";
-        case PathKind::W64:
-            return regular ? "not a readable Wave64 file" : "not a regular file";
-        case PathKind::Shortcut:
-        case PathKind::Other:
-            break;
-    }
-    return "not a supported audio file";
+    if (!regular) return "not a regular file";
+    return "not a readable " + std::string(kind->extension->kindName) + " file";
 }
 
 GatheredSources GatherSources(const std::vector<std::string>& arguments,

@@ -4,9 +4,10 @@
 #include <optional>
 
 #include "base/file_queries.h"
+#include "base/format_table.h"
 #include "cli/gather_sources.h"
 #include "cli/json_text.h"
-#include "codecs/mp3_decoder.h"
+#include "codecs/decoders/mp3_decoder.h"
 #include "convert/pcm_source.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_probe.h"
@@ -58,25 +59,9 @@ ProbedPath Probe(const std::string& path) {
     return probed;
 }
 
-const char* FormatName(FormatCode format) {
-    switch (format) {
-        case FORMAT_OGG:
-            return "ogg";
-        case FORMAT_MP3:
-            return "mp3";
-        case FORMAT_WAV:
-            return "wav";
-        case FORMAT_FLAC:
-            return "flac";
-        case FORMAT_OPUS:
-            return "opus";
-        case FORMAT_AIFF:
-            return "aiff";
-        case FORMAT_W64:
-            return "w64";
-        default:
-            return "";
-    }
+std::string_view FormatName(FormatCode format) {
+    const FormatInfo* row = FindFormat(format);
+    return row != nullptr ? row->word : std::string_view();
 }
 
 const char* ChannelModeName(int32_t mode) {

@@ -1,5 +1,9 @@
 #include "cli/option_table.h"
 
+#include <vector>
+
+#include "base/format_table.h"
+
 namespace sonalto::cli {
 namespace {
 
@@ -59,11 +63,6 @@ constexpr CliCommand kCommands[] = {
     {"settings", kSettingsCommand, false, "print the settings in force"},
 };
 
-constexpr TargetFormatName kTargetFormats[] = {
-    {"ogg", FORMAT_OGG},
-    {"mp3", FORMAT_MP3},
-    {"wav", FORMAT_WAV},
-};
 
 }  // namespace
 
@@ -76,7 +75,15 @@ std::span<const CliCommand> CliCommands() {
 }
 
 std::span<const TargetFormatName> TargetFormatNames() {
-    return kTargetFormats;
+    // The targets of the format table, in its order.
+    static const std::vector<TargetFormatName> names = [] {
+        std::vector<TargetFormatName> targets;
+        for (const FormatInfo& format : Formats()) {
+            if (format.target) targets.push_back(TargetFormatName{format.word, format.code});
+        }
+        return targets;
+    }();
+    return names;
 }
 
 const CliOption* FindCliOption(std::string_view name, unsigned commands) {

@@ -1,10 +1,12 @@
 #include "cli/plain_options.h"
 
 #include "base/ascii_case.h"
+#include "base/format_table.h"
 #include "settings/set_stored_value.h"
 #include "settings/setting_rules.h"
 #include "settings/settings_keys.h"
 #include "settings/stored_fields.h"
+#include "settings/target_settings.h"
 #include "tags/genres.h"
 #include "tags/tag_option.h"
 
@@ -12,56 +14,6 @@ namespace sonalto::cli {
 namespace {
 
 namespace keys = settings_keys;
-
-// The stored names of one target format's fields; nullptr where the format has none.
-struct FormatFields {
-    const char* autoParam = nullptr;
-    const char* bitRate = nullptr;
-    int32_t bitRateScale = 1;  // stored value per kbit/s
-    const char* sampleRate = nullptr;
-    const char* channels = nullptr;
-    const char* bits = nullptr;
-    const char* qualityMode = nullptr;  // 1: the quality below instead of the bit rate
-    const char* quality = nullptr;
-    const char* amplify = nullptr;
-    const char* level = nullptr;
-    const char* tagOption = nullptr;
-    const char* tag = nullptr;
-};
-
-FormatFields FieldsOf(FormatCode format) {
-    if (format == FORMAT_OGG) {
-        return {.autoParam = keys::kAutoDestOGGEncodingParam,
-                .bitRate = keys::kOGGBitRate,
-                .bitRateScale = 1000,
-                .sampleRate = keys::kOGGSampleRate,
-                .channels = keys::kOGGChannels,
-                .qualityMode = keys::kOGGQualityMode,
-                .quality = keys::kOGGQuality,
-                .amplify = keys::kAmplifyOGG,
-                .level = keys::kAmplifyOGGCoeff,
-                .tagOption = keys::kOGGID3TagOpt,
-                .tag = keys::kOGGID3Tag};
-    }
-    if (format == FORMAT_MP3) {
-        return {.autoParam = keys::kAutoDestMP3EncodingParam,
-                .bitRate = keys::kMP3BitRate,
-                .sampleRate = keys::kMP3SampleRate,
-                .channels = keys::kMP3ChannelMode,
-                .qualityMode = keys::kMP3VbrMode,
-                .quality = keys::kMP3VbrQuality,
-                .amplify = keys::kAmplifyMP3,
-                .level = keys::kAmplifyMP3Coeff,
-                .tagOption = keys::kID3TagOpt,
-                .tag = keys::kID3Tag};
-    }
-    return {.autoParam = keys::kAutoDestWAVEncodingParam,
-            .sampleRate = keys::kWAVSampleRate,
-            .channels = keys::kWAVChannelNum,
-            .bits = keys::kWAVBitsPerSample,
-            .amplify = keys::kAmplifyWAV,
-            .level = keys::kAmplifyWAVCoeff};
-}
 
 class PlainSetter {
   public:
@@ -104,13 +56,19 @@ class PlainSetter {
     std::string& error_;
 };
 
+// "WAV targets have no tag".
+std::string TargetsHave(const TargetSettings& fields, const char* what) {
+    const FormatInfo* format = FindFormat(fields.format);
+    return std::string(format != nullptr ? format->displayName : "") + " targets have " + what;
+}
+
 std::string Part(const char* tag, const char* part) {
     return std::string(tag) + keys::kTagPartSeparator + part;
 }
 
-bool ApplyTagOption(PlainSetter& set, const FormatFields& fields, const SettingWord& word,
+bool ApplyTagOption(PlainSetter& set, const TargetSettings& fields, const SettingWord& word,
                     PlainTagChoice& choice) {
-    if (!fields.tag) return set.Fail("WAV targets have no tag");
+    if (!fields.tag) return set.Fail(TargetsHave(fields, "no tag"));
     const std::string& option = word.option;
     if (option == "--tag") {
         const std::string lower = [&] {
@@ -160,18 +118,20 @@ bool ApplyTagOption(PlainSetter& set, const FormatFields& fields, const SettingW
 
 bool ApplyPlainOption(AppSettings& settings, FormatCode targetFormat, const SettingWord& word,
                       PlainTagChoice& tagChoice, std::string& error) {
-    const FormatFields fields = FieldsOf(targetFormat);
     PlainSetter set(settings, word, error);
+    const TargetSettings* row = SettingsOfTarget(targetFormat);
+    if (row == nullptr) return set.Fail("not a target format");
+    const TargetSettings& fields = *row;
     const std::string& option = word.option;
     if (option == "--bitrate") {
         if (!fields.bitRate) {
-            return set.Fail("WAV targets have no bit rate (see --rate, --channels, --bits)");
+            return set.Fail(TargetsHave(fields, "no bit rate (see --rate, --channels, --bits)"));
         }
         return set.SetScaled(fields.bitRate, fields.bitRateScale, "kbit/s") &&
                set.Set(fields.qualityMode, "0") && set.SetAutoOff(fields.autoParam);
     }
     if (option == "--quality") {
-        if (!fields.quality) return set.Fail("WAV targets have no quality");
+        if (!fields.quality) return set.Fail(TargetsHave(fields, "no quality"));
         // LAME's VBR qualities are usually written V0 to V9.
         const bool mp3 = targetFormat == FORMAT_MP3;
         std::string value = word.value;
@@ -205,9 +165,9 @@ bool ApplyPlainOption(AppSettings& settings, FormatCode targetFormat, const Sett
         return set.Set(fields.bits, word.value) && set.SetAutoOff(fields.autoParam);
     }
     if (option == "--id3v2") {
-        if (targetFormat != FORMAT_MP3) return set.Fail("only MP3 targets have an ID3v2 tag");
+        if (!fields.id3v2Version) return set.Fail("only MP3 targets have an ID3v2 tag");
         if (word.value != "3" && word.value != "4") return set.Fail("expected 3 or 4");
-        return set.Set(keys::kID3v2Version, word.value);
+        return set.Set(fields.id3v2Version, word.value);
     }
     if (option == "--level") {
         return set.Set(fields.level, word.value) && set.Set(fields.amplify, "1");

@@ -184,7 +184,7 @@ class ResultCollector final : public BatchObserver {
 
 void ConvertBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
                   FormatCode targetFormat, BatchObserver& observer, const CancelFlag& cancel,
-                  const RouteTable& routes, int jobs, const BatchRules& rules) {
+                  const Router& routes, int jobs, const BatchRules& rules) {
     const std::vector<FilePlan> plans =
         PlanBatch(settings, files, targetFormat, routes, rules, &cancel);
     // Planning cut short by a cancel: no file starts. One file at a time, the first file is the
@@ -211,7 +211,7 @@ void ConvertBatch(const AppSettings& settings, const std::vector<BatchFile>& fil
 
 std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
                                  FormatCode targetFormat, BatchObserver& observer,
-                                 const CancelFlag& cancel, const RouteTable& routes, int jobs,
+                                 const CancelFlag& cancel, const Router& routes, int jobs,
                                  const BatchRules& rules) {
     ResultCollector collector(observer, files.size());
     ConvertBatch(settings, files, targetFormat, collector, cancel, routes, jobs, rules);

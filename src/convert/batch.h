@@ -60,15 +60,14 @@ class BatchObserver {
 // batch keeps nothing per file, so a batch of any length runs in the same memory per file.
 void ConvertBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
                   FormatCode targetFormat, BatchObserver& observer, const CancelFlag& cancel,
-                  const RouteTable& routes = DefaultRoutes(), int jobs = 1,
+                  const Router& routes = DefaultRoutes(), int jobs = 1,
                   const BatchRules& rules = {});
 
 // ConvertBatch, returning the results of the files that were started, in batch order.
 std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
                                  FormatCode targetFormat, BatchObserver& observer,
-                                 const CancelFlag& cancel,
-                                 const RouteTable& routes = DefaultRoutes(), int jobs = 1,
-                                 const BatchRules& rules = {});
+                                 const CancelFlag& cancel, const Router& routes = DefaultRoutes(),
+                                 int jobs = 1, const BatchRules& rules = {});
 
 // The number of jobs a batch runs with: `requested` when above 0, otherwise one per processor
 // core.

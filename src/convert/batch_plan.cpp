@@ -8,7 +8,7 @@
 namespace sonalto {
 
 std::vector<FilePlan> PlanBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
-                                FormatCode targetFormat, const RouteTable& routes,
+                                FormatCode targetFormat, const Router& routes,
                                 const BatchRules& rules, const CancelFlag* cancel) {
     std::vector<FilePlan> plans;
     plans.reserve(files.size());

@@ -24,7 +24,7 @@ struct FilePlan {
 // probes each target folder with a file, so it stops at the first file after `cancel` is set:
 // the plans then cover only the files before it, and nothing further is created.
 std::vector<FilePlan> PlanBatch(const AppSettings& settings, const std::vector<BatchFile>& files,
-                                FormatCode targetFormat, const RouteTable& routes,
+                                FormatCode targetFormat, const Router& routes,
                                 const BatchRules& rules = {}, const CancelFlag* cancel = nullptr);
 
 }  // namespace sonalto

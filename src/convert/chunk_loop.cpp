@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "codecs/resampler.h"
+#include "codecs/processing/resampler.h"
 #include "convert/target_format.h"
 
 namespace sonalto {

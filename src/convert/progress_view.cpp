@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/format_table.h"
+
 namespace sonalto {
 
 BatchProgressView::BatchProgressView(FormatCode target, int32_t fileCount, int32_t fileBarWidth)
@@ -112,9 +114,10 @@ std::string FileProgressText(const std::string& displayName, int32_t percent) {
 }
 
 std::string BatchProgressText(int32_t number, int32_t total, FormatCode target) {
-    const char* name = target == FORMAT_OGG ? "OGG" : target == FORMAT_MP3 ? "MP3" : "WAV";
+    const FormatInfo* format = FindFormat(target);
+    const std::string_view name = format != nullptr ? format->displayName : std::string_view();
     return "Converting " + std::to_string(number) + " of " + std::to_string(total) +
-           " file(s) to " + name + "...";
+           " file(s) to " + std::string(name) + "...";
 }
 
 }  // namespace sonalto

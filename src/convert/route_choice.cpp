@@ -1,61 +1,34 @@
 #include "base/format_code.h"
+#include "base/format_table.h"
 #include "convert/routes.h"
 
 namespace sonalto {
 
-namespace {
-
-// Pairs among WAV and MP3, either way or to itself: converted only on request. A source that is
-// never a target (FLAC, Opus, AIFF, Wave64) always converts.
-bool SkippedUnlessAllPairs(FormatCode source, FormatCode target) {
-    return target != FORMAT_OGG && (source == FORMAT_WAV || source == FORMAT_MP3);
+Router Router::Uniform(RouteFunction route) {
+    return {[route = std::move(route)](FormatCode, FormatCode, const AppSettings& settings,
+                                       const std::string& sourcePath, const std::string& targetPath,
+                                       FileMonitor& monitor) {
+        return route(settings, sourcePath, targetPath, monitor);
+    }};
 }
 
-}  // namespace
-
-std::optional<std::size_t> FormatIndex(FormatCode format) {
-    switch (format) {
-        case FORMAT_OGG:
-            return 0;
-        case FORMAT_WAV:
-            return 1;
-        case FORMAT_MP3:
-            return 2;
-        case FORMAT_FLAC:
-            return 3;
-        case FORMAT_OPUS:
-            return 4;
-        case FORMAT_AIFF:
-            return 5;
-        case FORMAT_W64:
-            return 6;
+RouteChoice PickRoute(const Router& routes, const AppSettings& settings, FormatCode sourceFormat,
+                      FormatCode targetFormat, RouteFunction& route) {
+    const FormatInfo* source = FindFormat(sourceFormat);
+    const FormatInfo* target = FindFormat(targetFormat);
+    if (source == nullptr || target == nullptr || !target->target || !routes.convert) {
+        return RouteChoice::Unknown;
     }
-    return std::nullopt;
-}
-
-const RouteFunction* RouteTable::Find(FormatCode sourceFormat, FormatCode targetFormat) const {
-    const auto source = FormatIndex(sourceFormat);
-    const auto target = FormatIndex(targetFormat);
-    if (!source || !target || !IsTargetFormat(targetFormat)) return nullptr;
-    const RouteFunction& route = routes[*target][*source];
-    return route ? &route : nullptr;
-}
-
-RouteTable RouteTable::Uniform(const RouteFunction& route) {
-    RouteTable table;
-    for (auto& row : table.routes) row.fill(route);
-    return table;
-}
-
-RouteChoice PickRoute(const RouteTable& routes, const AppSettings& settings,
-                      FormatCode sourceFormat, FormatCode targetFormat, RouteFunction& route) {
-    if (!FormatIndex(sourceFormat) || !IsTargetFormat(targetFormat)) return RouteChoice::Unknown;
-    if (SkippedUnlessAllPairs(sourceFormat, targetFormat) && !settings.ConvertAllPairs) {
+    // A source that is never a target (FLAC, Opus, AIFF, Wave64) always converts.
+    if (source->pairRule && target->pairRule && !settings.ConvertAllPairs) {
         return RouteChoice::Skipped;
     }
-    const RouteFunction* found = routes.Find(sourceFormat, targetFormat);
-    if (found == nullptr) return RouteChoice::Unknown;
-    route = *found;
+    // A copy: a plan may outlive the router it was made with.
+    route = [convert = routes.convert, sourceFormat, targetFormat](
+                const AppSettings& fileSettings, const std::string& sourcePath,
+                const std::string& targetPath, FileMonitor& monitor) {
+        return convert(sourceFormat, targetFormat, fileSettings, sourcePath, targetPath, monitor);
+    };
     return RouteChoice::Route;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/file_queries.h"
 #include "base/format_code.h"
+#include "base/format_table.h"
 #include "base/system_message.h"
 #include "convert/chunk_loop.h"
 #include "convert/pcm_sink.h"
@@ -11,6 +12,7 @@
 #include "convert/pipelined_sink.h"
 #include "convert/target_format.h"
 #include "convert/temp_target.h"
+#include "settings/target_settings.h"
 
 namespace sonalto {
 
@@ -35,10 +37,10 @@ bool CutShortMeanwhile(const std::string& path, const std::optional<FileStatus>&
 
 bool SplitPays(FormatCode sourceFormat, FormatCode targetFormat, const AudioFormat& source,
                const AudioFormat& target) {
-    if (targetFormat == FORMAT_WAV) return false;
-    const bool plainPcm =
-        sourceFormat == FORMAT_WAV || sourceFormat == FORMAT_AIFF || sourceFormat == FORMAT_W64;
-    return !plainPcm || source.sampleRate != target.sampleRate;
+    const FormatInfo* from = FindFormat(sourceFormat);
+    const FormatInfo* to = FindFormat(targetFormat);
+    if (from == nullptr || to == nullptr || to->plainPcm) return false;
+    return !from->plainPcm || source.sampleRate != target.sampleRate;
 }
 
 // Open the source, write the target into a temporary file beside it, pump the chunks, and move
@@ -73,9 +75,10 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         return false;
     }
     // Only a target that keeps the source's tag reads it: an MP3 file's cover can be large.
-    const int32_t tagOption = targetFormat == FORMAT_OGG   ? settings.OGGID3TagOpt
-                              : targetFormat == FORMAT_MP3 ? settings.ID3TagOpt
-                                                           : TAG_NONE;
+    const TargetSettings* targetSettings = SettingsOfTarget(targetFormat);
+    const int32_t tagOption = targetSettings != nullptr && targetSettings->tagOptionField != nullptr
+                                  ? settings.*(targetSettings->tagOptionField)
+                                  : TAG_NONE;
     const SinkSource about{source->Format(), sourceFormat, sourcePath,
                            tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{}};
     const int descriptor = temp.DuplicateDescriptor();
@@ -145,22 +148,9 @@ bool ConvertOggToMp3(const AppSettings& settings, const std::string& sourcePath,
     return ConvertFile(FORMAT_OGG, FORMAT_MP3, settings, sourcePath, targetPath, monitor);
 }
 
-const RouteTable& DefaultRoutes() {
-    static const RouteTable table = [] {
-        RouteTable routes;
-        for (FormatCode target : kTargetFormats) {
-            for (FormatCode source : kSourceFormats) {
-                routes.routes[*FormatIndex(target)][*FormatIndex(source)] =
-                    [source, target](const AppSettings& settings, const std::string& sourcePath,
-                                     const std::string& targetPath, FileMonitor& monitor) {
-                        return ConvertFile(source, target, settings, sourcePath, targetPath,
-                                           monitor);
-                    };
-            }
-        }
-        return routes;
-    }();
-    return table;
+const Router& DefaultRoutes() {
+    static const Router routes{ConvertFile};
+    return routes;
 }
 
 }  // namespace sonalto

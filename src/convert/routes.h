@@ -1,9 +1,6 @@
 #pragma once
 
-#include <array>
 #include <functional>
-#include <iterator>
-#include <optional>
 #include <string>
 
 #include "base/format_code.h"
@@ -43,40 +40,30 @@ bool ConvertOggToOgg(const AppSettings& settings, const std::string& sourcePath,
 bool ConvertOggToMp3(const AppSettings& settings, const std::string& sourcePath,
                      const std::string& targetPath, FileMonitor& monitor);
 
-// The formats a batch converts to, and every format a source may have; the targets come first,
-// so that a target's index is the same as a source's.
-inline constexpr FormatCode kTargetFormats[] = {FORMAT_OGG, FORMAT_WAV, FORMAT_MP3};
-inline constexpr FormatCode kSourceFormats[] = {FORMAT_OGG,  FORMAT_WAV,  FORMAT_MP3, FORMAT_FLAC,
-                                                FORMAT_OPUS, FORMAT_AIFF, FORMAT_W64};
+// Converts one file of any pair of formats. The real one is ConvertFile; a test passes its own.
+struct Router {
+    std::function<bool(FormatCode sourceFormat, FormatCode targetFormat,
+                       const AppSettings& settings, const std::string& sourcePath,
+                       const std::string& targetPath, FileMonitor& monitor)>
+        convert;
 
-// The position of a format in a route table's rows (targets) and columns (sources); nothing for
-// an unknown code.
-std::optional<std::size_t> FormatIndex(FormatCode format);
-
-// One route per pair of formats, indexed [target][source] by FormatIndex.
-struct RouteTable {
-    std::array<std::array<RouteFunction, std::size(kSourceFormats)>, std::size(kTargetFormats)>
-        routes;
-
-    // Null for an unknown source or target format (or an empty slot).
-    const RouteFunction* Find(FormatCode sourceFormat, FormatCode targetFormat) const;
-    // The same function for every pair.
-    static RouteTable Uniform(const RouteFunction& route);
+    // The same route for every pair.
+    static Router Uniform(RouteFunction route);
 };
 
-// The real routes: ConvertFile for every pair.
-const RouteTable& DefaultRoutes();
+// The real conversion: ConvertFile for every pair.
+const Router& DefaultRoutes();
 
 enum class RouteChoice {
     Route,    // a route converts the pair
     Skipped,  // a pair between WAV and MP3 (or to itself) while ConvertAllPairs is off; the
               // sources that are never targets always convert
-    Unknown,  // a source or target format code the engine does not know
+    Unknown,  // a source format the format table does not hold, or a target that is not one
 };
 
 // Picks the route for a source format and a batch target; `route` is set only for
 // RouteChoice::Route.
-RouteChoice PickRoute(const RouteTable& routes, const AppSettings& settings,
-                      FormatCode sourceFormat, FormatCode targetFormat, RouteFunction& route);
+RouteChoice PickRoute(const Router& routes, const AppSettings& settings, FormatCode sourceFormat,
+                      FormatCode targetFormat, RouteFunction& route);
 
 }  // namespace sonalto

@@ -3,8 +3,9 @@
 #include <cstdlib>
 
 #include "base/format_code.h"
-#include "codecs/vorbis_bit_rates.h"
+#include "codecs/encoders/vorbis_bit_rates.h"
 #include "settings/encoding_choices.h"
+#include "settings/target_settings.h"
 
 namespace sonalto {
 
@@ -73,23 +74,10 @@ Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source
 }
 
 std::optional<float> LevelFactor(const AppSettings& settings, FormatCode targetFormat) {
-    int32_t on = 0;
-    int32_t percent = 100;
-    switch (targetFormat) {
-        case FORMAT_OGG:
-            on = settings.AmplifyOGG;
-            percent = settings.AmplifyOGGCoeff;
-            break;
-        case FORMAT_MP3:
-            on = settings.AmplifyMP3;
-            percent = settings.AmplifyMP3Coeff;
-            break;
-        default:
-            on = settings.AmplifyWAV;
-            percent = settings.AmplifyWAVCoeff;
-            break;
-    }
-    if (!on || percent == 100) return std::nullopt;
+    const TargetSettings* fields = SettingsOfTarget(targetFormat);
+    if (fields == nullptr) return std::nullopt;
+    const int32_t percent = settings.*(fields->levelField);
+    if (!(settings.*(fields->amplifyField)) || percent == 100) return std::nullopt;
     return static_cast<float>(percent) * 0.01f;
 }
 

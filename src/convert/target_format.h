@@ -52,7 +52,7 @@ OggTarget ChooseOggTarget(const AppSettings& settings, const AudioFormat& source
 Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source);
 
 // The level change for a target format (FORMAT_*): the factor percent x 0.01, or nothing when
-// amplification is off or the percentage is exactly 100.
+// amplification is off, the percentage is exactly 100 or the format is not a target.
 std::optional<float> LevelFactor(const AppSettings& settings, FormatCode targetFormat);
 
 // True when PCM must pass through the resampler to go from `source` to `sink`.

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "base/file_queries.h"
+#include "base/format_table.h"
 #include "base/system_message.h"
 #include "convert/temp_target.h"
 
@@ -76,10 +77,9 @@ std::optional<std::string> TargetFolder(const AppSettings& settings, const std::
 
 }  // namespace
 
-const char* TargetExtension(FormatCode targetFormat) {
-    if (targetFormat == FORMAT_OGG) return ".ogg";
-    if (targetFormat == FORMAT_MP3) return ".mp3";
-    return ".wav";
+std::string_view TargetExtension(FormatCode targetFormat) {
+    const FormatInfo* format = FindFormat(targetFormat);
+    return format != nullptr && format->target ? format->targetExtension : std::string_view();
 }
 
 PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string& sourcePath,
@@ -93,7 +93,7 @@ PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string&
     if (!folder) return Refused(FileOutcome::FolderFailed, failedFolder);
 
     const std::string base = *folder + StemOf(sourcePath);
-    const std::string extension = TargetExtension(targetFormat);
+    const std::string extension(TargetExtension(targetFormat));
     const auto taken = [&givenOut](const std::string& path) {
         return FileExists(path) || givenOut.count(path) != 0;
     };

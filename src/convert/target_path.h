@@ -55,7 +55,8 @@ PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string&
                                  const BatchRules& rules = {},
                                  const std::optional<std::string>& outputSubfolder = {});
 
-// ".ogg", ".mp3" or ".wav" for a batch target.
-const char* TargetExtension(FormatCode targetFormat);
+// The file extension of a batch target (".ogg"), from the format table; empty for a format that
+// is not a target, so that nothing is ever named as another format.
+std::string_view TargetExtension(FormatCode targetFormat);
 
 }  // namespace sonalto

@@ -7,13 +7,13 @@
 
 #include "base/file_queries.h"
 #include "base/system_message.h"
-#include "codecs/flac_decoder.h"
-#include "codecs/mp3_decoder.h"
-#include "codecs/ogg_content.h"
-#include "codecs/ogg_decoder.h"
-#include "codecs/opus_decoder.h"
-#include "codecs/sndfile_decoder.h"
-#include "codecs/wav_reader.h"
+#include "codecs/decoders/flac_decoder.h"
+#include "codecs/decoders/mp3_decoder.h"
+#include "codecs/decoders/ogg_content.h"
+#include "codecs/decoders/ogg_decoder.h"
+#include "codecs/decoders/opus_decoder.h"
+#include "codecs/decoders/sndfile_decoder.h"
+#include "codecs/wav/wav_reader.h"
 #include "filelist/list_paths.h"
 
 namespace sonalto {
@@ -144,9 +144,30 @@ Probed ProbeOggByContent(const std::string& path) {
 
 }  // namespace
 
+// No default: a format the switch leaves out is a warning, an error in the strict build.
+Probed ProbeOfFormat(FormatCode format, const std::string& path) {
+    switch (format) {
+        case FORMAT_OGG:
+            return ProbeOggByContent(path);
+        case FORMAT_OPUS:
+            return ProbeOpus(path);
+        case FORMAT_FLAC:
+            return ProbeFlac(path);
+        case FORMAT_AIFF:
+            return ProbeSndfile(path, SndfileContainer::Aiff);
+        case FORMAT_W64:
+            return ProbeSndfile(path, SndfileContainer::Wave64);
+        case FORMAT_MP3:
+            return ProbeMp3(path);
+        case FORMAT_WAV:
+            return ProbeWav(path);
+    }
+    return Probed::Failure(kNoProbe);
+}
+
 Probed ProbeAudioFileWithReason(const std::string& path) {
-    const PathKind kind = KindOfPath(path);
-    if (!IsSupportedAudioKind(kind)) return Probed::Failure("not a supported audio file");
+    const std::optional<SourceKind> kind = SourceKindOfPath(path);
+    if (!kind) return Probed::Failure("not a supported audio file");
     const std::optional<FileStatus> status = StatusOf(path);
     if (!status) {
         const std::string unreadable = OpenForReadingFailure(path);
@@ -155,33 +176,7 @@ Probed ProbeAudioFileWithReason(const std::string& path) {
     }
     if (status->folder) return Probed::Failure("a folder, not a file");
     if (!status->regularFile) return Probed::Failure("not a regular file");
-    Probed probed(std::nullopt);
-    switch (kind) {
-        case PathKind::Ogg:
-        case PathKind::Oga:
-            probed = ProbeOggByContent(path);
-            break;
-        case PathKind::Opus:
-            probed = ProbeOpus(path);
-            break;
-        case PathKind::Flac:
-            probed = ProbeFlac(path);
-            break;
-        case PathKind::Aiff:
-            probed = ProbeSndfile(path, SndfileContainer::Aiff);
-            break;
-        case PathKind::W64:
-            probed = ProbeSndfile(path, SndfileContainer::Wave64);
-            break;
-        case PathKind::Mp3:
-            probed = ProbeMp3(path);
-            break;
-        case PathKind::Wav:
-            probed = ProbeWav(path);
-            break;
-        default:
-            break;
-    }
+    Probed probed = ProbeOfFormat(kind->format->code, path);
     if (probed.entry) probed.entry->sourcePath = path;
     return probed;
 }

@@ -26,6 +26,11 @@ struct Probed {
 // WAV file", "unsupported WAV encoding: 12-bit PCM", ...
 Probed ProbeAudioFileWithReason(const std::string& path);
 
+// The probe of a source format, chosen by the format its file name says (an Ogg file of either
+// name is probed by the codec it carries); kNoProbe for a format without one.
+inline constexpr const char* kNoProbe = "no probe for this source format";
+Probed ProbeOfFormat(FormatCode format, const std::string& path);
+
 // Opens a regular file with the decoder its extension names (".ogg", ".mp3", ".wav", ".flac",
 // ".opus", ".aif", ".aiff", ".aifc", ".w64", any case; ".ogg" and ".oga" by the codec inside:
 // Vorbis, Opus or FLAC) and reads its properties; the decoder is closed before returning. Nothing

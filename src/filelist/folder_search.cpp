@@ -104,24 +104,30 @@ void SearchFolder(std::vector<std::string>& paths, const std::string& folder) {
 void SearchFolder(std::vector<std::string>& paths, const std::string& folder,
                   FolderSearchLimits& limits) {
     for (const auto& [current, listing] : WalkFolders(folder, limits.skippedFolder)) {
-        for (PathKind wanted : kAudioKinds) {
-            for (const std::string& name : listing.files) {
-                if (KindOfPath(name) == wanted) paths.push_back(Child(current, name));
+        // The format table's search groups in turn, each group's files in name order.
+        std::vector<int> groups;
+        groups.reserve(listing.files.size());
+        for (const std::string& name : listing.files) {
+            const std::optional<SourceKind> kind = SourceKindOfPath(name);
+            groups.push_back(kind ? kind->extension->searchGroup : -1);
+        }
+        for (int wanted = 0; wanted <= LastSearchGroup(); ++wanted) {
+            for (std::size_t i = 0; i < listing.files.size(); ++i) {
+                if (groups[i] == wanted) paths.push_back(Child(current, listing.files[i]));
             }
         }
         for (const std::string& name : listing.files) {
-            if (KindOfPath(name) != PathKind::Shortcut) continue;
+            if (!IsShortcutPath(name)) continue;
             // One level only: a shortcut to a shortcut or to a folder adds nothing here.
             std::optional<std::string> target = ResolveShortcut(Child(current, name));
-            if (target && IsSupportedAudioKind(KindOfPath(*target))) {
+            if (target && IsSupportedAudioPath(*target)) {
                 paths.push_back(std::move(*target));
             } else {
                 ++limits.leftOut[ExtensionKey(name)];
             }
         }
         for (const std::string& name : listing.files) {
-            const PathKind kind = KindOfPath(name);
-            if (!IsSupportedAudioKind(kind) && kind != PathKind::Shortcut) {
+            if (!IsSupportedAudioPath(name) && !IsShortcutPath(name)) {
                 ++limits.leftOut[ExtensionKey(name)];
             }
         }
@@ -140,12 +146,11 @@ std::vector<std::string> GatherDroppedItems(const std::vector<std::string>& item
         // A chain of shortcuts, possibly leading back to itself, ends after a bounded number of
         // hops.
         for (int hops = 0; hops <= kMaxShortcutHops; ++hops) {
-            const PathKind kind = KindOfPath(path);
-            if (IsSupportedAudioKind(kind)) {
+            if (IsSupportedAudioPath(path)) {
                 paths.push_back(std::move(path));
                 break;
             }
-            if (kind != PathKind::Shortcut || hops == kMaxShortcutHops) break;
+            if (!IsShortcutPath(path) || hops == kMaxShortcutHops) break;
             std::optional<std::string> target = ResolveShortcut(path);
             if (!target) break;
             path = std::move(*target);

@@ -14,7 +14,8 @@ namespace sonalto {
 void CollectFolders(std::vector<std::string>& folders, const std::string& folder);
 
 // Appends the supported files of the folder and its subfolders: per folder the OGG files, then
-// MP3, WAV, FLAC, Opus, OGA, AIFF and Wave64 (kAudioKinds), then the targets of its shortcuts
+// MP3, WAV, FLAC, Opus, OGA, AIFF and Wave64 (the format table's search groups), then the
+// targets of its shortcuts
 // (followed one level; a target that is not a supported audio file is skipped). Paths are
 // absolute and normal.
 void SearchFolder(std::vector<std::string>& paths, const std::string& folder);

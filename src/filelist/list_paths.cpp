@@ -7,21 +7,12 @@
 #include "base/file_queries.h"
 
 namespace sonalto {
-PathKind KindOfPath(std::string_view path) {
-    const std::string_view extension = ExtensionOf(path);
-    if (EqualsIgnoringAsciiCase(extension, ".ogg")) return PathKind::Ogg;
-    if (EqualsIgnoringAsciiCase(extension, ".mp3")) return PathKind::Mp3;
-    if (EqualsIgnoringAsciiCase(extension, ".wav")) return PathKind::Wav;
-    if (EqualsIgnoringAsciiCase(extension, ".flac")) return PathKind::Flac;
-    if (EqualsIgnoringAsciiCase(extension, ".opus")) return PathKind::Opus;
-    if (EqualsIgnoringAsciiCase(extension, ".oga")) return PathKind::Oga;
-    if (EqualsIgnoringAsciiCase(extension, ".aif") || EqualsIgnoringAsciiCase(extension, ".aiff") ||
-        EqualsIgnoringAsciiCase(extension, ".aifc")) {
-        return PathKind::Aiff;
-    }
-    if (EqualsIgnoringAsciiCase(extension, ".w64")) return PathKind::W64;
-    if (EqualsIgnoringAsciiCase(extension, ".lnk")) return PathKind::Shortcut;
-    return PathKind::Other;
+std::optional<SourceKind> SourceKindOfPath(std::string_view path) {
+    return FindSourceKind(ExtensionOf(path));
+}
+
+bool IsShortcutPath(std::string_view path) {
+    return EqualsIgnoringAsciiCase(ExtensionOf(path), ".lnk");
 }
 
 std::string NormalListPath(std::string_view path) {

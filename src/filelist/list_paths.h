@@ -1,24 +1,20 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/format_table.h"
+
 namespace sonalto {
 
-// What a path's extension makes of it when files are gathered for the list. Extensions compare
-// without regard to ASCII case, as ExtensionOf finds them.
-// Beside the three formats that are also targets, the sources read only: ".flac", ".opus",
-// ".oga" (Ogg audio, whatever its codec), ".aif"/".aiff"/".aifc" and ".w64".
-enum class PathKind { Ogg, Mp3, Wav, Flac, Opus, Oga, Aiff, W64, Shortcut, Other };
-
-// The audio kinds in the order a folder search takes a folder's files.
-inline constexpr PathKind kAudioKinds[] = {PathKind::Ogg,  PathKind::Mp3,  PathKind::Wav,
-                                           PathKind::Flac, PathKind::Opus, PathKind::Oga,
-                                           PathKind::Aiff, PathKind::W64};
-
-PathKind KindOfPath(std::string_view path);
-inline bool IsSupportedAudioKind(PathKind kind) {
-    return kind != PathKind::Shortcut && kind != PathKind::Other;
+// What a path's extension makes of it when files are gathered for the list: a source of a
+// format of the format table (`base/format_table.h`), a shortcut (".lnk"), or nothing the list
+// takes. Extensions compare without regard to ASCII case, as ExtensionOf finds them.
+std::optional<SourceKind> SourceKindOfPath(std::string_view path);
+bool IsShortcutPath(std::string_view path);
+inline bool IsSupportedAudioPath(std::string_view path) {
+    return SourceKindOfPath(path).has_value();
 }
 
 // The absolute, lexically normal form (no "//", "/./", "x/.."), so one file reached two ways is

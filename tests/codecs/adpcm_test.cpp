@@ -1,4 +1,4 @@
-#include "codecs/adpcm.h"
+#include "codecs/blocks/adpcm.h"
 
 #include <gtest/gtest.h>
 

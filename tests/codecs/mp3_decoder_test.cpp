@@ -1,4 +1,4 @@
-#include "codecs/mp3_decoder.h"
+#include "codecs/decoders/mp3_decoder.h"
 
 #include <gtest/gtest.h>
 

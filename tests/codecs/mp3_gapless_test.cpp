@@ -7,7 +7,7 @@
 #include <tuple>
 #include <utility>
 
-#include "codecs/mp3_encoder.h"
+#include "codecs/encoders/mp3_encoder.h"
 #include "codecs/pcm_chunk.h"
 #include "encoder_test_support.h"
 

@@ -1,11 +1,11 @@
-#include "codecs/ogg_decoder.h"
+#include "codecs/decoders/ogg_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
-#include "codecs/stereo_downmix.h"
+#include "codecs/processing/stereo_downmix.h"
 #include "stream_test_support.h"
 
 namespace sonalto {

@@ -1,4 +1,4 @@
-#include "codecs/ogg_encoder.h"
+#include "codecs/encoders/ogg_encoder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "codecs/ogg_decoder.h"
-#include "codecs/ogg_encoder.h"
+#include "codecs/decoders/ogg_decoder.h"
+#include "codecs/encoders/ogg_encoder.h"
 #include "encoder_test_support.h"
 #include "tags/target_tags.h"
 

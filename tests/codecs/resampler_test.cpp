@@ -1,4 +1,4 @@
-#include "codecs/resampler.h"
+#include "codecs/processing/resampler.h"
 
 #include <gtest/gtest.h>
 

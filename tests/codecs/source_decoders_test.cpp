@@ -7,11 +7,11 @@
 #include <cmath>
 #include <functional>
 
-#include "codecs/flac_decoder.h"
-#include "codecs/ogg_content.h"
-#include "codecs/opus_decoder.h"
-#include "codecs/sndfile_decoder.h"
-#include "codecs/wav_reader.h"
+#include "codecs/decoders/flac_decoder.h"
+#include "codecs/decoders/ogg_content.h"
+#include "codecs/decoders/opus_decoder.h"
+#include "codecs/decoders/sndfile_decoder.h"
+#include "codecs/wav/wav_reader.h"
 #include "stream_test_support.h"
 #include "support/required_tools.h"
 #include "support/run_command.h"

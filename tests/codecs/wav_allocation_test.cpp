@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstddef>
 
-#include "codecs/wav_reader.h"
-#include "codecs/wav_writer.h"
+#include "codecs/wav/wav_reader.h"
+#include "codecs/wav/wav_writer.h"
 #include "wav_test_support.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <random>
 
-#include "codecs/wav_reader.h"
+#include "codecs/wav/wav_reader.h"
 #include "wav_test_support.h"
 
 namespace sonalto {

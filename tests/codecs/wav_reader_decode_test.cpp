@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "codecs/wav_reader.h"
+#include "codecs/wav/wav_reader.h"
 #include "mp3_reference.h"
 #include "wav_test_support.h"
 

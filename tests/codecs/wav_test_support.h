@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codecs/pcm_chunk.h"
-#include "codecs/wav_reader.h"
+#include "codecs/wav/wav_reader.h"
 #include "support/raw_samples.h"
 #include "support/scratch_files.h"
 

@@ -1,4 +1,4 @@
-#include "codecs/wav_writer.h"
+#include "codecs/wav/wav_writer.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "codecs/little_endian.h"
-#include "codecs/wav_reader.h"
+#include "codecs/wav/little_endian.h"
+#include "codecs/wav/wav_reader.h"
 #include "wav_test_support.h"
 
 namespace sonalto {

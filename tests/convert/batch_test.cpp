@@ -27,9 +27,9 @@ struct FakeRoutes {
     std::set<std::string> cancelAfter;          // ... and while they complete
     CancelFlag* cancel = nullptr;
 
-    RouteTable Table() {
-        return RouteTable::Uniform([this](const AppSettings&, const std::string& source,
-                                          const std::string& target, FileMonitor& monitor) {
+    Router Table() {
+        return Router::Uniform([this](const AppSettings&, const std::string& source,
+                                      const std::string& target, FileMonitor& monitor) {
             const std::string name = FileNameOf(source);
             calls.push_back(name + "->" + FileNameOf(target));
             monitor.Progress(10, 20);

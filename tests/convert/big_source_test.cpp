@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "codecs/little_endian.h"
-#include "codecs/wav_reader.h"
+#include "codecs/wav/little_endian.h"
+#include "codecs/wav/wav_reader.h"
 #include "convert/routes.h"
 #include "filelist/file_probe.h"
 #include "route_support.h"

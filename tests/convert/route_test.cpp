@@ -25,7 +25,10 @@ using Route = RouteFunction;
 
 // A route of the real table, for the pairs without a name of their own.
 Route RouteOf(FormatCode source, FormatCode target) {
-    return *DefaultRoutes().Find(source, target);
+    return [source, target](const AppSettings& settings, const std::string& sourcePath,
+                            const std::string& targetPath, FileMonitor& monitor) {
+        return DefaultRoutes().convert(source, target, settings, sourcePath, targetPath, monitor);
+    };
 }
 
 // What oggdec decodes from a file: 16-bit little-endian interleaved samples.

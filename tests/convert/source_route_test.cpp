@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/format_table.h"
 #include "convert/routes.h"
 #include "filelist/file_probe.h"
 #include "route_support.h"
@@ -18,6 +19,15 @@ using test::RecordingMonitor;
 using test::RunCommand;
 using test::ScopedFolder;
 using test::ShellQuote;
+
+// The formats a batch converts to, from the format table.
+std::vector<FormatCode> TargetFormats() {
+    std::vector<FormatCode> targets;
+    for (const FormatInfo& format : Formats()) {
+        if (format.target) targets.push_back(format.code);
+    }
+    return targets;
+}
 
 std::string Source(const std::string& name) {
     return std::string(SONALTO_FIXTURES) + "/sources/" + name;
@@ -91,7 +101,7 @@ TEST(SourceRoutes, EverySourceConvertsToEveryTargetAtItsLength) {
                                    ? std::lround(test::ProbeFile(Source(c.file)).duration * c.rate)
                                    : FfmpegFrames(Source(c.file), c.channels);
         EXPECT_EQ(long(entry->totalSamples), reference);
-        for (FormatCode target : kTargetFormats) {
+        for (FormatCode target : TargetFormats()) {
             SCOPED_TRACE(target);
             AppSettings settings;  // "Auto": the target follows the source
             ScopedFolder out;
@@ -131,7 +141,7 @@ TEST(SourceRoutes, PairRuleLeavesTheNewSourcesAlone) {
     AppSettings settings;
     settings.ConvertAllPairs = 0;
     for (FormatCode source : {FORMAT_FLAC, FORMAT_OPUS, FORMAT_AIFF, FORMAT_W64}) {
-        for (FormatCode target : kTargetFormats) {
+        for (FormatCode target : TargetFormats()) {
             RouteFunction route;
             EXPECT_EQ(PickRoute(DefaultRoutes(), settings, source, target, route),
                       RouteChoice::Route)

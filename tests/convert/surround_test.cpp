@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "codecs/stereo_downmix.h"
+#include "codecs/processing/stereo_downmix.h"
 #include "convert/routes.h"
 #include "route_support.h"
 

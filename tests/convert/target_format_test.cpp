@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codecs/vorbis_bit_rates.h"
+#include "codecs/encoders/vorbis_bit_rates.h"
 #include "filelist/file_entry.h"
 
 namespace sonalto {

@@ -23,19 +23,10 @@ inline std::optional<FileEntry> FakeProbe(const std::string& path) {
     }
     FileEntry entry;
     entry.sourcePath = path;
-    switch (KindOfPath(path)) {
-        case PathKind::Ogg:
-            entry.format = FORMAT_OGG;
-            break;
-        case PathKind::Mp3:
-            entry.format = FORMAT_MP3;
-            break;
-        case PathKind::Wav:
-            entry.format = FORMAT_WAV;
-            break;
-        default:
-            return std::nullopt;
-    }
+    const std::optional<SourceKind> kind = SourceKindOfPath(path);
+    // The targets' own extensions only (".ogg", not ".oga").
+    if (!kind || kind->extension->extension != kind->format->targetExtension) return std::nullopt;
+    entry.format = kind->format->code;
     entry.sampleRate = 44100;
     entry.totalSamples = 44100;
     entry.channels = 2;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "codecs/mp3_decoder.h"
+#include "codecs/decoders/mp3_decoder.h"
 #include "tags/vorbis_comment_tags.h"
 
 namespace sonalto {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/path_text.h"
-#include "codecs/ogg_decoder.h"
+#include "codecs/decoders/ogg_decoder.h"
 #include "convert/batch.h"
 #include "convert/batch_plan.h"
 #include "support/scratch_files.h"

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "codecs/mp3_decoder.h"
-#include "codecs/mp3_encoder.h"
+#include "codecs/decoders/mp3_decoder.h"
+#include "codecs/encoders/mp3_encoder.h"
 #include "codecs/pcm_chunk.h"
 #include "support/scratch_files.h"
 

@@ -8,7 +8,7 @@
 #include <numeric>
 #include <vector>
 
-#include "codecs/ogg_decoder.h"
+#include "codecs/decoders/ogg_decoder.h"
 #include "convert/routes.h"
 #include "support/scratch_files.h"
 

@@ -2,7 +2,7 @@
 // and used by the next batch.
 #include <gtest/gtest.h>
 
-#include "codecs/ogg_decoder.h"
+#include "codecs/decoders/ogg_decoder.h"
 #include "convert/batch.h"
 #include "options_test_support.h"
 #include "ui/options/opt_ogg_page.h"

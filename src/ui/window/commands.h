@@ -29,6 +29,18 @@ enum class CommandId : int {
     HelpTopics = 57670,
 };
 
+// The two convert commands of each target format: every row, and the selected rows.
+struct ConvertCommands {
+    FormatCode format;
+    CommandId all;
+    CommandId selected;
+};
+inline constexpr ConvertCommands kConvertCommands[] = {
+    {FORMAT_MP3, CommandId::ConvertAllToMp3, CommandId::ConvertSelectedToMp3},
+    {FORMAT_OGG, CommandId::ConvertAllToOgg, CommandId::ConvertSelectedToOgg},
+    {FORMAT_WAV, CommandId::ConvertAllToWav, CommandId::ConvertSelectedToWav},
+};
+
 // What the menus' enable rules read of the list.
 struct ListState {
     int rowCount = 0;

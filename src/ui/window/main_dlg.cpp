@@ -189,7 +189,18 @@ void CMainDlg::OnCaptionButton(ButtonId id) {
 void CMainDlg::ExecuteCommand(CommandId command) {
     // While files are added or converted the window takes no commands.
     if (busy()) return;
+    for (const ConvertCommands& convert : kConvertCommands) {
+        if (command == convert.all) return ConvertAll(convert.format);
+        if (command == convert.selected) return ConvertSelected(convert.format);
+    }
     switch (command) {
+        case CommandId::ConvertAllToMp3:
+        case CommandId::ConvertAllToOgg:
+        case CommandId::ConvertAllToWav:
+        case CommandId::ConvertSelectedToMp3:
+        case CommandId::ConvertSelectedToOgg:
+        case CommandId::ConvertSelectedToWav:
+            return;  // kConvertCommands, above
         case CommandId::AddFiles:
             return AddFiles();
         case CommandId::AddFolder:
@@ -198,18 +209,6 @@ void CMainDlg::ExecuteCommand(CommandId command) {
             return Remove();
         case CommandId::RemoveAll:
             return RemoveAll();
-        case CommandId::ConvertAllToMp3:
-            return ConvertAll(FORMAT_MP3);
-        case CommandId::ConvertAllToOgg:
-            return ConvertAll(FORMAT_OGG);
-        case CommandId::ConvertAllToWav:
-            return ConvertAll(FORMAT_WAV);
-        case CommandId::ConvertSelectedToMp3:
-            return ConvertSelected(FORMAT_MP3);
-        case CommandId::ConvertSelectedToOgg:
-            return ConvertSelected(FORMAT_OGG);
-        case CommandId::ConvertSelectedToWav:
-            return ConvertSelected(FORMAT_WAV);
         case CommandId::PlaySource:
             return PlayFile(false);
         case CommandId::PlayDestination:

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "codecs/decoders/folded_block.h"
+#include "codecs/pcm_chunk.h"
+#include "codecs/processing/stereo_fold.h"
+#include "tags/full_tag.h"
+
+namespace sonalto {
+
+// Opens a FLAC stream, native (".flac") or inside Ogg, through libFLAC; reports its STREAMINFO
+// and its tags, and delivers 16-bit PCM: mono, stereo, or the front left and right (or the mix)
+// of a wider stream. Samples wider than 16 bits lose their low bits, as 24-bit WAV data does;
+// narrower ones are widened. The decoder checks the audio against the stream's MD5 signature.
+class CFlacDecoder {
+  public:
+    CFlacDecoder();
+    virtual ~CFlacDecoder();
+    CFlacDecoder(const CFlacDecoder&) = delete;
+    CFlacDecoder& operator=(const CFlacDecoder&) = delete;
+
+    // Reads the metadata; the audio is decoded only by Read.
+    bool Open(const std::string& path);
+    // Before Open: a stream of more than two channels is mixed down to stereo instead of
+    // delivering its front pair.
+    void SetDownmix(bool downmix) { downmix_ = downmix; }
+    // Up to kMaxChunkSamples int16_t samples per channel; count 0 with endOfStream 1 at the end.
+    // False when the stream cannot be decoded on (a fatal error; the conversion fails).
+    bool Read(PcmChunk& chunk);
+    void Close();
+
+    // What went wrong with the audio decoded so far, once the stream has ended: frames that
+    // failed to decode, and audio that does not match the MD5 signature. Empty when none.
+    std::string Damage() const;
+
+    bool inOgg = false;
+    int32_t channels = 0;
+    int32_t sampleRate = 0;
+    int32_t bitsPerSample = 0;
+    uint64_t totalSamples = 0;  // 0 when the encoder did not know the length
+    bool hasMd5 = false;        // the signature is not all zeros
+    // "KEY=value", well-formed UTF-8, every comment of the stream in order.
+    std::vector<std::string> comments;
+    std::vector<TagPicture> pictures;
+    std::string openFailure;
+
+    // Channels delivered: 1 or 2.
+    int32_t outChannels() const { return channels < 2 ? 1 : 2; }
+    // The comments, with every picture block as a METADATA_BLOCK_PICTURE comment, as an Ogg
+    // stream would carry them.
+    std::vector<std::string> AllComments() const;
+
+  private:
+    // Owns libFLAC's decoder (its type is an unnamed struct that cannot be declared here).
+    struct Stream;
+    struct Callbacks;
+
+    void ResetProperties();
+    void TakeFrame(const int32_t* const* samples, uint32_t blockSize, uint32_t frameChannels,
+                   uint32_t frameBits);
+    void FinishStream();
+
+    std::unique_ptr<Stream> stream_;
+    bool downmix_ = false;
+    std::optional<StereoFold> fold_;
+    FoldedBlock block_;
+    bool ended_ = false;
+    bool frameRefused_ = false;  // a frame whose layout differs from STREAMINFO's
+    uint64_t badFrames_ = 0;
+    bool md5Mismatch_ = false;
+};
+
+}  // namespace sonalto

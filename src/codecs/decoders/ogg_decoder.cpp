@@ -1,0 +1,209 @@
+#include "codecs/decoders/ogg_decoder.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/system_message.h"
+#include "base/text_encoding.h"
+#include "codecs/processing/stereo_downmix.h"
+#include "tags/tag_info.h"
+
+namespace sonalto {
+
+namespace {
+
+// Each comment is looked at through a 1024-byte window: at most 1023 bytes of it.
+constexpr size_t kMaxCommentBytes = 1023;
+constexpr int kMonoReadBytes = kMaxChunkSamples * 2;
+
+// A mixed level back to a sample, rounded; the mix cannot exceed full scale.
+int16_t ToSample(float level) {
+    return static_cast<int16_t>(std::clamp<long>(std::lround(level), -32768, 32767));
+}
+
+}  // namespace
+
+void COggDecoder::VorbisFileCloser::operator()(OggVorbis_File* file) const {
+    ov_clear(file);
+    delete file;
+}
+
+COggDecoder::COggDecoder() = default;
+
+COggDecoder::~COggDecoder() = default;
+
+void COggDecoder::ResetProperties() {
+    version = channels = sampleRate = -1;
+    bitrateUpper = bitrateNominal = bitrateLower = bitrateAverage = -1;
+    comments.clear();
+    vendor.clear();
+    totalSamples = 0;
+}
+
+void COggDecoder::Close() {
+    file_.reset();
+    ResetProperties();
+}
+
+bool COggDecoder::Open(const std::string& path) {
+    Close();
+    openFailure.clear();
+    auto file = std::make_unique<OggVorbis_File>();
+    // On failure the library has closed the file and cleared the record itself.
+    if (ov_fopen(path.c_str(), file.get()) < 0) {
+        const std::string unreadable = OpenForReadingFailure(path);
+        openFailure = unreadable.empty() ? "not a readable OGG Vorbis file"
+                                         : "cannot open the file: " + unreadable;
+        return false;
+    }
+    file_.reset(file.release());
+
+    if (const vorbis_comment* record = ov_comment(file_.get(), -1)) {
+        for (int i = 0; i < record->comments; ++i) {
+            const char* bytes = record->user_comments[i];
+            if (bytes == nullptr) continue;
+            const size_t stated = record->comment_lengths[i] > 0
+                                      ? static_cast<size_t>(record->comment_lengths[i])
+                                      : 0;
+            const size_t length = strnlen(bytes, std::min(stated, kMaxCommentBytes));
+            // Malformed input can re-encode longer than it came (a stray continuation byte
+            // taken as a lead gives up to 0xFFF), so the limit is applied again, between
+            // sequences.
+            if (auto text = Utf8ToAnsi(std::string(bytes, length))) {
+                comments.push_back(CutUtf8(*text, kMaxCommentBytes));
+            }
+        }
+        if (record->vendor != nullptr) vendor = record->vendor;
+    }
+    if (const vorbis_info* info = ov_info(file_.get(), -1)) {
+        version = info->version;
+        channels = info->channels;
+        sampleRate = static_cast<int32_t>(info->rate);
+        bitrateUpper = static_cast<int32_t>(info->bitrate_upper);
+        bitrateNominal = static_cast<int32_t>(info->bitrate_nominal);
+        bitrateLower = static_cast<int32_t>(info->bitrate_lower);
+    }
+    const long average = ov_bitrate(file_.get(), -1);
+    bitrateAverage = average > 0 ? static_cast<int32_t>(average) : -1;
+    mix_.reset();
+    if (downmix_ && channels > 2 && channels <= static_cast<int32_t>(kMaxMixChannels)) {
+        mix_ = std::make_unique<StereoDownmix>(VorbisSpeakers(channels));
+    }
+    // Only the low 32 bits; an unseekable or broken total (negative) wraps like any other.
+    totalSamples = static_cast<uint32_t>(ov_pcm_total(file_.get(), -1));
+    return true;
+}
+
+bool COggDecoder::Read(PcmChunk& chunk) {
+    chunk.count = 0;
+    if (!file_ || chunk.left == nullptr) {
+        chunk.endOfStream = 1;
+        return true;
+    }
+    const bool mono = channels < 2;
+    // Mono decodes straight into the caller's buffer; more channels go through ours.
+    char* destination = mono ? static_cast<char*>(chunk.left) : interleaved_.data();
+    const int capacity = mono ? kMonoReadBytes : static_cast<int>(interleaved_.size());
+
+    long bytes = OV_EREAD;
+    int bitstream = 0;
+    // A hole in the data is skipped; a run of errors with no data at all ends the stream.
+    for (int errors = 0; errors < kMaxConsecutiveReadErrors; ++errors) {
+        bytes = ov_read(file_.get(), destination, capacity, 0, 2, 1, &bitstream);
+        if (bytes >= 0) break;
+    }
+    if (bytes < 0) bytes = 0;
+
+    if (mono) {
+        chunk.count = static_cast<int32_t>(bytes / 2);
+    } else {
+        const size_t values = static_cast<size_t>(bytes) / 2;
+        const size_t frameValues = static_cast<size_t>(channels);
+        auto* left = static_cast<int16_t*>(chunk.left);
+        auto* right = static_cast<int16_t*>(chunk.right);
+        // In Vorbis order the centre sits between front left and front right.
+        const auto [leftChannel, rightChannel] = VorbisFrontPair(channels);
+        std::array<int16_t, kMaxMixChannels> frame{};
+        int32_t frames = 0;
+        if (channels == 2) {
+            // Plain stereo, the common case: split the pairs without the general frame loop.
+            const char* pairs = interleaved_.data();
+            frames = static_cast<int32_t>(values / 2);
+            for (int32_t i = 0; i < frames; ++i) std::memcpy(left + i, pairs + 4 * i, 2);
+            if (right != nullptr) {
+                for (int32_t i = 0; i < frames; ++i) std::memcpy(right + i, pairs + 4 * i + 2, 2);
+            }
+        }
+        for (size_t v = static_cast<size_t>(frames) * frameValues; v + frameValues <= values;
+             v += frameValues, ++frames) {
+            std::memcpy(frame.data(), interleaved_.data() + v * 2,
+                        std::min(frameValues, frame.size()) * 2);
+            if (mix_) {
+                float mixedLeft = 0;
+                float mixedRight = 0;
+                mix_->Mix(frame.data(), mixedLeft, mixedRight);
+                left[frames] = ToSample(mixedLeft);
+                if (right != nullptr) right[frames] = ToSample(mixedRight);
+            } else {
+                left[frames] = frame[static_cast<size_t>(leftChannel)];
+                if (right != nullptr) right[frames] = frame[static_cast<size_t>(rightChannel)];
+            }
+        }
+        chunk.count = frames;
+    }
+    if (chunk.count == 0) chunk.endOfStream = 1;
+    return true;
+}
+
+std::optional<std::string> Utf8ToAnsi(const std::string& text) {
+    // Lenient decode to UTF-16 units: lead bytes pick the sequence length, continuation bytes
+    // are taken as they come. A zero or a sequence cut short by the end ends the text.
+    std::u16string units;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size && bytes[i] != 0;) {
+        const unsigned lead = bytes[i];
+        char16_t unit = 0;
+        if (lead < 0x80) {
+            unit = static_cast<char16_t>(lead);
+            i += 1;
+        } else if (lead < 0xE0) {
+            if (i + 1 >= size || bytes[i + 1] == 0) break;
+            unit = static_cast<char16_t>(((lead & 0x3F) << 6) | (bytes[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            if (i + 2 >= size || bytes[i + 1] == 0 || bytes[i + 2] == 0) break;
+            unit = static_cast<char16_t>(((lead & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) |
+                                         (bytes[i + 2] & 0x3F));
+            i += 3;
+        }
+        if (unit == 0) break;  // an overlong zero ends a zero-terminated text too
+        units.push_back(unit);
+    }
+
+    // Re-encode as UTF-8; a surrogate that is not part of a pair becomes U+FFFD.
+    std::string out;
+    out.reserve(units.size() * 3);
+    auto append = [&out](char32_t cp) { AppendUtf8(out, cp); };
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            append(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                   (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (high || low) {
+            append(0xFFFD);
+        } else {
+            append(unit);
+        }
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+}  // namespace sonalto

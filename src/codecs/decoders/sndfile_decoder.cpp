@@ -1,0 +1,193 @@
+#include "codecs/decoders/sndfile_decoder.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/system_message.h"
+#include "codecs/processing/stereo_downmix.h"
+
+namespace sonalto {
+namespace {
+
+struct Encoding {
+    int subtype;
+    int32_t bits;  // 0: compressed
+    const char* name;
+};
+
+constexpr Encoding kEncodings[] = {
+    {SF_FORMAT_PCM_S8, 8, "8-bit PCM"},
+    {SF_FORMAT_PCM_U8, 8, "8-bit PCM"},
+    {SF_FORMAT_PCM_16, 16, "16-bit PCM"},
+    {SF_FORMAT_PCM_24, 24, "24-bit PCM"},
+    {SF_FORMAT_PCM_32, 32, "32-bit PCM"},
+    {SF_FORMAT_FLOAT, 32, "32-bit float"},
+    {SF_FORMAT_DOUBLE, 64, "64-bit float"},
+    {SF_FORMAT_ULAW, 8, "mu-law"},
+    {SF_FORMAT_ALAW, 8, "A-law"},
+    {SF_FORMAT_IMA_ADPCM, 0, "IMA ADPCM"},
+    {SF_FORMAT_MS_ADPCM, 0, "Microsoft ADPCM"},
+    {SF_FORMAT_GSM610, 0, "GSM 06.10"},
+    {SF_FORMAT_DWVW_12, 12, "12-bit DWVW"},
+    {SF_FORMAT_DWVW_16, 16, "16-bit DWVW"},
+    {SF_FORMAT_DWVW_24, 24, "24-bit DWVW"},
+};
+
+// Full scale maps to the 32-bit range and the top 16 bits are kept, as for WAV float data;
+// values beyond full scale are clipped and NaN carries no level. (libsndfile's own float to
+// integer reading either leaves the level unscaled or normalises it to the file's peak.)
+int16_t FloatToSample(double value) {
+    if (std::isnan(value)) return 0;
+    const double clipped = std::clamp(value, -1.0, 1.0);
+    return static_cast<int16_t>(static_cast<int32_t>(clipped * 2147483647.0) >> 16);
+}
+
+uint32_t SpeakerOf(int position) {
+    using namespace speaker;
+    switch (position) {
+        case SF_CHANNEL_MAP_LEFT:
+        case SF_CHANNEL_MAP_FRONT_LEFT:
+            return kFrontLeft;
+        case SF_CHANNEL_MAP_RIGHT:
+        case SF_CHANNEL_MAP_FRONT_RIGHT:
+            return kFrontRight;
+        case SF_CHANNEL_MAP_MONO:
+        case SF_CHANNEL_MAP_CENTER:
+        case SF_CHANNEL_MAP_FRONT_CENTER:
+            return kFrontCenter;
+        case SF_CHANNEL_MAP_REAR_CENTER:
+            return kBackCenter;
+        case SF_CHANNEL_MAP_REAR_LEFT:
+            return kBackLeft;
+        case SF_CHANNEL_MAP_REAR_RIGHT:
+            return kBackRight;
+        case SF_CHANNEL_MAP_LFE:
+            return kLowFrequency;
+        case SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER:
+            return kFrontLeftOfCenter;
+        case SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER:
+            return kFrontRightOfCenter;
+        case SF_CHANNEL_MAP_SIDE_LEFT:
+            return kSideLeft;
+        case SF_CHANNEL_MAP_SIDE_RIGHT:
+            return kSideRight;
+        default:
+            return 0;
+    }
+}
+
+// The speakers the file names (an AIFF "CHAN" chunk, a Wave64 channel mask), else the usual
+// WAV order, which AIFF files of up to six channels share for their front pair.
+std::vector<uint32_t> SpeakersOf(SNDFILE* file, int channels) {
+    std::vector<int> map(static_cast<std::size_t>(channels));
+    if (sf_command(file, SFC_GET_CHANNEL_MAP_INFO, map.data(),
+                   static_cast<int>(map.size() * sizeof(int))) == SF_TRUE) {
+        std::vector<uint32_t> speakers;
+        for (int position : map) speakers.push_back(SpeakerOf(position));
+        return speakers;
+    }
+    return WavSpeakers(0, channels);
+}
+
+}  // namespace
+
+void CSndfileDecoder::FileCloser::operator()(sf_private_tag* file) const {
+    sf_close(file);
+}
+
+CSndfileDecoder::CSndfileDecoder() = default;
+
+CSndfileDecoder::~CSndfileDecoder() = default;
+
+void CSndfileDecoder::Close() {
+    file_.reset();
+    fold_.reset();
+    interleaved_.clear();
+    channels = sampleRate = bitsPerSample = byteRate = 0;
+    floatData_ = false;
+    levels_.clear();
+    totalSamples = 0;
+    encoding.clear();
+}
+
+bool CSndfileDecoder::Open(const std::string& path, SndfileContainer container) {
+    Close();
+    openFailure.clear();
+    const char* name = container == SndfileContainer::Aiff ? "AIFF" : "Wave64";
+    SF_INFO info{};
+    file_.reset(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file_) {
+        const std::string unreadable = OpenForReadingFailure(path);
+        openFailure = unreadable.empty() ? std::string("not a readable ") + name + " file"
+                                         : "cannot open the file: " + unreadable;
+        return false;
+    }
+    const int major = info.format & SF_FORMAT_TYPEMASK;
+    const int wanted = container == SndfileContainer::Aiff ? SF_FORMAT_AIFF : SF_FORMAT_W64;
+    if (major != wanted) {
+        Close();
+        openFailure =
+            container == SndfileContainer::Aiff ? "not an AIFF file" : "not a Wave64 file";
+        return false;
+    }
+    if (info.channels < 1 || info.samplerate < 1) {
+        Close();
+        openFailure = std::string("not a readable ") + name + " file";
+        return false;
+    }
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    const auto known = std::find_if(std::begin(kEncodings), std::end(kEncodings),
+                                    [subtype](const Encoding& e) { return e.subtype == subtype; });
+    if (known == std::end(kEncodings)) {
+        Close();
+        openFailure = std::string("unsupported ") + name + " encoding";
+        return false;
+    }
+    channels = info.channels;
+    sampleRate = info.samplerate;
+    bitsPerSample = known->bits;
+    encoding = known->name;
+    totalSamples = info.frames > 0 ? static_cast<uint64_t>(info.frames) : 0;
+    byteRate = std::max(sf_current_byterate(file_.get()), 0);
+    floatData_ = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
+    fold_.emplace(SpeakersOf(file_.get(), channels), downmix_);
+    const std::size_t values =
+        static_cast<std::size_t>(kMaxChunkSamples) * static_cast<std::size_t>(channels);
+    interleaved_.resize(values);
+    if (floatData_) levels_.resize(values);
+    return true;
+}
+
+bool CSndfileDecoder::Read(PcmChunk& chunk) {
+    chunk.count = 0;
+    if (!file_ || chunk.left == nullptr) {
+        chunk.endOfStream = 1;
+        return true;
+    }
+    sf_count_t frames = 0;
+    if (floatData_) {
+        frames = sf_readf_double(file_.get(), levels_.data(), kMaxChunkSamples);
+        const auto values = static_cast<std::size_t>(std::max<sf_count_t>(frames, 0) * channels);
+        std::transform(levels_.begin(), levels_.begin() + static_cast<std::ptrdiff_t>(values),
+                       interleaved_.begin(), FloatToSample);
+    } else {
+        frames = sf_readf_short(file_.get(), interleaved_.data(), kMaxChunkSamples);
+    }
+    if (frames <= 0) {
+        chunk.endOfStream = 1;
+        return true;
+    }
+    auto* left = static_cast<int16_t*>(chunk.left);
+    auto* right = static_cast<int16_t*>(chunk.right);
+    int16_t unused = 0;
+    for (sf_count_t i = 0; i < frames; ++i) {
+        fold_->Fold(interleaved_.data() + i * channels, left[i],
+                    right != nullptr && outChannels() == 2 ? right[i] : unused);
+    }
+    chunk.count = static_cast<int32_t>(frames);
+    return true;
+}
+
+}  // namespace sonalto

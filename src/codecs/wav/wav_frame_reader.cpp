@@ -1,0 +1,184 @@
+// Frame readers of CWavReader: PCM, float and G.711 data, one file read of up to 1152 frames
+// per call, reduced to the first two channels.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <type_traits>
+
+#include "codecs/processing/stereo_downmix.h"
+#include "codecs/wav/little_endian.h"
+#include "codecs/wav/wav_reader.h"
+
+namespace sonalto {
+namespace {
+
+constexpr int16_t kSilence16 = 0;
+constexpr uint8_t kSilence8 = 128;  // 8-bit WAV samples are unsigned
+
+// Full scale maps to the 32-bit range and the top 16 bits are kept. Values beyond full scale
+// are clipped first (the product would not fit 32 bits); NaN carries no level and becomes 0.
+int16_t FloatToSample(double value) {
+    if (std::isnan(value)) return 0;
+    const double clipped = std::clamp(value, -1.0, 1.0);
+    return static_cast<int16_t>(static_cast<int32_t>(clipped * 2147483647.0) >> 16);
+}
+
+float Centred(int16_t sample) {
+    return sample;
+}
+float Centred(uint8_t sample) {
+    return static_cast<float>(sample) - 128.0f;
+}
+
+// A mixed level back to a sample, rounded; the mix cannot exceed full scale, so the clamp only
+// catches rounding at the very edge.
+template <typename Sample>
+Sample FromCentred(float level) {
+    const long rounded = std::lround(level);
+    if constexpr (std::is_same_v<Sample, uint8_t>) {
+        return static_cast<uint8_t>(std::clamp<long>(rounded + 128, 0, 255));
+    } else {
+        return static_cast<int16_t>(std::clamp<long>(rounded, -32768, 32767));
+    }
+}
+
+// Mono data in machine order can be handed over as read on little-endian hosts only.
+void LittleEndianToNative(int16_t* samples, std::size_t count) {
+    if constexpr (std::endian::native == std::endian::big) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(samples + i);
+            samples[i] = LoadLe16Signed(bytes);
+        }
+    }
+}
+
+}  // namespace
+
+std::size_t CWavReader::RequestBytes(void* destination) {
+    const auto request = static_cast<std::size_t>(
+        std::min<uint64_t>(static_cast<uint64_t>(blockBytes_), dataRemaining));
+    dataRemaining -= request;  // whatever arrives: a short read means the file ended early
+    if (request == 0) return 0;
+    return std::fread(destination, 1, request, file_.get());
+}
+
+// Converts the frames of one read. A frame begun but cut off by the end of the file still
+// counts; the samples missing from it are delivered as silence.
+template <typename Sample, typename Decode>
+bool CWavReader::ReadFrames(PcmChunk& chunk, int32_t bytesPerSample, Sample silence,
+                            Decode decode) {
+    const std::size_t received = RequestBytes(blockBuffer_.data());
+    const std::size_t sampleBytes = static_cast<std::size_t>(bytesPerSample);
+    if (received < sampleBytes) {
+        chunk.endOfStream = 1;
+        chunk.count = 0;
+        return false;
+    }
+    const std::size_t frameBytes = sampleBytes * channels;
+    // Mono counts whole samples, except that a 24-bit sample cut short still counts.
+    const bool countPartial = channels > 1 || bytesPerSample == 3;
+    const std::size_t frames =
+        countPartial ? (received + frameBytes - 1) / frameBytes : received / frameBytes;
+
+    auto* left = static_cast<Sample*>(chunk.left);
+    auto* right = outChannels == 2 ? static_cast<Sample*>(chunk.right) : nullptr;
+    const uint8_t* bytes = blockBuffer_.data();
+    auto sampleAt = [&](std::size_t offset) {
+        return offset + sampleBytes <= received ? decode(bytes + offset) : silence;
+    };
+    if (downmix_) {
+        // Every channel of the frame, centred on zero, into the stereo mix.
+        std::array<float, kMaxMixChannels> levels{};
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            const std::size_t offset = frame * frameBytes;
+            for (std::size_t channel = 0; channel < channels; ++channel) {
+                levels[channel] = Centred(sampleAt(offset + channel * sampleBytes));
+            }
+            float mixedLeft = 0;
+            float mixedRight = 0;
+            downmix_->Mix(levels.data(), mixedLeft, mixedRight);
+            left[frame] = FromCentred<Sample>(mixedLeft);
+            if (right) right[frame] = FromCentred<Sample>(mixedRight);
+        }
+    } else {
+        // Whole frames need no bound check; only a frame cut off by the end of the file does.
+        const std::size_t wholeFrames = received / frameBytes;
+        if (right) {
+            for (std::size_t frame = 0; frame < wholeFrames; ++frame) {
+                const uint8_t* at = bytes + frame * frameBytes;
+                left[frame] = decode(at);
+                right[frame] = decode(at + sampleBytes);
+            }
+        } else {
+            for (std::size_t frame = 0; frame < wholeFrames; ++frame) {
+                left[frame] = decode(bytes + frame * frameBytes);
+            }
+        }
+        for (std::size_t frame = wholeFrames; frame < frames; ++frame) {
+            const std::size_t offset = frame * frameBytes;
+            left[frame] = sampleAt(offset);
+            if (right) right[frame] = sampleAt(offset + sampleBytes);
+        }
+    }
+    chunk.count = static_cast<int32_t>(frames);
+    return chunk.count > 0;
+}
+
+bool CWavReader::ReadPcm8(PcmChunk& chunk) {
+    if (channels == 1) {
+        const std::size_t received = RequestBytes(chunk.left);
+        chunk.count = static_cast<int32_t>(received);
+        if (received == 0) chunk.endOfStream = 1;
+        return chunk.count > 0;
+    }
+    return ReadFrames<uint8_t>(chunk, 1, kSilence8, [](const uint8_t* p) { return p[0]; });
+}
+
+bool CWavReader::ReadPcm16(PcmChunk& chunk) {
+    if (channels == 1) {
+        const std::size_t received = RequestBytes(chunk.left);
+        chunk.count = static_cast<int32_t>(received / 2);
+        if (chunk.count == 0) {
+            chunk.endOfStream = 1;
+            return false;
+        }
+        LittleEndianToNative(static_cast<int16_t*>(chunk.left), received / 2);
+        return true;
+    }
+    return ReadFrames<int16_t>(chunk, 2, kSilence16,
+                               [](const uint8_t* p) { return LoadLe16Signed(p); });
+}
+
+// The low byte of a 24-bit sample is dropped: bytes 1 and 2 are the 16-bit sample.
+bool CWavReader::ReadPcm24(PcmChunk& chunk) {
+    return ReadFrames<int16_t>(chunk, 3, kSilence16, [](const uint8_t* p) {
+        return static_cast<int16_t>(p[1] | (p[2] << 8));
+    });
+}
+
+bool CWavReader::ReadPcm32(PcmChunk& chunk) {
+    return ReadFrames<int16_t>(chunk, 4, kSilence16, [](const uint8_t* p) {
+        return static_cast<int16_t>(static_cast<int32_t>(LoadLe32(p)) >> 16);
+    });
+}
+
+bool CWavReader::ReadFloat32(PcmChunk& chunk) {
+    return ReadFrames<int16_t>(chunk, 4, kSilence16, [](const uint8_t* p) {
+        return FloatToSample(std::bit_cast<float>(LoadLe32(p)));
+    });
+}
+
+bool CWavReader::ReadFloat64(PcmChunk& chunk) {
+    return ReadFrames<int16_t>(chunk, 8, kSilence16, [](const uint8_t* p) {
+        return FloatToSample(std::bit_cast<double>(LoadLe64(p)));
+    });
+}
+
+bool CWavReader::ReadG711(PcmChunk& chunk) {
+    const SampleExpander expand = sampleExpander_;
+    return ReadFrames<int16_t>(chunk, 1, kSilence16,
+                               [expand](const uint8_t* p) { return expand(p[0]); });
+}
+
+}  // namespace sonalto

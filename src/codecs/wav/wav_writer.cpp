@@ -1,0 +1,216 @@
+#include "codecs/wav/wav_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <type_traits>
+
+#include "codecs/wav/little_endian.h"
+
+namespace sonalto {
+namespace {
+
+constexpr uint32_t kRiffSizeOffset = 4;
+constexpr uint32_t kDataSizeOffset = 40;
+// A chunk or form name: its four letters, without the literal's terminating zero.
+void StoreFourCc(uint8_t* at, const char (&name)[5]) {
+    std::copy_n(name, 4, at);
+}
+
+constexpr uint32_t kPlaceholderSize = 4;  // what the size fields hold until Close
+
+std::array<uint8_t, CWavWriter::kHeaderBytes> BuildHeader(uint16_t channels, uint16_t bitsPerSample,
+                                                          uint32_t sampleRate) {
+    std::array<uint8_t, CWavWriter::kHeaderBytes> header{};
+    uint8_t* h = header.data();
+    StoreFourCc(h, "RIFF");
+    StoreLe32(h + 4, kPlaceholderSize);
+    StoreFourCc(h + 8, "WAVE");
+    StoreFourCc(h + 12, "fmt ");
+    StoreLe32(h + 16, 16);
+    StoreLe16(h + 20, 1);  // integer PCM
+    StoreLe16(h + 22, channels);
+    StoreLe32(h + 24, sampleRate);
+    // 32-bit arithmetic, as the header fields are.
+    StoreLe32(h + 28, static_cast<uint32_t>(channels * bitsPerSample * sampleRate / 8u));
+    StoreLe16(h + 32, static_cast<uint16_t>(channels * bitsPerSample / 8));
+    StoreLe16(h + 34, bitsPerSample);
+    StoreFourCc(h + 36, "data");
+    StoreLe32(h + 40, kPlaceholderSize);
+    return header;
+}
+
+// Writes everything or reports why not; a short write is retried for the rest.
+bool WriteAll(int descriptor, const uint8_t* bytes, std::size_t size, std::size_t& written) {
+    written = 0;
+    while (written < size) {
+        const ssize_t result = ::write(descriptor, bytes + written, size - written);
+        if (result < 0 && errno == EINTR) continue;
+        if (result < 0) return false;
+        if (result == 0) {
+            errno = ENOSPC;  // a regular file that takes no more bytes has no room left
+            return false;
+        }
+        written += static_cast<std::size_t>(result);
+    }
+    return true;
+}
+
+void StoreSample(uint8_t* out, int16_t sample) {
+    StoreLe16(out, static_cast<uint16_t>(sample));
+}
+void StoreSample(uint8_t* out, uint8_t sample) {
+    *out = sample;
+}
+
+}  // namespace
+
+CWavWriter::CWavWriter(uint64_t maxFileBytes)
+    : maxFileBytes_(std::min(maxFileBytes, kMaxFileBytes)) {}
+
+CWavWriter::~CWavWriter() {
+    Close();
+}
+
+bool CWavWriter::Create(const std::string& path, int stereo, uint16_t bitsPerSample,
+                        uint32_t sampleRate) {
+    Close();
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        writeError_ = errno;
+        return false;
+    }
+    return Create(descriptor, stereo, bitsPerSample, sampleRate);
+}
+
+bool CWavWriter::Create(int descriptor, int stereo, uint16_t bitsPerSample, uint32_t sampleRate) {
+    Close();
+    channels_ = stereo ? 2 : 1;
+    writeError_ = 0;
+    descriptor_ = descriptor;
+    if (descriptor_ < 0) {
+        writeError_ = EBADF;
+        return false;
+    }
+    fileBytes_ = 0;
+    failed_ = false;
+    const auto header = BuildHeader(channels_, bitsPerSample, sampleRate);
+    if (!Append(header.data(), header.size())) {
+        Close();
+        return false;
+    }
+    buffered_ = 0;
+    buffer_.resize(kBufferBytes);
+    return true;
+}
+
+bool CWavWriter::Append(const uint8_t* bytes, std::size_t size) {
+    if (failed_) return false;
+    if (fileBytes_ + size > maxFileBytes_) {
+        Fail(EFBIG);
+        return false;
+    }
+    std::size_t written = 0;
+    const bool complete = WriteAll(descriptor_, bytes, size, written);
+    fileBytes_ += written;
+    if (!complete) Fail(errno);
+    return complete;
+}
+
+template <typename Sample>
+bool CWavWriter::WriteFrames(const Sample* left, const Sample* right, int32_t count) {
+    if (!IsOpen() || failed_ || count < 0 || !left) return false;
+    if (channels_ == 2 && !right) return false;
+    const std::size_t frames = static_cast<std::size_t>(count);
+    const std::size_t frameBytes = sizeof(Sample) * channels_;
+    if (fileBytes_ + buffered_ + frames * frameBytes > maxFileBytes_) {
+        Fail(EFBIG);  // never write part of a chunk that cannot fit
+        return false;
+    }
+    const bool sameLayout = sizeof(Sample) == 1 || std::endian::native == std::endian::little;
+    for (std::size_t done = 0; done < frames;) {
+        if (buffer_.size() - buffered_ < frameBytes && !Flush()) return false;
+        const std::size_t pass = std::min((buffer_.size() - buffered_) / frameBytes, frames - done);
+        uint8_t* out = buffer_.data() + buffered_;
+        if (channels_ == 1 && sameLayout) {
+            std::memcpy(out, left + done, pass * sizeof(Sample));
+        } else if (sameLayout && sizeof(Sample) == 2) {
+            // 16-bit stereo in machine order: one 32-bit store per frame, which the compiler
+            // turns into wide interleaving steps.
+            for (std::size_t i = done; i < done + pass; ++i, out += frameBytes) {
+                const uint32_t frame =
+                    static_cast<uint16_t>(left[i]) |
+                    (static_cast<uint32_t>(static_cast<uint16_t>(right[i])) << 16);
+                std::memcpy(out, &frame, sizeof(frame));
+            }
+        } else {
+            for (std::size_t i = done; i < done + pass; ++i, out += frameBytes) {
+                StoreSample(out, left[i]);
+                if (channels_ == 2) StoreSample(out + sizeof(Sample), right[i]);
+            }
+        }
+        buffered_ += pass * frameBytes;
+        done += pass;
+    }
+    return true;
+}
+
+bool CWavWriter::Flush() {
+    // Frames accepted before a refused chunk still belong in the file, so a refusal by the size
+    // limit does not stop them; a failed write leaves nothing buffered.
+    const std::size_t size = buffered_;
+    buffered_ = 0;
+    std::size_t written = 0;
+    const bool complete = WriteAll(descriptor_, buffer_.data(), size, written);
+    fileBytes_ += written;
+    if (!complete) Fail(errno);
+    return complete && !failed_;
+}
+
+bool CWavWriter::Write16(const int16_t* left, const int16_t* right, int32_t count) {
+    return WriteFrames(left, right, count);
+}
+
+bool CWavWriter::Write8(const uint8_t* left, const uint8_t* right, int32_t count) {
+    return WriteFrames(left, right, count);
+}
+
+void CWavWriter::Fail(int code) {
+    failed_ = true;
+    if (writeError_ == 0) writeError_ = code;
+}
+
+bool CWavWriter::PatchSize(uint32_t offset, uint32_t value) {
+    std::array<uint8_t, 4> bytes{};
+    StoreLe32(bytes.data(), value);
+    if (::pwrite(descriptor_, bytes.data(), bytes.size(), offset) ==
+        static_cast<ssize_t>(bytes.size())) {
+        return true;
+    }
+    Fail(errno);
+    return false;
+}
+
+bool CWavWriter::Close() {
+    if (!IsOpen()) return true;
+    bool ok = Flush();
+    // The sizes describe what actually reached the file, even after a failed write.
+    if (fileBytes_ >= kHeaderBytes) {
+        ok = PatchSize(kRiffSizeOffset, static_cast<uint32_t>(fileBytes_ - 8)) && ok;
+        ok = PatchSize(kDataSizeOffset, static_cast<uint32_t>(fileBytes_ - kHeaderBytes)) && ok;
+    }
+    if (::close(descriptor_) != 0) {
+        Fail(errno);
+        ok = false;
+    }
+    descriptor_ = -1;
+    failed_ = false;
+    return ok;
+}
+
+}  // namespace sonalto

@@ -1,0 +1,66 @@
+#include "base/system_message.h"
+#include "codecs/encoders/ogg_encoder.h"
+#include "convert/sinks/sink_texts.h"
+#include "convert/sinks/target_sinks.h"
+#include "convert/target_format.h"
+#include "tags/target_tags.h"
+
+namespace sonalto {
+
+namespace {
+
+class OggSink : public PcmSink {
+  public:
+    bool Open(const AppSettings& settings, const SinkSource& source, int descriptor,
+              std::string& failure) {
+        const OggTarget target = ChooseOggTarget(settings, source.pcm);
+        format_ = target.pcm;
+        if (!encoder_.Open(descriptor)) {
+            failure = WriteFailure();
+            return false;
+        }
+        const bool ready =
+            target.quality
+                ? encoder_.SetupQuality(format_.sampleRate, format_.channels, *target.quality)
+                : encoder_.Setup(format_.sampleRate, format_.channels, target.nominalBitRate);
+        if (!ready) {
+            failure = "the OGG encoder refused " +
+                      RateAndChannels(format_.sampleRate, format_.channels) + ", " +
+                      (target.quality ? "quality " + std::to_string(*target.quality)
+                                      : Kbps(target.nominalBitRate));
+            return false;
+        }
+        const auto comments =
+            OggTargetComments(settings.OGGID3TagOpt, settings.OGGID3Tag, source.path, source.tags);
+        if (comments) encoder_.AddComments(*comments);
+        if (encoder_.WriteHeaders()) return true;
+        failure = WriteFailure();
+        return false;
+    }
+    std::string WriteFailure() const override { return WriteFailureReason(encoder_.writeError()); }
+    AudioFormat Format() const override { return format_; }
+    bool Write(const void* left, const void* right, int32_t count) override {
+        return encoder_.Encode(static_cast<const int16_t*>(left),
+                               static_cast<const int16_t*>(right), count);
+    }
+    bool Finish() override {
+        const bool ended = encoder_.Encode(nullptr, nullptr, 0);
+        return encoder_.Close() && ended;
+    }
+
+  private:
+    AudioFormat format_;
+    COggEncoder encoder_;
+};
+
+}  // namespace
+
+// OGG Vorbis at a nominal bit rate or a quality, with Vorbis comments.
+std::unique_ptr<PcmSink> OpenOggSink(const AppSettings& settings, const SinkSource& source,
+                                     int descriptor, std::string& failure) {
+    auto sink = std::make_unique<OggSink>();
+    if (!sink->Open(settings, source, descriptor, failure)) return nullptr;
+    return sink;
+}
+
+}  // namespace sonalto

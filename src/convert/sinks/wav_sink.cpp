@@ -1,0 +1,50 @@
+#include "base/system_message.h"
+#include "codecs/wav/wav_writer.h"
+#include "convert/sinks/target_sinks.h"
+#include "convert/target_format.h"
+
+namespace sonalto {
+
+namespace {
+
+class WavSink : public PcmSink {
+  public:
+    bool Open(const AppSettings& settings, const SinkSource& source, int descriptor,
+              std::string& failure) {
+        format_ = ChooseWavTarget(settings, source.pcm).pcm;
+        if (writer_.Create(descriptor, format_.channels == 2 ? 1 : 0,
+                           static_cast<uint16_t>(format_.bitsPerSample),
+                           static_cast<uint32_t>(format_.sampleRate))) {
+            return true;
+        }
+        failure = WriteFailure();
+        return false;
+    }
+    std::string WriteFailure() const override { return WriteFailureReason(writer_.writeError()); }
+    AudioFormat Format() const override { return format_; }
+    bool Write(const void* left, const void* right, int32_t count) override {
+        if (format_.bitsPerSample == 8) {
+            return writer_.Write8(static_cast<const uint8_t*>(left),
+                                  static_cast<const uint8_t*>(right), count);
+        }
+        return writer_.Write16(static_cast<const int16_t*>(left),
+                               static_cast<const int16_t*>(right), count);
+    }
+    bool Finish() override { return writer_.Close(); }
+
+  private:
+    AudioFormat format_;
+    CWavWriter writer_;
+};
+
+}  // namespace
+
+// WAV: PCM as it comes, 8 or 16 bits, without a tag.
+std::unique_ptr<PcmSink> OpenWavSink(const AppSettings& settings, const SinkSource& source,
+                                     int descriptor, std::string& failure) {
+    auto sink = std::make_unique<WavSink>();
+    if (!sink->Open(settings, source, descriptor, failure)) return nullptr;
+    return sink;
+}
+
+}  // namespace sonalto

@@ -1,0 +1,46 @@
+#include "codecs/decoders/mp3_decoder.h"
+#include "convert/sources/source_decoders.h"
+
+namespace sonalto {
+
+namespace {
+
+// MP3 files: a failed read before the end of the file is a decoding error.
+class Mp3Source : public PcmSource {
+  public:
+    bool Open(const std::string& path) override { return decoder_.Open(path); }
+    std::string OpenFailure() const override { return decoder_.openFailure(); }
+    AudioFormat Format() const override { return {decoder_.channels(), decoder_.sampleRate(), 16}; }
+    uint32_t TotalSamples() const override { return decoder_.totalSamples(); }
+    // The decoder itself warns when the stream falls short of its header or its frames.
+    bool LengthStated() const override { return false; }
+    ReadOutcome Read(PcmChunk& chunk) override {
+        if (!decoder_.Read(chunk)) {
+            return chunk.endOfStream ? ReadOutcome::End : ReadOutcome::Error;
+        }
+        return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    std::string ReadFailure() const override { return decoder_.readFailure(); }
+    std::string EndFailure(uint64_t samplesRead) const override {
+        return samplesRead == 0 ? "the MP3 stream decodes to no audio" : std::string();
+    }
+    std::vector<std::string> Warnings() const override { return decoder_.warnings(); }
+    SourceTags Tags() override {
+        Mp3SourceTags tags;
+        if (const auto* block = decoder_.GetId3v1Tag()) tags.id3v1 = *block;
+        if (const FullTag* tag = decoder_.GetId3v2Tag()) tags.id3v2 = *tag;
+        if (!tags.id3v1 && !tags.id3v2) return std::monostate{};
+        return tags;
+    }
+
+  private:
+    CMp3Decoder decoder_;
+};
+
+}  // namespace
+
+std::unique_ptr<PcmSource> MakeMp3Source(SourceOptions /*options*/) {
+    return std::make_unique<Mp3Source>();
+}
+
+}  // namespace sonalto

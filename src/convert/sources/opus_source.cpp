@@ -1,0 +1,34 @@
+#include "codecs/decoders/opus_decoder.h"
+#include "convert/sources/source_decoders.h"
+
+namespace sonalto {
+
+namespace {
+
+// Opus files: always 48 kHz; a decoding error the stream cannot go on from fails the conversion.
+class OpusSource : public PcmSource {
+  public:
+    explicit OpusSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
+    bool Open(const std::string& path) override { return decoder_.Open(path); }
+    std::string OpenFailure() const override { return decoder_.openFailure; }
+    AudioFormat Format() const override {
+        return {decoder_.outChannels(), COpusDecoder::kOutputRate, 16};
+    }
+    uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
+    ReadOutcome Read(PcmChunk& chunk) override {
+        if (!decoder_.Read(chunk)) return ReadOutcome::Error;
+        return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    SourceTags Tags() override { return decoder_.comments; }
+
+  private:
+    COpusDecoder decoder_;
+};
+
+}  // namespace
+
+std::unique_ptr<PcmSource> MakeOpusSource(SourceOptions options) {
+    return std::make_unique<OpusSource>(options);
+}
+
+}  // namespace sonalto

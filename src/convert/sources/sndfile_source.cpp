@@ -1,0 +1,44 @@
+#include "codecs/decoders/sndfile_decoder.h"
+#include "convert/sources/source_decoders.h"
+
+namespace sonalto {
+
+namespace {
+
+// AIFF, AIFF-C and Wave64 files through libsndfile: the count alone decides, like WAV files.
+class SndfileSource : public PcmSource {
+  public:
+    SndfileSource(SndfileContainer container, SourceOptions options) : container_(container) {
+        decoder_.SetDownmix(options.downmixSurround);
+    }
+    bool Open(const std::string& path) override { return decoder_.Open(path, container_); }
+    std::string OpenFailure() const override { return decoder_.openFailure; }
+    AudioFormat Format() const override {
+        return {decoder_.outChannels(), decoder_.sampleRate, 16};
+    }
+    uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
+    bool LengthStated() const override {
+        return decoder_.totalSamples > 0 && decoder_.totalSamples <= UINT32_MAX;
+    }
+    ReadOutcome Read(PcmChunk& chunk) override {
+        decoder_.Read(chunk);
+        return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    SourceTags Tags() override { return std::monostate{}; }
+
+  private:
+    SndfileContainer container_;
+    CSndfileDecoder decoder_;
+};
+
+}  // namespace
+
+std::unique_ptr<PcmSource> MakeAiffSource(SourceOptions options) {
+    return std::make_unique<SndfileSource>(SndfileContainer::Aiff, options);
+}
+
+std::unique_ptr<PcmSource> MakeW64Source(SourceOptions options) {
+    return std::make_unique<SndfileSource>(SndfileContainer::Wave64, options);
+}
+
+}  // namespace sonalto

@@ -1,0 +1,48 @@
+#include "codecs/wav/wav_reader.h"
+#include "convert/sources/source_decoders.h"
+#include "tags/wav_tags.h"
+
+namespace sonalto {
+
+namespace {
+
+// WAV files: the count alone decides; a chunk may come with endOfStream already set.
+class WavSource : public PcmSource {
+  public:
+    explicit WavSource(SourceOptions options) { reader_.SetDownmix(options.downmixSurround); }
+    bool Open(const std::string& path) override {
+        path_ = path;
+        return reader_.Open(path) && reader_.PrepareRead();
+    }
+    std::string OpenFailure() const override { return reader_.openFailure; }
+    AudioFormat Format() const override {
+        return {reader_.outChannels, static_cast<int32_t>(reader_.sampleRate), reader_.outBits};
+    }
+    uint32_t TotalSamples() const override { return reader_.totalSamples; }
+    bool LengthStated() const override { return reader_.lengthStated; }
+    ReadOutcome Read(PcmChunk& chunk) override {
+        reader_.ReadChunk(chunk);
+        if (chunk.count > 0) return ReadOutcome::Samples;
+        return reader_.readFailure.empty() ? ReadOutcome::End : ReadOutcome::Error;
+    }
+    std::string ReadFailure() const override { return reader_.readFailure; }
+    std::vector<std::string> Warnings() const override { return reader_.Warnings(); }
+    // The reader skips the tag chunks; TagLib reads them only when a target keeps them.
+    SourceTags Tags() override {
+        std::optional<FullTag> tag = ReadWavTags(path_);
+        if (!tag) return std::monostate{};
+        return std::move(*tag);
+    }
+
+  private:
+    CWavReader reader_;
+    std::string path_;
+};
+
+}  // namespace
+
+std::unique_ptr<PcmSource> MakeWavSource(SourceOptions options) {
+    return std::make_unique<WavSource>(options);
+}
+
+}  // namespace sonalto
