@@ -115,6 +115,11 @@ TEST(WindowRuns, CancelStopsTheFileInHandAndTheBatch) {
     test::WriteTone(f.Path("long.wav"), 120);
     ASSERT_TRUE(f.Add({f.Path("long.wav"), f.Copy("cli/tone.ogg", "next.ogg")}));
     QSignalSpy finished(f.window.get(), &CMainDlg::batchFinished);
+    // An earlier batch leaves its results in both rows.
+    f.window->ConvertAll(FORMAT_WAV);
+    ASSERT_TRUE(finished.wait(60000));
+    ASSERT_EQ(f.Status(1), "next.wav");
+    ASSERT_NE(f.Status(0), "");
     f.window->ConvertAll(FORMAT_OGG);
     CConvertProgressDlg* dialog = f.window->convertProgress();
     ASSERT_NE(dialog, nullptr);
@@ -124,10 +129,10 @@ TEST(WindowRuns, CancelStopsTheFileInHandAndTheBatch) {
     EXPECT_TRUE(dialog->cancelled());
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(f.Status(0), "Cancelled");
-    EXPECT_EQ(f.Status(1), "");
+    EXPECT_EQ(f.Status(1), "");  // never reached: nothing left of the earlier batch
     EXPECT_FALSE(FileExists(f.Path("long.ogg")));
     const QStringList left = QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_EQ(left, (QStringList{"long.wav", "next.ogg"}));  // no partial target
+    EXPECT_EQ(left, (QStringList{"long.wav", "next.ogg", "next.wav"}));  // no partial target
 }
 
 TEST(WindowRuns, SeveralJobsShowEveryResultInItsRow) {

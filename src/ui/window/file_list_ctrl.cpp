@@ -63,14 +63,10 @@ CFileListCtrl::CFileListCtrl(FileTableModel& model, QWidget* parent)
     setTextElideMode(Qt::ElideMiddle);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    // The selection stays as visible without the focus as with it.
-    QPalette colours = palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        colours.setColor(group, QPalette::Highlight, palette::kSelection);
-        colours.setColor(group, QPalette::HighlightedText, palette::kSelectionText);
-        colours.setColor(group, QPalette::AlternateBase, palette::kAlternateRow);
-    }
-    setPalette(colours);
+    // The list sits on the window's light artwork: its rows, both kinds, take the product's
+    // paired colours whatever the desktop's theme, and the selection stays as visible without
+    // the focus as with it.
+    setPalette(ProductPalette());
     setAlternatingRowColors(true);
     setFrameShape(QFrame::NoFrame);
     setStyleSheet(
