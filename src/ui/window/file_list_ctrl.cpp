@@ -67,6 +67,9 @@ CFileListCtrl::CFileListCtrl(FileTableModel& model, QWidget* parent)
     // paired colours whatever the desktop's theme, and the selection stays as visible without
     // the focus as with it.
     setPalette(ProductPalette());
+    // The heading too: the list's style sheet keeps the palette from reaching it, and its sort
+    // mark would take a dark theme's light colour on the light heading.
+    header()->setPalette(ProductPalette());
     setAlternatingRowColors(true);
     setFrameShape(QFrame::NoFrame);
     setStyleSheet(
@@ -88,9 +91,13 @@ CFileListCtrl::CFileListCtrl(FileTableModel& model, QWidget* parent)
     heading->setSortIndicatorShown(false);
     FitColumns();
     connect(heading, &QHeaderView::sectionClicked, this, &CFileListCtrl::OnHeaderClicked);
-    // Rows just added come into view, the last of them fully.
+    // Rows just added come into view, the last of them fully. Added after rows already there,
+    // they are not in the order of the last sort, so the heading's sort mark goes.
     connect(&model_, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int, int last) { EnsureRowVisible(last); });
+            [this](const QModelIndex&, int first, int last) {
+                if (first > 0) header()->setSortIndicatorShown(false);
+                EnsureRowVisible(last);
+            });
     setAccessibleName(tr("Files"));
     heading->setAccessibleName(tr("Columns"));
 }

@@ -515,7 +515,11 @@ void CMainDlg::dragEnterEvent(QDragEnterEvent* event) {
     if (busy() || !event->mimeData()->hasUrls()) return;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) {
-            event->acceptProposedAction();
+            // The files are added to the list, never moved: the cursor says copy, whatever the
+            // file manager proposed.
+            if (!(event->possibleActions() & Qt::CopyAction)) return;
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
             return;
         }
     }
@@ -527,8 +531,10 @@ void CMainDlg::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) items.push_back(url.toLocalFile().toStdString());
     }
-    if (items.empty()) return;
-    event->acceptProposedAction();
+    if (items.empty() || !(event->possibleActions() & Qt::CopyAction)) return;
+    // Copy, so that a file manager that proposed a move leaves its files where they are.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
     OnDropFiles(items);
 }
 
