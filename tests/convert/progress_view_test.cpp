@@ -112,8 +112,9 @@ TEST(ParallelProgressView, EightLongFilesAQuarterThroughShowAQuarter) {
     }
     EXPECT_EQ(view.batchText(), "Converting 8 of 8 file(s) to MP3...");
     EXPECT_EQ(view.batchBarPosition(), 8);
-    EXPECT_EQ(view.fileText(), "Converting 0.wav, 1.wav, 2.wav, 3.wav, 4.wav, 5.wav, 6.wav, "
-                               "7.wav...27%");
+    EXPECT_EQ(view.fileText(),
+              "Converting 0.wav, 1.wav, 2.wav, 3.wav, 4.wav, 5.wav, 6.wav, "
+              "7.wav...27%");
     EXPECT_EQ(view.fileBarPosition(), 459 * 27 / 100);
 
     // A source of unknown length counts as read with its first report, as with one job.

@@ -43,9 +43,13 @@ void ExpectComments(const std::optional<VorbisComments>& comments, const VorbisC
 // The title from the file name is the stem, whatever the extension, and goes whole into the
 // formats without a field limit; only the ID3v1 block cuts it, at 30 Windows-1252 characters.
 TEST(FixedTagTitle, IsTheStemWholeAndOnlyId3v1CutsIt) {
-    const std::string mixed = "M\xC3\xBCller \xE2\x80\x93 Stra\xC3\x9F" "e \xE2\x99\xAA "
-                              "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";  // 33 bytes
-    std::string accented;  // 20 characters, 40 bytes
+    // "Müller – Straße ♪ 日本語": 33 bytes, more than a record's title holds.
+    const std::string mixed =
+        "M\xC3\xBCller \xE2\x80\x93 Stra\xC3\x9F"
+        "e \xE2\x99\xAA "
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+    // Twenty e acute: 40 bytes.
+    std::string accented;
     for (int i = 0; i < 20; ++i) accented += "\xC3\xA9";
     const struct {
         std::string path;
@@ -59,7 +63,9 @@ TEST(FixedTagTitle, IsTheStemWholeAndOnlyId3v1CutsIt) {
         {"/m/a.b.c.wav", "a.b.c", "a.b.c"},
         {"/m/no extension", "no extension", "no extension"},
         {"/m/.hidden.w64", ".hidden", ".hidden"},
-        {"/m/" + mixed + ".flac", mixed, "M\xFCller \x96 Stra\xDF" "e ? ???"},
+        {"/m/" + mixed + ".flac", mixed,
+         "M\xFCller \x96 Stra\xDF"
+         "e ? ???"},
         {"/m/" + accented + ".oga", accented, std::string(20, '\xE9')},
         {"/m/A title of forty characters, too long.ogg", "A title of forty characters, too long",
          "A title of forty characters, t"},

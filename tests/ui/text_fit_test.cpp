@@ -130,15 +130,16 @@ void ExpectTextsFit(const QWidget& top, const QString& place) {
         if (!button->isVisibleTo(&top) || button->text().isEmpty()) continue;
         // A hover button draws its text in a font of its own, over its whole width.
         const auto* hover = qobject_cast<const CHoverButton*>(button);
-        const QFontMetrics metrics = hover != nullptr ? QFontMetrics(hover->textFont())
-                                                      : button->fontMetrics();
+        const QFontMetrics metrics =
+            hover != nullptr ? QFontMetrics(hover->textFont()) : button->fontMetrics();
         const int text = metrics.horizontalAdvance(Shown(button->text()));
         const int room = hover != nullptr ? button->width() : TextRoom(*button);
         EXPECT_LE(text, room) << where << ": \"" << button->text().toStdString() << "\" needs "
                               << text << " pixels";
     }
     for (const QLabel* label : top.findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(&top) || label->text().isEmpty() || label->pixmap().isNull() == false) {
+        if (!label->isVisibleTo(&top) || label->text().isEmpty() ||
+            label->pixmap().isNull() == false) {
             continue;
         }
         const QRect room = label->contentsRect();
@@ -148,8 +149,8 @@ void ExpectTextsFit(const QWidget& top, const QString& place) {
                 << where << ": \"" << text.toStdString() << "\"";
         } else {
             const QSize size = label->fontMetrics().size(0, text);
-            EXPECT_LE(size.width(), room.width())
-                << where << ": \"" << text.toStdString() << "\" needs " << size.width() << " pixels";
+            EXPECT_LE(size.width(), room.width()) << where << ": \"" << text.toStdString()
+                                                  << "\" needs " << size.width() << " pixels";
             EXPECT_LE(size.height(), room.height() + 2)
                 << where << ": \"" << text.toStdString() << "\"";
         }
@@ -196,8 +197,10 @@ TEST(TextFit, EveryAltKeyIsUniqueAndEveryTextFitsInEachLanguage) {
             const QString place = "options, " + sheet.tabs().tabText(page) + in;
             MnemonicScope keys(place);
             keys.AddControls(*sheet.tabs().widget(page));
-            for (const QAbstractButton* button : sheet.buttons().buttons()) keys.Add(button->text());
-            for (int tab = 0; tab < sheet.tabs().count(); ++tab) keys.Add(sheet.tabs().tabText(tab));
+            for (const QAbstractButton* button : sheet.buttons().buttons())
+                keys.Add(button->text());
+            for (int tab = 0; tab < sheet.tabs().count(); ++tab)
+                keys.Add(sheet.tabs().tabText(tab));
             ExpectTextsFit(sheet, place);
         }
 

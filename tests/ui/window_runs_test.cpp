@@ -77,8 +77,8 @@ TEST(WindowRuns, ADropCopiesAndTheSortMarkGoesWhenUnsortedRowsAreAppended) {
     // A file manager that proposes a move still gets a copy: the files stay where they are.
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(f.Copy("cli/tone.mp3", "0.mp3")))});
-    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction | Qt::MoveAction, &data,
-                          Qt::LeftButton, {});
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                          {});
     enter.setDropAction(Qt::MoveAction);
     QApplication::sendEvent(f.window.get(), &enter);
     EXPECT_TRUE(enter.isAccepted());

@@ -19,7 +19,8 @@ class PaletteToControls : public QObject {
         if (event->type() == QEvent::Polish) {
             auto* dialog = static_cast<QWidget*>(watched);
             for (QWidget* control : dialog->findChildren<QWidget*>()) {
-                if (!control->testAttribute(Qt::WA_SetPalette)) control->setPalette(dialog->palette());
+                if (!control->testAttribute(Qt::WA_SetPalette))
+                    control->setPalette(dialog->palette());
             }
         }
         return QObject::eventFilter(watched, event);

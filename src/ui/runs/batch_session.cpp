@@ -29,7 +29,8 @@ BatchSession::BatchSession(QWidget* owner, FileTableModel& model, CFileListCtrl&
     const auto count = static_cast<int32_t>(files_.size());
     if (jobs_ > 1 && count > 1) {
         parallel_.emplace(target_, count, dialog_->FileBarWidth());
-        for (const BatchFile& file : files_) batchSamples_ += std::max<uint32_t>(file.totalSamples, 1);
+        for (const BatchFile& file : files_)
+            batchSamples_ += std::max<uint32_t>(file.totalSamples, 1);
     } else {
         progress_.emplace(target_, count, dialog_->FileBarWidth());
     }
@@ -111,8 +112,8 @@ void BatchSession::deliver() {
     for (const auto& [index, report] : latest) {
         if (parallel_) {
             changed = parallel_->SamplesDone(index, report.done, report.total) || changed;
-            const uint64_t length = std::max<uint32_t>(
-                files_[static_cast<std::size_t>(index)].totalSamples, 1);
+            const uint64_t length =
+                std::max<uint32_t>(files_[static_cast<std::size_t>(index)].totalSamples, 1);
             samplesInHand_[index] = std::min(report.done, length);
         } else if (progress_ && index == current_) {
             changed = progress_->SamplesDone(report.done, report.total) || changed;
