@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QProgressBar>
 
 #include "ui/look/hover_button.h"
 #include "ui/runs/batch_announcer.h"
@@ -158,6 +159,39 @@ TEST(BatchDesktop, TheWindowMinimisesDuringABatchAndItsDialogGoesWithIt) {
     QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
                       QPoint(heading->sectionPosition(COLUMN_NAME) + 5, heading->height() / 2));
     EXPECT_EQ(f.window->model().list().sortColumn(), COLUMN_NAME);
+}
+
+// Two files at once: the batch bar steps as each begins, and the launcher entry follows the audio
+// of the whole batch, so it moves before any file has finished.
+TEST(BatchDesktop, SeveralJobsShowTheFilesBegunAndTheAudioConverted) {
+    BatchWindow f;
+    f.window->settings().ConvertJobs = 2;
+    test::WriteTone(f.Path("a.wav"), 120);
+    test::WriteTone(f.Path("b.wav"), 120);
+    ASSERT_TRUE(f.Add({f.Path("a.wav"), f.Path("b.wav")}));
+    QSignalSpy finished(f.window.get(), &CMainDlg::batchFinished);
+    f.window->ConvertAll(FORMAT_OGG);
+    const QPointer<CConvertProgressDlg> dialog = f.window->convertProgress();
+    ASSERT_FALSE(dialog.isNull());
+    const auto bars = dialog->findChildren<QProgressBar*>();
+    ASSERT_EQ(bars.size(), 2);
+    const auto partWay = [&] {
+        for (const auto& step : f.recorder->launcher) {
+            if (step.fraction > 0.0 && step.fraction < 1.0) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !dialog.isNull() && bars[1]->value() == 2 && bars[0]->value() > 0 && partWay();
+        },
+        60000));
+    // Both files are still in hand.
+    EXPECT_EQ(f.Status(0), "Converting...");
+    EXPECT_EQ(f.Status(1), "Converting...");
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_EQ(f.Status(0), "a.ogg");
+    EXPECT_EQ(f.Status(1), "b.ogg");
 }
 
 TEST(BatchDesktop, NoNotificationForAShortBatchOrAWatchedOne) {
