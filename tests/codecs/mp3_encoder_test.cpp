@@ -39,8 +39,8 @@ std::optional<FrameHeader> ParseFrameHeader(const uint8_t* h) {
     frame.sampleRate = kBaseRates[sampleIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
     frame.mode = h[3] >> 6;
     const int slots = version == 3 ? 144 : 72;
-    frame.length =
-        static_cast<std::size_t>(slots * frame.kbps * 1000 / frame.sampleRate + ((h[2] >> 1) & 1));
+    const int length = slots * frame.kbps * 1000 / frame.sampleRate + ((h[2] >> 1) & 1);
+    frame.length = static_cast<std::size_t>(length);
     return frame;
 }
 

@@ -6,11 +6,10 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
-#include <QObject>
 #include <QStringList>
 #include <QVariantMap>
-#include <map>
 
+#include "ui/desktop/notification_actions.h"
 #include "ui/look/app_caption.h"
 
 namespace sonalto::ui {
@@ -24,38 +23,6 @@ QString DesktopEntry() {
 
 constexpr char kService[] = "org.freedesktop.Notifications";
 constexpr char kPath[] = "/org/freedesktop/Notifications";
-constexpr char kOpenFolderAction[] = "open-folder";
-
-// The notifications shown with an action, by the id the server gave them, until the user
-// chooses the action or the server closes them.
-class NotificationActions : public QObject {
-    Q_OBJECT
-
-  public:
-    NotificationActions() {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        bus.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath),
-                    QString::fromLatin1(kService), QStringLiteral("ActionInvoked"), this,
-                    SLOT(invoked(uint, QString)));
-        bus.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath),
-                    QString::fromLatin1(kService), QStringLiteral("NotificationClosed"), this,
-                    SLOT(closed(uint, uint)));
-    }
-    void Expect(uint id, std::function<void()> action) { actions_[id] = std::move(action); }
-
-  public slots:
-    void invoked(uint id, const QString& key) {
-        const auto found = actions_.find(id);
-        if (found == actions_.end() || key != QLatin1String(kOpenFolderAction)) return;
-        const std::function<void()> action = found->second;
-        actions_.erase(found);
-        action();
-    }
-    void closed(uint id, uint) { actions_.erase(id); }
-
-  private:
-    std::map<uint, std::function<void()>> actions_;
-};
 
 class SessionBus : public DesktopSignals {
   public:
@@ -83,7 +50,7 @@ class SessionBus : public DesktopSignals {
         // A server without actions shows the notification without its button.
         QStringList actions;
         if (openFolder) {
-            actions << QString::fromLatin1(kOpenFolderAction)
+            actions << QString::fromLatin1(NotificationActions::kOpenFolder)
                     << QCoreApplication::translate("sonalto::ui::DesktopSignals", "Open folder");
         }
         call << QString::fromLatin1(kAppCaption) << 0U << QStringLiteral("sonaltix") << summary
@@ -115,5 +82,3 @@ std::shared_ptr<DesktopSignals> SessionBusSignals() {
 }
 
 }  // namespace sonalto::ui
-
-#include "desktop_signals.moc"
