@@ -67,9 +67,11 @@ CFileListCtrl::CFileListCtrl(FileTableModel& model, QWidget* parent)
     // paired colours whatever the desktop's theme, and the selection stays as visible without
     // the focus as with it.
     setPalette(ProductPalette());
-    // The heading too: the list's style sheet keeps the palette from reaching it, and its sort
-    // mark would take a dark theme's light colour on the light heading.
+    // The heading and the scroll bars too: the list's style sheet keeps the palette from reaching
+    // them, and the sort mark would take a dark theme's light colour on the light heading.
     header()->setPalette(ProductPalette());
+    verticalScrollBar()->setPalette(ProductPalette());
+    horizontalScrollBar()->setPalette(ProductPalette());
     setAlternatingRowColors(true);
     setFrameShape(QFrame::NoFrame);
     setStyleSheet(
