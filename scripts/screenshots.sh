@@ -3,8 +3,8 @@
 # real frames and titles) and takes pictures of it: empty, with a filled list, with the mouse over
 # a button, while a batch converts, its menus, the About box, the help, the longest statuses, the
 # focus mark, and the options sheet on each page with the tag editor; then the same in German
-# (DIR/de), under a dark desktop theme (DIR/dark) and at a scale of 2 (DIR/scale2, on a larger
-# display). Usage: scripts/screenshots.sh [DIR] (default build-screenshots/pictures).
+# (DIR/de), under a dark desktop theme (DIR/dark, with the options in German in DIR/dark-de) and
+# at a scale of 2 (DIR/scale2 and DIR/scale2-de, on a larger display). Usage: scripts/screenshots.sh [DIR] (default build-screenshots/pictures).
 # Builds what it needs in build-screenshots, or uses the build folder named by SCREENSHOT_BUILD.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,3 +40,5 @@ SONALTO_SCREENSHOT_PALETTE=dark LANGUAGE=de LANG=de_DE.UTF-8 \
 # Twice the pixels each way: the window's 699 x 538 become 1398 x 1076.
 start_display 98 1700x1250
 DISPLAY=:98 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$build"/tests/window_screenshots "$out/scale2"
+DISPLAY=:98 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 LANGUAGE=de LANG=de_DE.UTF-8 \
+  "$build"/tests/window_screenshots "$out/scale2-de" options

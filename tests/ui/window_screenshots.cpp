@@ -235,7 +235,8 @@ int main(int argc, char* argv[]) {
     Save(out, "empty.png");
 
     // A list of real files: a FLAC and an Opus file first, so that their rows show at the top;
-    // then the test fixtures, and one long tone.
+    // then the test fixtures, and three long tones, which the batch picture catches in hand at
+    // once.
     const QString fixtures = QStringLiteral(SONALTO_FIXTURES);
     const QTemporaryDir first;
     QFile::copy(fixtures + "/sources/tagged16_stereo.flac", first.filePath("album track.flac"));
@@ -255,7 +256,9 @@ int main(int argc, char* argv[]) {
             }
         }
     }
-    sonalto::ui::test::WriteTone(folder + "/long tone.wav", 180);
+    for (const char* name : {"/long tone.wav", "/long tone 2.wav", "/long tone 3.wav"}) {
+        sonalto::ui::test::WriteTone(folder + name, 180);
+    }
     QSignalSpy added(&window, &CMainDlg::filesAdded);
     window.AddFolderContents(work.path());
     added.wait(20000);
