@@ -4,11 +4,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTranslator>
 #include <map>
@@ -137,9 +140,29 @@ void ExpectTextsFit(const QWidget& top, const QString& place) {
         EXPECT_LE(text, room) << where << ": \"" << button->text().toStdString() << "\" needs "
                               << text << " pixels";
     }
+    for (const QGroupBox* group : top.findChildren<QGroupBox*>()) {
+        if (!group->isVisibleTo(&top) || group->title().isEmpty()) continue;
+        const int text = group->fontMetrics().horizontalAdvance(Shown(group->title()));
+        // The title sits in the frame's top edge, 8 pixels in, with 3 on each side of it.
+        EXPECT_LE(text + 2 * 8 + 2 * 3, group->width())
+            << where << ": \"" << group->title().toStdString() << "\" needs " << text << " pixels";
+    }
+    for (const QComboBox* list : top.findChildren<QComboBox*>()) {
+        if (!list->isVisibleTo(&top)) continue;
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const int room =
+            list->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list)
+                .width();
+        for (int item = 0; item < list->count(); ++item) {
+            const int text = list->fontMetrics().horizontalAdvance(list->itemText(item));
+            EXPECT_LE(text, room) << where << ": \"" << list->itemText(item).toStdString()
+                                  << "\" needs " << text << " of " << room << " pixels";
+        }
+    }
     for (const QLabel* label : top.findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(&top) || label->text().isEmpty() ||
-            label->pixmap().isNull() == false) {
+        if (!label->isVisibleTo(&top) || label->text().isEmpty() || !label->pixmap().isNull()) {
             continue;
         }
         const QRect room = label->contentsRect();
