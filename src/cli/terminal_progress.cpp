@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/interrupt.h"
 
@@ -50,14 +52,20 @@ std::string BarText(int32_t low, int32_t high, int32_t position) {
 }
 
 // Cuts a line to the terminal's width, so that it never wraps and the redraw stays in place;
-// counts UTF-8 characters and never splits one.
+// counts UTF-8 characters and never splits one. The middle gives way, so that the bar at the
+// start and what ends the line (the percentage of the files in hand, the time left) stay.
 std::string FitToWidth(const std::string& line, int columns) {
-    int characters = 0;
+    std::vector<std::size_t> starts;  // where each character begins
     for (std::size_t at = 0; at < line.size(); ++at) {
-        if ((static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) continue;
-        if (++characters >= columns) return line.substr(0, at);
+        if ((static_cast<unsigned char>(line[at]) & 0xC0) != 0x80) starts.push_back(at);
     }
-    return line;
+    const auto room = static_cast<std::size_t>(std::max(columns - 1, 0));
+    if (starts.size() <= room) return line;
+    constexpr std::size_t kMark = 3;  // "..."
+    if (room <= 2 * kMark) return line.substr(0, room < starts.size() ? starts[room] : line.size());
+    // A third for the end: the bar takes much of the start.
+    const std::size_t tail = (room - kMark) / 3, head = room - kMark - tail;
+    return line.substr(0, starts[head]) + "..." + line.substr(starts[starts.size() - tail]);
 }
 
 }  // namespace

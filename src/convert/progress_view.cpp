@@ -64,29 +64,23 @@ void ParallelProgressView::FileBegun(int32_t index, std::string displayName) {
     ++begun_;
     const auto at = std::find_if(inProgress_.begin(), inProgress_.end(),
                                  [index](const InProgress& file) { return file.index > index; });
-    inProgress_.insert(at, InProgress{index, std::move(displayName), 0});
+    inProgress_.insert(at, InProgress{index, std::move(displayName)});
     Compose();
 }
 
 bool ParallelProgressView::SamplesDone(int32_t index, uint64_t samplesDone, uint64_t totalSamples) {
-    for (InProgress& file : inProgress_) {
-        if (file.index != index) continue;
-        const uint64_t total = std::max<uint64_t>(totalSamples, 1);
-        const uint64_t samplesPerPercent = std::max<uint64_t>(total / 100, 1);
-        const auto percent =
-            static_cast<int32_t>(std::min<uint64_t>(samplesDone / samplesPerPercent, 100));
-        if (percent <= file.percent) return false;
-        file.percent = percent;
-        const std::string before = fileText_;
-        const int32_t position = filePosition_;
-        Compose();
-        return fileText_ != before || filePosition_ != position;
-    }
-    return false;
+    const auto file = std::find_if(inProgress_.begin(), inProgress_.end(),
+                                   [index](const InProgress& f) { return f.index == index; });
+    if (file == inProgress_.end()) return false;
+    file->done = samplesDone;
+    file->total = totalSamples;
+    const std::string before = fileText_;
+    const int32_t position = filePosition_;
+    Compose();
+    return fileText_ != before || filePosition_ != position;
 }
 
 void ParallelProgressView::FileFinished(int32_t index) {
-    ++finished_;
     inProgress_.erase(
         std::remove_if(inProgress_.begin(), inProgress_.end(),
                        [index](const InProgress& file) { return file.index == index; }),
@@ -97,16 +91,22 @@ void ParallelProgressView::FileFinished(int32_t index) {
 void ParallelProgressView::Compose() {
     batchText_ = BatchProgressText(std::min(begun_, fileCount_), fileCount_, target_);
     fileText_.clear();
-    int64_t percents = 0;
+    filePosition_ = 0;
+    if (inProgress_.empty()) return;
+    std::string names;
+    uint64_t done = 0, total = 0;
     for (const InProgress& file : inProgress_) {
-        fileText_ += fileText_.empty() ? "Converting " : ", ";
-        fileText_ += file.name + "..." + std::to_string(file.percent) + "%";
-        percents += file.percent;
+        names += names.empty() ? "" : ", ";
+        names += file.name;
+        // As with one file: an unknown or zero length counts as done with its first report.
+        const uint64_t length = std::max<uint64_t>(file.total, 1);
+        total += length;
+        if (file.total > 0 || file.done > 0) done += std::min(file.done, length);
     }
-    filePosition_ = inProgress_.empty()
-                        ? 0
-                        : static_cast<int32_t>(percents * fileBarWidth_ /
-                                               (100 * static_cast<int64_t>(inProgress_.size())));
+    const auto percent = static_cast<int32_t>(done * 100 / total);
+    fileText_ = FileProgressText(names, percent);
+    // The bar from the same fraction, finer than the percentage: it moves once per pixel.
+    filePosition_ = static_cast<int32_t>(done * static_cast<uint64_t>(fileBarWidth_) / total);
 }
 
 std::string FileProgressText(const std::string& displayName, int32_t percent) {

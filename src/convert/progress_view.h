@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,9 +48,11 @@ class BatchProgressView {
     int32_t batchPosition_ = 0;
 };
 
-// The same display while several files convert at once: the upper line names every file in
-// progress with its percentage, in batch order, and its bar stands at their mean; the lower line
-// counts the files begun and its bar the files finished.
+// The same display while several files convert at once. The lower line and bar follow the rule
+// of one job: a step as each file begins ("Converting 5 of 8..." once the fifth has begun). The
+// upper line names the files in hand, in batch order, with one percentage, and its bar stands at
+// the same figure: the audio read of those files together, so eight long files at a quarter
+// each show 25%, however many names fit on the line.
 class ParallelProgressView {
   public:
     ParallelProgressView(FormatCode target, int32_t fileCount, int32_t fileBarWidth);
@@ -63,14 +66,15 @@ class ParallelProgressView {
     int32_t fileBarPosition() const { return filePosition_; }
     int32_t fileBarRange() const { return fileBarWidth_; }
     const std::string& batchText() const { return batchText_; }
-    int32_t batchBarPosition() const { return finished_; }
+    int32_t batchBarPosition() const { return std::min(begun_, fileCount_); }
     int32_t batchBarRange() const { return fileCount_; }
 
   private:
     struct InProgress {
         int32_t index = 0;
         std::string name;
-        int32_t percent = 0;
+        uint64_t done = 0;
+        uint64_t total = 0;  // 0 until the first report
     };
     void Compose();
 
@@ -78,7 +82,6 @@ class ParallelProgressView {
     int32_t fileCount_;
     int32_t fileBarWidth_;
     int32_t begun_ = 0;
-    int32_t finished_ = 0;
     std::vector<InProgress> inProgress_;  // in batch order
     std::string fileText_;
     std::string batchText_;

@@ -82,4 +82,10 @@ Id3v1Block BuildId3v1(const TagInfo& tag) {
     return Build(TagTextsOf(tag), tag.genre, tag.hasTrack != 0, tag.track);
 }
 
+Id3v1Block BuildId3v1(const TagInfo& tag, const std::string& title) {
+    TagTexts texts = TagTextsOf(tag);
+    texts.title = title;
+    return Build(texts, tag.genre, tag.hasTrack != 0, tag.track);
+}
+
 }  // namespace sonalto

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "tags/tag_info.h"
 #include "tags/tag_texts.h"
@@ -28,5 +29,9 @@ Id3v1Block BuildId3v1(const TagTexts& texts);
 // The same from a tag record, whose genre and track are numbers already: they go in as they are
 // (low 8 bits), and any hasTrack other than 0 makes it a version 1.1 block.
 Id3v1Block BuildId3v1(const TagInfo& tag);
+
+// A record's block with a title from elsewhere (a source's file name), cut like every text: in
+// Windows-1252 a character is one byte, so the cut never splits one.
+Id3v1Block BuildId3v1(const TagInfo& tag, const std::string& title);
 
 }  // namespace sonalto

@@ -7,21 +7,12 @@
 namespace sonalto {
 namespace {
 
-// The TagInfo title field holds 31 bytes and its terminator.
-constexpr std::size_t kTitleBytes = 31;
-// ".ogg", ".mp3", ".wav": the extension the title drops.
-constexpr int kExtensionCharacters = 4;
-
-bool IsUtf8Continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The fixed tag with the title it gives this source. The title fits the record's field, so the
-// copy keeps it whole.
-TagInfo TitledFixedTag(const TagInfo& fixedTag, const std::string& sourcePath) {
-    TagInfo tag = fixedTag;
-    SetFieldText(tag.title, FixedTagTitle(fixedTag, sourcePath));
-    return tag;
+// The seven texts of the fixed tag with the title it gives this source, whole: Vorbis comments
+// and ID3v2 frames have no length limit, so only an ID3v1 block cuts it.
+TagTexts TitledFixedTexts(const TagInfo& fixedTag, const std::string& sourcePath) {
+    TagTexts texts = TagTextsOf(fixedTag);
+    texts.title = FixedTagTitle(fixedTag, sourcePath);
+    return texts;
 }
 
 // An MP3 file's tags as one: the ID3v2 tag, with each of the seven texts it lacks from the
@@ -71,24 +62,15 @@ std::optional<FullTag> CarriedTag(const SourceTags& sourceTags) {
 }
 
 std::string FixedTagTitle(const TagInfo& fixedTag, const std::string& sourcePath) {
-    if (fixedTag.useFileNameAsTitle == 0) return CutUtf8(FieldText(fixedTag.title), kTitleBytes);
-
-    std::string name = FileNameOf(sourcePath);
-    // Drop the last four characters, counting a multi-byte UTF-8 sequence as one.
-    std::size_t end = name.size();
-    for (int dropped = 0; dropped < kExtensionCharacters && end > 0; ++dropped) {
-        --end;
-        while (end > 0 && IsUtf8Continuation(name[end])) --end;
-    }
-    name.resize(end);
-    return CutUtf8(name, kTitleBytes);
+    if (fixedTag.useFileNameAsTitle == 0) return FieldText(fixedTag.title);
+    return StemOf(sourcePath);
 }
 
 std::optional<VorbisComments> OggTargetComments(int32_t option, const TagInfo& fixedTag,
                                                 const std::string& sourcePath,
                                                 const SourceTags& sourceTags) {
     if (option == TAG_FIXED) {
-        return CommentsOfFullTag(FullTagOfTexts(TagTextsOf(TitledFixedTag(fixedTag, sourcePath))));
+        return CommentsOfFullTag(FullTagOfTexts(TitledFixedTexts(fixedTag, sourcePath)));
     }
     if (option != TAG_FROM_SOURCE) return std::nullopt;
     // OGG to OGG keeps every comment, whatever its key.
@@ -101,7 +83,7 @@ std::optional<VorbisComments> OggTargetComments(int32_t option, const TagInfo& f
 std::optional<Id3v1Block> Mp3TargetTag(int32_t option, const TagInfo& fixedTag,
                                        const std::string& sourcePath,
                                        const SourceTags& sourceTags) {
-    if (option == TAG_FIXED) return BuildId3v1(TitledFixedTag(fixedTag, sourcePath));
+    if (option == TAG_FIXED) return BuildId3v1(fixedTag, FixedTagTitle(fixedTag, sourcePath));
     if (option != TAG_FROM_SOURCE) return std::nullopt;
     if (const auto* mp3 = std::get_if<Mp3SourceTags>(&sourceTags); mp3 && mp3->id3v1) {
         return mp3->id3v1;
@@ -115,7 +97,7 @@ std::optional<FullTag> Mp3TargetFullTag(int32_t option, const TagInfo& fixedTag,
                                         const std::string& sourcePath,
                                         const SourceTags& sourceTags) {
     if (option == TAG_FIXED) {
-        return FullTagOfTexts(TagTextsOf(TitledFixedTag(fixedTag, sourcePath)));
+        return FullTagOfTexts(TitledFixedTexts(fixedTag, sourcePath));
     }
     if (option != TAG_FROM_SOURCE) return std::nullopt;
     return CarriedTag(sourceTags);

@@ -54,9 +54,10 @@ std::optional<FullTag> Mp3TargetFullTag(int32_t option, const TagInfo& fixedTag,
                                         const std::string& sourcePath,
                                         const SourceTags& sourceTags);
 
-// The title a fixed tag gives a target: the source's file name without folder and without its
-// last four characters (".ogg") when useFileNameAsTitle is set, else the record's title; either
-// cut to 31 bytes at a UTF-8 boundary.
+// The title a fixed tag gives a target: the stem of the source's file name (its folder and its
+// extension off, whatever the extension's length) when useFileNameAsTitle is set, else the
+// record's title. The whole text: a target format that limits its fields (ID3v1's 30 bytes) cuts
+// it there.
 std::string FixedTagTitle(const TagInfo& fixedTag, const std::string& sourcePath);
 
 }  // namespace sonalto

@@ -73,9 +73,11 @@ TEST(CliConvert, PairWithoutRouteIsSkippedAndExitsOne) {
     const SourceFolder music("tone.wav");
     const CliResult result = music.Convert("mp3");
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out,
-              Line(music.source, StatusText(FileResult{FileOutcome::PairSkipped, {}, {}}),
-                   "\tWAV and MP3 are converted into each other only with --all-pairs"));
+    EXPECT_EQ(
+        result.out,
+        Line(music.source, StatusText(FileResult{FileOutcome::PairSkipped, {}, {}}),
+             "\tWAV and MP3 are converted into each other only with the \"Convert between all "
+             "formats\" option (--all-pairs on the command line)"));
     EXPECT_EQ(FolderEntries(music.folder), std::vector<std::string>{"tone.wav"});
 }
 

@@ -74,30 +74,54 @@ TEST(BatchProgressView, ABarWithoutWidthIsHarmless) {
     EXPECT_EQ(view.fileBarPosition(), 0);
 }
 
-TEST(ParallelProgressView, NamesTheFilesInProgressAndCountsTheFinished) {
+TEST(ParallelProgressView, ShowsTheAudioOfTheFilesInHandAndStepsAsEachFileBegins) {
     ParallelProgressView view(FORMAT_OGG, 3, 100);
     view.FileBegun(1, "b.wav");
     view.FileBegun(0, "a.wav");
-    EXPECT_EQ(view.fileText(), "Converting a.wav...0%, b.wav...0%");  // batch order
+    EXPECT_EQ(view.fileText(), "Converting a.wav, b.wav...0%");  // batch order
     EXPECT_EQ(view.batchText(), "Converting 2 of 3 file(s) to OGG...");
-    EXPECT_EQ(view.batchBarPosition(), 0);
+    EXPECT_EQ(view.batchBarPosition(), 2);  // one step as each file begins
 
     EXPECT_TRUE(view.SamplesDone(0, 50, 100));
-    EXPECT_FALSE(view.SamplesDone(0, 50, 100));  // same percent: nothing to redraw
-    EXPECT_TRUE(view.SamplesDone(1, 10, 100));
-    EXPECT_EQ(view.fileText(), "Converting a.wav...50%, b.wav...10%");
-    EXPECT_EQ(view.fileBarPosition(), 30);  // the mean of 50 and 10 percent
+    EXPECT_FALSE(view.SamplesDone(0, 50, 100));  // nothing moved: nothing to redraw
+    EXPECT_TRUE(view.SamplesDone(1, 30, 300));
+    // 80 of 400 samples: a long file weighs by its length.
+    EXPECT_EQ(view.fileText(), "Converting a.wav, b.wav...20%");
+    EXPECT_EQ(view.fileBarPosition(), 20);
 
     view.FileFinished(0);
     EXPECT_EQ(view.fileText(), "Converting b.wav...10%");
-    EXPECT_EQ(view.batchBarPosition(), 1);
+    EXPECT_EQ(view.batchBarPosition(), 2);
     view.FileBegun(2, "c.wav");
-    view.FileFinished(1);
-    view.FileFinished(2);
     EXPECT_EQ(view.batchText(), "Converting 3 of 3 file(s) to OGG...");
     EXPECT_EQ(view.batchBarPosition(), 3);
+    view.FileFinished(1);
+    view.FileFinished(2);
     EXPECT_EQ(view.fileText(), "");
+    EXPECT_EQ(view.fileBarPosition(), 0);
     EXPECT_FALSE(view.SamplesDone(7, 1, 1));  // a file not in progress
+}
+
+TEST(ParallelProgressView, EightLongFilesAQuarterThroughShowAQuarter) {
+    constexpr uint64_t kTwentyMinutes = 20ULL * 60 * 44100;
+    ParallelProgressView view(FORMAT_MP3, 8, 459);
+    for (int32_t i = 0; i < 8; ++i) view.FileBegun(i, std::to_string(i) + ".wav");
+    for (int32_t i = 0; i < 8; ++i) {
+        view.SamplesDone(i, kTwentyMinutes * static_cast<uint64_t>(24 + i % 4 * 2) / 100,
+                         kTwentyMinutes);
+    }
+    EXPECT_EQ(view.batchText(), "Converting 8 of 8 file(s) to MP3...");
+    EXPECT_EQ(view.batchBarPosition(), 8);
+    EXPECT_EQ(view.fileText(),
+              "Converting 0.wav, 1.wav, 2.wav, 3.wav, 4.wav, 5.wav, 6.wav, "
+              "7.wav...27%");
+    EXPECT_EQ(view.fileBarPosition(), 459 * 27 / 100);
+
+    // A source of unknown length counts as read with its first report, as with one job.
+    ParallelProgressView unknown(FORMAT_OGG, 2, 100);
+    unknown.FileBegun(0, "a.wav");
+    unknown.SamplesDone(0, 4096, 0);
+    EXPECT_EQ(unknown.fileText(), "Converting a.wav...100%");
 }
 
 }  // namespace

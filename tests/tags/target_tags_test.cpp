@@ -40,29 +40,55 @@ void ExpectComments(const std::optional<VorbisComments>& comments, const VorbisC
     EXPECT_EQ(*comments, expected);
 }
 
-TEST(FixedTagTitle, ComesFromTheFileNameOrTheRecordAndFits31Bytes) {
-    std::string accented;  // 20 characters, 40 bytes
+// The title from the file name is the stem, whatever the extension, and goes whole into the
+// formats without a field limit; only the ID3v1 block cuts it, at 30 Windows-1252 characters.
+TEST(FixedTagTitle, IsTheStemWholeAndOnlyId3v1CutsIt) {
+    // "Müller – Straße ♪ 日本語": 33 bytes, more than a record's title holds.
+    const std::string mixed =
+        "M\xC3\xBCller \xE2\x80\x93 Stra\xC3\x9F"
+        "e \xE2\x99\xAA "
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+    // Twenty e acute: 40 bytes.
+    std::string accented;
     for (int i = 0; i < 20; ++i) accented += "\xC3\xA9";
     const struct {
-        bool fromFileName;
         std::string path;
-        std::string expected;
+        std::string title;
+        std::string id3v1Title;  // Windows-1252 bytes of the block
     } cases[] = {
-        {true, "/music/in a folder/my song.ogg", "my song"},
-        {true, "my song.mp3", "my song"},
-        {true, "/m/a.b.c.wav", "a.b.c"},
-        {true, "/m/abc", ""},
-        {true, "/m/A title of forty characters, too long.ogg", "A title of forty characters, to"},
-        {true, "/m/" + accented + ".ogg", accented.substr(0, 30)},
-        {true, "/m/ab\xC3\xA9xyz", "ab"},  // the last four characters take five bytes
-        {false, "/m/my song.ogg", "Entered title"},
+        {"/music/in a folder/my song.ogg", "my song", "my song"},
+        {"/m/tagged.flac", "tagged", "tagged"},
+        {"/m/opus.opus", "opus", "opus"},
+        {"/m/take.aiff", "take", "take"},
+        {"/m/a.b.c.wav", "a.b.c", "a.b.c"},
+        {"/m/no extension", "no extension", "no extension"},
+        {"/m/.hidden.w64", ".hidden", ".hidden"},
+        {"/m/" + mixed + ".flac", mixed,
+         "M\xFCller \x96 Stra\xDF"
+         "e ? ???"},
+        {"/m/" + accented + ".oga", accented, std::string(20, '\xE9')},
+        {"/m/A title of forty characters, too long.ogg", "A title of forty characters, too long",
+         "A title of forty characters, t"},
+        {"/m/" + std::string(40, 'x') + "\xC3\xA9.mp3", std::string(40, 'x') + "\xC3\xA9",
+         std::string(30, 'x')},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FixedTagTitle(FixedTag(c.fromFileName), c.path), c.expected) << c.path;
+        const TagInfo tag = FixedTag(true);
+        EXPECT_EQ(FixedTagTitle(tag, c.path), c.title) << c.path;
+        const auto comments = OggTargetComments(TAG_FIXED, tag, c.path, {});
+        ASSERT_TRUE(comments.has_value());
+        EXPECT_EQ(comments->front(), "TITLE=" + c.title) << c.path;
+        const auto id3v2 = Mp3TargetFullTag(TAG_FIXED, tag, c.path, {});
+        ASSERT_TRUE(id3v2.has_value());
+        EXPECT_EQ(id3v2->Values("TITLE"), std::vector<std::string>{c.title}) << c.path;
+        const auto block = Mp3TargetTag(TAG_FIXED, tag, c.path, {});
+        ASSERT_TRUE(block.has_value());
+        EXPECT_EQ(Field(*block, 3, 30), c.id3v1Title) << c.path;
+        // The other fields of the block stay the record's, with its track.
+        EXPECT_EQ(Field(*block, 33, 30), "Artist");
+        EXPECT_EQ((*block)[126], 9);
     }
-    TagInfo longTitle = FixedTag(false);
-    SetFieldText(longTitle.title, std::string(40, 'x'));
-    EXPECT_EQ(FixedTagTitle(longTitle, "/m/a.ogg"), std::string(31, 'x'));
+    EXPECT_EQ(FixedTagTitle(FixedTag(false), "/m/my song.ogg"), "Entered title");
 }
 
 TEST(LeadingTrackNumber, ReadsTheDigitsAtTheStart) {

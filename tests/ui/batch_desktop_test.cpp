@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QProgressBar>
 
 #include "ui/look/hover_button.h"
 #include "ui/runs/batch_announcer.h"
@@ -23,35 +24,59 @@ struct DesktopRecorder : DesktopSignals {
     };
     std::vector<Launcher> launcher;
     QStringList notifications;
+    QStringList bodies;
+    std::function<void()> openFolder;
 
     void ShowLauncherProgress(double fraction, bool visible) override {
         launcher.push_back({fraction, visible});
     }
-    void Notify(const QString& summary, const QString&) override {
+    void Notify(const QString& summary, const QString& body,
+                std::function<void()> action) override {
         notifications.push_back(summary);
+        bodies.push_back(body);
+        openFolder = std::move(action);
     }
 };
 
-TEST(BatchDesktop, ANotificationOnlyAfterALongBatchTheUserIsNotWatching) {
+TEST(BatchDesktop, ANotificationAfterALongBatchOrOneWithFailuresTheUserIsNotWatching) {
     struct Case {
         const char* name;
         std::chrono::milliseconds notifyAfter;
         bool userIsHere;
-        int converted, failed;
+        int converted, failed, skipped;
         QStringList expected;
+        QStringList bodies;
     };
     const Case cases[] = {
-        {"long, user away", 0ms, false, 7, 2, {"Converted 7 files (2 failed)"}},
-        {"long, none failed", 0ms, false, 3, 0, {"Converted 3 files (0 failed)"}},
-        {"long, user at the window", 0ms, true, 7, 2, {}},
-        {"short, user away", 60s, false, 7, 2, {}},
+        {"long, user away", 0ms, false, 7, 2, 0, {"Converted 7 files (2 failed)"}, {""}},
+        {"long, none failed", 0ms, false, 3, 0, 0, {"Converted 3 files (0 failed)"}, {""}},
+        {"long, user at the window", 0ms, true, 7, 2, 0, {}, {}},
+        {"short, failures", 60s, false, 7, 2, 0, {"Converted 7 files (2 failed)"}, {""}},
+        {"short, skipped",
+         60s,
+         false,
+         4,
+         0,
+         9,
+         {"Converted 4 files (0 failed)"},
+         {"9 file(s) skipped"}},
+        {"short, all converted", 60s, false, 7, 0, 0, {}, {}},
+        {"short, failures, user at the window", 60s, true, 7, 2, 1, {}, {}},
     };
     for (const Case& c : cases) {
         auto recorder = std::make_shared<DesktopRecorder>();
-        BatchAnnouncer announcer(recorder, c.notifyAfter, [&] { return c.userIsHere; });
+        int opened = 0;
+        BatchAnnouncer announcer(
+            recorder, c.notifyAfter, [&] { return c.userIsHere; }, [&] { ++opened; });
         announcer.Begin();
-        announcer.End(c.converted, c.failed);
+        announcer.End(c.converted, c.failed, c.skipped);
         EXPECT_EQ(recorder->notifications, c.expected) << c.name;
+        EXPECT_EQ(recorder->bodies, c.bodies) << c.name;
+        if (!c.expected.isEmpty()) {
+            ASSERT_TRUE(recorder->openFolder) << c.name;  // the "Open folder" action
+            recorder->openFolder();
+            EXPECT_EQ(opened, 1) << c.name;
+        }
         // The launcher's progress always goes away at the end.
         ASSERT_EQ(recorder->launcher.size(), 2u) << c.name;
         EXPECT_FALSE(recorder->launcher.back().visible) << c.name;
@@ -118,6 +143,10 @@ TEST(BatchDesktop, TheWindowMinimisesDuringABatchAndItsDialogGoesWithIt) {
     EXPECT_EQ(f.Status(0), "long.ogg");
     EXPECT_EQ(f.Status(1), "Conversion Failure");
     EXPECT_EQ(f.recorder->notifications, QStringList{"Converted 2 files (1 failed)"});
+    // Its "Open folder" shows the first target, although the option to browse is off.
+    ASSERT_TRUE(f.recorder->openFolder);
+    f.recorder->openFolder();
+    EXPECT_EQ(f.shownFiles, std::vector<QString>{QString::fromStdString(f.Path("long.ogg"))});
     ASSERT_GE(f.recorder->launcher.size(), 3u);
     EXPECT_TRUE(f.recorder->launcher.front().visible);
     EXPECT_FALSE(f.recorder->launcher.back().visible);
@@ -130,6 +159,39 @@ TEST(BatchDesktop, TheWindowMinimisesDuringABatchAndItsDialogGoesWithIt) {
     QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
                       QPoint(heading->sectionPosition(COLUMN_NAME) + 5, heading->height() / 2));
     EXPECT_EQ(f.window->model().list().sortColumn(), COLUMN_NAME);
+}
+
+// Two files at once: the batch bar steps as each begins, and the launcher entry follows the audio
+// of the whole batch, so it moves before any file has finished.
+TEST(BatchDesktop, SeveralJobsShowTheFilesBegunAndTheAudioConverted) {
+    BatchWindow f;
+    f.window->settings().ConvertJobs = 2;
+    test::WriteTone(f.Path("a.wav"), 120);
+    test::WriteTone(f.Path("b.wav"), 120);
+    ASSERT_TRUE(f.Add({f.Path("a.wav"), f.Path("b.wav")}));
+    QSignalSpy finished(f.window.get(), &CMainDlg::batchFinished);
+    f.window->ConvertAll(FORMAT_OGG);
+    const QPointer<CConvertProgressDlg> dialog = f.window->convertProgress();
+    ASSERT_FALSE(dialog.isNull());
+    const auto bars = dialog->findChildren<QProgressBar*>();
+    ASSERT_EQ(bars.size(), 2);
+    const auto partWay = [&] {
+        for (const auto& step : f.recorder->launcher) {
+            if (step.fraction > 0.0 && step.fraction < 1.0) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !dialog.isNull() && bars[1]->value() == 2 && bars[0]->value() > 0 && partWay();
+        },
+        60000));
+    // Both files are still in hand.
+    EXPECT_EQ(f.Status(0), "Converting...");
+    EXPECT_EQ(f.Status(1), "Converting...");
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_EQ(f.Status(0), "a.ogg");
+    EXPECT_EQ(f.Status(1), "b.ogg");
 }
 
 TEST(BatchDesktop, NoNotificationForAShortBatchOrAWatchedOne) {

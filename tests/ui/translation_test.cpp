@@ -44,8 +44,8 @@ TEST(Translation, EngineTextsAreTranslatedAroundTheirNames) {
               QStringLiteral("Datei 3 von 20 wird hinzugefügt..."));
     EXPECT_EQ(ProgressText("Converting 2 of 5 file(s) to OGG..."),
               QStringLiteral("Datei 2 von 5 wird in OGG umgewandelt..."));
-    EXPECT_EQ(ProgressText("Converting a.wav...40%, b.wav...7%"),
-              QStringLiteral("Umwandeln: a.wav...40%, b.wav...7%"));
+    EXPECT_EQ(ProgressText("Converting a.wav, b.wav...40%"),
+              QStringLiteral("Umwandeln: a.wav, b.wav...40%"));
     EXPECT_EQ(LoadFailureText("Failed to load the following files.\n\n/m/x.wav\n<more files>...\n"
                               "\nTo get help, please contact <help@example.com>."),
               QStringLiteral("Die folgenden Dateien konnten nicht geladen werden.\n\n/m/x.wav\n"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
 
@@ -65,6 +66,34 @@ TEST(WindowRuns, DroppedFilesAndFoldersAreAdded) {
     EXPECT_EQ(f.window->model().rowCount(), 1);  // the folder's file and the file itself
 }
 
+TEST(WindowRuns, ADropCopiesAndTheSortMarkGoesWhenUnsortedRowsAreAppended) {
+    WindowFixture f;
+    ASSERT_TRUE(f.Add({f.Copy("cli/tone.ogg", "b.ogg"), f.Copy("cli/tone.wav", "a.wav")}));
+    QHeaderView* heading = f.window->fileList().header();
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                      QPoint(heading->sectionPosition(COLUMN_NAME) + 5, heading->height() / 2));
+    ASSERT_TRUE(heading->isSortIndicatorShown());
+
+    // A file manager that proposes a move still gets a copy: the files stay where they are.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(f.Copy("cli/tone.mp3", "0.mp3")))});
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                          {});
+    enter.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(f.window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QSignalSpy done(f.window.get(), &CMainDlg::filesAdded);
+    QDropEvent drop(QPointF(300, 300), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(f.window.get(), &drop);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    ASSERT_TRUE(done.wait(30000));
+
+    ASSERT_EQ(f.window->model().rowCount(), 3);
+    EXPECT_EQ(f.window->model().list().text(2, COLUMN_NAME), "0.mp3");  // appended, not sorted
+    EXPECT_FALSE(heading->isSortIndicatorShown());
+}
+
 TEST(WindowRuns, NoBatchWithoutRowsOrSelection) {
     WindowFixture f;
     f.window->ConvertAll(FORMAT_OGG);
@@ -88,6 +117,12 @@ TEST(WindowRuns, ConvertingShowsEachResultAndTheFirstTarget) {
     EXPECT_EQ(f.Status(0),
               "Skipped. Please use Corvanta (https://corvanta.example.com/) to "
               "convert between WAV and MP3.");
+    // The reason says how this program converts the pair.
+    const FileTableModel& model = f.window->model();
+    EXPECT_EQ(model.data(model.index(0, COLUMN_STATUS), Qt::ToolTipRole).toString().toStdString(),
+              f.Status(0) +
+                  "\nWAV and MP3 are converted into each other only with the \"Convert between "
+                  "all formats\" option (--all-pairs on the command line)");
     EXPECT_EQ(f.Status(1), "second.wav");
     EXPECT_TRUE(FileExists(f.Path("out/second.wav")));
     EXPECT_EQ(f.window->model().list().entry(1).targetPath, f.Path("out/second.wav"));
@@ -115,6 +150,11 @@ TEST(WindowRuns, CancelStopsTheFileInHandAndTheBatch) {
     test::WriteTone(f.Path("long.wav"), 120);
     ASSERT_TRUE(f.Add({f.Path("long.wav"), f.Copy("cli/tone.ogg", "next.ogg")}));
     QSignalSpy finished(f.window.get(), &CMainDlg::batchFinished);
+    // An earlier batch leaves its results in both rows.
+    f.window->ConvertAll(FORMAT_WAV);
+    ASSERT_TRUE(finished.wait(60000));
+    ASSERT_EQ(f.Status(1), "next.wav");
+    ASSERT_NE(f.Status(0), "");
     f.window->ConvertAll(FORMAT_OGG);
     CConvertProgressDlg* dialog = f.window->convertProgress();
     ASSERT_NE(dialog, nullptr);
@@ -124,10 +164,10 @@ TEST(WindowRuns, CancelStopsTheFileInHandAndTheBatch) {
     EXPECT_TRUE(dialog->cancelled());
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(f.Status(0), "Cancelled");
-    EXPECT_EQ(f.Status(1), "");
+    EXPECT_EQ(f.Status(1), "");  // never reached: nothing left of the earlier batch
     EXPECT_FALSE(FileExists(f.Path("long.ogg")));
     const QStringList left = QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_EQ(left, (QStringList{"long.wav", "next.ogg"}));  // no partial target
+    EXPECT_EQ(left, (QStringList{"long.wav", "next.ogg", "next.wav"}));  // no partial target
 }
 
 TEST(WindowRuns, SeveralJobsShowEveryResultInItsRow) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QSignalSpy>
@@ -154,7 +155,46 @@ void ShootStatusesAndFocus(CMainDlg& window, const QString& out) {
     Save(out, "focus.png");
     window.button(ButtonId::HomePage).setFocus(Qt::TabFocusReason);
     Save(out, "focus-link.png");
+    // The list's own mark: the current row, not selected, with the keyboard in the list.
     window.fileList().setFocus(Qt::TabFocusReason);
+    window.fileList().clearSelection();
+    window.fileList().selectionModel()->setCurrentIndex(window.model().index(3, 0),
+                                                        QItemSelectionModel::NoUpdate);
+    Save(out, "focus-list.png");
+}
+
+// A dark desktop theme, as a user of one has it: light text on dark grounds in every role.
+QPalette DarkDesktopPalette() {
+    QPalette dark;
+    const QColor window(0x35, 0x35, 0x35), base(0x24, 0x24, 0x24), text(0xF0, 0xF0, 0xF0);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, window);
+        dark.setColor(group, QPalette::WindowText, text);
+        dark.setColor(group, QPalette::Base, base);
+        dark.setColor(group, QPalette::AlternateBase, QColor(0x2E, 0x2E, 0x2E));
+        dark.setColor(group, QPalette::Text, text);
+        dark.setColor(group, QPalette::Button, window);
+        dark.setColor(group, QPalette::ButtonText, text);
+        dark.setColor(group, QPalette::BrightText, Qt::white);
+        dark.setColor(group, QPalette::Highlight, QColor(0x3D, 0x7A, 0xC4));
+        dark.setColor(group, QPalette::HighlightedText, Qt::white);
+        dark.setColor(group, QPalette::ToolTipBase, QColor(0x20, 0x20, 0x20));
+        dark.setColor(group, QPalette::ToolTipText, text);
+        dark.setColor(group, QPalette::Link, QColor(0x7A, 0xB8, 0xFF));
+        dark.setColor(group, QPalette::PlaceholderText, QColor(0xA0, 0xA0, 0xA0));
+        dark.setColor(group, QPalette::Light, QColor(0x50, 0x50, 0x50));
+        dark.setColor(group, QPalette::Midlight, QColor(0x45, 0x45, 0x45));
+        dark.setColor(group, QPalette::Mid, QColor(0x2A, 0x2A, 0x2A));
+        dark.setColor(group, QPalette::Dark, QColor(0x1C, 0x1C, 0x1C));
+        dark.setColor(group, QPalette::Shadow, Qt::black);
+    }
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::Window, window);
+    dark.setColor(QPalette::Disabled, QPalette::Base, base);
+    dark.setColor(QPalette::Disabled, QPalette::Button, window);
+    return dark;
 }
 
 }  // namespace
@@ -163,6 +203,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     sonalto::ui::SetUpApplication(application);
     sonalto::ui::InstallTranslations(application);
+    // SONALTO_SCREENSHOT_PALETTE=dark: the pictures under a dark desktop theme.
+    if (qEnvironmentVariable("SONALTO_SCREENSHOT_PALETTE") == QLatin1String("dark")) {
+        QApplication::setPalette(DarkDesktopPalette());
+    }
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(out);
     // "options": only the options sheet, as for a run in another language.
@@ -191,7 +235,8 @@ int main(int argc, char* argv[]) {
     Save(out, "empty.png");
 
     // A list of real files: a FLAC and an Opus file first, so that their rows show at the top;
-    // then the test fixtures, and one long tone.
+    // then the test fixtures, and three long tones, which the batch picture catches in hand at
+    // once.
     const QString fixtures = QStringLiteral(SONALTO_FIXTURES);
     const QTemporaryDir first;
     QFile::copy(fixtures + "/sources/tagged16_stereo.flac", first.filePath("album track.flac"));
@@ -211,7 +256,9 @@ int main(int argc, char* argv[]) {
             }
         }
     }
-    sonalto::ui::test::WriteTone(folder + "/long tone.wav", 180);
+    for (const char* name : {"/long tone.wav", "/long tone 2.wav", "/long tone 3.wav"}) {
+        sonalto::ui::test::WriteTone(folder + name, 180);
+    }
     QSignalSpy added(&window, &CMainDlg::filesAdded);
     window.AddFolderContents(work.path());
     added.wait(20000);

@@ -3,7 +3,10 @@
 // meet the window's thread.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "ui/window/file_table_model.h"
 #include "ui/window_test_support.h"
@@ -17,7 +20,8 @@ QStringList FilesIn(const QTemporaryDir& folder) {
     return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-// With one job and with several: the files in hand are stopped at their next chunk.
+// A close request during a batch asks first: No lets the batch go on, Yes stops the files in
+// hand at their next chunk (with one job and with several) and closes, leaving nothing partial.
 TEST(WindowClose, InTheMiddleOfABatch) {
     for (const int jobs : {1, 2}) {
         SCOPED_TRACE(jobs);
@@ -31,7 +35,18 @@ TEST(WindowClose, InTheMiddleOfABatch) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.Status(0) == "Converting..."; }, 60000));
         QTest::qWait(50);  // a few chunks and progress reports
 
-        EXPECT_TRUE(f.window->close());
+        EXPECT_FALSE(f.window->close());
+        ASSERT_NE(f.window->closeQuestion(), nullptr);
+        f.window->closeQuestion()->button(QMessageBox::No)->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(f.window->busy());
+        EXPECT_TRUE(f.window->isVisible());
+
+        EXPECT_FALSE(f.window->close());
+        ASSERT_NE(f.window->closeQuestion(), nullptr);
+        f.window->closeQuestion()->button(QMessageBox::Yes)->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(f.window->isVisible());
         EXPECT_FALSE(f.window->busy());
         EXPECT_EQ(FilesIn(f.folder), (QStringList{"a.wav", "b.wav"}));  // no partial target
         f.window.reset();

@@ -1,11 +1,15 @@
 #include "ui/desktop/desktop_signals.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QVariantMap>
 
+#include "ui/desktop/notification_actions.h"
 #include "ui/look/app_caption.h"
 
 namespace sonalto::ui {
@@ -16,6 +20,9 @@ QString DesktopEntry() {
     const QString name = QGuiApplication::desktopFileName();
     return name.isEmpty() ? QStringLiteral("sonaltix") : name;
 }
+
+constexpr char kService[] = "org.freedesktop.Notifications";
+constexpr char kPath[] = "/org/freedesktop/Notifications";
 
 class SessionBus : public DesktopSignals {
   public:
@@ -32,19 +39,40 @@ class SessionBus : public DesktopSignals {
         bus.send(update);
     }
 
-    void Notify(const QString& summary, const QString& body) override {
+    void Notify(const QString& summary, const QString& body,
+                std::function<void()> openFolder) override {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) return;
         QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.Notifications"),
-            QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+            QString::fromLatin1(kService), QString::fromLatin1(kPath),
+            QString::fromLatin1(kService), QStringLiteral("Notify"));
         const QVariantMap hints{{QStringLiteral("desktop-entry"), DesktopEntry()}};
+        // A server without actions shows the notification without its button.
+        QStringList actions;
+        if (openFolder) {
+            actions << QString::fromLatin1(NotificationActions::kOpenFolder)
+                    << QCoreApplication::translate("sonalto::ui::DesktopSignals", "Open folder");
+        }
         call << QString::fromLatin1(kAppCaption) << 0U << QStringLiteral("sonaltix") << summary
-             << body << QStringList() << hints << -1;
-        // No reply is awaited: without the service the call fails on the bus, unseen.
-        bus.send(call);
+             << body << actions << hints << -1;
+        if (!openFolder) {
+            // No reply is awaited: without the service the call fails on the bus, unseen.
+            bus.send(call);
+            return;
+        }
+        // The reply names the notification, whose action comes back later as a signal; the
+        // window's thread is never held up waiting for it.
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), &actions_);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &actions_,
+                         [this, openFolder = std::move(openFolder)](QDBusPendingCallWatcher* done) {
+                             const QDBusPendingReply<uint> reply = *done;
+                             if (reply.isValid()) actions_.Expect(reply.value(), openFolder);
+                             done->deleteLater();
+                         });
     }
+
+  private:
+    NotificationActions actions_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace sonalto::ui {
@@ -13,7 +14,10 @@ class DesktopSignals {
     virtual ~DesktopSignals() = default;
     // `fraction` from 0 to 1; `visible` false takes the progress off the entry.
     virtual void ShowLauncherProgress(double fraction, bool visible) = 0;
-    virtual void Notify(const QString& summary, const QString& body) = 0;
+    // With the program's icon; `openFolder`, when given, is offered as the "Open folder" action
+    // where the notification server offers actions, and runs when the user chooses it.
+    virtual void Notify(const QString& summary, const QString& body,
+                        std::function<void()> openFolder) = 0;
 };
 
 // The signals on the session bus: the launcher entry's Update signal, which docks of several

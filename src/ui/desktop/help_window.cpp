@@ -129,6 +129,9 @@ bool HelpWindow::FindInPage(bool backward) {
     }
     QPalette colours = find_->palette();
     colours.setColor(QPalette::Base, found ? palette().color(QPalette::Base) : palette::kNotFound);
+    // The warning ground takes its own text: a dark theme's light text would vanish on it.
+    colours.setColor(QPalette::Text,
+                     found ? palette().color(QPalette::Text) : palette::kNotFoundText);
     find_->setPalette(colours);
     return found;
 }

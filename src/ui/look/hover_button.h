@@ -22,6 +22,7 @@ class CHoverButton : public QAbstractButton {
     explicit CHoverButton(QWidget* parent = nullptr);
 
     void SetTextFont(const QFont& font);
+    const QFont& textFont() const { return font_; }
     // The hover colour is used while the mouse is over the button or it is pressed; an invalid
     // one means the same as normal.
     void SetTextColours(const QColor& normal, const QColor& hover = QColor());

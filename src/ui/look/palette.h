@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 
 namespace sonalto::ui {
@@ -32,6 +33,8 @@ inline const QColor kControlEdge(0x8E, 0x9B, 0xAC);
 inline const QColor kSeparator(0xD5, 0xDD, 0xE6);
 inline const QColor kDisabledText(0x9A, 0xA7, 0xB6);
 inline const QColor kDisabledHover(0xF1, 0xF3, 0xF6);
+// Secondary text on the light surfaces (the About box's description).
+inline const QColor kQuietText(0x4F, 0x5E, 0x70);
 // The warm accent of hovered items and of the progress bars.
 inline const QColor kHoverFill(0xFF, 0xEF, 0xD3);
 inline const QColor kHoverEdge(0xEB, 0xAE, 0x5C);
@@ -42,7 +45,15 @@ inline const QColor kBarTop(0xFF, 0xC4, 0x5C);
 inline const QColor kBarBottom(0xEE, 0x7A, 0x2C);
 // The ground of a find field whose text is not found.
 inline const QColor kNotFound(0xFF, 0xDD, 0xDD);
+inline const QColor kNotFoundText(0x5C, 0x10, 0x10);
 }  // namespace palette
+
+// The program's own light look as a whole palette: every role paired, the product's surface,
+// text and selection colours over a light standard palette. The window's artwork is light
+// whatever the desktop's theme, and its links keep their blue and red, so what sits on it (the
+// list, the dialogs) takes this instead of mixing a dark theme's text with the product's light
+// grounds.
+QPalette ProductPalette();
 
 // A style sheet with the palette's colours put in for their names in braces ("{kNavy}"), so that
 // every colour of the program is named once, here.

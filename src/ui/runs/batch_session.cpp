@@ -29,6 +29,8 @@ BatchSession::BatchSession(QWidget* owner, FileTableModel& model, CFileListCtrl&
     const auto count = static_cast<int32_t>(files_.size());
     if (jobs_ > 1 && count > 1) {
         parallel_.emplace(target_, count, dialog_->FileBarWidth());
+        for (const BatchFile& file : files_)
+            batchSamples_ += std::max<uint32_t>(file.totalSamples, 1);
     } else {
         progress_.emplace(target_, count, dialog_->FileBarWidth());
     }
@@ -47,6 +49,12 @@ BatchSession::~BatchSession() {
 }
 
 void BatchSession::start() {
+    // A row of this batch shows nothing of an earlier one from here on: a file the batch never
+    // reaches (after a cancel) would otherwise keep an old result beside this run's "Cancelled".
+    for (const BatchFile& file : files_) {
+        model_.SetStatus(file.row, {});
+        model_.SetReason(file.row, {});
+    }
     dialog_->SetBatchBar(0, static_cast<int>(files_.size()));
     dialog_->show();
     run_.start();
@@ -90,7 +98,11 @@ void BatchSession::deliver() {
         model_.ApplyResult(file.row, *event.result);
         CountOutcome(event.result->outcome);
         latest.erase(event.index);
-        if (parallel_) parallel_->FileFinished(event.index);
+        if (parallel_) {
+            parallel_->FileFinished(event.index);
+            samplesInHand_.erase(event.index);
+            finishedSamples_ += std::max<uint32_t>(file.totalSamples, 1);
+        }
         if (progress_ && event.index == current_ &&
             event.result->outcome == FileOutcome::Converted) {
             progress_->FileCompleted();
@@ -100,11 +112,22 @@ void BatchSession::deliver() {
     for (const auto& [index, report] : latest) {
         if (parallel_) {
             changed = parallel_->SamplesDone(index, report.done, report.total) || changed;
+            const uint64_t length =
+                std::max<uint32_t>(files_[static_cast<std::size_t>(index)].totalSamples, 1);
+            samplesInHand_[index] = std::min(report.done, length);
         } else if (progress_ && index == current_) {
             changed = progress_->SamplesDone(report.done, report.total) || changed;
         }
     }
     if (changed) showProgress();
+}
+
+void BatchSession::emitParallelProgress() {
+    constexpr int kSteps = 1000;
+    uint64_t done = finishedSamples_;
+    for (const auto& [index, samples] : samplesInHand_) done += samples;
+    const uint64_t whole = std::max<uint64_t>(batchSamples_, 1);
+    emit progressed(static_cast<int>(std::min(done, whole) * kSteps / whole), kSteps);
 }
 
 void BatchSession::CountOutcome(FileOutcome outcome) {
@@ -117,7 +140,12 @@ void BatchSession::CountOutcome(FileOutcome outcome) {
         case FileOutcome::Failed:
             ++failed_;
             break;
-        default:  // skipped, or not reached
+        case FileOutcome::PairSkipped:
+        case FileOutcome::TargetExistsSkipped:
+        case FileOutcome::TargetIsSource:
+            ++skipped_;
+            break;
+        default:  // not reached
             break;
     }
 }
@@ -132,10 +160,7 @@ void BatchSession::showProgress() {
         emit progressed(before * kSteps + progress_->fileBarPosition() * kSteps / range,
                         progress_->batchBarRange() * kSteps);
     }
-    if (parallel_) {
-        emit progressed(parallel_->batchBarPosition() * kSteps,
-                        parallel_->batchBarRange() * kSteps);
-    }
+    if (parallel_) emitParallelProgress();
     if (!dialog_) return;
     const auto show = [this](const auto& view) {
         dialog_->SetFileText(ProgressText(view.fileText()));

@@ -36,6 +36,8 @@ class BatchSession : public QObject, private BatchObserver {
     // Files converted and files that failed so far.
     int converted() const { return converted_; }
     int failed() const { return failed_; }
+    // Files skipped by a rule (the pair, an existing target, the target being the source).
+    int skipped() const { return skipped_; }
 
   signals:
     // The batch bar moved.
@@ -54,6 +56,7 @@ class BatchSession : public QObject, private BatchObserver {
     void deliver();
     void CountOutcome(FileOutcome outcome);
     void showProgress();
+    void emitParallelProgress();
 
     struct Event {
         int32_t index = 0;
@@ -77,8 +80,14 @@ class BatchSession : public QObject, private BatchObserver {
     std::optional<BatchProgressView> progress_;     // one job
     std::optional<ParallelProgressView> parallel_;  // several
     int32_t current_ = -1;                          // the file the dialog shows, with one job
+    // With several jobs, the launcher entry follows the audio of the whole batch: the lengths
+    // the list shows, the samples of the files finished and the newest count of those in hand.
+    uint64_t batchSamples_ = 0;
+    uint64_t finishedSamples_ = 0;
+    std::map<int32_t, uint64_t> samplesInHand_;
     int converted_ = 0;
     int failed_ = 0;
+    int skipped_ = 0;
     BackgroundRun run_;
 
     // Shared with the workers under run_.lock(): the events in order, and the newest progress of

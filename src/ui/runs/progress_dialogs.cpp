@@ -36,14 +36,14 @@ ProgressDialog::ProgressDialog(QWidget* owner, int lines, bool draggable)
         "{kWhite}; }"
         "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
         " stop:0 {kBarTop}, stop:1 {kBarBottom}); }"
-        "QPushButton { color: {kCommandText}; font-weight: bold; padding: 2px 10px;"
+        "QPushButton { color: {kCommandText}; padding: 2px 4px;"
         " border: 1px solid {kControlEdge}; border-radius: 3px; background: qlineargradient(x1:0, "
         "y1:0,"
         " x2:0, y2:1, stop:0 {kWhite}, stop:1 {kButtonBottom}); }"
         "QPushButton:hover { border-color: {kButtonHoverEdge}; background: qlineargradient(x1:0, "
         "y1:0,"
         " x2:0, y2:1, stop:0 {kButtonHoverTop}, stop:1 {kButtonHoverBottom}); }"
-        "QPushButton:pressed { padding: 3px 9px 1px 11px; }"));
+        "QPushButton:pressed { padding: 3px 3px 1px 5px; }"));
     const int heightUnits = lines == 1 ? 62 : 95;
     setFixedSize(Units(0, 0, kDialogWidthUnits, heightUnits).size());
     for (int line = 0; line < lines; ++line) {
@@ -156,7 +156,13 @@ CConvertProgressDlg::CConvertProgressDlg(QWidget* owner) : ProgressDialog(owner,
 }
 
 void CConvertProgressDlg::SetFileText(const QString& value) {
-    if (text(0)->text() != value) text(0)->setText(value);
+    // Several files at once make a long line: their names give way in the middle, so the start
+    // and the percentage at the end stay in view; the whole line is the label's tooltip.
+    const QString shown =
+        text(0)->fontMetrics().elidedText(value, Qt::ElideMiddle, text(0)->width());
+    if (text(0)->text() != shown) text(0)->setText(shown);
+    const QString whole = shown == value ? QString() : value;
+    if (text(0)->toolTip() != whole) text(0)->setToolTip(whole);
 }
 
 void CConvertProgressDlg::SetFileBar(int position, int range) {

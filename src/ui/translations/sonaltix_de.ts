@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Browse &amp;Source Folder</source>
-        <translation>Quell&amp;ordner öffnen</translation>
+        <translation>Q&amp;uellordner öffnen</translation>
     </message>
     <message>
         <source>Play &amp;Destination</source>
@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>Browse Destination &amp;Folder</source>
-        <translation>Ziel&amp;ordner öffnen</translation>
+        <translation>Zielor&amp;dner öffnen</translation>
     </message>
     <message>
         <source>&amp;Convert to MP3</source>
@@ -112,6 +112,10 @@
     <message>
         <source>Converted %1 files (%2 failed)</source>
         <translation>%1 Dateien umgewandelt (%2 fehlgeschlagen)</translation>
+    </message>
+    <message>
+        <source>%1 file(s) skipped</source>
+        <translation>%1 Datei(en) übersprungen</translation>
     </message>
 </context>
 <context>
@@ -237,7 +241,7 @@
     </message>
     <message>
         <source>Add &amp;Folder</source>
-        <translation>&amp;Ordner...</translation>
+        <translation>O&amp;rdner...</translation>
     </message>
     <message>
         <source>Add OGG/MP3/WAV files from a folder</source>
@@ -298,6 +302,14 @@
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>The file in hand is stopped and nothing of it is left behind.</source>
+        <translation>Die Datei in Arbeit wird angehalten; von ihr bleibt nichts zurück.</translation>
+    </message>
+    <message>
+        <source>Files are being converted. Cancel the conversion and close Sonalto?</source>
+        <translation>Dateien werden gerade umgewandelt. Die Umwandlung abbrechen und Sonalto schließen?</translation>
     </message>
 </context>
 <context>
@@ -462,7 +474,7 @@
     </message>
     <message>
         <source>&amp;Specific Folder:</source>
-        <translation>&amp;Fester Ordner:</translation>
+        <translation>Fester &amp;Ordner:</translation>
     </message>
     <message>
         <source>Conversion</source>
@@ -606,6 +618,13 @@ To get help, please contact &lt;%2&gt;.</source>
 
 %1
 Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::DesktopSignals</name>
+    <message>
+        <source>Open folder</source>
+        <translation>Ordner öffnen</translation>
     </message>
 </context>
 <context>
@@ -771,15 +790,15 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
     </message>
     <message>
         <source>&amp;Keep ID3 tag</source>
-        <translation>ID3-Tag &amp;behalten</translation>
+        <translation>ID3-Tag be&amp;halten</translation>
     </message>
     <message>
         <source>&amp;No ID3 tag</source>
-        <translation>&amp;Kein ID3-Tag</translation>
+        <translation>K&amp;ein ID3-Tag</translation>
     </message>
     <message>
         <source>Edit ID3 &amp;tag</source>
-        <translation>ID3-Tag &amp;bearbeiten</translation>
+        <translation>ID3-Tag bearbei&amp;ten</translation>
     </message>
 </context>
 </TS>

@@ -16,7 +16,8 @@ namespace sonalto::ui {
 CAboutDlg::CAboutDlg(const DesktopShell& shell, QWidget* parent) : QDialog(parent), shell_(shell) {
     setWindowTitle(tr("About Sonalto"));
     UseFixedDialogFrame(*this);
-    setFont(WindowFont());
+    // Light, as the links' blue and red need.
+    ApplyDialogLook(*this);
     const DialogUnits units(font());
     setFixedSize(units.X(290), units.Y(141));
 

@@ -63,14 +63,15 @@ CFileListCtrl::CFileListCtrl(FileTableModel& model, QWidget* parent)
     setTextElideMode(Qt::ElideMiddle);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    // The selection stays as visible without the focus as with it.
-    QPalette colours = palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        colours.setColor(group, QPalette::Highlight, palette::kSelection);
-        colours.setColor(group, QPalette::HighlightedText, palette::kSelectionText);
-        colours.setColor(group, QPalette::AlternateBase, palette::kAlternateRow);
-    }
-    setPalette(colours);
+    // The list sits on the window's light artwork: its rows, both kinds, take the product's
+    // paired colours whatever the desktop's theme, and the selection stays as visible without
+    // the focus as with it.
+    setPalette(ProductPalette());
+    // The heading and the scroll bars too: the list's style sheet keeps the palette from reaching
+    // them, and the sort mark would take a dark theme's light colour on the light heading.
+    header()->setPalette(ProductPalette());
+    verticalScrollBar()->setPalette(ProductPalette());
+    horizontalScrollBar()->setPalette(ProductPalette());
     setAlternatingRowColors(true);
     setFrameShape(QFrame::NoFrame);
     setStyleSheet(
@@ -92,9 +93,13 @@ CFileListCtrl::CFileListCtrl(FileTableModel& model, QWidget* parent)
     heading->setSortIndicatorShown(false);
     FitColumns();
     connect(heading, &QHeaderView::sectionClicked, this, &CFileListCtrl::OnHeaderClicked);
-    // Rows just added come into view, the last of them fully.
+    // Rows just added come into view, the last of them fully. Added after rows already there,
+    // they are not in the order of the last sort, so the heading's sort mark goes.
     connect(&model_, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int, int last) { EnsureRowVisible(last); });
+            [this](const QModelIndex&, int first, int last) {
+                if (first > 0) header()->setSortIndicatorShown(false);
+                EnsureRowVisible(last);
+            });
     setAccessibleName(tr("Files"));
     heading->setAccessibleName(tr("Columns"));
 }

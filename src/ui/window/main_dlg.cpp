@@ -385,8 +385,17 @@ void CMainDlg::StartBatch(std::vector<BatchFile> files, FormatCode target) {
             Qt::QueuedConnection);
     batchLock_ =
         std::make_unique<BatchWindowLock>(*this, batch_->dialog(), &button(ButtonId::Minimize));
-    AnnounceBatch(*batch_, shell_.desktopSignals, shell_.longBatch,
-                  [this] { return !isMinimized() && QApplication::activeWindow() != nullptr; });
+    // The notification's "Open folder" shows the batch's first target, as the end of a batch
+    // does under the option; the window may have gone by the time the user chooses it.
+    const QPointer<CMainDlg> window(this);
+    std::vector<std::string> sources;
+    for (const BatchFile& file : batch_->files()) sources.push_back(file.sourcePath);
+    AnnounceBatch(
+        *batch_, shell_.desktopSignals, shell_.longBatch,
+        [this] { return !isMinimized() && QApplication::activeWindow() != nullptr; },
+        [window, sources] {
+            if (window) window->ShowFirstTarget(sources);
+        });
     batch_->start();
 }
 
@@ -395,17 +404,23 @@ void CMainDlg::OnBatchFinished() {
     batch_.reset();
     batchLock_.reset();
     if (settings_.BrowseOutputFolder) {
-        // Every row of the batch, reached or not: a row not reached keeps an earlier target.
-        std::vector<std::string> targets;
-        for (const BatchFile& file : files) {
-            const int row = list_.FindRow(file.sourcePath);
-            if (row >= 0) targets.push_back(list_.entry(row).targetPath);
-        }
-        if (const auto shown = FirstTargetToShow(targets); shown) {
-            shell_.showInExplorer(QString::fromStdString(*shown));
-        }
+        std::vector<std::string> sources;
+        for (const BatchFile& file : files) sources.push_back(file.sourcePath);
+        ShowFirstTarget(sources);
     }
     emit batchFinished();
+}
+
+void CMainDlg::ShowFirstTarget(const std::vector<std::string>& sources) {
+    // Every row of the batch, reached or not: a row not reached keeps an earlier target.
+    std::vector<std::string> targets;
+    for (const std::string& source : sources) {
+        const int row = list_.FindRow(source);
+        if (row >= 0) targets.push_back(list_.entry(row).targetPath);
+    }
+    if (const auto shown = FirstTargetToShow(targets); shown) {
+        shell_.showInExplorer(QString::fromStdString(*shown));
+    }
 }
 
 void CMainDlg::Remove() {
@@ -499,7 +514,11 @@ void CMainDlg::dragEnterEvent(QDragEnterEvent* event) {
     if (busy() || !event->mimeData()->hasUrls()) return;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) {
-            event->acceptProposedAction();
+            // The files are added to the list, never moved: the cursor says copy, whatever the
+            // file manager proposed.
+            if (!(event->possibleActions() & Qt::CopyAction)) return;
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
             return;
         }
     }
@@ -511,12 +530,46 @@ void CMainDlg::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) items.push_back(url.toLocalFile().toStdString());
     }
-    if (items.empty()) return;
-    event->acceptProposedAction();
+    if (items.empty() || !(event->possibleActions() & Qt::CopyAction)) return;
+    // Copy, so that a file manager that proposed a move leaves its files where they are.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
     OnDropFiles(items);
 }
 
+void CMainDlg::AskToCancelBatch() {
+    if (closeQuestion_) {
+        closeQuestion_->raise();
+        closeQuestion_->activateWindow();
+        return;
+    }
+    // Over the progress dialog, which it replaces as the thing to answer; the batch goes on
+    // meanwhile, and the question goes with the dialog if the batch ends first.
+    QWidget* over = batch_ && batch_->dialog() ? static_cast<QWidget*>(batch_->dialog()) : this;
+    const QString question =
+        tr("Files are being converted. Cancel the conversion and close Sonalto?");
+    const QString detail = tr("The file in hand is stopped and nothing of it is left behind.");
+    const QString caption = QCoreApplication::translate("sonalto::ui", kAppCaption);
+    closeQuestion_ = new QMessageBox(QMessageBox::Question, caption, question,
+                                     QMessageBox::Yes | QMessageBox::No, over);
+    closeQuestion_->setInformativeText(detail);
+    closeQuestion_->setDefaultButton(QMessageBox::No);
+    closeQuestion_->setAttribute(Qt::WA_DeleteOnClose);
+    closeQuestion_->setWindowModality(Qt::WindowModal);
+    connect(closeQuestion_, &QMessageBox::finished, this, [this](int answer) {
+        if (answer != QMessageBox::Yes) return;
+        closeAnswered_ = true;
+        close();
+    });
+    closeQuestion_->open();
+}
+
 void CMainDlg::closeEvent(QCloseEvent* event) {
+    if (batch_ && !closeAnswered_) {
+        event->ignore();
+        AskToCancelBatch();
+        return;
+    }
     // A run in progress is stopped and waited for, so no file is left half written.
     load_.reset();
     batch_.reset();

@@ -57,6 +57,8 @@ class CMainDlg : public QWidget {
     // The dialog of the run in progress, if any.
     CAddProgressDlg* addProgress() const;
     CConvertProgressDlg* convertProgress() const;
+    // The question a close request during a batch asks, while it is open.
+    QMessageBox* closeQuestion() const { return closeQuestion_; }
 
     // What the window asks of the desktop (replaceable, for tests).
     DesktopShell& shell() { return shell_; }
@@ -116,6 +118,10 @@ class CMainDlg : public QWidget {
     void OnLoadFinished();
     void StartBatch(std::vector<BatchFile> files, FormatCode target);
     void OnBatchFinished();
+    // The file manager on the first existing target of the rows of these sources.
+    void ShowFirstTarget(const std::vector<std::string>& sources);
+    // A close request while a batch converts: asks whether to cancel it first.
+    void AskToCancelBatch();
 
     AppSettings settings_;
     FileListModel list_;
@@ -131,6 +137,8 @@ class CMainDlg : public QWidget {
     std::unique_ptr<LoadSession> load_;
     std::unique_ptr<BatchSession> batch_;
     std::unique_ptr<BatchWindowLock> batchLock_;
+    QPointer<QMessageBox> closeQuestion_;  // while the user is asked whether to cancel the batch
+    bool closeAnswered_ = false;           // the user chose to cancel the batch and close
     std::unique_ptr<WindowMemory> memory_;
 };
 
