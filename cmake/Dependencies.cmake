@@ -9,6 +9,8 @@ pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123>=1.27)
 pkg_check_modules(FLAC REQUIRED IMPORTED_TARGET flac)
 pkg_check_modules(OPUSFILE REQUIRED IMPORTED_TARGET opusfile)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# utf8proc puts names made from tags into Unicode's composed form.
+pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 # TagLib reads and writes the ID3v2 tags and the pictures of Vorbis comments.
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
 

@@ -228,6 +228,10 @@ bool ReadConvertOption(WordReader& words, ConvertOptions& convert) {
     } else if (name == "--mirror") {
         if (!words.NoValue()) return false;
         convert.mirror = true;
+    } else if (name == "--name") {
+        const auto value = words.ValueMaybeEmpty("a name pattern");
+        if (!value) return false;
+        convert.namePattern = *value;
     } else if (name == "--all-pairs") {
         if (!words.NoValue()) return false;
         convert.allPairs = true;
@@ -400,6 +404,11 @@ const char* UsageText() {
            "  --mirror               with --out: recreate each source's folder relative to\n"
            "                         the folder argument it was found under; a file\n"
            "                         argument goes straight into DIR\n"
+           "  --name PATTERN         name each target, and the folders above it, from its\n"
+           "                         source's tags, e.g. '{artist}/{album}/{track:02} {title}'\n"
+           "                         (fields: artist albumartist album title track disc\n"
+           "                         year genre composer filename ext folder; {a|b|Text}\n"
+           "                         falls back on b, then Text); '' keeps the source's name\n"
            "  --if-exists rename|overwrite|skip|newer\n"
            "                         what to do when a target exists: a new name (the\n"
            "                         default of the window), replace it, keep it (counts as\n"

@@ -40,6 +40,8 @@ struct ConvertOptions {
     SettingsSource settings;
     std::optional<std::string> outputFolder;
     bool mirror = false;
+    // A name pattern for the targets (see tags/name_pattern.h); empty turns the stored one off.
+    std::optional<std::string> namePattern;
     std::optional<IfExists> ifExists;
     bool allPairs = false;
     bool quiet = false;

@@ -63,7 +63,8 @@ bool LoadBatch(std::vector<GatheredFile> gathered, BatchLines& batch, TerminalPr
             audioSeconds += seconds;
             const auto row = static_cast<int32_t>(batch.files().size());
             batch.AddFile(BatchFile{row, std::move(turn.normal), entry->format, entry->totalSamples,
-                                    std::move(file.outputSubfolder)},
+                                    std::move(file.outputSubfolder),
+                                    std::move(file.relativeFolder)},
                           seconds);
             listed.Add(static_cast<std::size_t>(row));
         } else if (turn.failed()) {

@@ -91,8 +91,9 @@ GatheredSources GatherSources(const std::vector<std::string>& arguments,
             if (found.empty()) gathered.unusable.push_back(argument);
         }
         for (std::string& path : found) {
-            GatheredFile file{std::move(path), std::nullopt};
-            if (mirror) file.outputSubfolder = folder ? MirrorFolderOf(file.path, root) : "";
+            GatheredFile file{std::move(path), std::nullopt, {}};
+            if (folder) file.relativeFolder = MirrorFolderOf(file.path, root);
+            if (mirror) file.outputSubfolder = file.relativeFolder;
             gathered.files.push_back(std::move(file));
         }
     }

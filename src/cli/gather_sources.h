@@ -13,6 +13,9 @@ struct GatheredFile {
     // With --mirror: the folder under --out its target goes into (relative, '/' at the end, or
     // empty for --out itself).
     std::optional<std::string> outputSubfolder;
+    // The folder the file was found in relative to its folder argument ('/' at the end), or
+    // empty for a file argument: what --mirror recreates, and a name pattern's {folder}.
+    std::string relativeFolder;
 };
 
 struct GatheredSources {

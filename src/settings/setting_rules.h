@@ -20,6 +20,7 @@ enum class ValueKind {
     Range,    // `low` to `high`
     Folder,   // text of at most kMaxStoredTextChars characters
     TagText,  // text of at most `high` bytes, no NUL
+    NamePattern,  // a target name pattern, or empty
 };
 
 struct SettingRule {

@@ -17,6 +17,8 @@ const std::array kStoredFields{
     StoredField{keys::kDestOutputFolderOpt, &AppSettings::DestOutputFolderOpt, kOptionsGroup},
     StoredField{keys::kDestSpecifiedFolder, &AppSettings::DestSpecifiedFolder, kOptionsGroup},
     StoredField{keys::kCreateDirs, &AppSettings::CreateDirs, kOptionsGroup},
+    StoredField{keys::kNamePattern, &AppSettings::NamePattern, kOptionsGroup},
+    StoredField{keys::kPortableNames, &AppSettings::PortableNames, kOptionsGroup},
     StoredField{keys::kBrowseOutputFolder, &AppSettings::BrowseOutputFolder, kOptionsGroup},
     StoredField{keys::kTargetExistsOpt, &AppSettings::TargetExistsOpt, kOptionsGroup},
     StoredField{keys::kConvertAllPairs, &AppSettings::ConvertAllPairs, kOptionsGroup},

@@ -94,7 +94,7 @@ TEST(RealWorldRoutes, ASourceCutShortConvertsWithAWarning) {
     test::RecordingObserver observer;
     CancelFlag cancel;
     const std::vector<FileResult> results =
-        RunBatch(settings, {BatchFile{0, RealWorld("cut_wav.wav"), FORMAT_WAV, 0, {}}}, FORMAT_OGG,
+        RunBatch(settings, {BatchFile{0, RealWorld("cut_wav.wav"), FORMAT_WAV, 0, {}, {}}}, FORMAT_OGG,
                  observer, cancel);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].outcome, FileOutcome::Converted);

@@ -43,7 +43,7 @@ TEST(OptionsConversion, OggBitRateChosenInTheSheetIsTheTargetsNominalBitRate) {
     QuietObserver observer;
     CancelFlag cancel;
     const std::vector<FileResult> results =
-        RunBatch(loaded, {BatchFile{0, source, FORMAT_WAV, 0, {}}}, FORMAT_OGG, observer, cancel);
+        RunBatch(loaded, {BatchFile{0, source, FORMAT_WAV, 0, {}, {}}}, FORMAT_OGG, observer, cancel);
     ASSERT_EQ(results.size(), 1u);
     ASSERT_EQ(results[0].outcome, FileOutcome::Converted);
 
