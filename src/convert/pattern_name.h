@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "base/format_code.h"
@@ -7,6 +8,13 @@
 #include "tags/name_pattern.h"
 
 namespace sonalto {
+
+// The tag `file` carries over to a target, as a name pattern reads it; nothing when the source
+// cannot be read or has none.
+std::optional<FullTag> CarriedTagOf(const BatchFile& file);
+
+// The fields of `file` a name pattern reads, with `tag` (which must outlive them) as its tag.
+NameFields NameFieldsOf(const BatchFile& file, const FullTag* tag);
 
 // The name `pattern` gives the target of `file` (relative to the target's folder, without the
 // extension `targetFormat` adds), from the tag the file carries over to a target and from its

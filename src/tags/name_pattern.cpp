@@ -106,7 +106,9 @@ std::optional<NamePattern::Alternative> ParseAlternative(std::string_view text, 
     const int field = FieldIndex(name);
     if (field < 0) {
         if (last && fallback) return NamePattern::Alternative{-1, std::string(text), 0};
-        error = {position, text.empty() ? "empty field" : "unknown field \"" + std::string(name) + "\""};
+        error = {text.empty() ? NamePatternError::Kind::EmptyField
+                              : NamePatternError::Kind::UnknownField,
+                 position, std::string(name)};
         return std::nullopt;
     }
     int width = 0;
@@ -116,7 +118,7 @@ std::optional<NamePattern::Alternative> ParseAlternative(std::string_view text, 
             std::from_chars(digits.data(), digits.data() + digits.size(), width);
         if (fault != std::errc{} || end != digits.data() + digits.size() || width < 1 ||
             width > 9 || !kFields[static_cast<std::size_t>(field)].number) {
-            error = {position, "\"" + std::string(text) + "\" is not a field with a width of 1 to 9"};
+            error = {NamePatternError::Kind::BadWidth, position, std::string(text)};
             return std::nullopt;
         }
     }
@@ -142,7 +144,7 @@ std::optional<NamePattern> NamePattern::Parse(std::string_view text, NamePattern
             continue;
         }
         if (c == '}') {
-            fault = {i, "\"}\" without \"{\""};
+            fault = {NamePatternError::Kind::CloseBrace, i, {}};
             break;
         }
         if (c != '{') {
@@ -151,7 +153,7 @@ std::optional<NamePattern> NamePattern::Parse(std::string_view text, NamePattern
         }
         const std::size_t close = text.find('}', i + 1);
         if (close == std::string_view::npos) {
-            fault = {i, "\"{\" without \"}\""};
+            fault = {NamePatternError::Kind::OpenBrace, i, {}};
             break;
         }
         endLiteral();
@@ -159,7 +161,7 @@ std::optional<NamePattern> NamePattern::Parse(std::string_view text, NamePattern
         const std::string_view inside = text.substr(i + 1, close - i - 1);
         const bool fallback = inside.find('|') != std::string_view::npos;
         std::size_t start = 0;
-        while (fault.what.empty()) {
+        while (fault.kind == NamePatternError::Kind::None) {
             const std::size_t bar = inside.find('|', start);
             const std::string_view part = inside.substr(start, bar - start);
             const auto alternative =
@@ -172,11 +174,11 @@ std::optional<NamePattern> NamePattern::Parse(std::string_view text, NamePattern
             if (bar == std::string_view::npos) break;
             start = bar + 1;
         }
-        if (!fault.what.empty()) break;
+        if (fault.kind != NamePatternError::Kind::None) break;
         pattern.pieces_.push_back(std::move(piece));
         i = close;
     }
-    if (!fault.what.empty()) {
+    if (fault.kind != NamePatternError::Kind::None) {
         if (error != nullptr) *error = fault;
         return std::nullopt;
     }
@@ -216,10 +218,34 @@ std::string NamePattern::Expand(const NameFields& fields, std::string_view exten
     return path + name;
 }
 
+std::string NamePatternErrorText(const NamePatternError& error) {
+    std::string what;
+    switch (error.kind) {
+        case NamePatternError::Kind::None:
+            return {};
+        case NamePatternError::Kind::UnknownField:
+            what = "unknown field \"" + error.subject + "\"";
+            break;
+        case NamePatternError::Kind::EmptyField:
+            what = "empty field";
+            break;
+        case NamePatternError::Kind::BadWidth:
+            what = "\"" + error.subject + "\" is not a field with a width of 1 to 9";
+            break;
+        case NamePatternError::Kind::OpenBrace:
+            what = "\"{\" without \"}\"";
+            break;
+        case NamePatternError::Kind::CloseBrace:
+            what = "\"}\" without \"{\"";
+            break;
+    }
+    return what + " at character " + std::to_string(error.position + 1);
+}
+
 std::optional<std::string> NamePatternProblem(std::string_view text) {
     NamePatternError error;
     if (NamePattern::Parse(text, &error)) return std::nullopt;
-    return error.what + " at character " + std::to_string(error.position + 1);
+    return NamePatternErrorText(error);
 }
 
 }  // namespace sonalto

@@ -18,11 +18,25 @@ struct NameFields {
     std::string folder;            // the source's folder relative to its argument ("a/b" or "")
 };
 
-// Why a pattern cannot be used, with the position (in bytes) of the fault.
+// Why a pattern cannot be used, with the position (in bytes) of the fault; each front end words
+// it in its own language.
 struct NamePatternError {
+    enum class Kind {
+        None,
+        UnknownField,  // `subject` is the name
+        EmptyField,    // "{}" or an empty alternative
+        BadWidth,      // `subject` is the field with its width: "title:02"
+        OpenBrace,     // a "{" without its "}"
+        CloseBrace,    // a "}" without its "{"
+    };
+    Kind kind = Kind::None;
     std::size_t position = 0;
-    std::string what;  // "unknown field \"artsit\"", "\"{\" without \"}\"", ...
+    std::string subject;
 };
+
+// The problem in English, as the command line and the settings rules name it:
+// "unknown field \"artsit\" at character 2".
+std::string NamePatternErrorText(const NamePatternError& error);
 
 // An output name pattern: literal text, '/' between folders, and fields in braces.
 //   {artist} {albumartist} {album} {title} {track} {disc} {year} {genre} {composer}

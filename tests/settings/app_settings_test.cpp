@@ -24,6 +24,8 @@ using test::WriteFile;
 const std::set<std::string> kOptionNames = {"DestOutputFolderOpt",
                                             "DestSpecifiedFolder",
                                             "CreateDirs",
+                                            "NamePattern",
+                                            "PortableNames",
                                             "BrowseOutputFolder",
                                             "TargetExistsOpt",
                                             "ConvertAllPairs",
