@@ -31,6 +31,8 @@ const KnownTool kKnownTools[] = {
     {"mpg123", "mpg123"},
     {"mp3val", "mp3val"},
     {"python3", "python3"},
+    {"flac", "flac"},
+    {"metaflac", "flac"},
 };
 
 bool OnPath(const std::string& program) {
