@@ -215,6 +215,10 @@ void COptOutputPage::OnBrowse() {
 // What the pattern makes of a file of the list, as it is typed.
 void COptOutputPage::ShowNamePreview() {
     const std::string text = namePattern_->text().toStdString();
+    // A pattern names the folders itself: the mirrored source folders are not made with one.
+    const bool specified = SelectedNumber(*folderChoice_) == OUTPUT_SPECIFIED_FOLDER;
+    createDirs_->setEnabled(specified && text.empty());
+    example_->setEnabled(specified && text.empty());
     NamePatternError error;
     const std::optional<NamePattern> pattern = NamePattern::Parse(text, &error);
     if (text.empty()) {
@@ -238,6 +242,7 @@ void COptOutputPage::SetFolderControlsEnabled(bool enabled) {
                              static_cast<QWidget*>(createDirs_), static_cast<QWidget*>(example_)}) {
         control->setEnabled(enabled);
     }
+    if (namePattern_ != nullptr) ShowNamePreview();
 }
 
 }  // namespace sonalto::ui

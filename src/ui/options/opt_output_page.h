@@ -61,7 +61,7 @@ class COptOutputPage : public OptionsPage {
     QPushButton* browse_;
     QCheckBox* createDirs_;
     QLabel* example_;
-    QLineEdit* namePattern_;
+    QLineEdit* namePattern_ = nullptr;
     QCheckBox* portable_;
     QLabel* preview_;
     std::optional<BatchFile> nameSample_;
