@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/manifest.h"
 #include "cli/terminal_progress.h"
 #include "convert/batch.h"
 #include "convert/progress_view.h"
@@ -33,7 +34,9 @@ struct LineStyle {
 // files.
 class BatchLines final : public BatchObserver {
   public:
-    BatchLines(TerminalProgress& output, LineStyle style) : output_(output), style_(style) {}
+    // `manifest`, when given, gets each file's line as it is printed.
+    BatchLines(TerminalProgress& output, LineStyle style, ManifestWriter* manifest = nullptr)
+        : output_(output), style_(style), manifest_(manifest) {}
 
     // Room for `count` gathered files, so the lists grow once.
     void Reserve(std::size_t count);
@@ -41,6 +44,8 @@ class BatchLines final : public BatchObserver {
     void AddFile(BatchFile file, double audioSeconds);
     // A gathered file that could not be read: it never converts and counts as a failure.
     void AddUnreadable(std::string path, std::string reason);
+    // A gathered file a manifest lists as done: its target is kept, as under --if-exists skip.
+    void AddKept(std::string path, std::string target);
 
     // The files of the batch, in order.
     const std::vector<BatchFile>& files() const { return files_; }
@@ -66,6 +71,7 @@ class BatchLines final : public BatchObserver {
     struct Item {
         int32_t file = -1;   // index in files_; -1: unreadable
         bool final = false;  // its line may be printed
+        bool inManifest = false;  // kept because the manifest lists it, where it stays as it was
         double audioSeconds = 0;
         Clock::time_point begun;
         double seconds = 0;      // taken by the conversion
@@ -94,6 +100,7 @@ class BatchLines final : public BatchObserver {
 
     TerminalProgress& output_;
     LineStyle style_;
+    ManifestWriter* manifest_;
     std::vector<BatchFile> files_;
     std::vector<std::size_t> itemOfFile_;
     std::vector<Item> items_;

@@ -228,6 +228,15 @@ bool ReadConvertOption(WordReader& words, ConvertOptions& convert) {
     } else if (name == "--mirror") {
         if (!words.NoValue()) return false;
         convert.mirror = true;
+    } else if (name == "--files-from" || name == "--relative-to" || name == "--manifest") {
+        const auto value =
+            words.Value(name == "--files-from" ? "a FILE (- for standard input)"
+                        : name == "--relative-to" ? "a folder"
+                                                  : "a FILE");
+        if (!value) return false;
+        (name == "--files-from" ? convert.filesFrom
+         : name == "--relative-to" ? convert.relativeTo
+                                   : convert.manifest) = *value;
     } else if (name == "--name") {
         const auto value = words.ValueMaybeEmpty("a name pattern");
         if (!value) return false;
@@ -310,7 +319,9 @@ std::optional<Arguments> ParseConvert(WordReader& words, Arguments arguments) {
         }
     }
     if (!convert.targetFormat) return words.Fail("'convert' needs '--to ogg|mp3|wav'");
-    if (convert.paths.empty()) return words.Fail("'convert' needs at least one PATH");
+    if (convert.paths.empty() && !convert.filesFrom) {
+        return words.Fail("'convert' needs at least one PATH");
+    }
     if (convert.mirror && !convert.outputFolder) {
         return words.Fail("'--mirror' needs '--out DIR'");
     }
@@ -404,6 +415,15 @@ const char* UsageText() {
            "  --mirror               with --out: recreate each source's folder relative to\n"
            "                         the folder argument it was found under; a file\n"
            "                         argument goes straight into DIR\n"
+           "  --files-from FILE      also convert the paths FILE lists, one a line (each\n"
+           "                         ended by a NUL byte with -0); - reads standard input\n"
+           "  --relative-to DIR      take every source's folder relative to DIR, for\n"
+           "                         --mirror and {folder}: a part of a tree given file by\n"
+           "                         file keeps its folders as the whole tree would\n"
+           "  --manifest FILE        append a JSON line per file to FILE (source, size and\n"
+           "                         time, target, size, status, settings digest); with\n"
+           "                         --if-exists skip or newer, a source FILE lists as done\n"
+           "                         with the same settings is skipped without being read\n"
            "  --name PATTERN         name each target, and the folders above it, from its\n"
            "                         source's tags, e.g. '{artist}/{album}/{track:02} {title}'\n"
            "                         (fields: artist albumartist album title track disc\n"

@@ -42,6 +42,13 @@ struct ConvertOptions {
     bool mirror = false;
     // A name pattern for the targets (see tags/name_pattern.h); empty turns the stored one off.
     std::optional<std::string> namePattern;
+    // More sources, one a line (NUL-separated with -0) of a file or of standard input ("-").
+    std::optional<std::string> filesFrom;
+    // The folder that every source's folder is taken relative to, for --mirror and {folder}.
+    std::optional<std::string> relativeTo;
+    // A file of JSON lines, one per file, appended to; with --if-exists skip or newer, a source
+    // it lists as done with the same settings is skipped without being read.
+    std::optional<std::string> manifest;
     std::optional<IfExists> ifExists;
     bool allPairs = false;
     bool quiet = false;

@@ -10,10 +10,12 @@
 #include "cli/convert_settings.h"
 #include "cli/gather_sources.h"
 #include "cli/interrupt.h"
+#include "cli/manifest.h"
 #include "cli/terminal_progress.h"
 #include "convert/batch.h"
 #include "filelist/file_loader.h"
 #include "filelist/file_probe.h"
+#include "filelist/list_paths.h"
 
 namespace sonalto::cli {
 namespace {
@@ -44,7 +46,7 @@ class ListedPaths {
 // Probes the files into the batch in order, releasing each gathered path once it is in; false
 // when interrupted. Adds the files' audio length to `audioSeconds`.
 bool LoadBatch(std::vector<GatheredFile> gathered, BatchLines& batch, TerminalProgress& progress,
-               double& audioSeconds) {
+               double& audioSeconds, const ManifestIndex* done, const std::string& digest) {
     batch.Reserve(gathered.size());
     ListedPaths listed(batch.files());
     const int total = static_cast<int>(gathered.size());
@@ -53,6 +55,14 @@ bool LoadBatch(std::vector<GatheredFile> gathered, BatchLines& batch, TerminalPr
         progress.SetText(AddingFileText(index, total));
         progress.StepBar();
         GatheredFile& file = gathered[index];
+        if (done != nullptr) {
+            const std::string normal = NormalListPath(file.path);
+            if (std::optional<std::string> target = done->DoneTarget(normal, digest)) {
+                batch.AddKept(normal, std::move(*target));
+                std::string().swap(file.path);
+                continue;
+            }
+        }
         PathTurn turn = TakePathTurn(
             file.path, [&](const std::string& normal) { return listed.Contains(normal); },
             ProbeAudioFileWithReason);
@@ -103,16 +113,45 @@ int RunConvert(const ConvertOptions& options) {
         return kUsageError;
     }
 
+    std::vector<std::string> paths = options.paths;
+    if (options.filesFrom) {
+        std::optional<std::vector<std::string>> listed =
+            ReadPathList(*options.filesFrom, options.nulSeparated, error);
+        if (!listed) {
+            std::fprintf(stderr, "sonaltix-cli: %s\n", error.c_str());
+            return kUsageError;
+        }
+        paths.insert(paths.end(), listed->begin(), listed->end());
+    }
+    const std::string digest = SettingsDigest(*settings, *options.targetFormat);
+    std::unique_ptr<ManifestWriter> manifest;
+    std::optional<ManifestIndex> done;
+    if (options.manifest) {
+        if (options.ifExists == IfExists::Skip || options.ifExists == IfExists::Newer) {
+            done = ManifestIndex::Read(*options.manifest);
+        }
+        if (!options.dryRun) {
+            manifest = ManifestWriter::Open(*options.manifest, digest, error);
+            if (!manifest) {
+                std::fprintf(stderr, "sonaltix-cli: %s\n", error.c_str());
+                return kUsageError;
+            }
+        }
+    }
+
     TerminalProgress progress(options.quiet);
-    GatheredSources gathered = GatherSources(options.paths, options.outputFolder, options.mirror);
+    GatheredSources gathered =
+        GatherSources(paths, options.outputFolder, options.mirror, options.relativeTo);
     for (const std::string& argument : gathered.unusable) {
         progress.PrintNotice("'" + argument + "': " + UnusableReason(argument));
     }
     if (!gathered.leftOut.empty()) progress.PrintNotice(LeftOutText(gathered.leftOut));
 
-    BatchLines batch(progress, LineStyle{options.json, options.nulSeparated, options.verbose});
+    BatchLines batch(progress, LineStyle{options.json, options.nulSeparated, options.verbose},
+                     manifest.get());
     double audioSeconds = 0;
-    const bool loaded = LoadBatch(std::move(gathered.files), batch, progress, audioSeconds);
+    const bool loaded = LoadBatch(std::move(gathered.files), batch, progress, audioSeconds,
+                                  done ? &*done : nullptr, digest);
     progress.Close();
     if (!loaded) {
         progress.PrintNotice("Cancelled");
@@ -132,6 +171,9 @@ int RunConvert(const ConvertOptions& options) {
     ConvertBatch(*settings, batch.files(), *options.targetFormat, batch, InterruptFlag(),
                  DefaultRoutes(), jobs, rules);
     batch.Finish();
+    if (manifest && !manifest->Close()) {
+        progress.PrintNotice("the manifest " + *options.manifest + " could not be written whole");
+    }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     progress.PrintNotice(batch.SummaryText(wall) + (options.dryRun ? " (dry run)" : ""));
