@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The codec libraries come from Debian's -dev packages.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis vorbisfile vorbisenc ogg)
@@ -8,6 +9,8 @@ pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123>=1.27)
 # opusfile, AIFF, AIFF-C and Wave64 through libsndfile.
 pkg_check_modules(FLAC REQUIRED IMPORTED_TARGET flac)
 pkg_check_modules(OPUSFILE REQUIRED IMPORTED_TARGET opusfile)
+# libopus itself (which opusfile pulls in) only says its version, for --version.
+pkg_check_modules(OPUS REQUIRED IMPORTED_TARGET opus)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # utf8proc puts names made from tags into Unicode's composed form.
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)

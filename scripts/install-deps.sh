@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libvorbis-dev libogg-dev libmp3lame-dev libmpg123-dev libresample1-dev libgsm1-dev libtag1-dev
   # the sources that are never targets: FLAC, Opus, AIFF and Wave64
-  libflac-dev libopusfile-dev libsndfile1-dev
+  libflac-dev libopusfile-dev libopus-dev libsndfile1-dev
   # names made from tags in Unicode's composed form
   libutf8proc-dev
   qt6-base-dev qt6-svg-dev libgl-dev
@@ -28,6 +28,8 @@ packages=(
   time bc eatmydata
   # the manual pages and the checks of what is installed and packaged
   scdoc man-db desktop-file-utils appstream bash-completion dpkg-dev file lintian
+  # hardening-check, run on the packaged programs; zsh and fish load the generated completions
+  devscripts zsh fish
   # the translations: lupdate and lrelease
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   # the recipe for several machines (docs/parallel.md)

@@ -7,6 +7,7 @@
 
 #include "base/ascii_case.h"
 #include "base/format_code.h"
+#include "cli/option_table.h"
 #include "settings/app_settings.h"
 #include "settings/option_codes.h"
 
@@ -33,6 +34,7 @@ class WordReader {
         : args_(args), error_(error) {}
 
     bool Next() {
+        if (!bundled_.empty()) return NextBundled();
         if (++at_ >= args_.size()) return false;
         const std::string& word = args_[at_];
         name_ = word;
@@ -47,9 +49,8 @@ class WordReader {
             name_ = word.substr(0, equals);
             inlineValue_ = word.substr(equals + 1);
         } else if (isOption_ && word.size() > 2 && word[1] != '-') {
-            // A short option's value may follow it directly, as in "-j4" or "-b192".
-            name_ = word.substr(0, 2);
-            inlineValue_ = word.substr(2);
+            bundled_ = word.substr(1);
+            return NextBundled();
         }
         return true;
     }
@@ -92,6 +93,22 @@ class WordReader {
     }
 
   private:
+    // Short options bundled in one word as getopt takes them: flags one after another ("-qn"),
+    // and the first that takes a value takes the rest of the word ("-vj4", "-b192").
+    bool NextBundled() {
+        name_ = std::string{'-', bundled_.front()};
+        inlineValue_.reset();
+        isOption_ = true;
+        const CliOption* option = FindCliOption(name_);
+        if (option && !option->valueName.empty() && bundled_.size() > 1) {
+            inlineValue_ = bundled_.substr(1);
+            bundled_.clear();
+        } else {
+            bundled_.erase(0, 1);
+        }
+        return true;
+    }
+
     const std::vector<std::string>& args_;
     std::string& error_;
     std::size_t at_ = 0;  // args_[0] is the command name
@@ -99,6 +116,7 @@ class WordReader {
     std::optional<std::string> inlineValue_;
     bool isOption_ = false;
     bool optionsEnded_ = false;
+    std::string bundled_;  // short options of the current word still to be read
 };
 
 bool IsHelp(const std::string& word) {
@@ -107,10 +125,18 @@ bool IsHelp(const std::string& word) {
 
 std::optional<FormatCode> TargetFormatOf(std::string_view text) {
     const std::string lower = Lowercase(text);
-    if (lower == "ogg") return FORMAT_OGG;
-    if (lower == "mp3") return FORMAT_MP3;
-    if (lower == "wav") return FORMAT_WAV;
+    for (const TargetFormatName& target : TargetFormatNames()) {
+        if (lower == target.name) return target.format;
+    }
     return std::nullopt;
+}
+
+// An option the table does not give `command` is refused before any branch reads it.
+bool KnownOption(WordReader& words, unsigned command, std::string_view commandName) {
+    if (FindCliOption(words.name(), command)) return true;
+    words.Fail("unknown option " + Quoted(words.name()) + " for '" + std::string(commandName) +
+               "'");
+    return false;
 }
 
 std::optional<IfExists> IfExistsOf(std::string_view text) {
@@ -285,6 +311,8 @@ std::optional<Arguments> ParseInfo(WordReader& words, Arguments arguments) {
     while (words.Next()) {
         if (!words.isOption()) {
             info.paths.push_back(words.word());
+        } else if (!KnownOption(words, kInfoCommand, "info")) {
+            return std::nullopt;
         } else if (IsHelp(words.name())) {
             arguments.command = Command::Help;
             return arguments;
@@ -311,12 +339,14 @@ std::optional<Arguments> ParseConvert(WordReader& words, Arguments arguments) {
     while (words.Next()) {
         if (!words.isOption()) {
             convert.paths.push_back(words.word());
-        } else if (IsHelp(words.name())) {
+            continue;
+        }
+        if (!KnownOption(words, kConvertCommand, "convert")) return std::nullopt;
+        if (IsHelp(words.name())) {
             arguments.command = Command::Help;
             return arguments;
-        } else if (!ReadConvertOption(words, convert)) {
-            return std::nullopt;
         }
+        if (!ReadConvertOption(words, convert)) return std::nullopt;
     }
     if (!convert.targetFormat) return words.Fail("'convert' needs '--to ogg|mp3|wav'");
     if (convert.paths.empty() && !convert.filesFrom) {
@@ -337,6 +367,7 @@ std::optional<Arguments> ParseSettings(WordReader& words, Arguments arguments) {
         if (!words.isOption()) {
             return words.Fail("'settings' takes no PATH (" + Quoted(words.word()) + ")");
         }
+        if (!KnownOption(words, kSettingsCommand, "settings")) return std::nullopt;
         if (IsHelp(words.name())) {
             arguments.command = Command::Help;
             return arguments;
@@ -395,7 +426,7 @@ const char* UsageText() {
     return "Usage: sonaltix-cli info [--json] PATH...\n"
            "       sonaltix-cli convert --to ogg|mp3|wav [options] PATH...\n"
            "       sonaltix-cli settings [--json] [settings options]\n"
-           "       sonaltix-cli --help | --version\n"
+           "       sonaltix-cli -h | --help | --version\n"
            "\n"
            "Converts audio files to OGG Vorbis, MP3 and WAV.\n"
            "Sources read: OGG Vorbis (.ogg), MP3 (.mp3), WAV and RF64 (.wav), FLAC (.flac),\n"
@@ -477,6 +508,9 @@ const char* UsageText() {
            "          values it takes and its meaning, one tab-separated line each\n"
            "          (--json: one object keyed by name). --to FORMAT lets the plain\n"
            "          options above show their effect.\n"
+           "\n"
+           "-h, --help prints this text, also after a command; --version the version, the\n"
+           "licence and the codec libraries in use. Short options may be bundled: -qn, -vj4.\n"
            "\n"
            "Ctrl+C, SIGTERM and SIGHUP stop the files being converted (their partial targets\n"
            "are removed). A summary line ends the run on standard error.\n"

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "base/version.h"
 #include "cli/cli_args.h"
 #include "cli/convert_command.h"
 #include "cli/info_command.h"
 #include "cli/interrupt.h"
 #include "cli/settings_command.h"
+#include "cli/version_text.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ int Run(const std::vector<std::string>& args) {
             std::fputs(UsageText(), stdout);
             return 0;
         case Command::Version:
-            std::printf("sonaltix-cli %s\n", sonalto::kFullVersion);
+            std::fputs(VersionText().c_str(), stdout);
             return 0;
         case Command::Info:
             return RunInfo(arguments->info.paths, arguments->info.json);

@@ -135,7 +135,7 @@ bool ApplyTagOption(PlainSetter& set, const FormatFields& fields, const SettingW
     if (option == "--genre") {
         std::string number = word.value;
         if (!ParseInt32(word.value)) {
-            const int32_t genre = GenreNumber(word.value);
+            const int32_t genre = GenreNumberOrAlias(word.value);
             if (genre == kNoGenre) {
                 return set.Fail(
                     "expected an ID3 genre name (such as Rock) or a number from 0 "

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "cli/interrupt.h"
 
@@ -16,6 +18,8 @@ constexpr int32_t kBarCells = 30;
 constexpr char kEraseLine[] = "\r\033[K";
 constexpr char kCursorUp[] = "\033[A";
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+// A terminal that cannot move the cursor gets a new line instead of a redraw, so less often.
+constexpr auto kPlainInterval = std::chrono::seconds(1);
 
 std::string ClockText(double seconds) {
     const long long whole = std::llround(std::max(0.0, seconds));
@@ -23,6 +27,13 @@ std::string ClockText(double seconds) {
     std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
                   whole % 60);
     return text;
+}
+
+// TERM says nothing of cursor movement when it is unset, empty or "dumb" (Emacs' shell, some
+// editors' and CI systems' consoles).
+bool TerminalMovesCursor() {
+    const char* term = std::getenv("TERM");
+    return term && *term && std::string_view(term) != "dumb";
 }
 
 int TerminalColumns() {
@@ -52,7 +63,9 @@ std::string FitToWidth(const std::string& line, int columns) {
 }  // namespace
 
 TerminalProgress::TerminalProgress(bool quiet)
-    : quiet_(quiet), drawing_(!quiet && ::isatty(STDERR_FILENO) == 1) {}
+    : quiet_(quiet),
+      drawing_(!quiet && ::isatty(STDERR_FILENO) == 1),
+      plain_(drawing_ && !TerminalMovesCursor()) {}
 
 TerminalProgress::~TerminalProgress() {
     Erase();
@@ -104,6 +117,10 @@ std::string TerminalProgress::TimingText() const {
 
 void TerminalProgress::Redraw(bool force) {
     if (!drawing_ || !shown_) return;
+    if (plain_) {
+        PrintPlainLine();
+        return;
+    }
     const Clock::time_point now = Clock::now();
     if (!force && linesOnScreen_ > 0 && now - drawnAt_ < kRedrawInterval) return;
     drawnAt_ = now;
@@ -116,6 +133,26 @@ void TerminalProgress::Redraw(bool force) {
     std::fflush(stderr);
     onScreen_ = lines;
     linesOnScreen_ = static_cast<int>(std::count(lines.begin(), lines.end(), '\n')) + 1;
+}
+
+// One line of text, no escape sequence, no carriage return: the batch's percentage, what it does
+// and its timing. The first line of the loading and of the batch comes at once, the others when
+// they changed, at most once a second.
+void TerminalProgress::PrintPlainLine() {
+    const Clock::time_point now = Clock::now();
+    if (batchText_.empty()) return;
+    if (!plainLineDue_ && now - drawnAt_ < kPlainInterval) return;
+    plainLineDue_ = false;
+    const int64_t span = std::max<int64_t>(int64_t{batchBar_.high} - batchBar_.low, 1);
+    const int64_t done = std::clamp<int64_t>(int64_t{batchBar_.position} - batchBar_.low, 0, span);
+    char percent[16];
+    std::snprintf(percent, sizeof percent, "[%3d%%] ", static_cast<int>(done * 100 / span));
+    const std::string line = percent + batchText_ + TimingText();
+    if (line == onScreen_) return;
+    drawnAt_ = now;
+    onScreen_ = line;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 void TerminalProgress::Erase() {
@@ -133,6 +170,7 @@ void TerminalProgress::Erase() {
 
 void TerminalProgress::Show() {
     shown_ = true;
+    plainLineDue_ = true;
     Redraw(true);
 }
 
@@ -186,6 +224,7 @@ void TerminalProgress::SetText(const std::string& text) {
 
 void TerminalProgress::SetBarRange(int count) {
     batchBar_ = Bar{0, count, 0};
+    plainLineDue_ = true;
     Redraw();
 }
 

@@ -11,7 +11,9 @@ namespace sonalto::cli {
 // error is a terminal; otherwise, or when quiet, it draws nothing. Either way `cancelled` reads
 // the interrupt flag, so Ctrl+C stops the loader and the batch. During a batch the lower line
 // also shows the time elapsed, the speed as a multiple of real time and an estimate of the time
-// left; the lines are redrawn at most ten times a second.
+// left; the lines are redrawn at most ten times a second. A terminal that cannot move the cursor
+// (TERM unset, empty or "dumb") gets the lower line's text as a plain line of its own instead, at
+// most once a second and without escape sequences.
 class TerminalProgress final {
   public:
     explicit TerminalProgress(bool quiet);
@@ -61,9 +63,12 @@ class TerminalProgress final {
     // Draws the lines unless they were drawn less than a tenth of a second ago (`force`: now).
     void Redraw(bool force = false);
     void Erase();
+    void PrintPlainLine();
 
     bool quiet_;
-    bool drawing_;  // standard error is a terminal and not quiet
+    bool drawing_;              // standard error is a terminal and not quiet
+    bool plain_;                // ... but one that cannot move the cursor
+    bool plainLineDue_ = true;  // a new stage began: its first plain line comes at once
     bool shown_ = false;
     int linesOnScreen_ = 0;
     std::string onScreen_;

@@ -17,4 +17,9 @@ std::string GenreName(int32_t number);
 // matches, including for an empty name.
 int32_t GenreNumber(const std::string& name);
 
+// The same, and else the number TagLib gives the name, so that its spellings of the same genres
+// ("Psychedelic" for "Psychadelic") are taken too; the number stored then names the genre as
+// GenreName does.
+int32_t GenreNumberOrAlias(const std::string& name);
+
 }  // namespace sonalto

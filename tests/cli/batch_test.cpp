@@ -198,5 +198,31 @@ TEST(CliBatch, ProgressIsDrawnOnlyOnATerminal) {
     EXPECT_EQ(quiet.Wait().err, "");
 }
 
+// A terminal that cannot move the cursor gets plain lines of progress: no escape sequence, no
+// carriage return. NO_COLOR changes nothing, as the display has no colour to leave out.
+TEST(CliBatch, PlainProgressWithoutCursorMovement) {
+    ScopedFolder home;
+    const fs::path wav = home / "tone.wav";
+    fs::copy_file(Fixture("tone.wav"), wav);
+    const std::vector<std::vector<std::pair<std::string, std::string>>> environments = {
+        {{"TERM", "dumb"}}, {{"TERM", ""}}, {{"TERM", "dumb"}, {"NO_COLOR", "1"}}};
+    for (const auto& environment : environments) {
+        CliProcess cli({"convert", "--to", "ogg", "--if-exists", "overwrite", wav.string()},
+                       home.path(), true, {}, environment);
+        const CliResult result = cli.Wait();
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        // The terminal itself turns each newline into "\r\n"; no other carriage return is sent.
+        std::string sent = result.err;
+        for (std::size_t at = sent.find("\r\n"); at != std::string::npos; at = sent.find("\r\n"))
+            sent.erase(at, 1);
+        EXPECT_EQ(sent.find_first_of("\033\r"), std::string::npos) << result.err;
+        EXPECT_NE(sent.find("] Converting 1 of 1 file(s) to OGG..."), std::string::npos)
+            << result.err;
+        EXPECT_NE(sent.find("\nsonaltix-cli: Converted 1, skipped 0, failed 0 of 1 files"),
+                  std::string::npos)
+            << result.err;
+    }
+}
+
 }  // namespace
 }  // namespace sonalto::test

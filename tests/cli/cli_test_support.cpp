@@ -18,6 +18,12 @@ ProcessOptions CliOptions(const fs::path& home, bool stderrTerminal, const fs::p
     fs::create_directories(config);
     ProcessOptions options{
         {{"HOME", home}, {"XDG_CONFIG_HOME", config}}, workingDir, stderrTerminal};
+    // A pseudo-terminal that can move the cursor, whatever TERM the tests run under; a test may
+    // name another.
+    const bool namesTerm =
+        std::any_of(environment.begin(), environment.end(),
+                    [](const auto& variable) { return variable.first == "TERM"; });
+    if (stderrTerminal && !namesTerm) options.environment.emplace_back("TERM", "xterm");
     options.environment.insert(options.environment.end(), environment.begin(), environment.end());
     return options;
 }

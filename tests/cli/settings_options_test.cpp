@@ -103,6 +103,9 @@ TEST(CliSettings, PlainOptionsSetTheTargetFormatsFields) {
           {"stream_tags=artist", "The Band"},
           {"stream_tags=genre", "Rock"},
           {"stream_tags=track", "3"}}},
+        // TagLib's spelling of a genre is taken, and the tag carries this program's name for it.
+        {"ogg", {"--genre", "psychedelic"}, {{"stream_tags=genre", "Psychadelic"}}},
+        {"ogg", {"--genre", "Bebop"}, {{"stream_tags=genre", "Bebob"}}},
         {"mp3",
          {"--title", "Intro", "--track", "0"},
          {{"format_tags=title", "Intro"}, {"format_tags=track", ""}}},

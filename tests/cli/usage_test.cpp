@@ -20,11 +20,18 @@ TEST(CliUsage, HelpAndVersionGoToStandardOutputAndSucceed) {
     EXPECT_EQ(subcommandHelp.exitCode, 0);
     EXPECT_TRUE(subcommandHelp.out.starts_with("Usage: "));
 
+    // As GNU programs say it: name and version, copyright, licence, then the codec libraries.
     const CliResult version = RunCli({"--version"}, home.path());
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(
-        std::regex_match(version.out, std::regex("sonaltix-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+    EXPECT_TRUE(std::regex_search(
+        version.out, std::regex("^sonaltix-cli \\(Sonalto\\) [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                "Copyright \\(C\\) [0-9]{4} The Sonalto developers\n"
+                                "License GPLv3\\+: GNU GPL version 3 or later")))
         << version.out;
+    for (const char* library : {"  libvorbis 1.", "  LAME 3.", "  libFLAC 1.", "  libopus 1.",
+                                "  libsndfile 1.", "  TagLib 1.", "  libmpg123 API "}) {
+        EXPECT_NE(version.out.find(library), std::string::npos) << library;
+    }
 }
 
 // Every usage error exits 2, prints nothing on standard output, and names what was wrong.
@@ -60,7 +67,10 @@ TEST(CliUsage, ErrorsExitTwoAndNameTheArgument) {
         {{"convert", "--to", "ogg", "-j", "0", wav}, "invalid value '0' for '-j'"},
         {{"convert", "--to", "ogg", "--jobs=2x", wav}, "invalid value '2x' for '--jobs'"},
         {{"convert", "--to", "ogg", "-j0", wav}, "invalid value '0' for '-j'"},
-        {{"convert", "--to", "ogg", "-qv", wav}, "option '-q' takes no value"},
+        {{"convert", "--to", "ogg", "-qx", wav}, "unknown option '-x' for 'convert'"},
+        {{"convert", "--to", "ogg", "--json", "-q0", wav}, "'--json' and '-0' cannot be combined"},
+        {{"info", "-b", "96", wav}, "unknown option '-b' for 'info'"},
+        {{"settings", "--out", "x"}, "unknown option '--out' for 'settings'"},
     };
     ScopedFolder home;
     for (const Case& c : cases) {
@@ -81,6 +91,27 @@ TEST(CliUsage, ShortOptionValueMayBeAttached) {
                                      "--out", home.path(), Fixture("tone.wav").string()},
                                     home.path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
+    const CliResult info = RunCli({"info", home.path() + "/tone.mp3"}, home.path());
+    EXPECT_NE(info.out.find("64 kbps"), std::string::npos) << info.out;
+}
+
+// Short options bundle as getopt takes them: flags one after another, and the first that takes a
+// value takes the rest of the word, or the next word when the word ends with it.
+TEST(CliUsage, ShortOptionsBundle) {
+    ScopedFolder home;
+    const std::string wav = Fixture("tone.wav").string();
+    const fs::path out = home / "out";
+    const CliResult dry =
+        RunCli({"convert", "-qn", "--to", "ogg", "--out", out.string(), wav}, home.path());
+    EXPECT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(dry.err, "");         // -q
+    EXPECT_FALSE(fs::exists(out));  // -n
+    const CliResult jobs = RunCli(
+        {"convert", "-vj1", "-qb64", "--all-pairs", "--to", "mp3", "--out", home.path(), wav},
+        home.path());
+    EXPECT_EQ(jobs.exitCode, 0) << jobs.err;
+    const CliResult split = RunCli({"convert", "-qnj", "2", "--to", "ogg", wav}, home.path());
+    EXPECT_EQ(split.exitCode, 0) << split.err;
     const CliResult info = RunCli({"info", home.path() + "/tone.mp3"}, home.path());
     EXPECT_NE(info.out.find("64 kbps"), std::string::npos) << info.out;
 }

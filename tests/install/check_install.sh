@@ -20,6 +20,8 @@ expected=(
   bin/sonaltix bin/sonaltix-cli
   share/applications/sonaltix.desktop
   share/bash-completion/completions/sonaltix-cli
+  share/fish/vendor_completions.d/sonaltix-cli.fish
+  share/zsh/vendor-completions/_sonaltix-cli
   share/icons/hicolor/16x16/apps/sonaltix.png
   share/icons/hicolor/32x32/apps/sonaltix.png
   share/icons/hicolor/48x48/apps/sonaltix.png

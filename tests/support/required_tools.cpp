@@ -30,6 +30,8 @@ const KnownTool kKnownTools[] = {
     {"mutagen", "python3-mutagen"},
     {"mpg123", "mpg123"},
     {"mp3val", "mp3val"},
+    {"zsh", "zsh"},
+    {"fish", "fish"},
     {"python3", "python3"},
     {"flac", "flac"},
     {"metaflac", "flac"},

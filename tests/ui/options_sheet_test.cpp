@@ -446,7 +446,7 @@ TEST(OptionsSheet, AnOutOfRangeLevelKeepsTheUserOnThePageOnlyWhileAmplifying) {
             if (amplify) {
                 EXPECT_EQ(sheet.tabs().currentIndex(), pageIndex);
                 EXPECT_EQ(TakeWarning(sheet),
-                          "Invalid amplification coefficient. It's betwen 10 and 3000.");
+                          "Invalid amplification coefficient. It's between 10 and 3000.");
                 EXPECT_TRUE(test::HasFocus(sheet, level.coefficient()));
                 EXPECT_FALSE(f.Ok());
                 EXPECT_TRUE(sheet.isVisible());

@@ -60,7 +60,7 @@ std::optional<PageRefusal> AmplifyGroup::refusal() const {
         (now.coefficient >= kMinLevelPercent && now.coefficient <= kMaxLevelPercent)) {
         return std::nullopt;
     }
-    return PageRefusal{tr("Invalid amplification coefficient. It's betwen 10 and 3000."),
+    return PageRefusal{tr("Invalid amplification coefficient. It's between 10 and 3000."),
                        coefficient_};
 }
 

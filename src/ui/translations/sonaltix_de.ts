@@ -103,7 +103,7 @@
 &gt; 100% - lauter</translation>
     </message>
     <message>
-        <source>Invalid amplification coefficient. It&apos;s betwen 10 and 3000.</source>
+        <source>Invalid amplification coefficient. It&apos;s between 10 and 3000.</source>
         <translation>Ungültiger Verstärkungsfaktor. Er liegt zwischen 10 und 3000.</translation>
     </message>
 </context>
@@ -141,8 +141,8 @@
         <translation>Copyright © 2026 Die Sonalto-Entwickler.</translation>
     </message>
     <message>
-        <source>All rights reserved.</source>
-        <translation>Alle Rechte vorbehalten.</translation>
+        <source>License: GNU GPL version 3 or later</source>
+        <translation>Lizenz: GNU GPL Version 3 oder neuer</translation>
     </message>
     <message>
         <source>Converts audio files between OGG Vorbis, MP3 and WAV, and reads FLAC, Opus and AIFF. Built on libvorbis, libogg, LAME, libmpg123, libFLAC, opusfile, libsndfile, TagLib, libresample, libgsm and Qt.</source>

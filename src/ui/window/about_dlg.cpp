@@ -47,7 +47,7 @@ CAboutDlg::CAboutDlg(const DesktopShell& shell, QWidget* parent) : QDialog(paren
     version->setGeometry(units.Rect(35, 8, 160, 8));
     auto* notice = new QLabel(tr("Copyright \u00A9 2026 The Sonalto developers."), this);
     notice->setGeometry(units.Rect(35, 20, 160, 9));
-    auto* rights = new QLabel(tr("All rights reserved."), this);
+    auto* rights = new QLabel(tr("License: GNU GPL version 3 or later"), this);
     rights->setGeometry(units.Rect(35, 33, 160, 8));
     auto* about = new QLabel(
         tr("Converts audio files between OGG Vorbis, MP3 and WAV, and reads FLAC, Opus and AIFF. "

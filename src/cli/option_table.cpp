@@ -1,0 +1,91 @@
+#include "cli/option_table.h"
+
+namespace sonalto::cli {
+namespace {
+
+constexpr unsigned kConvertAndSettings = kConvertCommand | kSettingsCommand;
+constexpr unsigned kEveryCommand = kTopLevel | kInfoCommand | kConvertCommand | kSettingsCommand;
+
+// Options in the order --help shows them. The settings options belong to convert and settings.
+constexpr CliOption kOptions[] = {
+    {'h', "--help", "", kEveryCommand, ValueKind::None, "", "show the help"},
+    {'\0', "--version", "", kTopLevel, ValueKind::None, "", "show the version and licence"},
+    {'\0', "--json", "", kInfoCommand | kConvertCommand | kSettingsCommand, ValueKind::None, "",
+     "print JSON"},
+    // convert
+    {'\0', "--out", "DIR", kConvertCommand, ValueKind::Folder, "", "write the targets into DIR"},
+    {'\0', "--mirror", "", kConvertCommand, ValueKind::None, "",
+     "recreate the source folders under DIR"},
+    {'\0', "--if-exists", "WHAT", kConvertCommand, ValueKind::Choice, "rename overwrite skip newer",
+     "what to do when a target exists"},
+    {'\0', "--all-pairs", "", kConvertCommand, ValueKind::None, "",
+     "also convert between WAV and MP3"},
+    {'n', "--dry-run", "", kConvertCommand, ValueKind::None, "", "write nothing"},
+    {'j', "--jobs", "N", kConvertCommand, ValueKind::Text, "", "convert N files at once"},
+    {'0', "--null", "", kConvertCommand, ValueKind::None, "", "end lines with a NUL byte"},
+    {'v', "--verbose", "", kConvertCommand, ValueKind::None, "", "print warnings too"},
+    {'q', "--quiet", "", kConvertCommand, ValueKind::None, "", "no progress or summary"},
+    // settings, for convert and settings
+    {'\0', "--to", "FORMAT", kConvertAndSettings, ValueKind::TargetFormat, "", "target format"},
+    {'\0', "--defaults", "", kConvertAndSettings, ValueKind::None, "",
+     "start from the built-in defaults"},
+    {'\0', "--settings", "FILE", kConvertAndSettings, ValueKind::IniFile, "",
+     "start from a settings file"},
+    {'\0', "--set", "NAME=VALUE", kConvertAndSettings, ValueKind::Text, "", "set one stored value"},
+    {'b', "--bitrate", "KBPS", kConvertAndSettings, ValueKind::Text, "", "bit rate in kbit/s"},
+    {'\0', "--quality", "Q", kConvertAndSettings, ValueKind::Text, "",
+     "quality instead of a bit rate"},
+    {'r', "--rate", "HZ", kConvertAndSettings, ValueKind::Text, "", "sample rate in Hz"},
+    {'c', "--channels", "1|2", kConvertAndSettings, ValueKind::Choice, "1 2", "channels"},
+    {'\0', "--bits", "8|16", kConvertAndSettings, ValueKind::Choice, "8 16", "WAV sample width"},
+    {'\0', "--level", "PERCENT", kConvertAndSettings, ValueKind::Text, "",
+     "change the level in percent"},
+    {'\0', "--tag", "keep|none", kConvertAndSettings, ValueKind::Choice, "keep none",
+     "carry tags over or write none"},
+    {'\0', "--title", "TEXT", kConvertAndSettings, ValueKind::Text, "", "fixed title"},
+    {'\0', "--artist", "TEXT", kConvertAndSettings, ValueKind::Text, "", "fixed artist"},
+    {'\0', "--album", "TEXT", kConvertAndSettings, ValueKind::Text, "", "fixed album"},
+    {'\0', "--year", "TEXT", kConvertAndSettings, ValueKind::Text, "", "fixed year"},
+    {'\0', "--comment", "TEXT", kConvertAndSettings, ValueKind::Text, "", "fixed comment"},
+    {'\0', "--genre", "NAME|NUMBER", kConvertAndSettings, ValueKind::Text, "", "fixed genre"},
+    {'\0', "--track", "N", kConvertAndSettings, ValueKind::Text, "", "fixed track number"},
+    {'\0', "--id3v2", "3|4", kConvertAndSettings, ValueKind::Choice, "3 4",
+     "ID3v2 version of MP3 targets"},
+};
+
+constexpr CliCommand kCommands[] = {
+    {"info", kInfoCommand, true, "show each file's length, bit rate, frequency and channels"},
+    {"convert", kConvertCommand, true, "convert files"},
+    {"settings", kSettingsCommand, false, "print the settings in force"},
+};
+
+constexpr TargetFormatName kTargetFormats[] = {
+    {"ogg", FORMAT_OGG},
+    {"mp3", FORMAT_MP3},
+    {"wav", FORMAT_WAV},
+};
+
+}  // namespace
+
+std::span<const CliOption> CliOptions() {
+    return kOptions;
+}
+
+std::span<const CliCommand> CliCommands() {
+    return kCommands;
+}
+
+std::span<const TargetFormatName> TargetFormatNames() {
+    return kTargetFormats;
+}
+
+const CliOption* FindCliOption(std::string_view name, unsigned commands) {
+    for (const CliOption& option : kOptions) {
+        if ((option.commands & commands) == 0) continue;
+        const bool isShort = name.size() == 2 && name[0] == '-' && name[1] != '-';
+        if (name == option.longName || (isShort && option.shortName == name[1])) return &option;
+    }
+    return nullptr;
+}
+
+}  // namespace sonalto::cli
