@@ -319,11 +319,19 @@ std::optional<Arguments> ParseInfo(WordReader& words, Arguments arguments) {
         } else if (words.name() == "--json") {
             if (!words.NoValue()) return std::nullopt;
             info.json = true;
+        } else if (words.name() == "--list") {
+            if (!words.NoValue()) return std::nullopt;
+            info.list = true;
+        } else if (words.name() == "-0" || words.name() == "--null") {
+            if (!words.NoValue()) return std::nullopt;
+            info.nulSeparated = true;
         } else {
             return words.Fail("unknown option " + Quoted(words.name()) + " for 'info'");
         }
     }
     if (info.paths.empty()) return words.Fail("'info' needs at least one PATH");
+    if (info.json && info.list) return words.Fail("'--json' and '--list' cannot be combined");
+    if (info.nulSeparated && !info.list) return words.Fail("'-0' with 'info' needs '--list'");
     return arguments;
 }
 
@@ -424,6 +432,7 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
 
 const char* UsageText() {
     return "Usage: sonaltix-cli info [--json] PATH...\n"
+           "       sonaltix-cli info --list [-0] PATH...\n"
            "       sonaltix-cli convert --to ogg|mp3|wav [options] PATH...\n"
            "       sonaltix-cli settings [--json] [settings options]\n"
            "       sonaltix-cli -h | --help | --version\n"
@@ -437,6 +446,9 @@ const char* UsageText() {
            "          tab-separated, one line per file; a folder stands for the audio\n"
            "          files in it and its subfolders.\n"
            "  --json      one JSON array with an object per file instead\n"
+           "  --list      only the path of each audio file, as convert gathers them,\n"
+           "              without reading them (a list of work for a scheduler)\n"
+           "  -0, --null  with --list: end each path with a NUL byte\n"
            "\n"
            "convert   Converts files, and the audio files found in folders and\n"
            "          their subfolders (never those in the --out folder). Prints one line\n"

@@ -13,6 +13,9 @@ enum class Command { Help, Version, Info, Convert, Settings };
 
 struct InfoOptions {
     bool json = false;
+    // Only the paths of the audio files the arguments stand for, as convert gathers them.
+    bool list = false;
+    bool nulSeparated = false;  // with list: each path ended by a NUL byte
     std::vector<std::string> paths;
 };
 

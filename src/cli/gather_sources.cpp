@@ -39,7 +39,8 @@ std::string MirrorFolderOf(const std::string& file, const std::string& root) {
 std::optional<std::vector<std::string>> ReadPathList(const std::string& listFile, bool nulSeparated,
                                                      std::string& error) {
     const bool standardInput = listFile == "-";
-    if (!standardInput && !IsRegularFile(listFile)) {
+    // A pipe is welcome here ("--files-from <(find ...)"): only a folder is refused up front.
+    if (!standardInput && (IsFolder(listFile) || !FileExists(listFile))) {
         error = "'--files-from " + listFile + "': not a readable file";
         return std::nullopt;
     }
