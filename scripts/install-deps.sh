@@ -32,8 +32,8 @@ packages=(
   devscripts zsh fish
   # the translations: lupdate and lrelease
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  # the recipe for several machines (docs/parallel.md)
-  parallel
+  # the recipe for several machines (docs/parallel.md), tested over ssh to this machine
+  parallel openssh-server openssh-client rsync
 )
 
 missing=()

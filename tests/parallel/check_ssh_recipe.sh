@@ -3,7 +3,8 @@
 # ssh at 127.0.0.1, through an sshd this script starts on a free loopback port with keys of its
 # own (stopped by its PID at the end). Over a small tree of every source kind, it checks that
 # every target is written, that a re-run skips everything, and that a run killed part way
-# resumes to a complete tree with nothing partial left.
+# resumes to a complete tree with nothing partial left; then the same for the recipe without a
+# shared folder (docs/parallel/convert-remote.sh), whose sources and targets travel by rsync.
 # Usage: check_ssh_recipe.sh SONALTIX_CLI SOURCE_FOLDER
 set -euo pipefail
 cli=$(realpath "$1") source=$(realpath "$2")
@@ -130,7 +131,28 @@ $(diff <(echo "$expected") <(targets) | head)"
 [[ -z $(leftovers) ]] || fail "partial files were left: $(leftovers)"
 "$cli" info "$work/ogg" >/dev/null || fail "a target of the resumed run does not read back"
 
+# Without a shared folder: the sources go to the host's own work folder and the targets come back.
+remote_recipe=$source/docs/parallel/convert-remote.sh
+export SONALTO_REMOTE_DIR=$work/remote
+status=0
+bash "$remote_recipe" "$music" "$work/ogg-remote" "$user@127.0.0.1" -- --to ogg -b 64 \
+  >"$work/remote-lines" || status=$?
+[[ $status == 0 ]] || fail "the recipe without a shared folder exited $status"
+remote_targets() { (cd "$work/ogg-remote" && find . -type f | sort); }
+[[ $(remote_targets) == "$expected" ]] || fail "without a shared folder, not one target per source:
+$(diff <(echo "$expected") <(remote_targets) | head)"
+[[ $(wc -l <"$work/remote-lines") == "$sources" ]] || fail "without a shared folder, not a line per file"
+before=$(cd "$work/ogg-remote" && find . -type f -printf '%P %s %T@\n' | sort)
+status=0
+bash "$remote_recipe" "$music" "$work/ogg-remote" "$user@127.0.0.1" -- --to ogg -b 64 \
+  >"$work/remote-lines" || status=$?
+[[ $status == 0 ]] || fail "the recipe without a shared folder exited $status when run again"
+[[ $(cd "$work/ogg-remote" && find . -type f -printf '%P %s %T@\n' | sort) == "$before" ]] ||
+  fail "the recipe without a shared folder changed a target when run again"
+grep -q $'\tTarget exists and skipped\t' "$work/remote-lines" ||
+  fail "the recipe without a shared folder converted again what was there"
+
 per_file=$(echo "($rerun_ended - $rerun_started) * 1000 / $sources" | bc)
 ((failures == 0)) &&
-  echo "ssh recipe: $sources files over ssh, re-run in $per_file ms a file, a killed run resumed whole"
+  echo "ssh recipe: $sources files over ssh, re-run in $per_file ms a file, a killed run resumed whole, and without a shared folder"
 exit $((failures > 0))
