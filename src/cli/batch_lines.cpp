@@ -184,6 +184,15 @@ void BatchLines::Count(const Item& item) {
 void BatchLines::PrintItem(const Item& item) {
     const std::string& source = item.file < 0 ? *item.path : files_[item.file].sourcePath;
     if (manifest_ != nullptr && !item.inManifest) manifest_->Record(source, item.result.get());
+    if (item.result && CountsAsDone(*item.result)) {
+        const std::string& target = item.result->outcome == FileOutcome::Converted
+                                        ? item.result->targetPath
+                                        : item.result->failedPath;
+        std::pair<std::string, std::string> folders{FolderOf(source), FolderOf(target)};
+        if (!target.empty() && targetFolderSet_.insert(folders).second) {
+            targetFolders_.push_back(std::move(folders));
+        }
+    }
     const char end = style_.nulSeparated ? '\0' : '\n';
     if (!item.result) {
         // Not reached: the row keeps an empty status.

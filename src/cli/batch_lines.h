@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,11 @@ class BatchLines final : public BatchObserver {
     // Prints whatever has not been printed yet.
     void Finish();
     bool empty() const { return items_.empty(); }
+    // After Finish: each source folder with each folder its targets are in (written or kept),
+    // in the order first met.
+    const std::vector<std::pair<std::string, std::string>>& targetFolders() const {
+        return targetFolders_;
+    }
     // After Finish: every file converted, or was skipped because its target exists.
     bool allDone() const;
     // After Finish: "Converted 3, skipped 1, failed 0 of 4 files; 0:02:30 of audio in 0:00:09
@@ -109,6 +116,8 @@ class BatchLines final : public BatchObserver {
     std::optional<ParallelProgressView> parallel_;  // several
     std::size_t printed_ = 0;
     Tally tally_;
+    std::vector<std::pair<std::string, std::string>> targetFolders_;
+    std::set<std::pair<std::string, std::string>> targetFolderSet_;
 };
 
 }  // namespace sonalto::cli

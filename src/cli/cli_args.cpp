@@ -263,6 +263,9 @@ bool ReadConvertOption(WordReader& words, ConvertOptions& convert) {
         (name == "--files-from" ? convert.filesFrom
          : name == "--relative-to" ? convert.relativeTo
                                    : convert.manifest) = *value;
+    } else if (name == "--companions") {
+        if (!words.NoValue()) return false;
+        convert.companions = true;
     } else if (name == "--name") {
         const auto value = words.ValueMaybeEmpty("a name pattern");
         if (!value) return false;
@@ -363,6 +366,9 @@ std::optional<Arguments> ParseConvert(WordReader& words, Arguments arguments) {
     if (convert.mirror && !convert.outputFolder) {
         return words.Fail("'--mirror' needs '--out DIR'");
     }
+    if (convert.companions && !convert.outputFolder) {
+        return words.Fail("'--companions' needs '--out DIR'");
+    }
     if (convert.json && convert.nulSeparated) {
         return words.Fail("'--json' and '-0' cannot be combined");
     }
@@ -458,6 +464,9 @@ const char* UsageText() {
            "  --mirror               with --out: recreate each source's folder relative to\n"
            "                         the folder argument it was found under; a file\n"
            "                         argument goes straight into DIR\n"
+           "  --companions           with --out: copy each source folder's cover pictures\n"
+           "                         (the stored CompanionNames) once into each target\n"
+           "                         folder; --if-exists applies to them too\n"
            "  --files-from FILE      also convert the paths FILE lists, one a line (each\n"
            "                         ended by a NUL byte with -0); - reads standard input\n"
            "  --relative-to DIR      take every source's folder relative to DIR, for\n"

@@ -52,6 +52,9 @@ struct ConvertOptions {
     // A file of JSON lines, one per file, appended to; with --if-exists skip or newer, a source
     // it lists as done with the same settings is skipped without being read.
     std::optional<std::string> manifest;
+    // With --out: copy the companion files (CompanionNames) of each source folder once into
+    // each folder its targets went to.
+    bool companions = false;
     std::optional<IfExists> ifExists;
     bool allPairs = false;
     bool quiet = false;

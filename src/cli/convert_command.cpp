@@ -13,6 +13,7 @@
 #include "cli/manifest.h"
 #include "cli/terminal_progress.h"
 #include "convert/batch.h"
+#include "convert/companion_files.h"
 #include "filelist/file_loader.h"
 #include "filelist/file_probe.h"
 #include "filelist/list_paths.h"
@@ -98,6 +99,30 @@ std::string LeftOutText(const std::map<std::string, std::size_t>& leftOut) {
     return text + " (not a supported audio file)";
 }
 
+// Copies the companion files of each source folder into each folder its targets are in; false
+// when one could not be copied. Failures are named always, copies with --verbose.
+bool CopyCompanionFiles(const AppSettings& settings, const ConvertOptions& options,
+                        const BatchLines& batch, TerminalProgress& progress) {
+    CompanionExists exists = CompanionExists::Rename;
+    if (settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE) exists = CompanionExists::Overwrite;
+    if (settings.TargetExistsOpt == TARGET_EXISTS_SKIP) exists = CompanionExists::Skip;
+    bool allCopied = true;
+    for (const auto& [sourceFolder, targetFolder] : batch.targetFolders()) {
+        for (const CompanionCopy& copy : CopyCompanions(sourceFolder, targetFolder,
+                                                        settings.CompanionNames, exists,
+                                                        options.dryRun)) {
+            if (copy.outcome == CompanionCopy::Outcome::Failed) {
+                allCopied = false;
+                progress.PrintNotice(copy.source + ": not copied to " + copy.target + ": " +
+                                     copy.reason);
+            } else if (options.verbose && copy.outcome == CompanionCopy::Outcome::Copied) {
+                progress.PrintNotice(copy.source + ": copied to " + copy.target);
+            }
+        }
+    }
+    return allCopied;
+}
+
 }  // namespace
 
 int RunConvert(const ConvertOptions& options) {
@@ -171,6 +196,10 @@ int RunConvert(const ConvertOptions& options) {
     ConvertBatch(*settings, batch.files(), *options.targetFormat, batch, InterruptFlag(),
                  DefaultRoutes(), jobs, rules);
     batch.Finish();
+    const bool companionsCopied =
+        settings->CopyCompanions == 0 || settings->DestOutputFolderOpt != OUTPUT_SPECIFIED_FOLDER ||
+        InterruptRequested() ||
+        CopyCompanionFiles(*settings, options, batch, progress);
     if (manifest && !manifest->Close()) {
         progress.PrintNotice("the manifest " + *options.manifest + " could not be written whole");
     }
@@ -178,7 +207,7 @@ int RunConvert(const ConvertOptions& options) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     progress.PrintNotice(batch.SummaryText(wall) + (options.dryRun ? " (dry run)" : ""));
     if (InterruptRequested()) return InterruptExitStatus();
-    return gathered.unusable.empty() && batch.allDone() ? 0 : 1;
+    return gathered.unusable.empty() && batch.allDone() && companionsCopied ? 0 : 1;
 }
 
 }  // namespace sonalto::cli

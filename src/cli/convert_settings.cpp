@@ -104,6 +104,7 @@ std::optional<AppSettings> ConvertSettings(const ConvertOptions& options, std::s
         }
     }
     if (options.allPairs) settings->ConvertAllPairs = 1;
+    if (options.companions) settings->CopyCompanions = 1;
     return settings;
 }
 

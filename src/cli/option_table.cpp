@@ -16,6 +16,8 @@ constexpr CliOption kOptions[] = {
     {'\0', "--out", "DIR", kConvertCommand, ValueKind::Folder, "", "write the targets into DIR"},
     {'\0', "--mirror", "", kConvertCommand, ValueKind::None, "",
      "recreate the source folders under DIR"},
+    {'\0', "--companions", "", kConvertCommand, ValueKind::None, "",
+     "copy cover pictures into the target folders"},
     {'\0', "--name", "PATTERN", kConvertCommand, ValueKind::Text, "",
      "name targets and folders from tags"},
     {'\0', "--files-from", "FILE", kConvertCommand, ValueKind::File, "",

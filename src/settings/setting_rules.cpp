@@ -96,6 +96,12 @@ std::vector<SettingRule> MakeRules() {
                                 "{artist}/{album}/{track:02} {title} (empty: the source's name)"});
     rules.push_back(Switch(keys::kPortableNames,
                            "names from NamePattern also suit FAT, exFAT and NTFS"));
+    rules.push_back(Switch(keys::kCopyCompanions,
+                           "with 399: copy each source folder's CompanionNames files once into "
+                           "each target folder"));
+    rules.push_back(SettingRule{keys::kCompanionNames, ValueKind::Names, {}, {}, 0, 0, {},
+                                "files that travel with an album (cover pictures; add *.cue "
+                                "*.log for those)"});
     rules.push_back(
         Switch(keys::kBrowseOutputFolder, "the window shows the first target when done"));
     rules.push_back(Choice(keys::kTargetExistsOpt,
@@ -203,6 +209,7 @@ std::optional<std::string> RuleRefusal(const SettingRule& rule, int32_t value) {
         case ValueKind::Folder:
         case ValueKind::TagText:
         case ValueKind::NamePattern:
+        case ValueKind::Names:
             return "expected text, not a number";
     }
     std::string refusal = "expected " + AllowedValuesText(rule);
@@ -235,6 +242,9 @@ std::string AllowedValuesText(const SettingRule& rule) {
         case ValueKind::NamePattern:
             return "a name pattern of at most " + std::to_string(kMaxStoredTextChars) +
                    " characters, or empty";
+        case ValueKind::Names:
+            return "file names separated by spaces, at most " +
+                   std::to_string(kMaxStoredTextChars) + " characters";
     }
     return {};
 }

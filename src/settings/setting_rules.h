@@ -21,6 +21,7 @@ enum class ValueKind {
     Folder,   // text of at most kMaxStoredTextChars characters
     TagText,  // text of at most `high` bytes, no NUL
     NamePattern,  // a target name pattern, or empty
+    Names,        // file names separated by spaces, "*.cue" for every name with that ending
 };
 
 struct SettingRule {

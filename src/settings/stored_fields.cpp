@@ -19,6 +19,8 @@ const std::array kStoredFields{
     StoredField{keys::kCreateDirs, &AppSettings::CreateDirs, kOptionsGroup},
     StoredField{keys::kNamePattern, &AppSettings::NamePattern, kOptionsGroup},
     StoredField{keys::kPortableNames, &AppSettings::PortableNames, kOptionsGroup},
+    StoredField{keys::kCopyCompanions, &AppSettings::CopyCompanions, kOptionsGroup},
+    StoredField{keys::kCompanionNames, &AppSettings::CompanionNames, kOptionsGroup},
     StoredField{keys::kBrowseOutputFolder, &AppSettings::BrowseOutputFolder, kOptionsGroup},
     StoredField{keys::kTargetExistsOpt, &AppSettings::TargetExistsOpt, kOptionsGroup},
     StoredField{keys::kConvertAllPairs, &AppSettings::ConvertAllPairs, kOptionsGroup},

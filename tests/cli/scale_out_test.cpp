@@ -135,3 +135,54 @@ TEST(CliScaleOut, AListThatCannotBeReadIsAUsageError) {
 
 }  // namespace
 }  // namespace sonalto::test
+
+namespace sonalto::test {
+namespace {
+
+TEST(CliCompanions, CoverPicturesArriveOncePerTargetFolder) {
+    ScopedFolder home;
+    const fs::path album = home / "in/album";
+    fs::create_directories(album);
+    WriteNoiseWav(album / "a.wav", 8000, 1, 0.1);
+    WriteNoiseWav(album / "b.wav", 8000, 1, 0.1);
+    home.Write("in/album/cover.jpg", "jpeg bytes");
+    home.Write("in/album/FOLDER.JPG", "other jpeg bytes");
+    home.Write("in/album/notes.cue", "FILE a.wav WAVE");
+    home.Write("in/album/notes.txt", "not listed");
+    const fs::path out = home / "out";
+    std::vector<std::string> command{"convert", "--defaults", "--to",   "ogg",  "--out",
+                                     out.string(), "--mirror", "--companions", "-q",
+                                     (home / "in").c_str()};
+    CliResult run = RunCli(command, home.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(FolderEntries(out / "album"),
+              (std::vector<std::string>{"FOLDER.JPG", "a.ogg", "b.ogg", "cover.jpg"}));
+
+    // Again, with the cue sheets asked for and a changed cover: the same picture stays one file,
+    // a different one is renamed past under the default option and kept under skip.
+    home.Write("in/album/cover.jpg", "new jpeg bytes");
+    command.insert(command.begin() + 4, "--set=CompanionNames=cover.jpg folder.jpg *.CUE");
+    run = RunCli(command, home.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(FolderEntries(out / "album"),
+              (std::vector<std::string>{"FOLDER.JPG", "a.ogg", "a_1.ogg", "b.ogg", "b_1.ogg",
+                                        "cover.jpg", "cover_1.jpg", "notes.cue"}));
+    command.insert(command.end() - 1, {"--if-exists", "skip"});
+    home.Write("in/album/cover.jpg", "newest jpeg bytes");
+    run = RunCli(command, home.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(FolderEntries(out / "album").size(), 8U);
+    EXPECT_EQ(ReadFile((out / "album/cover.jpg").string()), "jpeg bytes");
+
+    // Names from tags: the pictures go where the album's targets went.
+    const CliResult named = RunCli({"convert", "--defaults", "--to", "ogg", "--out",
+                                    home / "named", "--name", "{album|No Album}/{filename}",
+                                    "--companions", "-q", album.string()},
+                                   home.path());
+    ASSERT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_EQ(FolderEntries(fs::path(home / "named") / "No Album"),
+              (std::vector<std::string>{"FOLDER.JPG", "a.ogg", "b.ogg", "cover.jpg"}));
+}
+
+}  // namespace
+}  // namespace sonalto::test
