@@ -39,8 +39,8 @@ void BatchLines::AddUnreadable(std::string path, std::string reason) {
 void BatchLines::AddKept(std::string path, std::string target) {
     Item item;
     item.path = std::make_unique<const std::string>(std::move(path));
-    item.result = std::make_unique<const FileResult>(FileOutcome::TargetExistsSkipped, std::string(),
-                                                     std::move(target));
+    item.result = std::make_unique<const FileResult>(FileOutcome::TargetExistsSkipped,
+                                                     std::string(), std::move(target));
     item.final = true;
     item.inManifest = true;
     items_.push_back(std::move(item));

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/manifest.h"
@@ -76,8 +76,8 @@ class BatchLines final : public BatchObserver {
   private:
     using Clock = std::chrono::steady_clock;
     struct Item {
-        int32_t file = -1;   // index in files_; -1: unreadable
-        bool final = false;  // its line may be printed
+        int32_t file = -1;        // index in files_; -1: unreadable
+        bool final = false;       // its line may be printed
         bool inManifest = false;  // kept because the manifest lists it, where it stays as it was
         double audioSeconds = 0;
         Clock::time_point begun;

@@ -255,12 +255,11 @@ bool ReadConvertOption(WordReader& words, ConvertOptions& convert) {
         if (!words.NoValue()) return false;
         convert.mirror = true;
     } else if (name == "--files-from" || name == "--relative-to" || name == "--manifest") {
-        const auto value =
-            words.Value(name == "--files-from" ? "a FILE (- for standard input)"
-                        : name == "--relative-to" ? "a folder"
-                                                  : "a FILE");
+        const auto value = words.Value(name == "--files-from"    ? "a FILE (- for standard input)"
+                                       : name == "--relative-to" ? "a folder"
+                                                                 : "a FILE");
         if (!value) return false;
-        (name == "--files-from" ? convert.filesFrom
+        (name == "--files-from"    ? convert.filesFrom
          : name == "--relative-to" ? convert.relativeTo
                                    : convert.manifest) = *value;
     } else if (name == "--companions") {

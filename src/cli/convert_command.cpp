@@ -73,10 +73,10 @@ bool LoadBatch(std::vector<GatheredFile> gathered, BatchLines& batch, TerminalPr
             const double seconds = double(entry->totalSamples) / rate;
             audioSeconds += seconds;
             const auto row = static_cast<int32_t>(batch.files().size());
-            batch.AddFile(BatchFile{row, std::move(turn.normal), entry->format, entry->totalSamples,
-                                    std::move(file.outputSubfolder),
-                                    std::move(file.relativeFolder)},
-                          seconds);
+            batch.AddFile(
+                BatchFile{row, std::move(turn.normal), entry->format, entry->totalSamples,
+                          std::move(file.outputSubfolder), std::move(file.relativeFolder)},
+                seconds);
             listed.Add(static_cast<std::size_t>(row));
         } else if (turn.failed()) {
             batch.AddUnreadable(std::move(turn.normal),
@@ -108,9 +108,8 @@ bool CopyCompanionFiles(const AppSettings& settings, const ConvertOptions& optio
     if (settings.TargetExistsOpt == TARGET_EXISTS_SKIP) exists = CompanionExists::Skip;
     bool allCopied = true;
     for (const auto& [sourceFolder, targetFolder] : batch.targetFolders()) {
-        for (const CompanionCopy& copy : CopyCompanions(sourceFolder, targetFolder,
-                                                        settings.CompanionNames, exists,
-                                                        options.dryRun)) {
+        for (const CompanionCopy& copy : CopyCompanions(
+                 sourceFolder, targetFolder, settings.CompanionNames, exists, options.dryRun)) {
             if (copy.outcome == CompanionCopy::Outcome::Failed) {
                 allCopied = false;
                 progress.PrintNotice(copy.source + ": not copied to " + copy.target + ": " +
@@ -198,8 +197,7 @@ int RunConvert(const ConvertOptions& options) {
     batch.Finish();
     const bool companionsCopied =
         settings->CopyCompanions == 0 || settings->DestOutputFolderOpt != OUTPUT_SPECIFIED_FOLDER ||
-        InterruptRequested() ||
-        CopyCompanionFiles(*settings, options, batch, progress);
+        InterruptRequested() || CopyCompanionFiles(*settings, options, batch, progress);
     if (manifest && !manifest->Close()) {
         progress.PrintNotice("the manifest " + *options.manifest + " could not be written whole");
     }

@@ -82,9 +82,8 @@ std::optional<AppSettings> ConvertSettings(const ConvertOptions& options, std::s
         }
         settings->DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
     }
-    if (options.namePattern &&
-        !Set(*settings, "NamePattern", *options.namePattern, "--name " + *options.namePattern,
-             error)) {
+    if (options.namePattern && !Set(*settings, "NamePattern", *options.namePattern,
+                                    "--name " + *options.namePattern, error)) {
         return std::nullopt;
     }
     // --mirror gives each file its folder under --out itself, relative to its argument.

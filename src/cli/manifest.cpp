@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <map>
 
@@ -105,7 +105,8 @@ class FlatObjectReader {
     std::optional<uint32_t> Hex4() {
         if (at_ + 4 > text_.size()) return std::nullopt;
         uint32_t code = 0;
-        const auto [end, fault] = std::from_chars(text_.data() + at_, text_.data() + at_ + 4, code, 16);
+        const auto [end, fault] =
+            std::from_chars(text_.data() + at_, text_.data() + at_ + 4, code, 16);
         if (fault != std::errc{} || end != text_.data() + at_ + 4) return std::nullopt;
         at_ += 4;
         return code;
@@ -123,11 +124,21 @@ class FlatObjectReader {
             const char escape = Peek();
             ++at_;
             switch (escape) {
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'r': out += '\r'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
                 case 'u': {
                     auto code = Hex4();
                     if (!code) return std::nullopt;
@@ -142,7 +153,9 @@ class FlatObjectReader {
                     }
                     break;
                 }
-                default: out += escape; break;
+                default:
+                    out += escape;
+                    break;
             }
         }
         return std::nullopt;
@@ -210,14 +223,13 @@ void ManifestWriter::Record(const std::string& source, const FileResult* result)
         result->outcome == FileOutcome::Converted ? result->targetPath : result->failedPath;
     const std::optional<FileStatus> targetStatus =
         target.empty() || !CountsAsDone(*result) ? std::nullopt : StatusOf(target);
-    std::string line = "{\"source\": " + JsonQuoted(source) +
-                       ", \"sourceSize\": " + std::to_string(sourceStatus ? sourceStatus->size : 0) +
-                       ", \"sourceModified\": " +
-                       std::to_string(sourceStatus ? sourceStatus->modifiedNanos : 0) +
-                       ", \"target\": " + JsonQuoted(targetStatus ? target : std::string()) +
-                       ", \"targetSize\": " + std::to_string(targetStatus ? targetStatus->size : 0) +
-                       ", \"status\": \"" + StatusWord(*result) + "\", \"settings\": \"" + digest_ +
-                       "\"}\n";
+    std::string line =
+        "{\"source\": " + JsonQuoted(source) +
+        ", \"sourceSize\": " + std::to_string(sourceStatus ? sourceStatus->size : 0) +
+        ", \"sourceModified\": " + std::to_string(sourceStatus ? sourceStatus->modifiedNanos : 0) +
+        ", \"target\": " + JsonQuoted(targetStatus ? target : std::string()) +
+        ", \"targetSize\": " + std::to_string(targetStatus ? targetStatus->size : 0) +
+        ", \"status\": \"" + StatusWord(*result) + "\", \"settings\": \"" + digest_ + "\"}\n";
     std::size_t written = 0;
     while (written < line.size()) {
         const ssize_t n = ::write(fd_, line.data() + written, line.size() - written);

@@ -17,9 +17,8 @@ std::vector<FilePlan> PlanBatch(const AppSettings& settings, const std::vector<B
     std::unordered_set<std::string_view> givenOut;
     givenOut.reserve(files.size());
     // The stored pattern was checked when it was set or loaded.
-    const std::optional<NamePattern> pattern = settings.NamePattern.empty()
-                                                   ? std::nullopt
-                                                   : NamePattern::Parse(settings.NamePattern);
+    const std::optional<NamePattern> pattern =
+        settings.NamePattern.empty() ? std::nullopt : NamePattern::Parse(settings.NamePattern);
     for (const BatchFile& file : files) {
         if (cancel != nullptr && cancel->requested()) break;
         FilePlan plan;

@@ -142,9 +142,8 @@ CompanionCopy CopyOne(const std::string& source, const std::string& targetFolder
 }  // namespace
 
 std::vector<CompanionCopy> CopyCompanions(const std::string& sourceFolder,
-                                          const std::string& targetFolder,
-                                          const std::string& names, CompanionExists exists,
-                                          bool dryRun) {
+                                          const std::string& targetFolder, const std::string& names,
+                                          CompanionExists exists, bool dryRun) {
     std::vector<CompanionCopy> copies;
     if (sourceFolder == targetFolder || SameFile(sourceFolder, targetFolder)) return copies;
     for (const std::string& name : ListedFiles(sourceFolder, names)) {

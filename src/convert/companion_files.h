@@ -8,10 +8,10 @@ namespace sonalto {
 // What became of one companion file.
 struct CompanionCopy {
     enum class Outcome {
-        Copied,    // a new file at `target`
-        Same,      // `target` already holds the same bytes
-        Kept,      // a different file exists and the existing-target option says skip
-        Failed,    // `reason` says why
+        Copied,  // a new file at `target`
+        Same,    // `target` already holds the same bytes
+        Kept,    // a different file exists and the existing-target option says skip
+        Failed,  // `reason` says why
     };
     std::string source;
     std::string target;
@@ -30,8 +30,7 @@ enum class CompanionExists { Rename, Overwrite, Skip };
 // is left alone; another one is renamed past (name_1.jpg), replaced or kept as `exists` says.
 // With `dryRun` nothing is written, and the outcomes say what a run would do.
 std::vector<CompanionCopy> CopyCompanions(const std::string& sourceFolder,
-                                          const std::string& targetFolder,
-                                          const std::string& names, CompanionExists exists,
-                                          bool dryRun);
+                                          const std::string& targetFolder, const std::string& names,
+                                          CompanionExists exists, bool dryRun);
 
 }  // namespace sonalto

@@ -42,8 +42,8 @@ std::string PatternTargetName(const NamePattern& pattern, const BatchFile& file,
                               FormatCode targetFormat, bool portable) {
     const std::optional<FullTag> tag =
         pattern.UsesTag() ? CarriedTagOf(file) : std::optional<FullTag>();
-    return pattern.Expand(NameFieldsOf(file, tag ? &*tag : nullptr),
-                          TargetExtension(targetFormat), portable);
+    return pattern.Expand(NameFieldsOf(file, tag ? &*tag : nullptr), TargetExtension(targetFormat),
+                          portable);
 }
 
 }  // namespace sonalto

@@ -58,8 +58,8 @@ bool SourceNewer(const std::string& source, const std::string& target) {
 // place of the mirrored folders.
 std::optional<std::string> TargetFolder(const AppSettings& settings, const std::string& source,
                                         const std::optional<std::string>& subfolder,
-                                        const std::optional<std::string>& patternName,
-                                        bool dryRun, std::string& failedFolder) {
+                                        const std::optional<std::string>& patternName, bool dryRun,
+                                        std::string& failedFolder) {
     std::string base;
     if (settings.DestOutputFolderOpt != OUTPUT_SPECIFIED_FOLDER) {
         if (!patternName) return FolderOf(source);

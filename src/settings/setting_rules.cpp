@@ -91,15 +91,27 @@ std::vector<SettingRule> MakeRules() {
     rules.push_back(Folder(keys::kDestSpecifiedFolder, "output folder (with 399)"));
     rules.push_back(
         Switch(keys::kCreateDirs, "with 399: recreate the source's whole folder path in it"));
-    rules.push_back(SettingRule{keys::kNamePattern, ValueKind::NamePattern, {}, {}, 0, 0, {},
+    rules.push_back(SettingRule{keys::kNamePattern,
+                                ValueKind::NamePattern,
+                                {},
+                                {},
+                                0,
+                                0,
+                                {},
                                 "target names and folders from tags, e.g. "
                                 "{artist}/{album}/{track:02} {title} (empty: the source's name)"});
-    rules.push_back(Switch(keys::kPortableNames,
-                           "names from NamePattern also suit FAT, exFAT and NTFS"));
+    rules.push_back(
+        Switch(keys::kPortableNames, "names from NamePattern also suit FAT, exFAT and NTFS"));
     rules.push_back(Switch(keys::kCopyCompanions,
                            "with 399: copy each source folder's CompanionNames files once into "
                            "each target folder"));
-    rules.push_back(SettingRule{keys::kCompanionNames, ValueKind::Names, {}, {}, 0, 0, {},
+    rules.push_back(SettingRule{keys::kCompanionNames,
+                                ValueKind::Names,
+                                {},
+                                {},
+                                0,
+                                0,
+                                {},
                                 "files that travel with an album (cover pictures; add *.cue "
                                 "*.log for those)"});
     rules.push_back(

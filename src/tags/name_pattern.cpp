@@ -164,8 +164,8 @@ std::optional<NamePattern> NamePattern::Parse(std::string_view text, NamePattern
         while (fault.kind == NamePatternError::Kind::None) {
             const std::size_t bar = inside.find('|', start);
             const std::string_view part = inside.substr(start, bar - start);
-            const auto alternative =
-                ParseAlternative(part, bar == std::string_view::npos, fallback, i + 1 + start, fault);
+            const auto alternative = ParseAlternative(part, bar == std::string_view::npos, fallback,
+                                                      i + 1 + start, fault);
             if (!alternative) break;
             if (alternative->field >= 0 && alternative->field < kFileNameField) {
                 pattern.usesTag_ = true;

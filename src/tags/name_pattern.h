@@ -56,8 +56,7 @@ class NamePattern {
     // folder, never empty, never "." or "..", never absolute, each part short enough for the
     // file system with `extension` and a rename suffix added to the last. With `portable`, the
     // names also suit FAT, exFAT and NTFS (see PortableName).
-    std::string Expand(const NameFields& fields, std::string_view extension,
-                       bool portable) const;
+    std::string Expand(const NameFields& fields, std::string_view extension, bool portable) const;
 
     struct Alternative {
         int field = -1;    // an index into the field names, or -1 for literal text

@@ -66,7 +66,8 @@ std::string SafeNamePart(std::string_view text, bool portable, std::size_t maxBy
     }
     name = std::string(Trimmed(name, portable));
     if (name == "." || name == "..") name = "_";
-    if (portable && ReservedOnWindows(name)) name.insert(std::min(name.find('.'), name.size()), "_");
+    if (portable && ReservedOnWindows(name))
+        name.insert(std::min(name.find('.'), name.size()), "_");
     if (name.size() > maxBytes) name = std::string(Trimmed(CutUtf8(name, maxBytes), portable));
     return name;
 }

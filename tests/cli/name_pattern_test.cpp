@@ -57,8 +57,9 @@ TEST(CliNamePattern, NamesTargetsAndFoldersFromTags) {
                                           {"b.flac", {"ARTIST=Nina Vale", "TITLE=Platform 9"}},
                                           {"c.flac", {"TITLE=Platform 9"}},
                                       });
-    const std::string pattern = "{albumartist|artist|Unknown Artist}/{album|Singles}/"
-                                "{track:02|00} {title}";
+    const std::string pattern =
+        "{albumartist|artist|Unknown Artist}/{album|Singles}/"
+        "{track:02|00} {title}";
     const fs::path out = home / "out";
     const CliResult dry = RunCli({"convert", "--defaults", "--to", "ogg", "--out", out.string(),
                                   "--name", pattern, "--dry-run", "-q", sources.string()},
@@ -81,22 +82,22 @@ TEST(CliNamePattern, NamesTargetsAndFoldersFromTags) {
                                }));
 
     // The same names again: the existing-target option decides, as for any target.
-    const CliResult again = RunCli({"convert", "--defaults", "--to", "ogg", "--out", out.string(),
-                                    "--name", pattern, "--if-exists", "skip", "-q",
-                                    sources.string()},
-                                   home.path());
+    const CliResult again =
+        RunCli({"convert", "--defaults", "--to", "ogg", "--out", out.string(), "--name", pattern,
+                "--if-exists", "skip", "-q", sources.string()},
+               home.path());
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(FilesUnder(out).size(), 3U);
 
     // Two sources the pattern gives one name: the second gets _1 under every option.
     const fs::path flat = home / "flat";
-    const CliResult flatRun = RunCli({"convert", "--defaults", "--to", "ogg", "--out",
-                                      flat.string(), "--name", "{title}", "--if-exists", "skip",
-                                      "-q", sources.string()},
-                                     home.path());
+    const CliResult flatRun =
+        RunCli({"convert", "--defaults", "--to", "ogg", "--out", flat.string(), "--name", "{title}",
+                "--if-exists", "skip", "-q", sources.string()},
+               home.path());
     EXPECT_EQ(flatRun.exitCode, 0) << flatRun.err;
-    EXPECT_EQ(FilesUnder(flat), (std::vector<std::string>{"Platform 9.ogg", "Platform 9_1.ogg",
-                                                          "Platform 9_2.ogg"}));
+    EXPECT_EQ(FilesUnder(flat),
+              (std::vector<std::string>{"Platform 9.ogg", "Platform 9_1.ogg", "Platform 9_2.ogg"}));
 }
 
 // Tag values come from anyone's files: none of them may place a target outside --out.
@@ -113,10 +114,9 @@ TEST(CliNamePattern, HostileTagsStayInsideTheOutputFolder) {
                                   {"long.flac", {"ARTIST=" + longTitle, "TITLE=" + longTitle}},
                               });
     const fs::path out = fs::path(home / "deep") / "out";
-    const CliResult run =
-        RunCli({"convert", "--defaults", "--to", "wav", "--out", out.string(), "--name",
-                "{artist}/{title}", "-q", sources.string()},
-               home.path());
+    const CliResult run = RunCli({"convert", "--defaults", "--to", "wav", "--out", out.string(),
+                                  "--name", "{artist}/{title}", "-q", sources.string()},
+                                 home.path());
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     const std::vector<std::string> files = FilesUnder(out);
     ASSERT_EQ(files.size(), 4U) << run.out;

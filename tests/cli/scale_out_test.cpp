@@ -42,8 +42,8 @@ fs::path WriteTree(const ScopedFolder& home) {
 TEST(CliScaleOut, ChunksGivenFileByFileMirrorAsTheWholeTree) {
     ScopedFolder home;
     const fs::path tree = WriteTree(home);
-    const CliResult whole = RunCli({"convert", "--defaults", "--to", "ogg", "--out",
-                                    home / "whole", "--mirror", "-q", tree.string()},
+    const CliResult whole = RunCli({"convert", "--defaults", "--to", "ogg", "--out", home / "whole",
+                                    "--mirror", "-q", tree.string()},
                                    home.path());
     ASSERT_EQ(whole.exitCode, 0) << whole.err;
 
@@ -54,9 +54,9 @@ TEST(CliScaleOut, ChunksGivenFileByFileMirrorAsTheWholeTree) {
         out << (tree / "a" / "b" / "line\nbreak.wav").string() << '\0'
             << (tree / "top.wav").string() << '\0';
     }
-    const std::vector<std::string> common{"convert", "--defaults", "--to", "ogg", "--out",
-                                          home / "chunks", "--mirror", "--relative-to",
-                                          tree.string(), "-q"};
+    const std::vector<std::string> common{
+        "convert",       "--defaults", "--to",          "ogg",         "--out",
+        home / "chunks", "--mirror",   "--relative-to", tree.string(), "-q"};
     std::vector<std::string> first = common;
     for (const char* word : {"-0", "--files-from"}) first.push_back(word);
     first.push_back(list.string());
@@ -81,11 +81,10 @@ TEST(CliScaleOut, AManifestLetsARerunSkipWithoutReadingTheSources) {
     ScopedFolder home;
     const fs::path tree = WriteTree(home);
     const fs::path manifest = home / "run.jsonl";
-    const std::vector<std::string> command{"convert",        "--defaults", "--to", "mp3",
-                                           "--all-pairs",    "--out",      home / "out",
-                                           "--mirror",       "--if-exists", "skip",
-                                           "--manifest",     manifest.string(), "-q",
-                                           "-0",             tree.string()};
+    const std::vector<std::string> command{
+        "convert",    "--defaults",      "--to",     "mp3",         "--all-pairs",
+        "--out",      home / "out",      "--mirror", "--if-exists", "skip",
+        "--manifest", manifest.string(), "-q",       "-0",          tree.string()};
     const CliResult run = RunCli(command, home.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = LinesOf(manifest);
@@ -100,9 +99,8 @@ TEST(CliScaleOut, AManifestLetsARerunSkipWithoutReadingTheSources) {
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(std::count(again.out.begin(), again.out.end(), '\0'), 4);
     std::size_t kept = 0;
-    for (std::size_t at = 0; (at = again.out.find("\tTarget exists and skipped\t", at)) !=
-                             std::string::npos;
-         ++at) {
+    for (std::size_t at = 0;
+         (at = again.out.find("\tTarget exists and skipped\t", at)) != std::string::npos; ++at) {
         ++kept;
     }
     EXPECT_EQ(kept, 4U) << again.out;
@@ -126,9 +124,9 @@ TEST(CliScaleOut, AManifestLetsARerunSkipWithoutReadingTheSources) {
 
 TEST(CliScaleOut, AListThatCannotBeReadIsAUsageError) {
     ScopedFolder home;
-    const CliResult run = RunCli({"convert", "--defaults", "--to", "ogg", "--files-from",
-                                  home / "missing.list"},
-                                 home.path());
+    const CliResult run =
+        RunCli({"convert", "--defaults", "--to", "ogg", "--files-from", home / "missing.list"},
+               home.path());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("not a readable file"), std::string::npos) << run.err;
 }
@@ -150,9 +148,9 @@ TEST(CliCompanions, CoverPicturesArriveOncePerTargetFolder) {
     home.Write("in/album/notes.cue", "FILE a.wav WAVE");
     home.Write("in/album/notes.txt", "not listed");
     const fs::path out = home / "out";
-    std::vector<std::string> command{"convert", "--defaults", "--to",   "ogg",  "--out",
-                                     out.string(), "--mirror", "--companions", "-q",
-                                     (home / "in").c_str()};
+    std::vector<std::string> command{"convert", "--defaults",         "--to",     "ogg",
+                                     "--out",   out.string(),         "--mirror", "--companions",
+                                     "-q",      (home / "in").c_str()};
     CliResult run = RunCli(command, home.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(FolderEntries(out / "album"),
@@ -175,10 +173,10 @@ TEST(CliCompanions, CoverPicturesArriveOncePerTargetFolder) {
     EXPECT_EQ(ReadFile((out / "album/cover.jpg").string()), "jpeg bytes");
 
     // Names from tags: the pictures go where the album's targets went.
-    const CliResult named = RunCli({"convert", "--defaults", "--to", "ogg", "--out",
-                                    home / "named", "--name", "{album|No Album}/{filename}",
-                                    "--companions", "-q", album.string()},
-                                   home.path());
+    const CliResult named =
+        RunCli({"convert", "--defaults", "--to", "ogg", "--out", home / "named", "--name",
+                "{album|No Album}/{filename}", "--companions", "-q", album.string()},
+               home.path());
     ASSERT_EQ(named.exitCode, 0) << named.err;
     EXPECT_EQ(FolderEntries(fs::path(home / "named") / "No Album"),
               (std::vector<std::string>{"FOLDER.JPG", "a.ogg", "b.ogg", "cover.jpg"}));

@@ -131,8 +131,8 @@ TEST_F(BatchTest, SkipsAndRoutesByPair) {
         WriteFile(source, "source");
         settings.ConvertAllPairs = c.allPairs;
         routes.calls.clear();
-        const auto results = RunBatch(settings, {BatchFile{0, source, c.source, 0, {}, {}}}, c.target,
-                                      observer, cancel, routes.Table());
+        const auto results = RunBatch(settings, {BatchFile{0, source, c.source, 0, {}, {}}},
+                                      c.target, observer, cancel, routes.Table());
         EXPECT_EQ(routes.calls.size(), c.converts ? 1u : 0u);
         EXPECT_EQ(results.at(0).outcome,
                   c.converts ? FileOutcome::Converted : FileOutcome::PairSkipped);

@@ -56,7 +56,8 @@ std::vector<BatchFile> CopySources(const ScopedFolder& folder) {
     for (const auto& source : sources) {
         const std::string path = folder / source.name;
         std::filesystem::copy_file(std::string(SONALTO_FIXTURES) + "/" + source.fixture, path);
-        files.push_back(BatchFile{static_cast<int32_t>(files.size()), path, source.format, 0, {}, {}});
+        files.push_back(
+            BatchFile{static_cast<int32_t>(files.size()), path, source.format, 0, {}, {}});
     }
     return files;
 }

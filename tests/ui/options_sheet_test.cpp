@@ -520,16 +520,19 @@ TEST(OptionsSheet, NamePatternShowsItsExampleOnARowAndRefusesAFaultyPattern) {
         0, std::string(SONALTO_FIXTURES) + "/sources/tagged16_stereo.flac", FORMAT_FLAC, 0, {}, {}};
     COptOutputPage& page = f.Open().outputPage();
     EXPECT_EQ(page.namePreview().text(), "Each target keeps its source file's name.");
-    page.namePatternEdit().setText("{albumartist|artist}/{year} - {album}/{disc}-{track:02} {title}");
+    page.namePatternEdit().setText(
+        "{albumartist|artist}/{year} - {album}/{disc}-{track:02} {title}");
     EXPECT_EQ(page.namePreview().text(),
               "For example, tagged16_stereo.flac becomes "
               "Flac Band/2004 - Flac Album/2-05 Flac Title; Zweiter Titel.ogg");
     page.namePatternEdit().setText("{artist}: {title|x}");
-    EXPECT_EQ(page.namePreview().text(),
-              "For example, tagged16_stereo.flac becomes Flac Artist_ Flac Title; Zweiter Titel.ogg");
+    EXPECT_EQ(
+        page.namePreview().text(),
+        "For example, tagged16_stereo.flac becomes Flac Artist_ Flac Title; Zweiter Titel.ogg");
     page.portableNamesCheck().setChecked(false);
-    EXPECT_EQ(page.namePreview().text(),
-              "For example, tagged16_stereo.flac becomes Flac Artist: Flac Title; Zweiter Titel.ogg");
+    EXPECT_EQ(
+        page.namePreview().text(),
+        "For example, tagged16_stereo.flac becomes Flac Artist: Flac Title; Zweiter Titel.ogg");
 
     page.namePatternEdit().setText("{artsit}");
     EXPECT_EQ(page.namePreview().text(), "There is no field \"artsit\" (character 2).");

@@ -24,12 +24,15 @@ QString PatternProblemText(const NamePatternError& error) {
     const QString subject = QString::fromStdString(error.subject);
     switch (error.kind) {
         case NamePatternError::Kind::UnknownField:
-            return COptOutputPage::tr("There is no field \"%1\" (character %2).").arg(subject).arg(at);
+            return COptOutputPage::tr("There is no field \"%1\" (character %2).")
+                .arg(subject)
+                .arg(at);
         case NamePatternError::Kind::EmptyField:
             return COptOutputPage::tr("A field has no name (character %1).").arg(at);
         case NamePatternError::Kind::BadWidth:
-            return COptOutputPage::tr("\"%1\" is not a number field with a width of 1 to 9 "
-                                      "(character %2).")
+            return COptOutputPage::tr(
+                       "\"%1\" is not a number field with a width of 1 to 9 "
+                       "(character %2).")
                 .arg(subject)
                 .arg(at);
         case NamePatternError::Kind::OpenBrace:
