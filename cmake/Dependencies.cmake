@@ -12,6 +12,8 @@ pkg_check_modules(OPUSFILE REQUIRED IMPORTED_TARGET opusfile)
 # libopus itself (which opusfile pulls in) only says its version, for --version.
 pkg_check_modules(OPUS REQUIRED IMPORTED_TARGET opus)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# utf8proc puts names made from tags into Unicode's composed form.
+pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 # TagLib reads and writes the ID3v2 tags and the pictures of Vorbis comments.
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
 

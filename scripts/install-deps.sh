@@ -7,6 +7,8 @@ packages=(
   libvorbis-dev libogg-dev libmp3lame-dev libmpg123-dev libresample1-dev libgsm1-dev libtag1-dev
   # the sources that are never targets: FLAC, Opus, AIFF and Wave64
   libflac-dev libopusfile-dev libopus-dev libsndfile1-dev
+  # names made from tags in Unicode's composed form
+  libutf8proc-dev
   qt6-base-dev qt6-svg-dev libgl-dev
   # the window on a virtual X display with a window manager, for scripts/screenshots.sh and
   # bench/startup_time.sh
@@ -30,8 +32,8 @@ packages=(
   devscripts zsh fish
   # the translations: lupdate and lrelease
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  # the recipe for several machines (docs/parallel.md)
-  parallel
+  # the recipe for several machines (docs/parallel.md), tested over ssh to this machine
+  parallel openssh-server openssh-client rsync
 )
 
 missing=()

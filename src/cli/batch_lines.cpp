@@ -36,6 +36,16 @@ void BatchLines::AddUnreadable(std::string path, std::string reason) {
     items_.push_back(std::move(item));
 }
 
+void BatchLines::AddKept(std::string path, std::string target) {
+    Item item;
+    item.path = std::make_unique<const std::string>(std::move(path));
+    item.result = std::make_unique<const FileResult>(FileOutcome::TargetExistsSkipped,
+                                                     std::string(), std::move(target));
+    item.final = true;
+    item.inManifest = true;
+    items_.push_back(std::move(item));
+}
+
 void BatchLines::BeginBatch(FormatCode targetFormat, int jobs) {
     const std::lock_guard<std::mutex> hold(lock_);
     const auto count = static_cast<int32_t>(files_.size());
@@ -173,6 +183,16 @@ void BatchLines::Count(const Item& item) {
 
 void BatchLines::PrintItem(const Item& item) {
     const std::string& source = item.file < 0 ? *item.path : files_[item.file].sourcePath;
+    if (manifest_ != nullptr && !item.inManifest) manifest_->Record(source, item.result.get());
+    if (item.result && CountsAsDone(*item.result)) {
+        const std::string& target = item.result->outcome == FileOutcome::Converted
+                                        ? item.result->targetPath
+                                        : item.result->failedPath;
+        std::pair<std::string, std::string> folders{FolderOf(source), FolderOf(target)};
+        if (!target.empty() && targetFolderSet_.insert(folders).second) {
+            targetFolders_.push_back(std::move(folders));
+        }
+    }
     const char end = style_.nulSeparated ? '\0' : '\n';
     if (!item.result) {
         // Not reached: the row keeps an empty status.

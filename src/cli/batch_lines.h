@@ -6,9 +6,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "cli/manifest.h"
 #include "cli/terminal_progress.h"
 #include "convert/batch.h"
 #include "convert/progress_view.h"
@@ -33,7 +36,9 @@ struct LineStyle {
 // files.
 class BatchLines final : public BatchObserver {
   public:
-    BatchLines(TerminalProgress& output, LineStyle style) : output_(output), style_(style) {}
+    // `manifest`, when given, gets each file's line as it is printed.
+    BatchLines(TerminalProgress& output, LineStyle style, ManifestWriter* manifest = nullptr)
+        : output_(output), style_(style), manifest_(manifest) {}
 
     // Room for `count` gathered files, so the lists grow once.
     void Reserve(std::size_t count);
@@ -41,6 +46,8 @@ class BatchLines final : public BatchObserver {
     void AddFile(BatchFile file, double audioSeconds);
     // A gathered file that could not be read: it never converts and counts as a failure.
     void AddUnreadable(std::string path, std::string reason);
+    // A gathered file a manifest lists as done: its target is kept, as under --if-exists skip.
+    void AddKept(std::string path, std::string target);
 
     // The files of the batch, in order.
     const std::vector<BatchFile>& files() const { return files_; }
@@ -50,6 +57,11 @@ class BatchLines final : public BatchObserver {
     // Prints whatever has not been printed yet.
     void Finish();
     bool empty() const { return items_.empty(); }
+    // After Finish: each source folder with each folder its targets are in (written or kept),
+    // in the order first met.
+    const std::vector<std::pair<std::string, std::string>>& targetFolders() const {
+        return targetFolders_;
+    }
     // After Finish: every file converted, or was skipped because its target exists.
     bool allDone() const;
     // After Finish: "Converted 3, skipped 1, failed 0 of 4 files; 0:02:30 of audio in 0:00:09
@@ -64,8 +76,9 @@ class BatchLines final : public BatchObserver {
   private:
     using Clock = std::chrono::steady_clock;
     struct Item {
-        int32_t file = -1;   // index in files_; -1: unreadable
-        bool final = false;  // its line may be printed
+        int32_t file = -1;        // index in files_; -1: unreadable
+        bool final = false;       // its line may be printed
+        bool inManifest = false;  // kept because the manifest lists it, where it stays as it was
         double audioSeconds = 0;
         Clock::time_point begun;
         double seconds = 0;      // taken by the conversion
@@ -94,6 +107,7 @@ class BatchLines final : public BatchObserver {
 
     TerminalProgress& output_;
     LineStyle style_;
+    ManifestWriter* manifest_;
     std::vector<BatchFile> files_;
     std::vector<std::size_t> itemOfFile_;
     std::vector<Item> items_;
@@ -102,6 +116,8 @@ class BatchLines final : public BatchObserver {
     std::optional<ParallelProgressView> parallel_;  // several
     std::size_t printed_ = 0;
     Tally tally_;
+    std::vector<std::pair<std::string, std::string>> targetFolders_;
+    std::set<std::pair<std::string, std::string>> targetFolderSet_;
 };
 
 }  // namespace sonalto::cli

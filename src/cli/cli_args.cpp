@@ -258,6 +258,21 @@ bool ReadConvertOption(WordReader& words, ConvertOptions& convert) {
     } else if (name == "--mirror") {
         if (!words.NoValue()) return false;
         convert.mirror = true;
+    } else if (name == "--files-from" || name == "--relative-to" || name == "--manifest") {
+        const auto value = words.Value(name == "--files-from"    ? "a FILE (- for standard input)"
+                                       : name == "--relative-to" ? "a folder"
+                                                                 : "a FILE");
+        if (!value) return false;
+        (name == "--files-from"    ? convert.filesFrom
+         : name == "--relative-to" ? convert.relativeTo
+                                   : convert.manifest) = *value;
+    } else if (name == "--companions") {
+        if (!words.NoValue()) return false;
+        convert.companions = true;
+    } else if (name == "--name") {
+        const auto value = words.ValueMaybeEmpty("a name pattern");
+        if (!value) return false;
+        convert.namePattern = *value;
     } else if (name == "--all-pairs") {
         if (!words.NoValue()) return false;
         convert.allPairs = true;
@@ -310,11 +325,19 @@ std::optional<Arguments> ParseInfo(WordReader& words, Arguments arguments) {
         } else if (words.name() == "--json") {
             if (!words.NoValue()) return std::nullopt;
             info.json = true;
+        } else if (words.name() == "--list") {
+            if (!words.NoValue()) return std::nullopt;
+            info.list = true;
+        } else if (words.name() == "-0" || words.name() == "--null") {
+            if (!words.NoValue()) return std::nullopt;
+            info.nulSeparated = true;
         } else {
             return words.Fail("unknown option " + Quoted(words.name()) + " for 'info'");
         }
     }
     if (info.paths.empty()) return words.Fail("'info' needs at least one PATH");
+    if (info.json && info.list) return words.Fail("'--json' and '--list' cannot be combined");
+    if (info.nulSeparated && !info.list) return words.Fail("'-0' with 'info' needs '--list'");
     return arguments;
 }
 
@@ -340,9 +363,14 @@ std::optional<Arguments> ParseConvert(WordReader& words, Arguments arguments) {
         if (!ReadConvertOption(words, convert)) return std::nullopt;
     }
     if (!convert.targetFormat) return words.Fail("'convert' needs " + ToOption());
-    if (convert.paths.empty()) return words.Fail("'convert' needs at least one PATH");
+    if (convert.paths.empty() && !convert.filesFrom) {
+        return words.Fail("'convert' needs at least one PATH");
+    }
     if (convert.mirror && !convert.outputFolder) {
         return words.Fail("'--mirror' needs '--out DIR'");
+    }
+    if (convert.companions && !convert.outputFolder) {
+        return words.Fail("'--companions' needs '--out DIR'");
     }
     if (convert.json && convert.nulSeparated) {
         return words.Fail("'--json' and '-0' cannot be combined");
@@ -417,7 +445,10 @@ namespace {
 // them as "ogg, mp3 or wav".
 const char* UsageTemplate() {
     return "Usage: sonaltix-cli info [--json] PATH...\n"
-           "       sonaltix-cli convert --to @TARGETS@ [options] PATH...\n"
+           "       sonaltix-cli info --list [-0] PATH...
+"
+           "       sonaltix-cli convert --to @TARGETS@ [options] PATH...
+"
            "       sonaltix-cli settings [--json] [settings options]\n"
            "       sonaltix-cli -h | --help | --version\n"
            "\n"
@@ -430,6 +461,9 @@ const char* UsageTemplate() {
            "          tab-separated, one line per file; a folder stands for the audio\n"
            "          files in it and its subfolders.\n"
            "  --json      one JSON array with an object per file instead\n"
+           "  --list      only the path of each audio file, as convert gathers them,\n"
+           "              without reading them (a list of work for a scheduler)\n"
+           "  -0, --null  with --list: end each path with a NUL byte\n"
            "\n"
            "convert   Converts files, and the audio files found in folders and\n"
            "          their subfolders (never those in the --out folder). Prints one line\n"
@@ -439,6 +473,23 @@ const char* UsageTemplate() {
            "  --mirror               with --out: recreate each source's folder relative to\n"
            "                         the folder argument it was found under; a file\n"
            "                         argument goes straight into DIR\n"
+           "  --companions           with --out: copy each source folder's cover pictures\n"
+           "                         (the stored CompanionNames) once into each target\n"
+           "                         folder; --if-exists applies to them too\n"
+           "  --files-from FILE      also convert the paths FILE lists, one a line (each\n"
+           "                         ended by a NUL byte with -0); - reads standard input\n"
+           "  --relative-to DIR      take every source's folder relative to DIR, for\n"
+           "                         --mirror and {folder}: a part of a tree given file by\n"
+           "                         file keeps its folders as the whole tree would\n"
+           "  --manifest FILE        append a JSON line per file to FILE (source, size and\n"
+           "                         time, target, size, status, settings digest); with\n"
+           "                         --if-exists skip or newer, a source FILE lists as done\n"
+           "                         with the same settings is skipped without being read\n"
+           "  --name PATTERN         name each target, and the folders above it, from its\n"
+           "                         source's tags, e.g. '{artist}/{album}/{track:02} {title}'\n"
+           "                         (fields: artist albumartist album title track disc\n"
+           "                         year genre composer filename ext folder; {a|b|Text}\n"
+           "                         falls back on b, then Text); '' keeps the source's name\n"
            "  --if-exists rename|overwrite|skip|newer\n"
            "                         what to do when a target exists: a new name (the\n"
            "                         default of the window), replace it, keep it (counts as\n"

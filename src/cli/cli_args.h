@@ -13,6 +13,9 @@ enum class Command { Help, Version, Info, Convert, Settings };
 
 struct InfoOptions {
     bool json = false;
+    // Only the paths of the audio files the arguments stand for, as convert gathers them.
+    bool list = false;
+    bool nulSeparated = false;  // with list: each path ended by a NUL byte
     std::vector<std::string> paths;
 };
 
@@ -40,6 +43,18 @@ struct ConvertOptions {
     SettingsSource settings;
     std::optional<std::string> outputFolder;
     bool mirror = false;
+    // A name pattern for the targets (see tags/name_pattern.h); empty turns the stored one off.
+    std::optional<std::string> namePattern;
+    // More sources, one a line (NUL-separated with -0) of a file or of standard input ("-").
+    std::optional<std::string> filesFrom;
+    // The folder that every source's folder is taken relative to, for --mirror and {folder}.
+    std::optional<std::string> relativeTo;
+    // A file of JSON lines, one per file, appended to; with --if-exists skip or newer, a source
+    // it lists as done with the same settings is skipped without being read.
+    std::optional<std::string> manifest;
+    // With --out: copy the companion files (CompanionNames) of each source folder once into
+    // each folder its targets went to.
+    bool companions = false;
     std::optional<IfExists> ifExists;
     bool allPairs = false;
     bool quiet = false;

@@ -10,10 +10,13 @@
 #include "cli/convert_settings.h"
 #include "cli/gather_sources.h"
 #include "cli/interrupt.h"
+#include "cli/manifest.h"
 #include "cli/terminal_progress.h"
 #include "convert/batch.h"
+#include "convert/companion_files.h"
 #include "filelist/file_loader.h"
 #include "filelist/file_probe.h"
+#include "filelist/list_paths.h"
 
 namespace sonalto::cli {
 namespace {
@@ -44,7 +47,7 @@ class ListedPaths {
 // Probes the files into the batch in order, releasing each gathered path once it is in; false
 // when interrupted. Adds the files' audio length to `audioSeconds`.
 bool LoadBatch(std::vector<GatheredFile> gathered, BatchLines& batch, TerminalProgress& progress,
-               double& audioSeconds) {
+               double& audioSeconds, const ManifestIndex* done, const std::string& digest) {
     batch.Reserve(gathered.size());
     ListedPaths listed(batch.files());
     const int total = static_cast<int>(gathered.size());
@@ -53,6 +56,14 @@ bool LoadBatch(std::vector<GatheredFile> gathered, BatchLines& batch, TerminalPr
         progress.SetText(AddingFileText(index, total));
         progress.StepBar();
         GatheredFile& file = gathered[index];
+        if (done != nullptr) {
+            const std::string normal = NormalListPath(file.path);
+            if (std::optional<std::string> target = done->DoneTarget(normal, digest)) {
+                batch.AddKept(normal, std::move(*target));
+                std::string().swap(file.path);
+                continue;
+            }
+        }
         PathTurn turn = TakePathTurn(
             file.path, [&](const std::string& normal) { return listed.Contains(normal); },
             ProbeAudioFileWithReason);
@@ -62,9 +73,10 @@ bool LoadBatch(std::vector<GatheredFile> gathered, BatchLines& batch, TerminalPr
             const double seconds = double(entry->totalSamples) / rate;
             audioSeconds += seconds;
             const auto row = static_cast<int32_t>(batch.files().size());
-            batch.AddFile(BatchFile{row, std::move(turn.normal), entry->format, entry->totalSamples,
-                                    std::move(file.outputSubfolder)},
-                          seconds);
+            batch.AddFile(
+                BatchFile{row, std::move(turn.normal), entry->format, entry->totalSamples,
+                          std::move(file.outputSubfolder), std::move(file.relativeFolder)},
+                seconds);
             listed.Add(static_cast<std::size_t>(row));
         } else if (turn.failed()) {
             batch.AddUnreadable(std::move(turn.normal),
@@ -87,6 +99,29 @@ std::string LeftOutText(const std::map<std::string, std::size_t>& leftOut) {
     return text + " (not a supported audio file)";
 }
 
+// Copies the companion files of each source folder into each folder its targets are in; false
+// when one could not be copied. Failures are named always, copies with --verbose.
+bool CopyCompanionFiles(const AppSettings& settings, const ConvertOptions& options,
+                        const BatchLines& batch, TerminalProgress& progress) {
+    CompanionExists exists = CompanionExists::Rename;
+    if (settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE) exists = CompanionExists::Overwrite;
+    if (settings.TargetExistsOpt == TARGET_EXISTS_SKIP) exists = CompanionExists::Skip;
+    bool allCopied = true;
+    for (const auto& [sourceFolder, targetFolder] : batch.targetFolders()) {
+        for (const CompanionCopy& copy : CopyCompanions(
+                 sourceFolder, targetFolder, settings.CompanionNames, exists, options.dryRun)) {
+            if (copy.outcome == CompanionCopy::Outcome::Failed) {
+                allCopied = false;
+                progress.PrintNotice(copy.source + ": not copied to " + copy.target + ": " +
+                                     copy.reason);
+            } else if (options.verbose && copy.outcome == CompanionCopy::Outcome::Copied) {
+                progress.PrintNotice(copy.source + ": copied to " + copy.target);
+            }
+        }
+    }
+    return allCopied;
+}
+
 }  // namespace
 
 int RunConvert(const ConvertOptions& options) {
@@ -102,16 +137,45 @@ int RunConvert(const ConvertOptions& options) {
         return kUsageError;
     }
 
+    std::vector<std::string> paths = options.paths;
+    if (options.filesFrom) {
+        std::optional<std::vector<std::string>> listed =
+            ReadPathList(*options.filesFrom, options.nulSeparated, error);
+        if (!listed) {
+            std::fprintf(stderr, "sonaltix-cli: %s\n", error.c_str());
+            return kUsageError;
+        }
+        paths.insert(paths.end(), listed->begin(), listed->end());
+    }
+    const std::string digest = SettingsDigest(*settings, *options.targetFormat);
+    std::unique_ptr<ManifestWriter> manifest;
+    std::optional<ManifestIndex> done;
+    if (options.manifest) {
+        if (options.ifExists == IfExists::Skip || options.ifExists == IfExists::Newer) {
+            done = ManifestIndex::Read(*options.manifest);
+        }
+        if (!options.dryRun) {
+            manifest = ManifestWriter::Open(*options.manifest, digest, error);
+            if (!manifest) {
+                std::fprintf(stderr, "sonaltix-cli: %s\n", error.c_str());
+                return kUsageError;
+            }
+        }
+    }
+
     TerminalProgress progress(options.quiet);
-    GatheredSources gathered = GatherSources(options.paths, options.outputFolder, options.mirror);
+    GatheredSources gathered =
+        GatherSources(paths, options.outputFolder, options.mirror, options.relativeTo);
     for (const std::string& argument : gathered.unusable) {
         progress.PrintNotice("'" + argument + "': " + UnusableReason(argument));
     }
     if (!gathered.leftOut.empty()) progress.PrintNotice(LeftOutText(gathered.leftOut));
 
-    BatchLines batch(progress, LineStyle{options.json, options.nulSeparated, options.verbose});
+    BatchLines batch(progress, LineStyle{options.json, options.nulSeparated, options.verbose},
+                     manifest.get());
     double audioSeconds = 0;
-    const bool loaded = LoadBatch(std::move(gathered.files), batch, progress, audioSeconds);
+    const bool loaded = LoadBatch(std::move(gathered.files), batch, progress, audioSeconds,
+                                  done ? &*done : nullptr, digest);
     progress.Close();
     if (!loaded) {
         progress.PrintNotice("Cancelled");
@@ -131,11 +195,17 @@ int RunConvert(const ConvertOptions& options) {
     ConvertBatch(*settings, batch.files(), *options.targetFormat, batch, InterruptFlag(),
                  DefaultRoutes(), jobs, rules);
     batch.Finish();
+    const bool companionsCopied =
+        settings->CopyCompanions == 0 || settings->DestOutputFolderOpt != OUTPUT_SPECIFIED_FOLDER ||
+        InterruptRequested() || CopyCompanionFiles(*settings, options, batch, progress);
+    if (manifest && !manifest->Close()) {
+        progress.PrintNotice("the manifest " + *options.manifest + " could not be written whole");
+    }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     progress.PrintNotice(batch.SummaryText(wall) + (options.dryRun ? " (dry run)" : ""));
     if (InterruptRequested()) return InterruptExitStatus();
-    return gathered.unusable.empty() && batch.allDone() ? 0 : 1;
+    return gathered.unusable.empty() && batch.allDone() && companionsCopied ? 0 : 1;
 }
 
 }  // namespace sonalto::cli

@@ -84,6 +84,10 @@ std::optional<AppSettings> ConvertSettings(const ConvertOptions& options, std::s
         }
         settings->DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
     }
+    if (options.namePattern && !Set(*settings, "NamePattern", *options.namePattern,
+                                    "--name " + *options.namePattern, error)) {
+        return std::nullopt;
+    }
     // --mirror gives each file its folder under --out itself, relative to its argument.
     if (options.mirror) settings->CreateDirs = 0;
     if (options.ifExists) {
@@ -101,6 +105,7 @@ std::optional<AppSettings> ConvertSettings(const ConvertOptions& options, std::s
         }
     }
     if (options.allPairs) settings->ConvertAllPairs = 1;
+    if (options.companions) settings->CopyCompanions = 1;
     return settings;
 }
 

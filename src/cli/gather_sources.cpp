@@ -1,5 +1,8 @@
 #include "cli/gather_sources.h"
 
+#include <fstream>
+#include <iostream>
+
 #include "base/file_queries.h"
 #include "base/path_text.h"
 #include "codecs/decoders/ogg_content.h"
@@ -33,6 +36,34 @@ std::string MirrorFolderOf(const std::string& file, const std::string& root) {
 
 }  // namespace
 
+std::optional<std::vector<std::string>> ReadPathList(const std::string& listFile, bool nulSeparated,
+                                                     std::string& error) {
+    const bool standardInput = listFile == "-";
+    // A pipe is welcome here ("--files-from <(find ...)"): only a folder is refused up front.
+    if (!standardInput && (IsFolder(listFile) || !FileExists(listFile))) {
+        error = "'--files-from " + listFile + "': not a readable file";
+        return std::nullopt;
+    }
+    std::ifstream file;
+    if (!standardInput) file.open(listFile, std::ios::binary);
+    std::istream& in = standardInput ? std::cin : file;
+    if (!in) {
+        error = "'--files-from " + listFile + "': cannot be read";
+        return std::nullopt;
+    }
+    std::vector<std::string> paths;
+    std::string path;
+    while (std::getline(in, path, nulSeparated ? '\0' : '\n')) {
+        if (!nulSeparated && path.ends_with('\r')) path.pop_back();
+        if (!path.empty()) paths.push_back(std::move(path));
+    }
+    if (in.bad()) {
+        error = "'--files-from " + listFile + "': cannot be read";
+        return std::nullopt;
+    }
+    return paths;
+}
+
 std::string UnusableReason(const std::string& path) {
     const auto status = StatusOf(path);
     if (!status) return "no such file or folder";
@@ -56,7 +87,8 @@ std::string ProbeFailureReason(const std::string& path, const std::string& probe
 }
 
 GatheredSources GatherSources(const std::vector<std::string>& arguments,
-                              const std::optional<std::string>& outputFolder, bool mirror) {
+                              const std::optional<std::string>& outputFolder, bool mirror,
+                              const std::optional<std::string>& relativeTo) {
     GatheredSources gathered;
     FolderSearchLimits limits;
     if (outputFolder) limits.skippedFolder = NormalListPath(*outputFolder);
@@ -64,6 +96,7 @@ GatheredSources GatherSources(const std::vector<std::string>& arguments,
         const std::string root = NormalListPath(argument);
         std::vector<std::string> found;
         const bool folder = !argument.empty() && IsFolder(root);
+        const std::string mirrorRoot = relativeTo ? NormalListPath(*relativeTo) : root;
         if (folder) {
             SearchFolder(found, root, limits);
         } else {
@@ -71,8 +104,9 @@ GatheredSources GatherSources(const std::vector<std::string>& arguments,
             if (found.empty()) gathered.unusable.push_back(argument);
         }
         for (std::string& path : found) {
-            GatheredFile file{std::move(path), std::nullopt};
-            if (mirror) file.outputSubfolder = folder ? MirrorFolderOf(file.path, root) : "";
+            GatheredFile file{std::move(path), std::nullopt, {}};
+            if (folder || relativeTo) file.relativeFolder = MirrorFolderOf(file.path, mirrorRoot);
+            if (mirror) file.outputSubfolder = file.relativeFolder;
             gathered.files.push_back(std::move(file));
         }
     }

@@ -13,6 +13,9 @@ struct GatheredFile {
     // With --mirror: the folder under --out its target goes into (relative, '/' at the end, or
     // empty for --out itself).
     std::optional<std::string> outputSubfolder;
+    // The folder the file was found in relative to its folder argument ('/' at the end), or
+    // empty for a file argument: what --mirror recreates, and a name pattern's {folder}.
+    std::string relativeFolder;
 };
 
 struct GatheredSources {
@@ -28,8 +31,16 @@ struct GatheredSources {
 // file gets the folder it was found in relative to its folder argument, named after the real
 // folder when the walk reached it through a symbolic link to a folder inside the same argument;
 // a file argument goes straight under the output folder.
+// With `relativeTo`, every file's folder is taken relative to that folder instead of its
+// argument, so a part of a tree named file by file mirrors as the whole tree would.
 GatheredSources GatherSources(const std::vector<std::string>& arguments,
-                              const std::optional<std::string>& outputFolder, bool mirror);
+                              const std::optional<std::string>& outputFolder, bool mirror,
+                              const std::optional<std::string>& relativeTo = {});
+
+// The paths of a list file, one a line or each ended by a NUL byte; "-" reads standard input.
+// Nothing, with `error` set, when it cannot be read.
+std::optional<std::vector<std::string>> ReadPathList(const std::string& listFile, bool nulSeparated,
+                                                     std::string& error);
 
 // Why `path` gives no file, for a notice: "no such file or folder", ...
 std::string UnusableReason(const std::string& path);

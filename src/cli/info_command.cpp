@@ -163,6 +163,19 @@ std::vector<std::string> ExpandFolders(const std::vector<std::string>& paths) {
 
 }  // namespace
 
+int RunInfoList(const std::vector<std::string>& arguments, bool nulSeparated) {
+    const GatheredSources gathered = GatherSources(arguments, std::nullopt, false);
+    for (const std::string& argument : gathered.unusable) {
+        std::fprintf(stderr, "sonaltix-cli: '%s': %s\n", argument.c_str(),
+                     UnusableReason(argument).c_str());
+    }
+    for (const GatheredFile& file : gathered.files) {
+        std::fwrite(file.path.data(), 1, file.path.size(), stdout);
+        std::fputc(nulSeparated ? '\0' : '\n', stdout);
+    }
+    return gathered.unusable.empty() ? 0 : 1;
+}
+
 int RunInfo(const std::vector<std::string>& arguments, bool json) {
     const std::vector<std::string> paths = ExpandFolders(arguments);
     bool allProbed = true;

@@ -9,4 +9,9 @@ namespace sonalto::cli {
 // `json` one JSON array. Returns 0 when every path was probed, 1 otherwise.
 int RunInfo(const std::vector<std::string>& paths, bool json);
 
+// info --list: the path of every audio file the arguments stand for, as convert gathers them
+// (a folder searched for every extension the program reads), one a line or NUL-ended, without
+// reading them; a job scheduler's list of work. Exit status 1 when an argument stands for none.
+int RunInfoList(const std::vector<std::string>& paths, bool nulSeparated);
+
 }  // namespace sonalto::cli

@@ -29,6 +29,9 @@ int Run(const std::vector<std::string>& args) {
             std::fputs(VersionText().c_str(), stdout);
             return 0;
         case Command::Info:
+            if (arguments->info.list) {
+                return RunInfoList(arguments->info.paths, arguments->info.nulSeparated);
+            }
             return RunInfo(arguments->info.paths, arguments->info.json);
         case Command::Convert:
             return RunConvert(arguments->convert);

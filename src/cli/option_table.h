@@ -17,7 +17,7 @@ enum CommandSet : unsigned {
 
 // What an option's value is, so that a completion can offer it. TargetFormat: a name of
 // TargetFormatNames().
-enum class ValueKind { None, Text, Choice, TargetFormat, Folder, IniFile };
+enum class ValueKind { None, Text, Choice, TargetFormat, Folder, IniFile, File };
 
 // One option of the command line. The parser takes exactly the options of this table, the shell
 // completions are generated from it, and a test checks that --help and the manual page name each

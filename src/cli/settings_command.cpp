@@ -12,7 +12,8 @@ namespace {
 constexpr int kUsageError = 2;
 
 bool IsText(const SettingRule& rule) {
-    return rule.kind == ValueKind::Folder || rule.kind == ValueKind::TagText;
+    return rule.kind == ValueKind::Folder || rule.kind == ValueKind::TagText ||
+           rule.kind == ValueKind::NamePattern || rule.kind == ValueKind::Names;
 }
 
 std::string JsonObject(const AppSettings& settings) {

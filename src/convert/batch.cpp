@@ -243,7 +243,7 @@ std::vector<BatchFile> FilesOfRows(const FileListModel& list, const std::vector<
     files.reserve(rows.size());
     for (int row : rows) {
         const FileEntry& entry = list.entry(row);
-        files.push_back(BatchFile{row, entry.sourcePath, entry.format, entry.totalSamples, {}});
+        files.push_back(BatchFile{row, entry.sourcePath, entry.format, entry.totalSamples, {}, {}});
     }
     return files;
 }

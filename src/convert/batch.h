@@ -25,6 +25,10 @@ struct BatchFile {
     // With an output folder: the folder under it (relative, ending in '/', or empty for the
     // output folder itself) that the target goes into, instead of what CreateDirs says.
     std::optional<std::string> outputSubfolder;
+    // The folder the source was found in relative to the argument that named it ("a/b/", or ""
+    // for a file named itself), for a name pattern's {folder}. When unset, {folder} is the
+    // source's whole folder path, as CreateDirs recreates it.
+    std::optional<std::string> relativeFolder;
 };
 
 // What a batch tells the front end that runs it; `index` is the file's position in the batch.

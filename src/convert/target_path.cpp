@@ -55,18 +55,34 @@ bool SourceNewer(const std::string& source, const std::string& target) {
 }
 
 // The folder, with its trailing '/', that the target goes into; nothing when it cannot be made.
+// A name pattern's folders go under the output folder, or beside the source without one, in
+// place of the mirrored folders.
 std::optional<std::string> TargetFolder(const AppSettings& settings, const std::string& source,
-                                        const std::optional<std::string>& subfolder, bool dryRun,
+                                        const std::optional<std::string>& subfolder,
+                                        const std::optional<std::string>& patternName, bool dryRun,
                                         std::string& failedFolder) {
-    if (settings.DestOutputFolderOpt != OUTPUT_SPECIFIED_FOLDER) return FolderOf(source);
-    const std::string& folder = settings.DestSpecifiedFolder;
-    if (folder.empty() || !MakeFolder(folder, dryRun)) {
-        failedFolder = folder;
-        return std::nullopt;
+    std::string base;
+    if (settings.DestOutputFolderOpt != OUTPUT_SPECIFIED_FOLDER) {
+        if (!patternName) return FolderOf(source);
+        base = FolderOf(source);
+    } else {
+        const std::string& folder = settings.DestSpecifiedFolder;
+        if (folder.empty() || !MakeFolder(folder, dryRun)) {
+            failedFolder = folder;
+            return std::nullopt;
+        }
+        base = folder.back() == '/' ? folder : folder + "/";
     }
-    std::string base = folder.back() == '/' ? folder : folder + "/";
-    if (subfolder || settings.CreateDirs) {
-        base += subfolder ? *subfolder : MirroredFolder(source);
+    std::string below;
+    if (patternName) {
+        below = FolderOf(*patternName);
+    } else if (subfolder) {
+        below = *subfolder;
+    } else if (settings.CreateDirs != 0) {
+        below = MirroredFolder(source);
+    }
+    if (!below.empty()) {
+        base += below;
         if (!MakeFolder(base, dryRun)) {
             failedFolder = base;
             return std::nullopt;
@@ -86,13 +102,15 @@ PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string&
                                  FormatCode targetFormat,
                                  const std::unordered_set<std::string_view>& givenOut,
                                  EarlierTargets earlier, const BatchRules& rules,
-                                 const std::optional<std::string>& outputSubfolder) {
+                                 const std::optional<std::string>& outputSubfolder,
+                                 const std::optional<std::string>& patternName) {
     std::string failedFolder;
-    const auto folder =
-        TargetFolder(settings, sourcePath, outputSubfolder, rules.dryRun, failedFolder);
+    const auto folder = TargetFolder(settings, sourcePath, outputSubfolder, patternName,
+                                     rules.dryRun, failedFolder);
     if (!folder) return Refused(FileOutcome::FolderFailed, failedFolder);
 
-    const std::string base = *folder + StemOf(sourcePath);
+    const std::string base =
+        *folder + (patternName ? FileNameOf(*patternName) : StemOf(sourcePath));
     const std::string extension(TargetExtension(targetFormat));
     const auto taken = [&givenOut](const std::string& path) {
         return FileExists(path) || givenOut.count(path) != 0;

@@ -46,14 +46,18 @@ enum class EarlierTargets {
 // target's folder without touching any existing file. Nothing exists at an accepted path
 // afterwards unless it is an existing target to be replaced under the overwrite option.
 // `outputSubfolder`, when given with an output folder, is the folder under it (relative, '/'
-// at the end or empty) that the target goes into instead of what CreateDirs says. A target
+// at the end or empty) that the target goes into instead of what CreateDirs says.
+// `patternName`, when given, is the target's name made by the stored name pattern, relative to
+// the output folder (or to the source's folder without one) and without extension; its folders
+// are created in place of those of `outputSubfolder` and CreateDirs. A target
 // skipped because it exists carries that target as its failedPath.
 PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string& sourcePath,
                                  FormatCode targetFormat,
                                  const std::unordered_set<std::string_view>& givenOut = {},
                                  EarlierTargets earlier = EarlierTargets::PassOver,
                                  const BatchRules& rules = {},
-                                 const std::optional<std::string>& outputSubfolder = {});
+                                 const std::optional<std::string>& outputSubfolder = {},
+                                 const std::optional<std::string>& patternName = {});
 
 // The file extension of a batch target (".ogg"), from the format table; empty for a format that
 // is not a target, so that nothing is ever named as another format.

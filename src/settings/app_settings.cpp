@@ -9,6 +9,7 @@
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
 #include "settings/stored_fields.h"
+#include "tags/name_pattern.h"
 
 namespace sonalto {
 namespace {
@@ -116,6 +117,9 @@ void CorrectStoredValues(AppSettings& settings) {
     CorrectLevel(settings.AmplifyOGGCoeff);
     CorrectChannelCount(settings.WAVChannelNum);
     CorrectChannelCount(settings.OGGChannels);
+    // A hand-edited pattern that cannot be read names targets as if there were none.
+    if (NamePatternProblem(settings.NamePattern)) settings.NamePattern.clear();
+    if (settings.PortableNames != 0 && settings.PortableNames != 1) settings.PortableNames = 1;
     if (settings.ConvertJobs < 0 || settings.ConvertJobs > AppSettings::kMaxConvertJobs) {
         settings.ConvertJobs = 0;
     }

@@ -48,6 +48,15 @@ struct AppSettings {
     int32_t DestOutputFolderOpt = OUTPUT_BESIDE_SOURCE;  // an OutputFolderOption
     std::string DestSpecifiedFolder;
     int32_t CreateDirs = 0;
+    // A pattern of tag and file fields that names each target and the folders above it, under
+    // the target's folder (see tags/name_pattern.h); empty keeps the source's name and CreateDirs.
+    std::string NamePattern;
+    // Names made from the pattern also suit FAT, exFAT and NTFS.
+    int32_t PortableNames = 1;
+    // With an output folder: the files of CompanionNames (cover pictures, ...) of each source
+    // folder are copied once into each folder its targets went to.
+    int32_t CopyCompanions = 0;
+    std::string CompanionNames = "cover.jpg cover.png folder.jpg folder.png front.jpg front.png";
     int32_t BrowseOutputFolder = 1;
     int32_t TargetExistsOpt = TARGET_EXISTS_RENAME;  // a TargetExistsOption
     int32_t ConvertAllPairs = 0;  // also convert WAV<->MP3, WAV->WAV and MP3->MP3

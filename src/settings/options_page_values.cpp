@@ -121,6 +121,8 @@ OutputPageValues OutputPageFromSettings(const AppSettings& settings) {
     page.folderChoice = settings.DestOutputFolderOpt;
     page.folder = settings.DestSpecifiedFolder;
     page.createDirs = settings.CreateDirs != 0;
+    page.namePattern = settings.NamePattern;
+    page.portableNames = settings.PortableNames != 0;
     page.browseOutputFolder = settings.BrowseOutputFolder != 0;
     page.targetExists = settings.TargetExistsOpt;
     page.convertAllPairs = settings.ConvertAllPairs != 0;
@@ -133,6 +135,8 @@ void OutputPageToSettings(const OutputPageValues& page, AppSettings& settings) {
     settings.DestOutputFolderOpt = page.folderChoice;
     settings.DestSpecifiedFolder = page.folder;
     settings.CreateDirs = Flag(page.createDirs);
+    settings.NamePattern = page.namePattern;
+    settings.PortableNames = Flag(page.portableNames);
     settings.BrowseOutputFolder = Flag(page.browseOutputFolder);
     settings.TargetExistsOpt = page.targetExists;
     settings.ConvertAllPairs = Flag(page.convertAllPairs);

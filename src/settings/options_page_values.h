@@ -65,6 +65,8 @@ struct OutputPageValues {
     int32_t folderChoice = OUTPUT_BESIDE_SOURCE;
     std::string folder;
     bool createDirs = false;
+    std::string namePattern;  // empty: targets keep the source's name
+    bool portableNames = true;
     bool browseOutputFolder = true;
     int32_t targetExists = TARGET_EXISTS_RENAME;
     bool convertAllPairs = false;

@@ -6,6 +6,7 @@
 #include "settings/setting_rules.h"
 #include "settings/settings_keys.h"
 #include "settings/stored_fields.h"
+#include "tags/name_pattern.h"
 
 namespace sonalto {
 namespace {
@@ -97,6 +98,9 @@ bool SetStoredValue(AppSettings& settings, std::string_view name, std::string_vi
                 refusal = SetRuledInt32(target, *rule, value);
             } else {
                 refusal = SetFolderText(target, value);
+                if (!refusal && rule->kind == ValueKind::NamePattern) {
+                    refusal = NamePatternProblem(value);
+                }
             }
         },
         field->member);

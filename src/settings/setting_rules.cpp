@@ -91,6 +91,29 @@ std::vector<SettingRule> MakeRules() {
     rules.push_back(Folder(keys::kDestSpecifiedFolder, "output folder (with 399)"));
     rules.push_back(
         Switch(keys::kCreateDirs, "with 399: recreate the source's whole folder path in it"));
+    rules.push_back(SettingRule{keys::kNamePattern,
+                                ValueKind::NamePattern,
+                                {},
+                                {},
+                                0,
+                                0,
+                                {},
+                                "target names and folders from tags, e.g. "
+                                "{artist}/{album}/{track:02} {title} (empty: the source's name)"});
+    rules.push_back(
+        Switch(keys::kPortableNames, "names from NamePattern also suit FAT, exFAT and NTFS"));
+    rules.push_back(Switch(keys::kCopyCompanions,
+                           "with 399: copy each source folder's CompanionNames files once into "
+                           "each target folder"));
+    rules.push_back(SettingRule{keys::kCompanionNames,
+                                ValueKind::Names,
+                                {},
+                                {},
+                                0,
+                                0,
+                                {},
+                                "files that travel with an album (cover pictures; add *.cue "
+                                "*.log for those)"});
     rules.push_back(
         Switch(keys::kBrowseOutputFolder, "the window shows the first target when done"));
     rules.push_back(Choice(keys::kTargetExistsOpt,
@@ -197,6 +220,8 @@ std::optional<std::string> RuleRefusal(const SettingRule& rule, int32_t value) {
             break;
         case ValueKind::Folder:
         case ValueKind::TagText:
+        case ValueKind::NamePattern:
+        case ValueKind::Names:
             return "expected text, not a number";
     }
     std::string refusal = "expected " + AllowedValuesText(rule);
@@ -226,6 +251,12 @@ std::string AllowedValuesText(const SettingRule& rule) {
             return "a folder of at most " + std::to_string(kMaxStoredTextChars) + " characters";
         case ValueKind::TagText:
             return "text of at most " + std::to_string(rule.high) + " bytes";
+        case ValueKind::NamePattern:
+            return "a name pattern of at most " + std::to_string(kMaxStoredTextChars) +
+                   " characters, or empty";
+        case ValueKind::Names:
+            return "file names separated by spaces, at most " +
+                   std::to_string(kMaxStoredTextChars) + " characters";
     }
     return {};
 }

@@ -15,11 +15,13 @@ namespace sonalto {
 // corrections for a hand-edited store; text setters refuse anything outside these rules instead
 // of correcting it, so the value in force is always the value given.
 enum class ValueKind {
-    Switch,   // 0 or 1
-    Choice,   // one of `choices`
-    Range,    // `low` to `high`
-    Folder,   // text of at most kMaxStoredTextChars characters
-    TagText,  // text of at most `high` bytes, no NUL
+    Switch,       // 0 or 1
+    Choice,       // one of `choices`
+    Range,        // `low` to `high`
+    Folder,       // text of at most kMaxStoredTextChars characters
+    TagText,      // text of at most `high` bytes, no NUL
+    NamePattern,  // a target name pattern, or empty
+    Names,        // file names separated by spaces, "*.cue" for every name with that ending
 };
 
 struct SettingRule {

@@ -53,7 +53,7 @@ class BatchTest : public ::testing::Test {
     void Add(const std::string& name, FormatCode format) {
         const std::string path = folder / name;
         WriteFile(path, "source");
-        files.push_back(BatchFile{static_cast<int32_t>(files.size()), path, format, 0, {}});
+        files.push_back(BatchFile{static_cast<int32_t>(files.size()), path, format, 0, {}, {}});
     }
     std::vector<FileResult> Run(FormatCode target) {
         return RunBatch(settings, files, target, observer, cancel, routes.Table());
@@ -131,8 +131,8 @@ TEST_F(BatchTest, SkipsAndRoutesByPair) {
         WriteFile(source, "source");
         settings.ConvertAllPairs = c.allPairs;
         routes.calls.clear();
-        const auto results = RunBatch(settings, {BatchFile{0, source, c.source, 0, {}}}, c.target,
-                                      observer, cancel, routes.Table());
+        const auto results = RunBatch(settings, {BatchFile{0, source, c.source, 0, {}, {}}},
+                                      c.target, observer, cancel, routes.Table());
         EXPECT_EQ(routes.calls.size(), c.converts ? 1u : 0u);
         EXPECT_EQ(results.at(0).outcome,
                   c.converts ? FileOutcome::Converted : FileOutcome::PairSkipped);
@@ -249,6 +249,7 @@ TEST_F(BatchTest, SameStemSourcesGetDistinctTargetsUnderEveryOption) {
                                       sub / name,
                                       ExtensionOf(name) == ".mp3" ? FORMAT_MP3 : FORMAT_OGG,
                                       0,
+                                      {},
                                       {}});
         }
         settings.TargetExistsOpt = c.option;

@@ -94,8 +94,8 @@ TEST(RealWorldRoutes, ASourceCutShortConvertsWithAWarning) {
     test::RecordingObserver observer;
     CancelFlag cancel;
     const std::vector<FileResult> results =
-        RunBatch(settings, {BatchFile{0, RealWorld("cut_wav.wav"), FORMAT_WAV, 0, {}}}, FORMAT_OGG,
-                 observer, cancel);
+        RunBatch(settings, {BatchFile{0, RealWorld("cut_wav.wav"), FORMAT_WAV, 0, {}, {}}},
+                 FORMAT_OGG, observer, cancel);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].outcome, FileOutcome::Converted);
     EXPECT_EQ(results[0].warnings, std::vector<std::string>{"source ends at 00:01 of 00:02"});

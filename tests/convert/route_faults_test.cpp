@@ -136,7 +136,9 @@ TEST(RouteFaults, AnEncoderThatRefusesItsFormatSaysWhat) {
 
 class BatchFaults : public ::testing::Test {
   protected:
-    void Add(const std::string& path) { files.push_back(BatchFile{0, path, FORMAT_OGG, 0, {}}); }
+    void Add(const std::string& path) {
+        files.push_back(BatchFile{0, path, FORMAT_OGG, 0, {}, {}});
+    }
     FileResult Convert(FormatCode target) {
         return RunBatch(settings, files, target, observer, cancel).at(0);
     }

@@ -33,6 +33,8 @@ const KnownTool kKnownTools[] = {
     {"zsh", "zsh"},
     {"fish", "fish"},
     {"python3", "python3"},
+    {"flac", "flac"},
+    {"metaflac", "flac"},
 };
 
 bool OnPath(const std::string& program) {

@@ -56,7 +56,8 @@ std::vector<BatchFile> CopySources(const ScopedFolder& folder) {
     for (const auto& source : sources) {
         const std::string path = folder / source.name;
         std::filesystem::copy_file(std::string(SONALTO_FIXTURES) + "/" + source.fixture, path);
-        files.push_back(BatchFile{static_cast<int32_t>(files.size()), path, source.format, 0, {}});
+        files.push_back(
+            BatchFile{static_cast<int32_t>(files.size()), path, source.format, 0, {}, {}});
     }
     return files;
 }
@@ -205,8 +206,8 @@ TEST(BatchThreads, AFileWaitsForTheEarlierFileThatReplacesItsSource) {
         AppSettings settings;
         settings.ConvertAllPairs = 1;
         settings.TargetExistsOpt = TARGET_EXISTS_OVERWRITE;
-        const std::vector<BatchFile> files{{0, folder / "x.ogg", FORMAT_OGG, 0, {}},
-                                           {1, folder / "x.mp3", FORMAT_MP3, 0, {}}};
+        const std::vector<BatchFile> files{{0, folder / "x.ogg", FORMAT_OGG, 0, {}, {}},
+                                           {1, folder / "x.mp3", FORMAT_MP3, 0, {}, {}}};
         SharedObserver observer;
         CancelFlag cancel;
         const auto results =

@@ -42,8 +42,8 @@ TEST(OptionsConversion, OggBitRateChosenInTheSheetIsTheTargetsNominalBitRate) {
     test::WriteTone(source, 2);
     QuietObserver observer;
     CancelFlag cancel;
-    const std::vector<FileResult> results =
-        RunBatch(loaded, {BatchFile{0, source, FORMAT_WAV, 0, {}}}, FORMAT_OGG, observer, cancel);
+    const std::vector<FileResult> results = RunBatch(
+        loaded, {BatchFile{0, source, FORMAT_WAV, 0, {}, {}}}, FORMAT_OGG, observer, cancel);
     ASSERT_EQ(results.size(), 1u);
     ASSERT_EQ(results[0].outcome, FileOutcome::Converted);
 

@@ -513,6 +513,45 @@ TEST(OptionsSheet, OutputPageShowsUnknownCodesAsTheFirstItemAndStoresThat) {
     EXPECT_EQ(f.settings.DestSpecifiedFolder, "");
 }
 
+TEST(OptionsSheet, NamePatternShowsItsExampleOnARowAndRefusesAFaultyPattern) {
+    SheetFixture f;
+    f.settings.LastOptionsPage = COptSheet::kOutputPage;
+    f.nameSample = BatchFile{
+        0, std::string(SONALTO_FIXTURES) + "/sources/tagged16_stereo.flac", FORMAT_FLAC, 0, {}, {}};
+    COptOutputPage& page = f.Open().outputPage();
+    EXPECT_EQ(page.namePreview().text(), "Each target keeps its source file's name.");
+    page.namePatternEdit().setText(
+        "{albumartist|artist}/{year} - {album}/{disc}-{track:02} {title}");
+    EXPECT_EQ(page.namePreview().text(),
+              "For example, tagged16_stereo.flac becomes "
+              "Flac Band/2004 - Flac Album/2-05 Flac Title; Zweiter Titel.ogg");
+    page.namePatternEdit().setText("{artist}: {title|x}");
+    EXPECT_EQ(
+        page.namePreview().text(),
+        "For example, tagged16_stereo.flac becomes Flac Artist_ Flac Title; Zweiter Titel.ogg");
+    page.portableNamesCheck().setChecked(false);
+    EXPECT_EQ(
+        page.namePreview().text(),
+        "For example, tagged16_stereo.flac becomes Flac Artist: Flac Title; Zweiter Titel.ogg");
+
+    page.namePatternEdit().setText("{artsit}");
+    EXPECT_EQ(page.namePreview().text(), "There is no field \"artsit\" (character 2).");
+    EXPECT_FALSE(f.Ok());
+    EXPECT_EQ(TakeWarning(*f.sheet),
+              "The name pattern cannot be used. There is no field \"artsit\" (character 2).");
+    page.namePatternEdit().setText("{artist}/{title}");
+    ASSERT_TRUE(f.Ok());
+    EXPECT_EQ(f.settings.NamePattern, "{artist}/{title}");
+    EXPECT_EQ(f.settings.PortableNames, 0);
+
+    // Without a row the page says how to get an example.
+    SheetFixture empty;
+    empty.settings.LastOptionsPage = COptSheet::kOutputPage;
+    empty.settings.NamePattern = "{title}";
+    EXPECT_EQ(empty.Open().outputPage().namePreview().text(),
+              "Add files to the list to see an example here.");
+}
+
 TEST(OptionsSheet, BrowseStartsAtTheFolderTextAndPutsTheChoiceWithATrailingSlash) {
     SheetFixture f;
     f.settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;

@@ -33,6 +33,7 @@ struct SheetFixture {
     QString folderToChoose;  // empty: the user cancels
     DesktopShell shell;
     std::unique_ptr<COptSheet> sheet;
+    std::optional<BatchFile> nameSample;  // the row the name pattern is shown on
 
     SheetFixture() {
         shell.openUrl = [this](const QString& address) {
@@ -48,7 +49,7 @@ struct SheetFixture {
 
     // Builds the sheet from the settings as they are now and shows it.
     COptSheet& Open() {
-        sheet = std::make_unique<COptSheet>(settings, shell);
+        sheet = std::make_unique<COptSheet>(settings, shell, nullptr, nameSample);
         sheet->open();
         QApplication::processEvents();
         return *sheet;

@@ -67,7 +67,10 @@ void SaveOptionsPictures(const QString& out, const std::string& folder, QWidget*
     settings.ID3Tag.genre = 17;
     settings.ID3Tag.hasTrack = 1;
     settings.ID3Tag.track = 4;
-    sonalto::ui::COptSheet sheet(settings, sonalto::ui::DesktopShell{}, owner);
+    settings.NamePattern = "{albumartist|artist}/{year} - {album}/{track:02} {title}";
+    const sonalto::BatchFile sample{
+        0, SONALTO_FIXTURES "/sources/tagged16_stereo.flac", sonalto::FORMAT_FLAC, 0, {}, {}};
+    sonalto::ui::COptSheet sheet(settings, sonalto::ui::DesktopShell{}, owner, sample);
     sheet.move(60, 40);
     sheet.open();
     if (!QTest::qWaitForWindowExposed(&sheet)) return;

@@ -75,6 +75,10 @@ std::string Bash() {
                 out << "        " << pattern << ")\n            _filedir ini\n            return\n"
                     << "            ;;\n";
                 break;
+            case ValueKind::File:
+                out << "        " << pattern << ")\n            _filedir\n            return\n"
+                    << "            ;;\n";
+                break;
             case ValueKind::Text:
             case ValueKind::None:
                 texts += (texts.empty() ? "" : " | ") + pattern;
@@ -142,6 +146,9 @@ std::string ZshSpec(const CliOption& option) {
             break;
         case ValueKind::IniFile:
             action = ":" + ZshText(option.valueName) + ":_files -g \"*.ini\"";
+            break;
+        case ValueKind::File:
+            action = ":" + ZshText(option.valueName) + ":_files";
             break;
     }
     const bool takesValue = !option.valueName.empty();
@@ -248,6 +255,7 @@ std::string Fish() {
                 out << " -x -a '(__fish_complete_directories)'";
                 break;
             case ValueKind::IniFile:
+            case ValueKind::File:
                 out << " -r -F";
                 break;
         }

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <climits>
 
+#include "base/path_text.h"
+#include "convert/pattern_name.h"
 #include "settings/app_settings.h"
 #include "ui/desktop/browse_for_folder.h"
 #include "ui/options/number_lists.h"
@@ -17,6 +19,32 @@ void AddCodeItem(QComboBox& list, const QString& text, int32_t code) {
     list.addItem(text, code);
 }
 
+QString PatternProblemText(const NamePatternError& error) {
+    const int at = static_cast<int>(error.position) + 1;
+    const QString subject = QString::fromStdString(error.subject);
+    switch (error.kind) {
+        case NamePatternError::Kind::UnknownField:
+            return COptOutputPage::tr("There is no field \"%1\" (character %2).")
+                .arg(subject)
+                .arg(at);
+        case NamePatternError::Kind::EmptyField:
+            return COptOutputPage::tr("A field has no name (character %1).").arg(at);
+        case NamePatternError::Kind::BadWidth:
+            return COptOutputPage::tr(
+                       "\"%1\" is not a number field with a width of 1 to 9 "
+                       "(character %2).")
+                .arg(subject)
+                .arg(at);
+        case NamePatternError::Kind::OpenBrace:
+            return COptOutputPage::tr("A \"{\" has no \"}\" (character %1).").arg(at);
+        case NamePatternError::Kind::CloseBrace:
+            return COptOutputPage::tr("A \"}\" has no \"{\" (character %1).").arg(at);
+        case NamePatternError::Kind::None:
+            break;
+    }
+    return {};
+}
+
 // Selects the item of `code`, or the first item when none carries it; returns the code shown.
 int32_t SelectCodeOrFirst(QComboBox& list, int32_t code) {
     if (!SelectNumber(list, code)) list.setCurrentIndex(0);
@@ -26,8 +54,12 @@ int32_t SelectCodeOrFirst(QComboBox& list, int32_t code) {
 }  // namespace
 
 COptOutputPage::COptOutputPage(const OutputPageValues& values, const DesktopShell& shell,
-                               QWidget* parent)
-    : OptionsPage(parent), values_(values), chooseFolder_(shell.chooseFolder) {
+                               QWidget* parent, std::optional<BatchFile> nameSample)
+    : OptionsPage(parent),
+      values_(values),
+      chooseFolder_(shell.chooseFolder),
+      nameSample_(std::move(nameSample)) {
+    if (nameSample_) sampleTag_ = CarriedTagOf(*nameSample_);
     folderChoice_ = new QComboBox(this);
     AddCodeItem(*folderChoice_, tr("Same as source file"), OUTPUT_BESIDE_SOURCE);
     AddCodeItem(*folderChoice_, tr("Specify output folder"), OUTPUT_SPECIFIED_FOLDER);
@@ -44,6 +76,20 @@ COptOutputPage::COptOutputPage(const OutputPageValues& values, const DesktopShel
     example_->setWordWrap(true);
     example_->setIndent(20);
     example_->setMinimumWidth(380);
+    namePattern_ = new QLineEdit(QString::fromStdString(values_.namePattern), this);
+    namePattern_->setPlaceholderText(QStringLiteral("{artist}/{album}/{track:02} {title}"));
+    namePattern_->setToolTip(
+        tr("Fields: {artist} {albumartist} {album} {title} {track} {disc} {year} {genre} "
+           "{composer} {filename} {ext} {folder}. {track:02} pads a number with zeros; "
+           "{albumartist|artist|Unknown} falls back on the next field, then on the text; "
+           "\"/\" makes a folder. Empty: each target keeps its source file's name."));
+    portable_ = new QCheckBox(tr("Names &usable on FAT, exFAT and NTFS drives"), this);
+    portable_->setChecked(values_.portableNames);
+    preview_ = new QLabel(this);
+    preview_->setWordWrap(true);
+    preview_->setIndent(20);
+    preview_->setMinimumWidth(380);
+    preview_->setTextFormat(Qt::PlainText);
     browseOutput_ = new QCheckBox(tr("&Browse output folder while conversion is complete"), this);
     browseOutput_->setChecked(values_.browseOutputFolder);
 
@@ -77,7 +123,13 @@ COptOutputPage::COptOutputPage(const OutputPageValues& values, const DesktopShel
     folderGrid->addWidget(browse_, 1, 2);
     folderGrid->addWidget(createDirs_, 2, 0, 1, 3);
     folderGrid->addWidget(example_, 3, 0, 1, 3);
-    folderGrid->addWidget(browseOutput_, 4, 0, 1, 3);
+    auto* patternLabel = new QLabel(tr("Name &pattern:"), folderBox);
+    patternLabel->setBuddy(namePattern_);
+    folderGrid->addWidget(patternLabel, 4, 0);
+    folderGrid->addWidget(namePattern_, 4, 1, 1, 2);
+    folderGrid->addWidget(portable_, 5, 0, 1, 3);
+    folderGrid->addWidget(preview_, 6, 0, 1, 3);
+    folderGrid->addWidget(browseOutput_, 7, 0, 1, 3);
     folderGrid->setColumnStretch(1, 1);
 
     auto* conversionBox = new QGroupBox(tr("Conversion"), this);
@@ -111,12 +163,20 @@ COptOutputPage::COptOutputPage(const OutputPageValues& values, const DesktopShel
 
     connect(folderChoice_, &QComboBox::activated, this, &COptOutputPage::OnFolderChoiceChosen);
     connect(browse_, &QPushButton::clicked, this, &COptOutputPage::OnBrowse);
+    connect(namePattern_, &QLineEdit::textChanged, this, &COptOutputPage::ShowNamePreview);
+    connect(portable_, &QCheckBox::toggled, this, &COptOutputPage::ShowNamePreview);
+    ShowNamePreview();
 }
 
 std::optional<PageRefusal> COptOutputPage::OnKillActive() {
     TakeControlValues();
     if (values_.folderChoice == OUTPUT_SPECIFIED_FOLDER && values_.folder.empty()) {
         return PageRefusal{tr("Please choose an output folder."), folder_};
+    }
+    NamePatternError error;
+    if (!NamePattern::Parse(values_.namePattern, &error)) {
+        return PageRefusal{tr("The name pattern cannot be used. %1").arg(PatternProblemText(error)),
+                           namePattern_};
     }
     values_.targetExists = SelectedNumber(*targetExists_).value_or(values_.targetExists);
     return std::nullopt;
@@ -130,6 +190,8 @@ void COptOutputPage::OnApply() {
 void COptOutputPage::TakeControlValues() {
     values_.folder = folder_->text().toStdString();
     values_.createDirs = createDirs_->isChecked();
+    values_.namePattern = namePattern_->text().toStdString();
+    values_.portableNames = portable_->isChecked();
     values_.browseOutputFolder = browseOutput_->isChecked();
     values_.folderChoice = SelectedNumber(*folderChoice_).value_or(values_.folderChoice);
     values_.convertAllPairs = allPairs_->isChecked();
@@ -153,11 +215,37 @@ void COptOutputPage::OnBrowse() {
     folder_->setText(*chosen);
 }
 
+// What the pattern makes of a file of the list, as it is typed.
+void COptOutputPage::ShowNamePreview() {
+    const std::string text = namePattern_->text().toStdString();
+    // A pattern names the folders itself: the mirrored source folders are not made with one.
+    const bool specified = SelectedNumber(*folderChoice_) == OUTPUT_SPECIFIED_FOLDER;
+    createDirs_->setEnabled(specified && text.empty());
+    example_->setEnabled(specified && text.empty());
+    NamePatternError error;
+    const std::optional<NamePattern> pattern = NamePattern::Parse(text, &error);
+    if (text.empty()) {
+        preview_->setText(tr("Each target keeps its source file's name."));
+    } else if (!pattern) {
+        preview_->setText(PatternProblemText(error));
+    } else if (!nameSample_) {
+        preview_->setText(tr("Add files to the list to see an example here."));
+    } else {
+        const std::string name =
+            pattern->Expand(NameFieldsOf(*nameSample_, sampleTag_ ? &*sampleTag_ : nullptr), ".ogg",
+                            portable_->isChecked());
+        preview_->setText(tr("For example, %1 becomes %2.ogg")
+                              .arg(QString::fromStdString(FileNameOf(nameSample_->sourcePath)),
+                                   QString::fromStdString(name)));
+    }
+}
+
 void COptOutputPage::SetFolderControlsEnabled(bool enabled) {
     for (QWidget* control : {static_cast<QWidget*>(folder_), static_cast<QWidget*>(browse_),
                              static_cast<QWidget*>(createDirs_), static_cast<QWidget*>(example_)}) {
         control->setEnabled(enabled);
     }
+    if (namePattern_ != nullptr) ShowNamePreview();
 }
 
 }  // namespace sonalto::ui

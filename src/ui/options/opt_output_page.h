@@ -6,22 +6,27 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <optional>
 
+#include "convert/batch.h"
 #include "settings/options_page_values.h"
+#include "tags/full_tag.h"
 #include "ui/desktop/desktop_shell.h"
 #include "ui/options/options_page.h"
 
 namespace sonalto::ui {
 
 // "Output Options": where targets go (beside the source, or into a chosen folder, optionally
-// recreating the source's folders there), opening that folder afterwards, what happens to a
+// recreating the source's folders there), the names made from tags,
+// opening that folder afterwards, what happens to a
 // target that exists, which pairs convert and how many files convert at once.
 class COptOutputPage : public OptionsPage {
     Q_OBJECT
 
   public:
+    // `nameSample`, a file of the list, shows what the name pattern makes of it.
     COptOutputPage(const OutputPageValues& values, const DesktopShell& shell,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, std::optional<BatchFile> nameSample = {});
 
     OutputPageValues values() const { return values_; }
 
@@ -30,6 +35,9 @@ class COptOutputPage : public OptionsPage {
     QPushButton& browseButton() { return *browse_; }
     QCheckBox& createDirsCheck() { return *createDirs_; }
     QLabel& createDirsExample() { return *example_; }
+    QLineEdit& namePatternEdit() { return *namePattern_; }
+    QCheckBox& portableNamesCheck() { return *portable_; }
+    QLabel& namePreview() { return *preview_; }
     QCheckBox& browseOutputCheck() { return *browseOutput_; }
     QComboBox& targetExistsList() { return *targetExists_; }
     QCheckBox& allPairsCheck() { return *allPairs_; }
@@ -43,6 +51,7 @@ class COptOutputPage : public OptionsPage {
     void OnFolderChoiceChosen();
     void OnBrowse();
     void SetFolderControlsEnabled(bool enabled);
+    void ShowNamePreview();
 
     OutputPageValues values_;
     FolderChooser chooseFolder_;
@@ -51,6 +60,11 @@ class COptOutputPage : public OptionsPage {
     QPushButton* browse_;
     QCheckBox* createDirs_;
     QLabel* example_;
+    QLineEdit* namePattern_ = nullptr;
+    QCheckBox* portable_;
+    QLabel* preview_;
+    std::optional<BatchFile> nameSample_;
+    std::optional<FullTag> sampleTag_;  // the sample's tag, read once
     QCheckBox* browseOutput_;
     QComboBox* targetExists_;
     QCheckBox* allPairs_;

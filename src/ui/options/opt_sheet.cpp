@@ -13,7 +13,8 @@
 
 namespace sonalto::ui {
 
-COptSheet::COptSheet(const AppSettings& settings, const DesktopShell& shell, QWidget* parent)
+COptSheet::COptSheet(const AppSettings& settings, const DesktopShell& shell, QWidget* parent,
+                     std::optional<BatchFile> nameSample)
     : QDialog(parent) {
     setWindowTitle(tr("Options"));
     UseFixedDialogFrame(*this);
@@ -22,7 +23,8 @@ COptSheet::COptSheet(const AppSettings& settings, const DesktopShell& shell, QWi
     mp3_ = new COptMp3Page(Mp3PageFromSettings(settings), shell);
     ogg_ = new COptOggPage(OggPageFromSettings(settings));
     wav_ = new COptWavPage(WavPageFromSettings(settings));
-    output_ = new COptOutputPage(OutputPageFromSettings(settings), shell);
+    output_ =
+        new COptOutputPage(OutputPageFromSettings(settings), shell, nullptr, std::move(nameSample));
 
     tabs_ = new QTabWidget(this);
     tabs_->addTab(mp3_, tr("MP3 Options"));

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QTabWidget>
 
+#include "convert/batch.h"
 #include "settings/app_settings.h"
 #include "ui/desktop/desktop_shell.h"
 
@@ -25,7 +26,8 @@ class COptSheet : public QDialog {
   public:
     enum Page { kMp3Page = 0, kOggPage, kWavPage, kOutputPage, kPageCount };
 
-    COptSheet(const AppSettings& settings, const DesktopShell& shell, QWidget* parent = nullptr);
+    COptSheet(const AppSettings& settings, const DesktopShell& shell, QWidget* parent = nullptr,
+              std::optional<BatchFile> nameSample = {});
 
     // After OK: the pages' values written into `settings` (nothing else is touched).
     void CopyOut(AppSettings& settings) const;

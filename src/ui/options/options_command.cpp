@@ -4,8 +4,9 @@
 
 namespace sonalto::ui {
 
-bool RunOptionsCommand(QWidget* owner, AppSettings& settings, const DesktopShell& shell) {
-    COptSheet sheet(settings, shell, owner);
+bool RunOptionsCommand(QWidget* owner, AppSettings& settings, const DesktopShell& shell,
+                       std::optional<BatchFile> nameSample) {
+    COptSheet sheet(settings, shell, owner, std::move(nameSample));
     const bool accepted = sheet.exec() == QDialog::Accepted;
     settings.LastOptionsPage = sheet.activePage();
     if (accepted) {

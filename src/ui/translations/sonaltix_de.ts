@@ -496,6 +496,54 @@
         <source>Please choose an output folder:</source>
         <translation>Bitte wählen Sie einen Zielordner:</translation>
     </message>
+    <message>
+        <source>There is no field &quot;%1&quot; (character %2).</source>
+        <translation>Es gibt kein Feld &quot;%1&quot; (Zeichen %2).</translation>
+    </message>
+    <message>
+        <source>A field has no name (character %1).</source>
+        <translation>Ein Feld hat keinen Namen (Zeichen %1).</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number field with a width of 1 to 9 (character %2).</source>
+        <translation>&quot;%1&quot; ist kein Zahlenfeld mit einer Breite von 1 bis 9 (Zeichen %2).</translation>
+    </message>
+    <message>
+        <source>A &quot;{&quot; has no &quot;}&quot; (character %1).</source>
+        <translation>Zu einem &quot;{&quot; fehlt die &quot;}&quot; (Zeichen %1).</translation>
+    </message>
+    <message>
+        <source>A &quot;}&quot; has no &quot;{&quot; (character %1).</source>
+        <translation>Zu einer &quot;}&quot; fehlt die &quot;{&quot; (Zeichen %1).</translation>
+    </message>
+    <message>
+        <source>Fields: {artist} {albumartist} {album} {title} {track} {disc} {year} {genre} {composer} {filename} {ext} {folder}. {track:02} pads a number with zeros; {albumartist|artist|Unknown} falls back on the next field, then on the text; &quot;/&quot; makes a folder. Empty: each target keeps its source file&apos;s name.</source>
+        <translation>Felder: {artist} {albumartist} {album} {title} {track} {disc} {year} {genre} {composer} {filename} {ext} {folder}. {track:02} füllt eine Zahl mit Nullen auf; {albumartist|artist|Unbekannt} nimmt das nächste Feld, dann den Text, wenn das erste leer ist; &quot;/&quot; legt einen Ordner an. Leer: jede Zieldatei behält den Namen ihrer Quelldatei.</translation>
+    </message>
+    <message>
+        <source>Names &amp;usable on FAT, exFAT and NTFS drives</source>
+        <translation>Namen für FAT-, exFAT- und NTFS-Laufwerke &amp;tauglich machen</translation>
+    </message>
+    <message>
+        <source>Name &amp;pattern:</source>
+        <translation>Namens&amp;muster:</translation>
+    </message>
+    <message>
+        <source>The name pattern cannot be used. %1</source>
+        <translation>Das Namensmuster kann nicht verwendet werden. %1</translation>
+    </message>
+    <message>
+        <source>Each target keeps its source file&apos;s name.</source>
+        <translation>Jede Zieldatei behält den Namen ihrer Quelldatei.</translation>
+    </message>
+    <message>
+        <source>Add files to the list to see an example here.</source>
+        <translation>Fügen Sie Dateien zur Liste hinzu, um hier ein Beispiel zu sehen.</translation>
+    </message>
+    <message>
+        <source>For example, %1 becomes %2.ogg</source>
+        <translation>Zum Beispiel wird %1 zu %2.ogg</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::COptSheet</name>

@@ -218,7 +218,7 @@ void CMainDlg::ExecuteCommand(CommandId command) {
         case CommandId::BrowseDestinationFolder:
             return BrowseFolderOf(true);
         case CommandId::Options:
-            RunOptionsCommand(this, settings_, shell_);
+            RunOptionsCommand(this, settings_, shell_, NameSampleRow());
             return;
         case CommandId::HelpTopics:
             return OpenHelpFile();
@@ -367,6 +367,15 @@ void CMainDlg::ConvertAll(FormatCode target) {
         return;
     }
     StartBatch(std::move(batch.files), target);
+}
+
+std::optional<BatchFile> CMainDlg::NameSampleRow() const {
+    const std::vector<int> selected = fileList_->SelectedRows();
+    const int row = selected.empty() ? 0 : selected.front();
+    if (row >= list_.rowCount()) return std::nullopt;
+    BatchFiles files = FilesOfSelectedRows(list_, {row});
+    if (files.files.empty()) return std::nullopt;
+    return std::move(files.files.front());
 }
 
 void CMainDlg::ConvertSelected(FormatCode target) {

@@ -86,6 +86,9 @@ class CMainDlg : public QWidget {
     void AddPaths(const std::vector<std::string>& paths);
     void ConvertAll(FormatCode target);
     void ConvertSelected(FormatCode target);
+    // The file the options sheet shows its name pattern on: the first selected row, or the
+    // first row; nothing for an empty list.
+    std::optional<BatchFile> NameSampleRow() const;
     void Remove();
     void RemoveAll();
     void PlayFile(bool destination);
