@@ -445,10 +445,8 @@ namespace {
 // them as "ogg, mp3 or wav".
 const char* UsageTemplate() {
     return "Usage: sonaltix-cli info [--json] PATH...\n"
-           "       sonaltix-cli info --list [-0] PATH...
-"
-           "       sonaltix-cli convert --to @TARGETS@ [options] PATH...
-"
+           "       sonaltix-cli info --list [-0] PATH...\n"
+           "       sonaltix-cli convert --to @TARGETS@ [options] PATH...\n"
            "       sonaltix-cli settings [--json] [settings options]\n"
            "       sonaltix-cli -h | --help | --version\n"
            "\n"
