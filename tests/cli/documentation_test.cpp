@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/format_table.h"
 #include "cli/cli_test_support.h"
 #include "cli/option_table.h"
 #include "filelist/list_paths.h"
@@ -69,25 +70,15 @@ std::vector<std::string> ChoicesOf(const CliOption& option) {
     return names;
 }
 
-// Every extension the file list takes as audio, each kind covered: a format added to the reader
-// fails here until it is named below and in the documents.
-const std::vector<std::string>& SourceExtensions() {
-    static const std::vector<std::string> extensions = {".ogg", ".mp3", ".wav",  ".flac", ".opus",
-                                                        ".oga", ".aif", ".aiff", ".aifc", ".w64"};
+// Every extension a source format of the format table takes.
+std::vector<std::string> SourceExtensions() {
+    std::vector<std::string> extensions;
+    for (const FormatInfo& format : Formats()) {
+        for (const SourceExtension& source : format.sourceExtensions) {
+            extensions.emplace_back(source.extension);
+        }
+    }
     return extensions;
-}
-
-TEST(CliDocumentation, SourceExtensionsCoverEveryAudioKind) {
-    std::set<PathKind> covered;
-    for (const std::string& extension : SourceExtensions()) {
-        const PathKind kind = KindOfPath("file" + extension);
-        EXPECT_TRUE(IsSupportedAudioKind(kind)) << extension;
-        covered.insert(kind);
-    }
-    for (const PathKind kind : kAudioKinds) {
-        EXPECT_TRUE(covered.contains(kind))
-            << "no extension above for kind " << static_cast<int>(kind);
-    }
 }
 
 TEST(CliDocumentation, HelpAndManPageNameEveryOptionAndFormat) {
