@@ -9,6 +9,7 @@
 
 #include "base/system_message.h"
 #include "base/text_encoding.h"
+#include "codecs/flac_length.h"
 #include "codecs/stereo_downmix.h"
 #include "tags/vorbis_comment_tags.h"
 
@@ -149,6 +150,7 @@ void CFlacDecoder::ResetProperties() {
     inOgg = false;
     channels = sampleRate = bitsPerSample = 0;
     totalSamples = 0;
+    lengthCounted = false;
     hasMd5 = false;
     comments.clear();
     pictures.clear();
@@ -200,6 +202,11 @@ bool CFlacDecoder::Open(const std::string& path) {
         return false;
     }
     badFrames_ = 0;  // what the metadata walk complained of is not damaged audio
+    if (totalSamples == 0) {
+        // STREAMINFO does not know the length: the Ogg pages do, a native stream is counted.
+        totalSamples = inOgg ? LastOggGranule(path) : CountFlacSamples(path);
+        lengthCounted = totalSamples > 0;
+    }
     fold_.emplace(FlacSpeakers(channels), downmix_);
     return true;
 }
