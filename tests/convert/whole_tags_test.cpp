@@ -86,8 +86,13 @@ TEST(WholeTags, EveryFieldReachesEachTarget) {
         return std::string();
     }();
     ASSERT_FALSE(backSha1.empty());
-    const std::string aiffCover = TagLines(out, TagFixture("id3-chunk.aiff")).back().substr(5);
-    const std::string aiffCoverSha1 = aiffCover.substr(aiffCover.rfind(' ') + 1);
+    const std::string aiffCoverSha1 = [&] {
+        for (const std::string& line : TagLines(out, TagFixture("id3-chunk.aiff"))) {
+            if (line.starts_with("APIC=")) return line.substr(line.rfind(' ') + 1);
+        }
+        return std::string();
+    }();
+    ASSERT_FALSE(aiffCoverSha1.empty());
 
     const struct {
         const char* source;
