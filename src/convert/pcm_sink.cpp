@@ -8,6 +8,7 @@
 #include "codecs/ogg_encoder.h"
 #include "codecs/wav_writer.h"
 #include "convert/target_format.h"
+#include "settings/option_codes.h"
 #include "tags/id3v2.h"
 
 namespace sonalto {
@@ -78,6 +79,8 @@ class OggSink : public PcmSink {
         const auto comments =
             OggTargetComments(settings.OGGID3TagOpt, settings.OGGID3Tag, source.path, source.tags);
         if (comments) encoder_.AddComments(*comments);
+        written_.encoded = format_;
+        written_.comments = encoder_.Comments();
         if (encoder_.WriteHeaders()) return true;
         failure = WriteFailure();
         return false;
@@ -92,10 +95,12 @@ class OggSink : public PcmSink {
         const bool ended = encoder_.Encode(nullptr, nullptr, 0);
         return encoder_.Close() && ended;
     }
+    WrittenTarget Written() const override { return written_; }
 
   private:
     AudioFormat format_;
     COggEncoder encoder_;
+    WrittenTarget written_;
 };
 
 class Mp3Sink : public PcmSink {
@@ -110,7 +115,8 @@ class Mp3Sink : public PcmSink {
         }
         if (const auto tag =
                 Mp3TargetFullTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
-            if (!encoder_.WriteId3v2Tag(BuildId3v2(*tag, settings.ID3v2Version))) {
+            written_.id3v2 = BuildId3v2(*tag, settings.ID3v2Version);
+            if (!encoder_.WriteId3v2Tag(written_.id3v2)) {
                 failure = WriteFailure();
                 return false;
             }
@@ -118,6 +124,7 @@ class Mp3Sink : public PcmSink {
         if (const auto block =
                 Mp3TargetTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
             encoder_.SetId3v1Tag(*block);
+            written_.id3v1 = *block;
         }
         encoder_.SetInputSampleRate(format_.sampleRate);
         encoder_.SetChannels(format_.channels);
@@ -132,6 +139,9 @@ class Mp3Sink : public PcmSink {
         }
         if (encoder_.Start()) {
             bitRate_ = target.bitRate;
+            // LAME encodes a mono source as mono whatever the mode.
+            const bool mono = format_.channels == 1 || target.mode == MP3_MONO;
+            written_.encoded = {mono ? 1 : 2, encoder_.outputSampleRate(), 16};
             return true;
         }
         failure = "the MP3 encoder refused " +
@@ -159,9 +169,12 @@ class Mp3Sink : public PcmSink {
                " Hz, so players keep the encoder's delay and padding (silence at both ends)";
     }
 
+    WrittenTarget Written() const override { return written_; }
+
   private:
     AudioFormat format_;
     CMp3Encoder encoder_;
+    WrittenTarget written_;
     int32_t bitRate_ = 0;
     int32_t outputRate_ = 0;
 };
