@@ -64,7 +64,7 @@ _sonaltix_cli() {
             ;;
         convert)
             if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W "--to --out --mirror --if-exists --all-pairs --dry-run
+                COMPREPLY=($(compgen -W "--to --out --mirror --if-exists --all-pairs --verify --no-verify --dry-run
                     --jobs --json --null --verbose --quiet $settings_options" -- "$cur"))
             else
                 _filedir
