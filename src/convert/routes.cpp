@@ -37,7 +37,12 @@ bool CutShortMeanwhile(const std::string& path, const std::optional<FileStatus>&
 // a mismatch fails the file, whose temporary file is then removed.
 bool VerifyStep(const TempTarget& temp, const PlannedTarget& planned, FileMonitor& monitor) {
     const std::string mismatch = VerifyTarget(temp, planned);
-    if (mismatch.empty()) return true;
+    if (mismatch.empty()) {
+        if (const std::string warning = StaleTagWarning(planned); !warning.empty()) {
+            monitor.Warn(warning);
+        }
+        return true;
+    }
     monitor.Failed("the target does not verify: " + mismatch);
     return false;
 }
@@ -109,7 +114,11 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     // the way in, and what it wrote besides.
     std::optional<PlannedTarget> planned;
     if (VerifiesTargets(settings, targetFormat)) {
-        planned.emplace(PlannedTarget{targetFormat, sink->Format(), {}, sink->Written()});
+        planned.emplace(PlannedTarget{targetFormat,
+                                      sink->Format(),
+                                      {},
+                                      sink->Written(),
+                                      LevelFactor(settings, targetFormat).has_value()});
         sink = std::make_unique<TallyingSink>(std::move(sink), planned->handed);
     }
     if (monitor.spareCore() &&

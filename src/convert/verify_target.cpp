@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "base/ascii_case.h"
 #include "codecs/mp3_decoder.h"
 #include "codecs/ogg_decoder.h"
 #include "codecs/wav_reader.h"
@@ -179,6 +180,25 @@ std::string VerifyTargetFile(const std::string& path, const PlannedTarget& plann
         default:
             return "no check for this target format";
     }
+}
+
+std::string StaleTagWarning(const PlannedTarget& planned) {
+    if (!planned.levelChanged) return {};
+    constexpr std::string_view kReplayGain = "REPLAYGAIN_";
+    bool stale = false;
+    for (const std::string& comment : planned.written.comments) {
+        stale = stale || StartsWithIgnoringAsciiCase(comment, kReplayGain);
+    }
+    if (!planned.written.id3v2.empty()) {
+        if (const std::optional<FullTag> tag = ParseId3v2(planned.written.id3v2)) {
+            for (const auto& [name, values] : tag->fields) {
+                stale = stale || StartsWithIgnoringAsciiCase(name, kReplayGain);
+            }
+        }
+    }
+    return stale ? "the target keeps the source's ReplayGain values, which the level change "
+                   "made wrong"
+                 : std::string();
 }
 
 std::string VerifyTarget(const TempTarget& target, const PlannedTarget& planned) {

@@ -16,6 +16,7 @@ struct PlannedTarget {
     AudioFormat handedIn;  // the PCM the sink took in
     PcmTally handed;       // what the sink was handed
     WrittenTarget written;
+    bool levelChanged = false;  // the level change scaled the samples
 };
 
 // True when the settings ask for `targetFormat`'s targets to be verified: every target, or the
@@ -31,5 +32,9 @@ std::string VerifyTarget(const TempTarget& target, const PlannedTarget& planned)
 
 // The same for a file named by `path`.
 std::string VerifyTargetFile(const std::string& path, const PlannedTarget& planned);
+
+// What a target that verifies still gets wrong in its tags, for a warning; empty when nothing:
+// ReplayGain values carried from the source though the level change made them wrong.
+std::string StaleTagWarning(const PlannedTarget& planned);
 
 }  // namespace sonalto

@@ -101,7 +101,7 @@ std::vector<SettingRule> MakeRules() {
                           "files the window converts at once (0: one per core)"));
     rules.push_back(Choice(keys::kVerifyTargets, {VERIFY_NONE, VERIFY_LOSSLESS, VERIFY_ALL}, {},
                            "targets decoded again and compared before they are put in place",
-                           {"none", "lossless (WAV)", "every target"}));
+                           {"none", "lossless targets", "every target"}));
 
     rules.push_back(Switch(keys::kAutoDestMP3EncodingParam,
                            "MP3: rate and channels follow the source (bit rate, rate and "

@@ -127,6 +127,29 @@ TEST(VerifyTarget, NamesEachWayAFileDiffersFromWhatWasWritten) {
     }
 }
 
+// A level change makes the source's ReplayGain values wrong: a check of such a target names
+// them, for either tagged target; without a level change, or without the values, it says nothing.
+TEST(VerifyTarget, NamesReplayGainValuesALevelChangeMadeWrong) {
+    FullTag gained;
+    gained.Add("TITLE", "A title");
+    gained.Add("REPLAYGAIN_TRACK_GAIN", "-6.50 dB");
+    PlannedTarget ogg;
+    ogg.written.comments = {"TITLE=A title", "replaygain_track_gain=-6.50 dB"};
+    PlannedTarget mp3;
+    mp3.written.id3v2 = BuildId3v2(gained);
+    PlannedTarget plain;
+    plain.written.comments = {"TITLE=A title"};
+    for (PlannedTarget* planned : {&ogg, &mp3, &plain}) {
+        EXPECT_EQ(StaleTagWarning(*planned), "");
+        planned->levelChanged = true;
+    }
+    const std::string warning =
+        "the target keeps the source's ReplayGain values, which the level change made wrong";
+    EXPECT_EQ(StaleTagWarning(ogg), warning);
+    EXPECT_EQ(StaleTagWarning(mp3), warning);
+    EXPECT_EQ(StaleTagWarning(plain), "");
+}
+
 // Every fixture that converts converts with every target checked, under the default settings
 // and under configured ones (another rate, mono, 8 bits, VBR, the fixed tag, ID3v2.3): the check
 // never refuses a good file.
