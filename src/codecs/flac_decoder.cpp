@@ -150,7 +150,6 @@ void CFlacDecoder::ResetProperties() {
     inOgg = false;
     channels = sampleRate = bitsPerSample = 0;
     totalSamples = 0;
-    lengthCounted = false;
     hasMd5 = false;
     comments.clear();
     pictures.clear();
@@ -205,7 +204,6 @@ bool CFlacDecoder::Open(const std::string& path) {
     if (totalSamples == 0) {
         // STREAMINFO does not know the length: the Ogg pages do, a native stream is counted.
         totalSamples = inOgg ? LastOggGranule(path) : CountFlacSamples(path);
-        lengthCounted = totalSamples > 0;
     }
     fold_.emplace(FlacSpeakers(channels), downmix_);
     return true;

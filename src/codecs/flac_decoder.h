@@ -43,9 +43,8 @@ class CFlacDecoder {
     int32_t sampleRate = 0;
     int32_t bitsPerSample = 0;
     // Per channel; STREAMINFO's, or when it states none, the last Ogg page's granule or the
-    // count of a native stream's frames (lengthCounted). 0 when neither finds it.
+    // count of a native stream's frames. 0 when neither finds it.
     uint64_t totalSamples = 0;
-    bool lengthCounted = false;
     bool hasMd5 = false;  // the signature is not all zeros
     // "KEY=value", well-formed UTF-8, every comment of the stream in order.
     std::vector<std::string> comments;
