@@ -92,7 +92,7 @@ TEST_F(WavHeader, AcceptsOrRefusesFormats) {
                 .Chunk("data", std::vector<uint8_t>(64)));
     };
     const auto adpcm = [](uint16_t tag, uint16_t channels, uint16_t blockAlign,
-                          uint16_t samplesPerBlock, std::vector<uint8_t> tail = {}) {
+                          uint16_t samplesPerBlock, const std::vector<uint8_t>& tail = {}) {
         Bytes fmt = FormatBody(tag, channels, 8000, blockAlign, 4);
         if (tag == 17) fmt.U16(2).U16(samplesPerBlock);
         if (tag == 2) fmt.U16(static_cast<uint16_t>(4 + tail.size())).U16(samplesPerBlock);
