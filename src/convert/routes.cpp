@@ -134,6 +134,9 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     }
     if (const std::string warning = sink->FinishWarning(); !warning.empty()) {
         monitor.Warn(warning);
+    } else if (planned && targetFormat == FORMAT_MP3) {
+        // An MP3 sink warns only when no LAME tag fits its first frame.
+        planned->lameTag = true;
     }
     if (CutShortMeanwhile(sourcePath, sourceBefore)) {
         monitor.Failed("the source was cut short while it was converted");

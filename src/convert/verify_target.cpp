@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "base/ascii_case.h"
+#include "base/owned_file.h"
+#include "codecs/lame_music_crc.h"
 #include "codecs/mp3_decoder.h"
 #include "codecs/ogg_decoder.h"
 #include "codecs/wav_reader.h"
@@ -105,6 +107,22 @@ std::string VerifyOgg(const std::string& path, const PlannedTarget& planned) {
     return {};
 }
 
+// Empty when the frames after an MP3 target's first one have the checksum its LAME tag records:
+// a changed byte in the audio, which decodes without an error, is found this way.
+std::string LameChecksumMismatch(const std::string& path, const PlannedTarget& planned) {
+    const OwnedFile file(std::fopen(path.c_str(), "rb"));
+    if (!file) return "it cannot be read again";
+    const auto frameStart = static_cast<int64_t>(planned.written.id3v2.size());
+    const std::optional<LameMusicRecord> record = ReadLameMusicRecord(file.get(), frameStart);
+    if (!record) return "its LAME tag is missing or damaged";
+    const std::optional<uint16_t> crc =
+        LameMusicCrc(file.get(), record->musicStart, record->musicEnd);
+    if (!crc || *crc != record->crc) {
+        return "its MPEG frames do not match the checksum the encoder recorded";
+    }
+    return {};
+}
+
 // An MP3 target: decodes without error to its gapless length at the planned rate and channels
 // (LAME resamples itself, so a length at another rate than the PCM handed in may differ by part
 // of a frame), and both ID3 tags read back as written.
@@ -132,7 +150,7 @@ std::string VerifyMp3(const std::string& path, const PlannedTarget& planned) {
                                         static_cast<uint64_t>(planned.handedIn.sampleRate)
                                   : handed;
     const auto frame = static_cast<uint64_t>(std::max(decoder.facts().samplesPerFrame, 1));
-    const bool gapless = decoder.facts().encoderDelay >= 0;
+    const bool gapless = planned.lameTag || decoder.facts().encoderDelay >= 0;
     // Without a gapless header players keep the encoder's delay and padding: a few frames more.
     const bool lengthRight =
         gapless
@@ -152,6 +170,8 @@ std::string VerifyMp3(const std::string& path, const PlannedTarget& planned) {
         (id3v1 != nullptr && *id3v1 != *planned.written.id3v1)) {
         return "its ID3v1 tag reads back differently from the one written";
     }
+    // After the ID3v2 tag, whose size says where the first frame starts.
+    if (planned.lameTag) return LameChecksumMismatch(path, planned);
     return {};
 }
 

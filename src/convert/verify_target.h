@@ -17,6 +17,9 @@ struct PlannedTarget {
     PcmTally handed;       // what the sink was handed
     WrittenTarget written;
     bool levelChanged = false;  // the level change scaled the samples
+    // An MP3 target whose encoder put its LAME tag into the first frame, with the delay, the
+    // padding and a checksum of the frames; known once the sink has finished.
+    bool lameTag = false;
 };
 
 // True when the settings ask for `targetFormat`'s targets to be verified: every target, or the

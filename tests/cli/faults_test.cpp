@@ -150,6 +150,8 @@ TEST(CliFaults, ACorruptedTargetFailsItsVerification) {
          "the target does not verify: its samples differ from those written"},
         {"OGG target with --verify", Fixture("tone.wav"), "ogg", "--verify",
          "the target does not verify: "},
+        {"MP3 target with --verify", Fixture("tone.ogg"), "mp3", "--verify",
+         "the target does not verify: "},
         {"WAV target with --no-verify", Fixture("tone.ogg"), "wav", "--no-verify", ""},
     };
     for (const auto& c : cases) {

@@ -56,6 +56,7 @@ PlannedTarget WriteTone(FormatCode format, const std::string& path) {
         EXPECT_TRUE(tallying.Write(tone.left.data() + at, tone.right.data() + at, count));
     }
     EXPECT_TRUE(tallying.Finish());
+    planned.lameTag = format == FORMAT_MP3 && tallying.FinishWarning().empty();
     return planned;
 }
 
@@ -124,6 +125,27 @@ TEST(VerifyTarget, NamesEachWayAFileDiffersFromWhatWasWritten) {
         PlannedTarget planned = WriteTone(c.format, path);
         c.change(planned);
         EXPECT_EQ(VerifyTargetFile(path, planned), c.reason) << c.what;
+    }
+}
+
+// MP3 frames decode without an error whatever their audio bytes hold: a byte changed in the
+// middle of the stream is found by the checksum LAME keeps of the frames, and a changed first
+// frame by its own.
+TEST(VerifyTarget, FindsAChangedByteInMp3Frames) {
+    ScopedFolder dir;
+    for (const bool inTag : {false, true}) {
+        const std::string path = dir / (inTag ? "tag.mp3" : "frames.mp3");
+        const PlannedTarget planned = WriteTone(FORMAT_MP3, path);
+        ASSERT_TRUE(planned.lameTag);
+        ASSERT_EQ(VerifyTargetFile(path, planned), "");
+        std::vector<uint8_t> bytes = test::ReadBytes(path);
+        // The LAME tag's version text, in the first frame after the ID3v2 tag; or audio.
+        const std::size_t at = inTag ? planned.written.id3v2.size() + 160 : bytes.size() / 2;
+        bytes[at] ^= 0x01;
+        test::WriteBytes(path, bytes);
+        EXPECT_EQ(VerifyTargetFile(path, planned),
+                  inTag ? "its LAME tag is missing or damaged"
+                        : "its MPEG frames do not match the checksum the encoder recorded");
     }
 }
 
