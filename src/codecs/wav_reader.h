@@ -42,6 +42,8 @@ class CWavReader {
     // What the user should learn once the data has been read (MPEG data: format changes, lost
     // frames).
     std::vector<std::string> Warnings() const;
+    // The length the "data" chunk states: totalSamples, or more for a file cut short.
+    uint32_t statedSamples() const { return std::max(statedSamples_, totalSamples); }
     // Closes the file, releases buffers and decoders; the properties keep their values.
     void Close();
 

@@ -125,6 +125,18 @@ TEST(RealWorldRoutes, ProgressRunsToTheLengthAHeaderDoesNotState) {
         EXPECT_EQ(monitor.reports.back(), std::make_pair(c.total, c.total));
         EXPECT_EQ(monitor.warnings, std::vector<std::string>{});
     }
+    // A WAV file cut right after its header holds none of what it states: it fails, rather than
+    // giving an empty target.
+    ScopedFolder out;
+    const std::vector<uint8_t> whole = test::ReadBytes(RealWorld("plain_pcm16.wav"));
+    const std::string headerOnly =
+        out.WriteBytes("header-only.wav", std::vector<uint8_t>(whole.begin(), whole.begin() + 44));
+    RecordingMonitor monitor;
+    EXPECT_FALSE(
+        ConvertFile(FORMAT_WAV, FORMAT_OGG, AppSettings{}, headerOnly, out / "t.ogg", monitor));
+    EXPECT_EQ(monitor.failures,
+              std::vector<std::string>{"the source decodes to no audio of the 4410 samples it "
+                                       "announces"});
 }
 
 }  // namespace
