@@ -276,6 +276,9 @@ bool ReadConvertOption(WordReader& words, ConvertOptions& convert) {
     } else if (name == "--all-pairs") {
         if (!words.NoValue()) return false;
         convert.allPairs = true;
+    } else if (name == "--verify" || name == "--no-verify") {
+        if (!words.NoValue()) return false;
+        convert.verifyTargets = name == "--verify" ? VERIFY_ALL : VERIFY_NONE;
     } else if (name == "-j" || name == "--jobs") {
         const auto value = words.Value("a number of jobs");
         if (!value) return false;
@@ -493,6 +496,9 @@ const char* UsageTemplate() {
            "                         default of the window), replace it, keep it (counts as\n"
            "                         done), or replace it only when the source is newer\n"
            "  --all-pairs            also convert between WAV and MP3\n"
+           "  --verify, --no-verify  decode every target again and compare it with what\n"
+           "                         was written before putting it in place, or none\n"
+           "                         (default: the VerifyTargets setting, WAV targets)\n"
            "  -n, --dry-run          print the lines a real run would print (the target\n"
            "                         chosen, skips, refusals) without writing anything\n"
            "  -j, --jobs N           convert N files at once (default: one per processor\n"

@@ -57,6 +57,8 @@ struct ConvertOptions {
     bool companions = false;
     std::optional<IfExists> ifExists;
     bool allPairs = false;
+    // --verify (every target) or --no-verify (none); otherwise the settings' VerifyTargets.
+    std::optional<int32_t> verifyTargets;
     bool quiet = false;
     bool verbose = false;
     bool dryRun = false;

@@ -113,8 +113,9 @@ std::string JsonObject(const ProbedPath& probed) {
         object += ", \"bitRate\": " + std::to_string(entry.bitRate);
         object +=
             std::string(", \"variableBitRate\": ") + (facts.variableBitRate ? "true" : "false");
-        object += ", \"totalSamples\": " + std::to_string(entry.totalSamples);
-        object += ", \"seconds\": " + Number(double(entry.totalSamples) / entry.sampleRate);
+        // The exact length, where the row may show a whole-seconds estimate.
+        object += ", \"totalSamples\": " + std::to_string(facts.decodedSamples);
+        object += ", \"seconds\": " + Number(double(facts.decodedSamples) / entry.sampleRate);
         object += ", \"decodedSamples\": " + std::to_string(facts.decodedSamples);
         object += ", \"layer\": " + std::to_string(facts.layer);
         object += ", \"mpegVersion\": " +

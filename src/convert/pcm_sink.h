@@ -2,14 +2,26 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/format_code.h"
 #include "codecs/pcm_chunk.h"
 #include "settings/app_settings.h"
+#include "tags/id3v1.h"
 #include "tags/target_tags.h"
 
 namespace sonalto {
+
+// What a sink writes, as the file should give it back: the stream as it is encoded and the tags
+// as they are in the file.
+struct WrittenTarget {
+    AudioFormat encoded;  // an MP3 target's rate and channels may differ from Format()
+    std::vector<std::string> comments;  // an OGG target's Vorbis comments, "KEY=value"
+    std::vector<uint8_t> id3v2;         // an MP3 target's ID3v2 tag, whole; empty when none
+    std::optional<Id3v1Block> id3v1;    // an MP3 target's last 128 bytes
+};
 
 // One encoder or writer seen by a conversion.
 class PcmSink {
@@ -26,6 +38,8 @@ class PcmSink {
     virtual std::string WriteFailure() const = 0;
     // After a successful Finish: what the user should know of the finished file, or empty.
     virtual std::string FinishWarning() const { return {}; }
+    // What the sink puts into the file, known once it is open; a check reads it back.
+    virtual WrittenTarget Written() const { return {Format(), {}, {}, {}}; }
 };
 
 // What a sink needs to know about the source it is made from.

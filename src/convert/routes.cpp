@@ -9,9 +9,11 @@
 #include "convert/chunk_loop.h"
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
+#include "convert/pcm_tally.h"
 #include "convert/pipelined_sink.h"
 #include "convert/target_format.h"
 #include "convert/temp_target.h"
+#include "convert/verify_target.h"
 #include "settings/target_settings.h"
 
 namespace sonalto {
@@ -31,6 +33,20 @@ bool CutShortMeanwhile(const std::string& path, const std::optional<FileStatus>&
     const std::optional<FileStatus> now = StatusOf(path);
     return before && now && now->device == before->device && now->inode == before->inode &&
            now->size < before->size;
+}
+
+// Between the finished file and its rename: decodes it again and compares it with the plan;
+// a mismatch fails the file, whose temporary file is then removed.
+bool VerifyStep(const TempTarget& temp, const PlannedTarget& planned, FileMonitor& monitor) {
+    const std::string mismatch = VerifyTarget(temp, planned);
+    if (mismatch.empty()) {
+        if (const std::string warning = StaleTagWarning(planned); !warning.empty()) {
+            monitor.Warn(warning);
+        }
+        return true;
+    }
+    monitor.Failed("the target does not verify: " + mismatch);
+    return false;
 }
 
 }  // namespace
@@ -97,6 +113,17 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         monitor.Failed("the target format is not one the encoder takes");
         return false;
     }
+    // What a check of the finished file compares it with: what the sink is handed, tallied on
+    // the way in, and what it wrote besides.
+    std::optional<PlannedTarget> planned;
+    if (VerifiesTargets(settings, targetFormat)) {
+        planned.emplace(PlannedTarget{targetFormat,
+                                      sink->Format(),
+                                      {},
+                                      sink->Written(),
+                                      LevelFactor(settings, targetFormat).has_value()});
+        sink = std::make_unique<TallyingSink>(std::move(sink), planned->handed);
+    }
     if (monitor.spareCore() &&
         SplitPays(sourceFormat, targetFormat, source->Format(), sink->Format())) {
         sink = std::make_unique<PipelinedSink>(std::move(sink));
@@ -110,11 +137,15 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     }
     if (const std::string warning = sink->FinishWarning(); !warning.empty()) {
         monitor.Warn(warning);
+    } else if (planned && targetFormat == FORMAT_MP3) {
+        // An MP3 sink warns only when no LAME tag fits its first frame.
+        planned->lameTag = true;
     }
     if (CutShortMeanwhile(sourcePath, sourceBefore)) {
         monitor.Failed("the source was cut short while it was converted");
         return false;
     }
+    if (planned && !VerifyStep(temp, *planned, monitor)) return false;
     errno = 0;
     if (temp.Commit(sourcePath, settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE)) return true;
     const int code = errno;

@@ -65,6 +65,7 @@ struct AppSettings {
     // A source of more than two channels: 0 delivers its front left and right, 1 mixes every
     // channel down to stereo.
     int32_t DownmixSurround = 0;
+    int32_t VerifyTargets = VERIFY_LOSSLESS;  // a VerifyTargetsOption
 
     // MP3 target
     int32_t AutoDestMP3EncodingParam = 1;

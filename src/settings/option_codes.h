@@ -27,4 +27,12 @@ enum Mp3ChannelMode : int32_t {
     MP3_MONO = 3,
 };
 
+// VerifyTargets: which finished targets are decoded again and compared before they are put in
+// place.
+enum VerifyTargetsOption : int32_t {
+    VERIFY_NONE = 0,
+    VERIFY_LOSSLESS = 1,  // the targets that must give back exactly what was written (WAV)
+    VERIFY_ALL = 2,       // lossy targets too: their length, format and tags
+};
+
 }  // namespace sonalto

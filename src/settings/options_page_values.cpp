@@ -128,6 +128,7 @@ OutputPageValues OutputPageFromSettings(const AppSettings& settings) {
     page.convertAllPairs = settings.ConvertAllPairs != 0;
     page.convertJobs = settings.ConvertJobs;
     page.downmixSurround = settings.DownmixSurround != 0;
+    page.verifyTargets = settings.VerifyTargets;
     return page;
 }
 
@@ -142,6 +143,7 @@ void OutputPageToSettings(const OutputPageValues& page, AppSettings& settings) {
     settings.ConvertAllPairs = Flag(page.convertAllPairs);
     settings.ConvertJobs = page.convertJobs;
     settings.DownmixSurround = Flag(page.downmixSurround);
+    settings.VerifyTargets = page.verifyTargets;
 }
 
 }  // namespace sonalto

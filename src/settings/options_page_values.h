@@ -72,6 +72,7 @@ struct OutputPageValues {
     bool convertAllPairs = false;
     int32_t convertJobs = 0;  // 0: one per processor core
     bool downmixSurround = false;
+    int32_t verifyTargets = VERIFY_LOSSLESS;  // a VerifyTargetsOption
 };
 
 Mp3PageValues Mp3PageFromSettings(const AppSettings& settings);

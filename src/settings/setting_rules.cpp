@@ -122,6 +122,9 @@ std::vector<SettingRule> MakeRules() {
     rules.push_back(Switch(keys::kConvertAllPairs, "also convert WAV<->MP3, WAV->WAV, MP3->MP3"));
     rules.push_back(Range(keys::kConvertJobs, 0, AppSettings::kMaxConvertJobs, "files",
                           "files the window converts at once (0: one per core)"));
+    rules.push_back(Choice(keys::kVerifyTargets, {VERIFY_NONE, VERIFY_LOSSLESS, VERIFY_ALL}, {},
+                           "targets decoded again and compared before they are put in place",
+                           {"none", "lossless targets", "every target"}));
 
     rules.push_back(Switch(keys::kAutoDestMP3EncodingParam,
                            "MP3: rate and channels follow the source (bit rate, rate and "

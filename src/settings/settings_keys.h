@@ -32,6 +32,7 @@ inline constexpr char kTargetExistsOpt[] = "TargetExistsOpt";
 inline constexpr char kConvertAllPairs[] = "ConvertAllPairs";
 inline constexpr char kConvertJobs[] = "ConvertJobs";
 inline constexpr char kDownmixSurround[] = "DownmixSurround";
+inline constexpr char kVerifyTargets[] = "VerifyTargets";
 
 // MP3 target
 inline constexpr char kAutoDestMP3EncodingParam[] = "AutoDestMP3EncodingParam";

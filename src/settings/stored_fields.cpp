@@ -26,6 +26,7 @@ const std::array kStoredFields{
     StoredField{keys::kConvertAllPairs, &AppSettings::ConvertAllPairs, kOptionsGroup},
     StoredField{keys::kConvertJobs, &AppSettings::ConvertJobs, kOptionsGroup},
     StoredField{keys::kDownmixSurround, &AppSettings::DownmixSurround, kOptionsGroup},
+    StoredField{keys::kVerifyTargets, &AppSettings::VerifyTargets, kOptionsGroup},
     StoredField{keys::kAutoDestMP3EncodingParam, &AppSettings::AutoDestMP3EncodingParam,
                 kOptionsGroup},
     StoredField{keys::kMP3BitRate, &AppSettings::MP3BitRate, kOptionsGroup},

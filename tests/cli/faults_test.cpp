@@ -134,6 +134,63 @@ TEST(CliFaults, AFailedWriteFailsOnlyItsFile) {
     }
 }
 
+// A byte of the temporary target goes to the disk inverted, silently, as bad hardware corrupts a
+// file: the check that decodes the finished target catches it before the rename, so the file
+// fails with the reason, the target it would have replaced keeps its content and no temporary
+// file is left. Without the check the corrupted file would have been put in place.
+TEST(CliFaults, ACorruptedTargetFailsItsVerification) {
+    const struct {
+        const char* what;
+        fs::path source;
+        const char* to;
+        const char* verify;  // the option given, or "" for the default (WAV targets)
+        const char* reason;  // the start of the reason, or "" when the file must convert
+    } cases[] = {
+        {"WAV target, verified by default", Fixture("tone.ogg"), "wav", "",
+         "the target does not verify: its samples differ from those written"},
+        {"OGG target with --verify", Fixture("tone.wav"), "ogg", "--verify",
+         "the target does not verify: "},
+        {"MP3 target with --verify", Fixture("tone.ogg"), "mp3", "--verify",
+         "the target does not verify: "},
+        {"WAV target with --no-verify", Fixture("tone.ogg"), "wav", "--no-verify", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedFolder home;
+        const fs::path root = home.path();
+        const fs::path a = root / ("src/a" + c.source.extension().string());
+        fs::create_directories(root / "src");
+        fs::copy_file(c.source, a);
+        const std::string targetName = std::string("a.") + c.to;
+        const CliResult clean =
+            RunCli({"convert", "-q", "--to", c.to, "--out", (root / "clean").string(), a.string()},
+                   home.path());
+        ASSERT_EQ(clean.exitCode, 0) << clean.err;
+        const auto size = static_cast<long long>(fs::file_size(root / "clean" / targetName));
+
+        const fs::path out = root / "out";
+        WriteFile(out / targetName, "the earlier target");
+        std::vector<std::string> args = {"convert", "-q",         "--to",        c.to,
+                                         "--out",   out.string(), "--if-exists", "overwrite"};
+        if (*c.verify != '\0') args.push_back(c.verify);
+        args.push_back(a.string());
+        const CliResult result = RunWithFaults(args, home.path(),
+                                               {{"SONALTO_FAULT_PATH", "/out/.a."},
+                                                {"SONALTO_FAULT_AFTER", std::to_string(size / 2)},
+                                                {"SONALTO_FAULT_FLIP", "1"}});
+        EXPECT_EQ(FolderEntries(out), std::vector<std::string>{targetName});
+        if (*c.reason == '\0') {
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_NE(ReadFile(out / targetName), ReadFile(root / "clean" / targetName));
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_EQ(WithoutReasons(result.out), Line(a, "Conversion Failure", ""));
+        EXPECT_NE(result.out.find(std::string("\t") + c.reason), std::string::npos) << result.out;
+        EXPECT_EQ(ReadFile(out / targetName), "the earlier target");
+    }
+}
+
 // Waits until the conversion writes into its temporary file: a non-empty file in `folder` whose
 // name starts with `prefix` (the empty one the planning's creation probe makes and removes at
 // once does not count).

@@ -109,6 +109,43 @@ TEST(CliInfo, HeaderScanTagsFoldersAndImpostors) {
     EXPECT_EQ(refused.err, "sonaltix-cli: " + impostor.string() + ": not a readable MP3 file\n");
 }
 
+// Files whose header does not state their length, as other tools write them: the length is
+// counted (a FLAC stream from a pipe), read from the Ogg pages (FLAC in Ogg by ffmpeg), kept to
+// what the file holds (a WAV file written to a pipe), or decoded exactly (MP3 streams without
+// lame's Info frame, where the column keeps its whole-seconds rule). And an AIFF file's tags.
+TEST(CliInfo, LengthsTheHeaderDoesNotStateAndAiffTags) {
+    ScopedFolder home;
+    const std::string realworld = std::string(SONALTO_FIXTURES) + "/realworld/";
+    const struct {
+        const char* file;
+        const char* figures;
+    } cases[] = {
+        {"streamed.flac", "\"totalSamples\": 127890, \"seconds\": 2.900, \"length\": \"00:02\""},
+        {"ffmpeg_flac.oga", "\"totalSamples\": 127890, \"seconds\": 2.900, \"length\": \"00:02\""},
+        {"pipe.wav", "\"totalSamples\": 1200, \"seconds\": 0.150, \"length\": \"00:00\""},
+        {"short_no_info.mp3",
+         "\"totalSamples\": 17280, \"seconds\": 0.392, \"decodedSamples\": 17280"},
+        {"no_info_2_53.mp3",
+         "\"totalSamples\": 112896, \"seconds\": 2.560, \"decodedSamples\": 112896"},
+    };
+    for (const auto& c : cases) {
+        const CliResult json = RunCli({"info", "--json", realworld + c.file}, home.path());
+        EXPECT_EQ(json.exitCode, 0) << json.err;
+        EXPECT_NE(json.out.find(c.figures), std::string::npos) << c.file << ": " << json.out;
+    }
+    // The bit rate follows from the counted length.
+    const CliResult plain = RunCli({"info", realworld + "streamed.flac"}, home.path());
+    EXPECT_EQ(plain.out, "streamed.flac\t00:02\t225 kbps\t44100 Hz\tStereo\n");
+
+    const std::string aiff = std::string(SONALTO_FIXTURES) + "/tags/id3-chunk.aifc";
+    const CliResult tags = RunCli({"info", "--json", aiff}, home.path());
+    EXPECT_NE(tags.out.find("\"tags\": {\"title\": \"Aifc title\", \"artist\": \"One; Two\", "
+                            "\"album\": \"Aiff album\", \"year\": \"2003\", \"genre\": "
+                            "\"Ambient\", \"comment\": \"Aiff comment\", \"track\": \"4/9\"}"),
+              std::string::npos)
+        << tags.out;
+}
+
 // Linux file names are bytes: quotes, backslashes and control characters are escaped, valid
 // UTF-8 passes through, and a byte that is not UTF-8 becomes the surrogate escape \udcXX.
 TEST(CliInfo, JsonEscapesAnyFileName) {

@@ -121,8 +121,9 @@ TEST(Mp3Decoder, PropertiesFollowTheHeadersAndTheWalkOverEveryFrame) {
         // VBR: the average rate over the stream, not the first frame's.
         {"vbr_xing.mp3", 140, true, 22050, 576},
         {"vbr_vbri.mp3", 141, true, 24192, -1},
-        // No header, constant rate: whole seconds of the file's size, 0 for half a second.
-        {"no_header_cbr.mp3", 128, false, 0, -1},
+        // No header, constant rate: whole seconds of the file's size, but never 0 seconds for a
+        // stream shorter than one: its exact length then.
+        {"no_header_cbr.mp3", 128, false, 24192, -1},
         // Free format: the rate from the frame's length; its length exact.
         {"free_format.mp3", 401, false, 12672, -1},
         // Mono and stereo frames of 64 and 128 kbit/s: the average, and the exact length.

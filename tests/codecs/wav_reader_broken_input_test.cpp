@@ -120,7 +120,8 @@ TEST_F(WavBrokenInput, GarbageIsRefused) {
     EXPECT_FALSE(reader.Open(dir_ / "missing.wav")) << "a missing file";
 }
 
-// A "data" size far beyond the file: the stream still delivers every sample that is there.
+// A "data" size far beyond the file (0xFFFFFFFF, as a writer to a pipe leaves it): the length
+// is what the file holds, and the stream delivers every sample that is there.
 TEST_F(WavBrokenInput, DataSizeBeyondTheFileEndsAtTheFile) {
     std::vector<uint8_t> bytes = ReadBytes(WavFixture("pcm16_stereo.wav"));
     const std::size_t sizeField = DataPayloadOffset(bytes) - 4;
@@ -128,10 +129,13 @@ TEST_F(WavBrokenInput, DataSizeBeyondTheFileEndsAtTheFile) {
     WriteBytes(path_, bytes);
     CWavReader reader;
     ASSERT_TRUE(reader.Open(path_));
-    EXPECT_EQ(reader.dataSize, 0xFFFFFFFFu);
+    EXPECT_EQ(reader.dataSize, bytes.size() - DataPayloadOffset(bytes));
+    EXPECT_FALSE(reader.lengthStated);
     ASSERT_TRUE(reader.PrepareRead());
     const auto decoded = test::DrainReader(reader);
     EXPECT_EQ(decoded.samples, test::ReadSamples16(WavFixture("pcm16_stereo.s16")));
+    EXPECT_EQ(decoded.samples.size(), std::size_t{reader.totalSamples} * 2);
+    EXPECT_TRUE(reader.Warnings().empty());
     EXPECT_TRUE(decoded.endOfStream);
 }
 

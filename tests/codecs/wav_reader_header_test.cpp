@@ -242,13 +242,23 @@ TEST_F(WavHeader, CountsPartialFramesAtTheEndOfTruncatedData) {
 TEST_F(WavHeader, LengthOfBlockEncodings) {
     Bytes gsmFmt = FormatBody(49, 1, 8000, 65, 0);
     gsmFmt.U16(2).U16(320);
-    ASSERT_TRUE(OpenBytes(RiffWave(Bytes().Chunk("fmt ", gsmFmt).Text("data").U32(6500))));
+    // The blocks are there (zeros): a length never exceeds what the file holds.
+    std::vector<uint8_t> gsm = RiffWave(Bytes().Chunk("fmt ", gsmFmt).Text("data").U32(6500));
+    gsm.resize(gsm.size() + 6500);
+    ASSERT_TRUE(OpenBytes(gsm));
     EXPECT_EQ(reader_.totalSamples, 32000u);
 
     Bytes msFmt = FormatBody(2, 2, 8000, 1024, 4);
     msFmt.U16(8).U16(1012).U16(1).U16(256).U16(0);
-    ASSERT_TRUE(OpenBytes(RiffWave(Bytes().Chunk("fmt ", msFmt).Text("data").U32(10240))));
+    std::vector<uint8_t> ms = RiffWave(Bytes().Chunk("fmt ", msFmt).Text("data").U32(10240));
+    ms.resize(ms.size() + 10240);
+    ASSERT_TRUE(OpenBytes(ms));
     EXPECT_EQ(reader_.totalSamples, 10120u);
+    // Cut to half its blocks: the length of what is there, and the stated one in a warning.
+    ms.resize(ms.size() - 5120);
+    ASSERT_TRUE(OpenBytes(ms));
+    EXPECT_EQ(reader_.totalSamples, 5060u);
+    EXPECT_EQ(reader_.Warnings(), std::vector<std::string>{"source ends at 00:00 of 00:01"});
 }
 
 }  // namespace

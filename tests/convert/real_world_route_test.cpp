@@ -101,5 +101,43 @@ TEST(RealWorldRoutes, ASourceCutShortConvertsWithAWarning) {
     EXPECT_EQ(results[0].warnings, std::vector<std::string>{"source ends at 00:01 of 00:02"});
 }
 
+// The progress runs to the length the file holds when its header does not state it: a FLAC
+// stream from a pipe (counted), FLAC in Ogg by ffmpeg (its last page) and a WAV file written to a
+// pipe (its data size a placeholder), each ending at its total.
+TEST(RealWorldRoutes, ProgressRunsToTheLengthAHeaderDoesNotState) {
+    const struct {
+        const char* file;
+        FormatCode format;
+        uint64_t total;
+    } cases[] = {
+        {"streamed.flac", FORMAT_FLAC, 127890},
+        {"ffmpeg_flac.oga", FORMAT_FLAC, 127890},
+        {"pipe.wav", FORMAT_WAV, 1200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ScopedFolder out;
+        AppSettings settings;
+        RecordingMonitor monitor;
+        ASSERT_TRUE(
+            ConvertFile(c.format, FORMAT_WAV, settings, RealWorld(c.file), out / "t.wav", monitor));
+        ASSERT_FALSE(monitor.reports.empty());
+        EXPECT_EQ(monitor.reports.back(), std::make_pair(c.total, c.total));
+        EXPECT_EQ(monitor.warnings, std::vector<std::string>{});
+    }
+    // A WAV file cut right after its header holds none of what it states: it fails, rather than
+    // giving an empty target.
+    ScopedFolder out;
+    const std::vector<uint8_t> whole = test::ReadBytes(RealWorld("plain_pcm16.wav"));
+    const std::string headerOnly =
+        out.WriteBytes("header-only.wav", std::vector<uint8_t>(whole.begin(), whole.begin() + 44));
+    RecordingMonitor monitor;
+    EXPECT_FALSE(
+        ConvertFile(FORMAT_WAV, FORMAT_OGG, AppSettings{}, headerOnly, out / "t.ogg", monitor));
+    EXPECT_EQ(monitor.failures,
+              std::vector<std::string>{"the source decodes to no audio of the 4410 samples it "
+                                       "announces"});
+}
+
 }  // namespace
 }  // namespace sonalto

@@ -86,6 +86,13 @@ TEST(WholeTags, EveryFieldReachesEachTarget) {
         return std::string();
     }();
     ASSERT_FALSE(backSha1.empty());
+    const std::string aiffCoverSha1 = [&] {
+        for (const std::string& line : TagLines(out, TagFixture("id3-chunk.aiff"))) {
+            if (line.starts_with("APIC=")) return line.substr(line.rfind(' ') + 1);
+        }
+        return std::string();
+    }();
+    ASSERT_FALSE(aiffCoverSha1.empty());
 
     const struct {
         const char* source;
@@ -221,6 +228,21 @@ TEST(WholeTags, EveryFieldReachesEachTarget) {
          {"ID3v2.4", "TIT2=Id3 title wins", "TPE1=One", "TPE1=Two", "TALB=Info album", "TRCK=2/5",
           "COMM::eng=Info comment"},
          {"TIT2=Info títle"}},
+        // AIFF and AIFF-C: the "ID3 " chunk mutagen writes, whole, to both targets.
+        {"id3-chunk.aiff",
+         FORMAT_AIFF,
+         Target::Ogg,
+         {"TITLE=Aiff títle", "ARTIST=One", "ARTIST=Two", "ALBUM=Aiff album", "DATE=2003",
+          "GENRE=Ambient", "COMMENT=Aiff comment", "TRACKNUMBER=4", "TRACKTOTAL=9",
+          "COMPOSER=Aiff composer", "METADATA_BLOCK_PICTURE=" + Png(3, "cover", aiffCoverSha1)},
+         {}},
+        {"id3-chunk.aifc",
+         FORMAT_AIFF,
+         Target::Mp3v23,
+         {"ID3v2.3", "TIT2=Aifc title", "TPE1=One", "TPE1=Two", "TALB=Aiff album", "TDRC=2003",
+          "TCON=Ambient", "COMM::eng=Aiff comment", "TRCK=4/9", "TCOM=Aiff composer",
+          "APIC=" + Png(3, "cover", aiffCoverSha1)},
+         {}},
     };
     RecordingMonitor monitor;
     AppSettings settings;  // both tag options: the source's tags

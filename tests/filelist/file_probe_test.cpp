@@ -54,7 +54,7 @@ struct ProbeCase {
 
 TEST(ProbeFile, RowsShowWhatTheDecodersReport) {
     const ProbeCase cases[] = {
-        {"CD-quality WAV, 3:05 claimed",
+        {"CD-quality WAV, 3:05",
          "cd.wav",
          PcmWav(2, 44100, 16, 185 * 44100 * 4),
          {"03:05", "1411 kbps", "44100 Hz", "Stereo"},
@@ -107,6 +107,14 @@ TEST(ProbeFile, RowsShowWhatTheDecodersReport) {
         SCOPED_TRACE(c.what);
         const std::string path =
             c.wavBytes.empty() ? kFixtures + c.file : folder.Write(c.file, c.wavBytes);
+        // The length never exceeds what the file holds: the rest of the data, as zeros of a
+        // sparse file.
+        if (!c.wavBytes.empty()) {
+            const auto* header = reinterpret_cast<const uint8_t*>(c.wavBytes.data());
+            const uint32_t dataSize =
+                header[40] | (header[41] << 8) | (header[42] << 16) | (uint32_t(header[43]) << 24);
+            std::filesystem::resize_file(path, 44 + uintmax_t(dataSize));
+        }
         FileListModel list;
         ASSERT_EQ(list.ProbeFile(path), ProbeResult::Added);
         EXPECT_EQ(list.entry(0).format, c.format);

@@ -9,6 +9,9 @@
 //   SONALTO_FAULT_ERRNO  the error of the failing write: EIO or ENOSPC (default EIO)
 //   SONALTO_FAULT_FSYNC  when set, fsync of a file whose path contains SONALTO_FAULT_PATH fails
 //                        with EIO
+//   SONALTO_FAULT_FLIP   when set, nothing fails: the write that crosses SONALTO_FAULT_AFTER
+//                        stores all its bytes and succeeds, but the byte at that offset goes to
+//                        the file inverted, as a bad disk or bad memory corrupts a file silently
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -81,9 +84,15 @@ static void Forget(int fd) {
     pthread_mutex_unlock(&lock);
 }
 
+static int FlipMode(void) {
+    return getenv("SONALTO_FAULT_FLIP") != NULL;
+}
+
 // How many of `size` bytes a write to `fd` may store; sets *fail when the write must then fail.
-static size_t Allowed(int fd, size_t size, int* fail) {
+// In flip mode nothing fails; *flipAt is then the index of the byte to invert, or -1.
+static size_t AllowedOrFlipped(int fd, size_t size, int* fail, long long* flipAt) {
     *fail = 0;
+    *flipAt = -1;
     const long long limit = Limit();
     size_t allowed = size;
     pthread_mutex_lock(&lock);
@@ -113,7 +122,9 @@ static size_t Allowed(int fd, size_t size, int* fail) {
     for (int i = 0; i < MAX_WATCHED; ++i) {
         if (watched[i].fd != fd || fd < 0 || limit < 0) continue;
         const long long room = limit - watched[i].written;
-        if ((long long)size > room) {
+        if (FlipMode()) {
+            if (room >= 0 && (long long)size > room) *flipAt = room;
+        } else if ((long long)size > room) {
             allowed = room > 0 ? (size_t)room : 0;
             *fail = 1;
         }
@@ -123,7 +134,23 @@ static size_t Allowed(int fd, size_t size, int* fail) {
     return allowed;
 }
 
+static size_t Allowed(int fd, size_t size, int* fail) {
+    long long flipAt = -1;
+    return AllowedOrFlipped(fd, size, fail, &flipAt);
+}
+
 #define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
+
+// The bytes of a write with the one at `flipAt` inverted, in a buffer the caller frees; NULL
+// when no byte is to be flipped (or no memory), and the write goes out as it is.
+static void* Flipped(const void* bytes, size_t size, long long flipAt) {
+    if (flipAt < 0 || (size_t)flipAt >= size) return NULL;
+    unsigned char* copy = malloc(size);
+    if (copy == NULL) return NULL;
+    memcpy(copy, bytes, size);
+    copy[flipAt] ^= 0xFF;
+    return copy;
+}
 
 static int OpenWith(int (*next)(const char*, int, ...), const char* path, int flags, va_list args) {
     mode_t mode = 0;
@@ -168,7 +195,14 @@ FILE* fopen64(const char* path, const char* mode) {
 
 ssize_t write(int fd, const void* bytes, size_t size) {
     int fail = 0;
-    const size_t allowed = Allowed(fd, size, &fail);
+    long long flipAt = -1;
+    const size_t allowed = AllowedOrFlipped(fd, size, &fail, &flipAt);
+    void* flipped = Flipped(bytes, size, flipAt);
+    if (flipped != NULL) {
+        const ssize_t written = NEXT(write)(fd, flipped, size);
+        free(flipped);
+        return written;
+    }
     if (!fail) return NEXT(write)(fd, bytes, size);
     if (allowed > 0) return NEXT(write)(fd, bytes, allowed);  // a short write, then the error
     errno = FaultErrno();
@@ -197,8 +231,15 @@ ssize_t pwrite64(int fd, const void* bytes, size_t size, off64_t offset) {
 // the device's error reaches the caller at the latest at fclose.
 size_t fwrite(const void* bytes, size_t size, size_t count, FILE* file) {
     int fail = 0;
+    long long flipAt = -1;
     const size_t total = size * count;
-    const size_t allowed = Allowed(fileno(file), total, &fail);
+    const size_t allowed = AllowedOrFlipped(fileno(file), total, &fail, &flipAt);
+    void* flipped = Flipped(bytes, total, flipAt);
+    if (flipped != NULL) {
+        const size_t stored = NEXT(fwrite)(flipped, size, count, file);
+        free(flipped);
+        return stored;
+    }
     if (!fail) return NEXT(fwrite)(bytes, size, count, file);
     const size_t stored = size > 0 ? NEXT(fwrite)(bytes, 1, allowed, file) / size : 0;
     errno = FaultErrno();

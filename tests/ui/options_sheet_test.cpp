@@ -581,6 +581,7 @@ TEST(OptionsSheet, OutputPageCarriesEveryOptionBothWays) {
     f.settings.TargetExistsOpt = TARGET_EXISTS_SKIP;
     f.settings.ConvertAllPairs = 0;
     f.settings.ConvertJobs = 0;
+    f.settings.VerifyTargets = VERIFY_ALL;
     f.settings.LastOptionsPage = COptSheet::kOutputPage;
     COptOutputPage& page = f.Open().outputPage();
     EXPECT_EQ(page.folderChoiceList().currentText(), "Specify output folder");
@@ -591,6 +592,7 @@ TEST(OptionsSheet, OutputPageCarriesEveryOptionBothWays) {
     EXPECT_EQ(page.allPairsCheck().text(), "Convert between all &formats (WAV and MP3 too)");
     EXPECT_FALSE(page.allPairsCheck().isChecked());
     EXPECT_EQ(page.jobsBox().text(), "One per core");
+    EXPECT_EQ(page.verifyList().currentText(), "Every target");
 
     Choose(page.folderChoiceList(), OUTPUT_BESIDE_SOURCE);
     EXPECT_FALSE(page.folderEdit().isEnabled());
@@ -599,6 +601,7 @@ TEST(OptionsSheet, OutputPageCarriesEveryOptionBothWays) {
     Choose(page.targetExistsList(), TARGET_EXISTS_OVERWRITE);
     page.allPairsCheck().setChecked(true);
     page.jobsBox().setValue(3);
+    Choose(page.verifyList(), VERIFY_NONE);
     ASSERT_TRUE(f.Ok());
     EXPECT_EQ(f.settings.DestOutputFolderOpt, OUTPUT_BESIDE_SOURCE);
     EXPECT_EQ(f.settings.DestSpecifiedFolder, "/srv/out/");
@@ -607,6 +610,7 @@ TEST(OptionsSheet, OutputPageCarriesEveryOptionBothWays) {
     EXPECT_EQ(f.settings.TargetExistsOpt, TARGET_EXISTS_OVERWRITE);
     EXPECT_EQ(f.settings.ConvertAllPairs, 1);
     EXPECT_EQ(f.settings.ConvertJobs, 3);
+    EXPECT_EQ(f.settings.VerifyTargets, VERIFY_NONE);
 }
 
 // ---- Mapping in and out ----

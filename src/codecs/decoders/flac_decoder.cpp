@@ -9,6 +9,7 @@
 
 #include "base/system_message.h"
 #include "base/text_encoding.h"
+#include "codecs/decoders/flac_length.h"
 #include "codecs/processing/stereo_downmix.h"
 #include "tags/vorbis_comment_tags.h"
 
@@ -200,6 +201,10 @@ bool CFlacDecoder::Open(const std::string& path) {
         return false;
     }
     badFrames_ = 0;  // what the metadata walk complained of is not damaged audio
+    if (totalSamples == 0) {
+        // STREAMINFO does not know the length: the Ogg pages do, a native stream is counted.
+        totalSamples = inOgg ? LastOggGranule(path) : CountFlacSamples(path);
+    }
     fold_.emplace(FlacSpeakers(channels), downmix_);
     return true;
 }

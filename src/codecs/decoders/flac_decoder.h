@@ -42,8 +42,10 @@ class CFlacDecoder {
     int32_t channels = 0;
     int32_t sampleRate = 0;
     int32_t bitsPerSample = 0;
-    uint64_t totalSamples = 0;  // 0 when the encoder did not know the length
-    bool hasMd5 = false;        // the signature is not all zeros
+    // Per channel; STREAMINFO's, or when it states none, the last Ogg page's granule or the
+    // count of a native stream's frames. 0 when neither finds it.
+    uint64_t totalSamples = 0;
+    bool hasMd5 = false;  // the signature is not all zeros
     // "KEY=value", well-formed UTF-8, every comment of the stream in order.
     std::vector<std::string> comments;
     std::vector<TagPicture> pictures;

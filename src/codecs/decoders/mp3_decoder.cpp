@@ -250,7 +250,9 @@ void CMp3Decoder::ChooseTotalSamples(int64_t bytes) {
         const auto estimate = static_cast<uint64_t>(std::max<int64_t>(seconds, 0)) *
                               static_cast<uint64_t>(facts_.sampleRate);
         const uint64_t gap = estimate > total ? estimate - total : total - estimate;
-        if (gap <= static_cast<uint64_t>(facts_.sampleRate)) total = estimate;
+        // A stream shorter than a second keeps its exact length: an estimate of nothing would
+        // show an empty file and leave the progress without a total.
+        if (gap <= static_cast<uint64_t>(facts_.sampleRate) && estimate > 0) total = estimate;
     }
     totalSamples_ = static_cast<uint32_t>(std::min(total, kUnknownLength));
 }

@@ -78,7 +78,8 @@ class CMp3Decoder {
     int32_t mode() const { return facts_.mode; }
     // Per channel: the exact decoded length, or the whole-seconds estimate from the file's size
     // and bit rate for a constant-rate stream without a length header when that estimate is
-    // within a second of it. 0xFFFFFFFF when longer than that counts.
+    // within a second of it (never an estimate of 0 seconds). 0xFFFFFFFF when longer than that
+    // counts.
     uint32_t totalSamples() const { return totalSamples_; }
     // True when totalSamples is the exact decoded length, not an estimate.
     bool lengthStated() const { return totalSamples_ == facts_.decodedSamples; }

@@ -173,6 +173,17 @@ void COggEncoder::AddComments(const std::vector<std::string>& entries) {
     }
 }
 
+std::vector<std::string> COggEncoder::Comments() const {
+    std::vector<std::string> all;
+    if (!stream_) return all;
+    const vorbis_comment& record = *stream_->comment.get();
+    for (int i = 0; i < record.comments; ++i) {
+        all.emplace_back(record.user_comments[i],
+                         static_cast<std::size_t>(record.comment_lengths[i]));
+    }
+    return all;
+}
+
 bool COggEncoder::WriteHeaders() {
     if (!stream_ || !stream_->configured || stream_->streaming) return false;
     Stream& s = *stream_;

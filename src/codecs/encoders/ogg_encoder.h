@@ -37,6 +37,8 @@ class COggEncoder {
     // Adds "KEY=value" comments as they are (each up to its first zero byte, made well-formed
     // UTF-8); an entry without a key is left out.
     void AddComments(const std::vector<std::string>& entries);
+    // Every comment added so far ("KEY=value", as the comment header carries them).
+    std::vector<std::string> Comments() const;
     // False when called out of order, when libvorbis refuses, or when a page could not be
     // written completely.
     bool WriteHeaders();

@@ -78,6 +78,7 @@ void CWavReader::ResetProperties() {
     formatTag = channels = blockAlign = bitsPerSample = extraSize = 0;
     sampleRate = avgBytesPerSec = totalSamples = 0;
     dataSize = dataRemaining = ds64DataSize_ = 0;
+    statedSamples_ = 0;
     outBits = outChannels = 0;
     lengthStated = false;
     readFailure.clear();
@@ -378,43 +379,47 @@ bool CWavReader::StartData(uint32_t chunkSize) {
     bool stated = chunkSize != 0;
     struct stat info {};
     const off_t position = ftello(file_.get());
+    const bool sizeKnown = fstat(fileno(file_.get()), &info) == 0 && position >= 0;
     const uint64_t rest =
-        fstat(fileno(file_.get()), &info) == 0 && position >= 0 && info.st_size > position
-            ? static_cast<uint64_t>(info.st_size - position)
-            : 0;
+        sizeKnown && info.st_size > position ? static_cast<uint64_t>(info.st_size - position) : 0;
     if (rf64 && chunkSize == kSizeInDs64 && ds64DataSize_ > 0) {
         bytes = ds64DataSize_;
     } else if (chunkSize == 0 && rest > 0) {
         // A writer that never came back to fill in the size: the data runs to the end of file.
         bytes = rest;
-    } else if (chunkSize == kSizeInDs64 && rest > kSizeInDs64) {
-        // A plain RIFF file grown past 4 GiB, its size field left at the largest value: the
-        // data is the rest of the file.
+    } else if (chunkSize == kSizeInDs64 && (rest > kSizeInDs64 || sizeKnown)) {
+        // The largest value is a placeholder: a plain RIFF file grown past 4 GiB, or one written
+        // to a pipe, which could not come back to fill in the size. The data is the rest of the
+        // file.
         bytes = rest;
         stated = false;
+    }
+    // The length never exceeds what the file holds. A stated size beyond it is a file cut
+    // short: its stated length is kept for the warning only.
+    statedSamples_ = 0;
+    if (sizeKnown && bytes > rest) {
+        if (!mpeg_) statedSamples_ = SamplesIn(bytes);
+        bytes = rest;
     }
     dataSize = dataRemaining = bytes;
     lengthStated = stated && !mpeg_;
 
     if (mpeg_) return StartMpegData();
+    totalSamples = SamplesIn(dataSize);
+    return true;
+}
 
-    const uint64_t size = dataSize;
+uint32_t CWavReader::SamplesIn(uint64_t size) const {
     switch (formatTag) {
         case kTagMsAdpcm:
-            totalSamples = ClampToU32(size * msAdpcm_->samplesPerBlock() / blockAlign);
-            break;
+            return ClampToU32(size * msAdpcm_->samplesPerBlock() / blockAlign);
         case kTagImaAdpcm:
-            totalSamples = ClampToU32(size * imaAdpcm_->samplesPerBlock() / blockAlign);
-            break;
+            return ClampToU32(size * imaAdpcm_->samplesPerBlock() / blockAlign);
         case kTagGsm:
-            totalSamples =
-                ClampToU32(size * GsmBlockDecoder::kBlockSamples / GsmBlockDecoder::kBlockBytes);
-            break;
+            return ClampToU32(size * GsmBlockDecoder::kBlockSamples / GsmBlockDecoder::kBlockBytes);
         default:
-            totalSamples = bitsPerSample == 0 ? 0 : ClampToU32(size * 8 / bitsPerSample / channels);
-            break;
+            return bitsPerSample == 0 ? 0 : ClampToU32(size * 8 / bitsPerSample / channels);
     }
-    return true;
 }
 
 // The MPEG decoder searches its first frame from the start of the data on this reader's own
@@ -523,7 +528,20 @@ bool CWavReader::ReadChunk(PcmChunk& chunk) {
 }
 
 std::vector<std::string> CWavReader::Warnings() const {
-    return mpeg_ ? mpeg_->warnings() : std::vector<std::string>{};
+    if (mpeg_) return mpeg_->warnings();
+    if (statedSamples_ > totalSamples) {
+        return {"source ends at " + MinutesSeconds(totalSamples) + " of " +
+                MinutesSeconds(statedSamples_)};
+    }
+    return {};
+}
+
+std::string CWavReader::MinutesSeconds(uint64_t samples) const {
+    const uint64_t seconds = sampleRate > 0 ? samples / sampleRate : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02llu:%02llu", static_cast<unsigned long long>(seconds / 60),
+                  static_cast<unsigned long long>(seconds % 60));
+    return text;
 }
 
 void CWavReader::Close() {

@@ -42,6 +42,8 @@ class CWavReader {
     // What the user should learn once the data has been read (MPEG data: format changes, lost
     // frames).
     std::vector<std::string> Warnings() const;
+    // The length the "data" chunk states: totalSamples, or more for a file cut short.
+    uint32_t statedSamples() const { return std::max(statedSamples_, totalSamples); }
     // Closes the file, releases buffers and decoders; the properties keep their values.
     void Close();
 
@@ -117,6 +119,10 @@ class CWavReader {
     OwnedFile file_;
     bool formatAccepted_ = false;
     uint64_t ds64DataSize_ = 0;  // the data size an RF64 file's "ds64" chunk states
+    // The length a "data" chunk states beyond the end of the file (a file cut short); else 0.
+    uint32_t statedSamples_ = 0;
+    uint32_t SamplesIn(uint64_t dataBytes) const;
+    std::string MinutesSeconds(uint64_t samples) const;
     std::unique_ptr<CMsAdpcmDecoder> msAdpcm_;
     std::unique_ptr<CImaAdpcmDecoder> imaAdpcm_;
     std::unique_ptr<CMp3Decoder> mpeg_;  // borrows file_, so it goes before the file does

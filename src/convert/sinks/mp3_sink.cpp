@@ -3,6 +3,7 @@
 #include "convert/sinks/sink_texts.h"
 #include "convert/sinks/target_sinks.h"
 #include "convert/target_format.h"
+#include "settings/option_codes.h"
 #include "tags/id3v2.h"
 #include "tags/target_tags.h"
 
@@ -22,7 +23,8 @@ class Mp3Sink : public PcmSink {
         }
         if (const auto tag =
                 Mp3TargetFullTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
-            if (!encoder_.WriteId3v2Tag(BuildId3v2(*tag, settings.ID3v2Version))) {
+            written_.id3v2 = BuildId3v2(*tag, settings.ID3v2Version);
+            if (!encoder_.WriteId3v2Tag(written_.id3v2)) {
                 failure = WriteFailure();
                 return false;
             }
@@ -30,6 +32,7 @@ class Mp3Sink : public PcmSink {
         if (const auto block =
                 Mp3TargetTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
             encoder_.SetId3v1Tag(*block);
+            written_.id3v1 = *block;
         }
         encoder_.SetInputSampleRate(format_.sampleRate);
         encoder_.SetChannels(format_.channels);
@@ -44,6 +47,9 @@ class Mp3Sink : public PcmSink {
         }
         if (encoder_.Start()) {
             bitRate_ = target.bitRate;
+            // LAME encodes a mono source as mono whatever the mode.
+            const bool mono = format_.channels == 1 || target.mode == MP3_MONO;
+            written_.encoded = {mono ? 1 : 2, encoder_.outputSampleRate(), 16};
             return true;
         }
         failure = "the MP3 encoder refused " +
@@ -70,10 +76,12 @@ class Mp3Sink : public PcmSink {
                std::to_string(outputRate_) +
                " Hz, so players keep the encoder's delay and padding (silence at both ends)";
     }
+    WrittenTarget Written() const override { return written_; }
 
   private:
     AudioFormat format_;
     CMp3Encoder encoder_;
+    WrittenTarget written_;
     int32_t bitRate_ = 0;
     int32_t outputRate_ = 0;
 };

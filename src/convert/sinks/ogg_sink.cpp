@@ -33,6 +33,8 @@ class OggSink : public PcmSink {
         const auto comments =
             OggTargetComments(settings.OGGID3TagOpt, settings.OGGID3Tag, source.path, source.tags);
         if (comments) encoder_.AddComments(*comments);
+        written_.encoded = format_;
+        written_.comments = encoder_.Comments();
         if (encoder_.WriteHeaders()) return true;
         failure = WriteFailure();
         return false;
@@ -47,10 +49,12 @@ class OggSink : public PcmSink {
         const bool ended = encoder_.Encode(nullptr, nullptr, 0);
         return encoder_.Close() && ended;
     }
+    WrittenTarget Written() const override { return written_; }
 
   private:
     AudioFormat format_;
     COggEncoder encoder_;
+    WrittenTarget written_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "codecs/decoders/sndfile_decoder.h"
 #include "convert/sources/source_decoders.h"
+#include "tags/aiff_tags.h"
 
 namespace sonalto {
 
@@ -11,7 +12,10 @@ class SndfileSource : public PcmSource {
     SndfileSource(SndfileContainer container, SourceOptions options) : container_(container) {
         decoder_.SetDownmix(options.downmixSurround);
     }
-    bool Open(const std::string& path) override { return decoder_.Open(path, container_); }
+    bool Open(const std::string& path) override {
+        path_ = path;
+        return decoder_.Open(path, container_);
+    }
     std::string OpenFailure() const override { return decoder_.openFailure; }
     AudioFormat Format() const override {
         return {decoder_.outChannels(), decoder_.sampleRate, 16};
@@ -24,10 +28,18 @@ class SndfileSource : public PcmSource {
         decoder_.Read(chunk);
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
     }
-    SourceTags Tags() override { return std::monostate{}; }
+    // An AIFF file's "ID3 " chunk, which libsndfile skips; TagLib reads it only when a target
+    // keeps it. Wave64 files carry no tag TagLib reads.
+    SourceTags Tags() override {
+        if (container_ != SndfileContainer::Aiff) return std::monostate{};
+        std::optional<FullTag> tag = ReadAiffTags(path_);
+        if (!tag) return std::monostate{};
+        return std::move(*tag);
+    }
 
   private:
     SndfileContainer container_;
+    std::string path_;
     CSndfileDecoder decoder_;
 };
 

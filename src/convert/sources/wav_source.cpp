@@ -26,6 +26,13 @@ class WavSource : public PcmSource {
         return reader_.readFailure.empty() ? ReadOutcome::End : ReadOutcome::Error;
     }
     std::string ReadFailure() const override { return reader_.readFailure; }
+    // A data chunk that states audio the file does not hold fails, as an empty one would.
+    std::string EndFailure(uint64_t samplesRead) const override {
+        const uint32_t stated = reader_.statedSamples();
+        if (samplesRead > 0 || !reader_.lengthStated || stated == 0) return {};
+        return "the source decodes to no audio of the " + std::to_string(stated) +
+               " samples it announces";
+    }
     std::vector<std::string> Warnings() const override { return reader_.Warnings(); }
     // The reader skips the tag chunks; TagLib reads them only when a target keeps them.
     SourceTags Tags() override {

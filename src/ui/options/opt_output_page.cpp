@@ -107,6 +107,10 @@ COptOutputPage::COptOutputPage(const OutputPageValues& values, const DesktopShel
     jobs_->setSpecialValueText(tr("One per core"));
     jobs_->setValue(values_.convertJobs);
     jobs_->setMinimumWidth(110);
+    verify_ = new QComboBox(this);
+    AddCodeItem(*verify_, tr("Never"), VERIFY_NONE);
+    AddCodeItem(*verify_, tr("Lossless targets (WAV)"), VERIFY_LOSSLESS);
+    AddCodeItem(*verify_, tr("Every target"), VERIFY_ALL);
 
     auto* folderBox = new QGroupBox(tr("Destination"), this);
     auto* folderGrid = new QGridLayout(folderBox);
@@ -146,6 +150,10 @@ COptOutputPage::COptOutputPage(const OutputPageValues& values, const DesktopShel
     conversionGrid->addWidget(downmix_, 2, 0, 1, 2);
     conversionGrid->addWidget(jobsLabel, 3, 0);
     conversionGrid->addWidget(jobs_, 3, 1, Qt::AlignLeft);
+    auto* verifyLabel = new QLabel(tr("&Verify targets:"), conversionBox);
+    verifyLabel->setBuddy(verify_);
+    conversionGrid->addWidget(verifyLabel, 4, 0);
+    conversionGrid->addWidget(verify_, 4, 1, Qt::AlignLeft);
     conversionGrid->setColumnStretch(1, 1);
 
     auto* page = new QVBoxLayout(this);
@@ -160,6 +168,7 @@ COptOutputPage::COptOutputPage(const OutputPageValues& values, const DesktopShel
         SetFolderControlsEnabled(false);
     }
     SelectCodeOrFirst(*targetExists_, values_.targetExists);
+    if (!SelectNumber(*verify_, values_.verifyTargets)) verify_->setCurrentIndex(1);
 
     connect(folderChoice_, &QComboBox::activated, this, &COptOutputPage::OnFolderChoiceChosen);
     connect(browse_, &QPushButton::clicked, this, &COptOutputPage::OnBrowse);
@@ -197,6 +206,7 @@ void COptOutputPage::TakeControlValues() {
     values_.convertAllPairs = allPairs_->isChecked();
     values_.convertJobs = jobs_->value();
     values_.downmixSurround = downmix_->isChecked();
+    values_.verifyTargets = SelectedNumber(*verify_).value_or(values_.verifyTargets);
 }
 
 void COptOutputPage::OnFolderChoiceChosen() {

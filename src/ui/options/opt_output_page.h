@@ -17,9 +17,9 @@
 namespace sonalto::ui {
 
 // "Output Options": where targets go (beside the source, or into a chosen folder, optionally
-// recreating the source's folders there), the names made from tags,
-// opening that folder afterwards, what happens to a
-// target that exists, which pairs convert and how many files convert at once.
+// recreating the source's folders there), the names made from tags, opening that folder
+// afterwards, what happens to a target that exists, which pairs convert, how many files convert
+// at once and which targets are verified before they are put in place.
 class COptOutputPage : public OptionsPage {
     Q_OBJECT
 
@@ -42,6 +42,7 @@ class COptOutputPage : public OptionsPage {
     QComboBox& targetExistsList() { return *targetExists_; }
     QCheckBox& allPairsCheck() { return *allPairs_; }
     QSpinBox& jobsBox() { return *jobs_; }
+    QComboBox& verifyList() { return *verify_; }
 
     std::optional<PageRefusal> OnKillActive() override;
     void OnApply() override;
@@ -70,6 +71,7 @@ class COptOutputPage : public OptionsPage {
     QCheckBox* allPairs_;
     QSpinBox* jobs_;
     QCheckBox* downmix_;
+    QComboBox* verify_;
 };
 
 }  // namespace sonalto::ui

@@ -489,6 +489,22 @@
         <translation>&amp;Gleichzeitig umwandeln:</translation>
     </message>
     <message>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Lossless targets (WAV)</source>
+        <translation>Verlustfreie Ziele (WAV)</translation>
+    </message>
+    <message>
+        <source>Every target</source>
+        <translation>Jedes Ziel</translation>
+    </message>
+    <message>
+        <source>&amp;Verify targets:</source>
+        <translation>Ziele &amp;prüfen:</translation>
+    </message>
+    <message>
         <source>Please choose an output folder.</source>
         <translation>Bitte wählen Sie einen Zielordner.</translation>
     </message>

@@ -1,0 +1,236 @@
+#include "convert/verify_target.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "base/ascii_case.h"
+#include "base/owned_file.h"
+#include "codecs/decoders/lame_music_crc.h"
+#include "codecs/decoders/mp3_decoder.h"
+#include "codecs/decoders/ogg_decoder.h"
+#include "codecs/wav/wav_reader.h"
+#include "settings/option_codes.h"
+#include "tags/id3v2.h"
+
+namespace sonalto {
+namespace {
+
+std::string Described(int32_t sampleRate, int32_t channels) {
+    return std::to_string(sampleRate) + " Hz, " + std::to_string(channels) +
+           (channels == 1 ? " channel" : " channels");
+}
+
+// Empty when the decoded stream has the planned rate and channels.
+std::string FormatMismatch(int32_t sampleRate, int32_t channels, const AudioFormat& planned) {
+    if (sampleRate == planned.sampleRate && channels == planned.channels) return {};
+    return "it decodes as " + Described(sampleRate, channels) + ", not " +
+           Described(planned.sampleRate, planned.channels);
+}
+
+std::string LengthMismatch(uint64_t decoded, uint64_t planned) {
+    return "it decodes to " + std::to_string(decoded) + " samples, not the " +
+           std::to_string(planned) + " written";
+}
+
+// The read loop every check shares: chunks until the end, each handed to `take`; false on a
+// decoding error.
+template <typename ReadChunk, typename Take>
+bool DrainInto(ReadChunk read, Take take) {
+    std::array<int16_t, kMaxChunkSamples> left{};
+    std::array<int16_t, kMaxChunkSamples> right{};
+    PcmChunk chunk;
+    chunk.left = left.data();
+    chunk.right = right.data();
+    for (;;) {
+        chunk.count = 0;
+        chunk.endOfStream = 0;
+        if (!read(chunk)) return false;
+        if (chunk.count > 0) take(chunk);
+        if (chunk.count <= 0 || chunk.endOfStream) return true;
+    }
+}
+
+// A WAV target: the very samples it was handed, at the planned rate, channels and width.
+std::string VerifyWav(const std::string& path, const PlannedTarget& planned) {
+    CWavReader reader;
+    if (!reader.Open(path) || !reader.PrepareRead())
+        return "it cannot be read: " + reader.openFailure;
+    const AudioFormat format{reader.outChannels, static_cast<int32_t>(reader.sampleRate),
+                             reader.outBits};
+    if (std::string mismatch =
+            FormatMismatch(format.sampleRate, format.channels, planned.written.encoded);
+        !mismatch.empty()) {
+        return mismatch;
+    }
+    if (format.bitsPerSample != planned.written.encoded.bitsPerSample) {
+        return "it decodes as " + std::to_string(format.bitsPerSample) + "-bit samples, not " +
+               std::to_string(planned.written.encoded.bitsPerSample) + "-bit";
+    }
+    PcmTally decoded;
+    const bool read = DrainInto(
+        [&](PcmChunk& chunk) {
+            reader.ReadChunk(chunk);
+            return chunk.count > 0 || reader.readFailure.empty();
+        },
+        [&](const PcmChunk& chunk) { decoded.Add(chunk.left, chunk.right, chunk.count, format); });
+    if (!read) return "it cannot be read: " + reader.readFailure;
+    if (decoded.samples() != planned.handed.samples()) {
+        return LengthMismatch(decoded.samples(), planned.handed.samples());
+    }
+    if (decoded.digest() != planned.handed.digest()) return "its samples differ from those written";
+    return {};
+}
+
+// An OGG target: its full length at the planned rate and channels, and every comment written.
+std::string VerifyOgg(const std::string& path, const PlannedTarget& planned) {
+    COggDecoder decoder;
+    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.openFailure;
+    if (std::string mismatch =
+            FormatMismatch(decoder.sampleRate, decoder.channels, planned.written.encoded);
+        !mismatch.empty()) {
+        return mismatch;
+    }
+    uint64_t samples = 0;
+    DrainInto(
+        [&](PcmChunk& chunk) {
+            decoder.Read(chunk);
+            return true;
+        },
+        [&](const PcmChunk& chunk) { samples += static_cast<uint64_t>(chunk.count); });
+    if (samples != planned.handed.samples())
+        return LengthMismatch(samples, planned.handed.samples());
+    if (decoder.AllComments() != planned.written.comments) {
+        return "its comments read back differently from those written";
+    }
+    return {};
+}
+
+// Empty when the frames after an MP3 target's first one have the checksum its LAME tag records:
+// a changed byte in the audio, which decodes without an error, is found this way.
+std::string LameChecksumMismatch(const std::string& path, const PlannedTarget& planned) {
+    const OwnedFile file(std::fopen(path.c_str(), "rb"));
+    if (!file) return "it cannot be read again";
+    const auto frameStart = static_cast<int64_t>(planned.written.id3v2.size());
+    const std::optional<LameMusicRecord> record = ReadLameMusicRecord(file.get(), frameStart);
+    if (!record) return "its LAME tag is missing or damaged";
+    const std::optional<uint16_t> crc =
+        LameMusicCrc(file.get(), record->musicStart, record->musicEnd);
+    if (!crc || *crc != record->crc) {
+        return "its MPEG frames do not match the checksum the encoder recorded";
+    }
+    return {};
+}
+
+// An MP3 target: decodes without error to its gapless length at the planned rate and channels
+// (LAME resamples itself, so a length at another rate than the PCM handed in may differ by part
+// of a frame), and both ID3 tags read back as written.
+std::string VerifyMp3(const std::string& path, const PlannedTarget& planned) {
+    CMp3Decoder decoder;
+    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.openFailure();
+    const AudioFormat& encoded = planned.written.encoded;
+    if (std::string mismatch = FormatMismatch(decoder.sampleRate(), decoder.channels(), encoded);
+        !mismatch.empty()) {
+        return mismatch;
+    }
+    uint64_t samples = 0;
+    const bool decoded =
+        DrainInto([&](PcmChunk& chunk) { return decoder.Read(chunk); },
+                  [&](const PcmChunk& chunk) { samples += static_cast<uint64_t>(chunk.count); });
+    if (!decoded) {
+        return "decoding error at sample " + std::to_string(samples) +
+               (decoder.readFailure().empty() ? "" : ": " + decoder.readFailure());
+    }
+    const uint64_t handed = planned.handed.samples();
+    const bool resampled = encoded.sampleRate != planned.handedIn.sampleRate;
+    const uint64_t expected = resampled && planned.handedIn.sampleRate > 0
+                                  ? (handed * static_cast<uint64_t>(encoded.sampleRate) +
+                                     static_cast<uint64_t>(planned.handedIn.sampleRate) / 2) /
+                                        static_cast<uint64_t>(planned.handedIn.sampleRate)
+                                  : handed;
+    const auto frame = static_cast<uint64_t>(std::max(decoder.facts().samplesPerFrame, 1));
+    const bool gapless = planned.lameTag || decoder.facts().encoderDelay >= 0;
+    // Without a gapless header players keep the encoder's delay and padding: a few frames more.
+    const bool lengthRight =
+        gapless
+            ? (resampled ? (samples > expected ? samples - expected : expected - samples) <= frame
+                         : samples == expected)
+            : samples >= expected && samples <= expected + 4 * frame;
+    if (!lengthRight) return LengthMismatch(samples, expected);
+
+    const FullTag* id3v2 = decoder.GetId3v2Tag();
+    const std::optional<FullTag> written =
+        planned.written.id3v2.empty() ? std::nullopt : ParseId3v2(planned.written.id3v2);
+    if (written.has_value() != (id3v2 != nullptr) || (id3v2 != nullptr && *id3v2 != *written)) {
+        return "its ID3v2 tag reads back differently from the one written";
+    }
+    const std::array<uint8_t, 128>* id3v1 = decoder.GetId3v1Tag();
+    if (planned.written.id3v1.has_value() != (id3v1 != nullptr) ||
+        (id3v1 != nullptr && *id3v1 != *planned.written.id3v1)) {
+        return "its ID3v1 tag reads back differently from the one written";
+    }
+    // After the ID3v2 tag, whose size says where the first frame starts.
+    if (planned.lameTag) return LameChecksumMismatch(path, planned);
+    return {};
+}
+
+}  // namespace
+
+bool VerifiesTargets(const AppSettings& settings, FormatCode targetFormat) {
+    switch (settings.VerifyTargets) {
+        case VERIFY_ALL:
+            return true;
+        case VERIFY_LOSSLESS:
+            return targetFormat == FORMAT_WAV;
+        default:
+            return false;
+    }
+}
+
+std::string VerifyTargetFile(const std::string& path, const PlannedTarget& planned) {
+    // One check per target format: a new target format adds its own here.
+    switch (planned.format) {
+        case FORMAT_WAV:
+            return VerifyWav(path, planned);
+        case FORMAT_OGG:
+            return VerifyOgg(path, planned);
+        case FORMAT_MP3:
+            return VerifyMp3(path, planned);
+        default:
+            return "no check for this target format";
+    }
+}
+
+std::string StaleTagWarning(const PlannedTarget& planned) {
+    if (!planned.levelChanged) return {};
+    constexpr std::string_view kReplayGain = "REPLAYGAIN_";
+    bool stale = false;
+    for (const std::string& comment : planned.written.comments) {
+        stale = stale || StartsWithIgnoringAsciiCase(comment, kReplayGain);
+    }
+    if (!planned.written.id3v2.empty()) {
+        if (const std::optional<FullTag> tag = ParseId3v2(planned.written.id3v2)) {
+            for (const auto& [name, values] : tag->fields) {
+                stale = stale || StartsWithIgnoringAsciiCase(name, kReplayGain);
+            }
+        }
+    }
+    return stale ? "the target keeps the source's ReplayGain values, which the level change "
+                   "made wrong"
+                 : std::string();
+}
+
+std::string VerifyTarget(const TempTarget& target, const PlannedTarget& planned) {
+    // The open file itself, by its descriptor's name in /proc: a name swapped meanwhile cannot
+    // put another file under the check.
+    const int descriptor = target.DuplicateDescriptor();
+    if (descriptor < 0) return "it cannot be opened again";
+    const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
+    std::string mismatch = ::access(path.c_str(), R_OK) == 0 ? VerifyTargetFile(path, planned)
+                                                             : "it cannot be opened again";
+    ::close(descriptor);
+    return mismatch;
+}
+
+}  // namespace sonalto
