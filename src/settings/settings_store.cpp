@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "settings/settings_keys.h"
-#include "settings/stored_fields.h"
+#include "settings/setting_table.h"
 
 namespace sonalto {
 
