@@ -264,6 +264,7 @@ BatchFiles FilesOfSelectedRows(const FileListModel& list, const std::vector<int>
 
 void ApplyResult(FileListModel& list, int row, const FileResult& result) {
     list.SetStatus(row, StatusText(result));
+    list.SetOutcome(row, result.outcome, result.failedPath);
     list.SetTargetPath(row, result.targetPath);
     list.SetReason(row, ReasonText(result));
 }

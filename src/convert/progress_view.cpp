@@ -13,6 +13,7 @@ BatchProgressView::BatchProgressView(FormatCode target, int32_t fileCount, int32
 void BatchProgressView::FileBegun(int32_t number, std::string displayName) {
     displayName_ = std::move(displayName);
     batchPosition_ = std::clamp(number, 0, fileCount_);
+    batchNumber_ = number;
     batchText_ = BatchProgressText(number, fileCount_, target_);
     filePercent_ = 0;
     filePosition_ = 0;
@@ -50,6 +51,11 @@ bool BatchProgressView::FileCompleted() {
     fileText_ = FileProgressText(displayName_, 100);
     filePosition_ = fileBarWidth_;
     return true;
+}
+
+std::vector<FileInHand> BatchProgressView::filesInHand() const {
+    if (fileText_.empty()) return {};
+    return {{displayName_, filePercent_}};
 }
 
 ParallelProgressView::ParallelProgressView(FormatCode target, int32_t fileCount,
@@ -92,6 +98,12 @@ void ParallelProgressView::FileFinished(int32_t index) {
     Compose();
 }
 
+std::vector<FileInHand> ParallelProgressView::filesInHand() const {
+    std::vector<FileInHand> files;
+    for (const InProgress& file : inProgress_) files.push_back({file.name, file.percent});
+    return files;
+}
+
 void ParallelProgressView::Compose() {
     batchText_ = BatchProgressText(std::min(begun_, fileCount_), fileCount_, target_);
     fileText_.clear();
@@ -111,8 +123,12 @@ std::string FileProgressText(const std::string& displayName, int32_t percent) {
     return "Converting " + displayName + "..." + std::to_string(percent) + "%";
 }
 
+const char* TargetDisplayName(FormatCode target) {
+    return target == FORMAT_OGG ? "OGG" : target == FORMAT_MP3 ? "MP3" : "WAV";
+}
+
 std::string BatchProgressText(int32_t number, int32_t total, FormatCode target) {
-    const char* name = target == FORMAT_OGG ? "OGG" : target == FORMAT_MP3 ? "MP3" : "WAV";
+    const char* name = TargetDisplayName(target);
     return "Converting " + std::to_string(number) + " of " + std::to_string(total) +
            " file(s) to " + name + "...";
 }

@@ -4,6 +4,10 @@
 
 namespace sonalto {
 
+std::string SiblingProductText() {
+    return std::string("Corvanta (") + kSiblingHomePage + ")";
+}
+
 std::string StatusText(const FileResult& result) {
     switch (result.outcome) {
         case FileOutcome::Converted:
@@ -17,8 +21,8 @@ std::string StatusText(const FileResult& result) {
         case FileOutcome::FileFailed:
             return "Failed to create file \"" + result.failedPath + "\".";
         case FileOutcome::PairSkipped:
-            return std::string("Skipped. Please use Corvanta (") + kSiblingHomePage +
-                   ") to convert between WAV and MP3.";
+            return "Skipped. Please use " + SiblingProductText() +
+                   " to convert between WAV and MP3.";
         case FileOutcome::Cancelled:
             return "Cancelled";
         case FileOutcome::Failed:

@@ -10,6 +10,9 @@ namespace sonalto {
 // The "Status" of a row while its file converts.
 inline constexpr const char* kConvertingStatus = "Converting...";
 
+// "Corvanta (<its home page>)", the program a skipped WAV/MP3 pair's status names.
+std::string SiblingProductText();
+
 // The "Status" of a row once its file is done: the target's file name, or why there is none.
 std::string StatusText(const FileResult& result);
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "base/file_outcome.h"
 #include "base/format_code.h"
 
 namespace sonalto {
@@ -19,6 +21,10 @@ struct FileEntry {
     // Why the last conversion failed, or what to look at after a success (the warnings, one a
     // line); empty otherwise.
     std::string reason;
+    // How the last conversion ended, and the folder or file its status names (FolderFailed,
+    // FileFailed); nothing before the first and while one runs. The status text is the row's.
+    std::optional<FileOutcome> outcome;
+    std::string failedPath;
 };
 
 }  // namespace sonalto

@@ -1,27 +1,24 @@
 #include "ui/window/core_texts.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
-#include <array>
-#include <optional>
+
+#include "base/path_text.h"
+#include "base/product_addresses.h"
+#include "convert/status_text.h"
 
 namespace sonalto::ui {
 namespace {
 
 constexpr char kContext[] = "sonalto::ui::CoreTexts";
 
-// The fixed statuses of a row; those that name a file or folder are translated by their start.
-[[maybe_unused]] constexpr std::array kStatuses = {
+// The statuses a row shows as they stand.
+[[maybe_unused]] constexpr const char* kFixedStatuses[] = {
     QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Converting..."),
-    QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Conversion Failure"),
-    QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Cancelled"),
-    QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Target exists and skipped"),
-    QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Target file name is same as original file"),
     QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Searching files..."),
 };
 
 // The messages before a batch, shown through CMainDlg's own tr().
-[[maybe_unused]] constexpr std::array kBatchStartMessages = {
+[[maybe_unused]] constexpr const char* kBatchStartMessages[] = {
     QT_TRANSLATE_NOOP("sonalto::ui::CMainDlg", "You should select a file at least."),
     QT_TRANSLATE_NOOP("sonalto::ui::CMainDlg", "There aren't files in list."),
 };
@@ -30,78 +27,99 @@ QString Translate(const char* text) {
     return QCoreApplication::translate(kContext, text);
 }
 
-// A text of the form PREFIX + name + SUFFIX, rebuilt around the name in the user's language.
-std::optional<QString> Framed(const QString& text, const char* prefix, const char* suffix,
-                              const char* pattern) {
-    const QString start = QString::fromUtf8(prefix), end = QString::fromUtf8(suffix);
-    if (!text.startsWith(start) || !text.endsWith(end) || text.size() < start.size() + end.size()) {
-        return std::nullopt;
-    }
-    return Translate(pattern).arg(text.mid(start.size(), text.size() - start.size() - end.size()));
+QString Utf8(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 }  // namespace
 
-QString StatusText(const std::string& status) {
-    const QString text = QString::fromStdString(status);
-    if (auto folder =
-            Framed(text, "Failed to create folder \"", "\"",
-                   QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Failed to create folder \"%1\""))) {
-        return *folder;
+QString OutcomeText(FileOutcome outcome) {
+    switch (outcome) {
+        case FileOutcome::TargetIsSource:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "Target file name is same as original file"));
+        case FileOutcome::TargetExistsSkipped:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Target exists and skipped"));
+        case FileOutcome::Cancelled:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Cancelled"));
+        case FileOutcome::Converted:
+        case FileOutcome::FolderFailed:
+        case FileOutcome::FileFailed:
+        case FileOutcome::PairSkipped:
+        case FileOutcome::Failed:
+            break;
     }
-    if (auto file =
-            Framed(text, "Failed to create file \"", "\".",
-                   QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Failed to create file \"%1\"."))) {
-        return *file;
-    }
-    if (auto skipped = Framed(text, "Skipped. Please use ", " to convert between WAV and MP3.",
-                              QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
-                                                "Skipped. Please use %1 to convert between WAV "
-                                                "and MP3."))) {
-        return *skipped;
-    }
-    return Translate(status.c_str());
+    return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Conversion Failure"));
 }
 
-QString ProgressText(const std::string& text) {
-    static const QRegularExpression adding(
-        QStringLiteral("^Adding file (\\d+) of (\\d+)\\.\\.\\.$"));
-    static const QRegularExpression batch(
-        QStringLiteral("^Converting (\\d+) of (\\d+) file\\(s\\) to (\\w+)\\.\\.\\.$"));
-    const QString source = QString::fromStdString(text);
-    if (const auto match = adding.match(source); match.hasMatch()) {
-        return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Adding file %1 of %2..."))
-            .arg(match.captured(1), match.captured(2));
+QString StatusText(const FileEntry& entry, const std::string& text) {
+    if (!entry.outcome) return Translate(text.c_str());
+    switch (*entry.outcome) {
+        case FileOutcome::Converted:
+            return Utf8(FileNameOf(entry.targetPath));
+        case FileOutcome::FolderFailed:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "Failed to create folder \"%1\""))
+                .arg(Utf8(entry.failedPath));
+        case FileOutcome::FileFailed:
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Failed to create file \"%1\"."))
+                .arg(Utf8(entry.failedPath));
+        case FileOutcome::PairSkipped:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "Skipped. Please use %1 to convert between WAV "
+                                               "and MP3."))
+                .arg(Utf8(SiblingProductText()));
+        default:
+            return OutcomeText(*entry.outcome);
     }
-    if (const auto match = batch.match(source); match.hasMatch()) {
-        return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
-                                           "Converting %1 of %2 file(s) to %3..."))
-            .arg(match.captured(1), match.captured(2), match.captured(3));
-    }
-    // The files in hand: "Converting NAME...PERCENT%", several joined by commas.
-    if (auto files = Framed(source, "Converting ", "",
-                            QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Converting %1"))) {
-        return *files;
-    }
-    return Translate(text.c_str());
 }
 
-QString LoadFailureText(const std::string& message) {
-    // "Failed to load the following files.\n\n" REPORT "\nTo get help, please contact <ADDRESS>."
-    static const QRegularExpression form(
-        QStringLiteral("^Failed to load the following files\\.\\n\\n(.*)\\nTo get help, please "
-                       "contact <([^>]*)>\\.$"),
-        QRegularExpression::DotMatchesEverythingOption);
-    const QString source = QString::fromStdString(message);
-    const auto match = form.match(source);
-    if (!match.hasMatch()) return source;
-    QString report = match.captured(1);
-    report.replace(QStringLiteral("<more files>..."),
-                   Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "<more files>...")));
+QString FileProgressLine(const std::vector<FileInHand>& files) {
+    // "Converting NAME...PERCENT%", several joined by commas.
+    QString list;
+    for (const FileInHand& file : files) {
+        if (!list.isEmpty()) list += QStringLiteral(", ");
+        list += Utf8(file.name) + QStringLiteral("...%1%").arg(file.percent);
+    }
+    if (list.isEmpty()) return {};
+    return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Converting %1")).arg(list);
+}
+
+QString BatchProgressLine(int32_t number, int32_t total, FormatCode target) {
+    return Translate(
+               QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Converting %1 of %2 file(s) to %3..."))
+        .arg(number)
+        .arg(total)
+        .arg(QLatin1String(TargetDisplayName(target)));
+}
+
+QString LoadProgressText(int index, int total) {
+    if (total < 0) return Translate(kSearchingFilesText);
+    return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Adding file %1 of %2..."))
+        .arg(index + 1)
+        .arg(total);
+}
+
+QString LoadFailureText(const LoadResult& result) {
+    if (result.failed == 0) return {};
+    // Each listed path on a line, its reason indented on the next, then one line for the rest.
+    QString report;
+    for (const LoadFailure& failure : result.listedFailures) {
+        report += Utf8(failure.path) + QLatin1Char('\n');
+        if (!failure.reason.empty()) {
+            report += QStringLiteral("    ") + Utf8(failure.reason) + QLatin1Char('\n');
+        }
+    }
+    if (result.failed > static_cast<int>(result.listedFailures.size())) {
+        report += Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "<more files>...")) +
+                  QLatin1Char('\n');
+    }
     return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
                                        "Failed to load the following files.\n\n%1\nTo get help, "
                                        "please contact <%2>."))
-        .arg(report, match.captured(2));
+        .arg(report, QLatin1String(kSupportAddress));
 }
 
 }  // namespace sonalto::ui

@@ -122,7 +122,8 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             if (index.column() == COLUMN_STATUS) {
-                return StatusText(list_.text(index.row(), index.column()));
+                return StatusText(list_.entry(index.row()),
+                                  list_.text(index.row(), index.column()));
             }
             return QString::fromStdString(list_.text(index.row(), index.column()));
         case Qt::ToolTipRole: {
@@ -130,7 +131,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
             if (index.column() == COLUMN_NAME) return QString::fromStdString(entry.sourcePath);
             if (index.column() != COLUMN_STATUS) return {};
             // The whole status, which a narrow column may cut, and why a conversion failed.
-            const QString status = StatusText(list_.text(index.row(), COLUMN_STATUS));
+            const QString status = StatusText(entry, list_.text(index.row(), COLUMN_STATUS));
             if (entry.reason.empty()) return status.isEmpty() ? QVariant() : QVariant(status);
             const QString reason = QString::fromStdString(entry.reason);
             return status.isEmpty() ? reason : status + QLatin1Char('\n') + reason;
