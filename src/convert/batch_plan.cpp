@@ -37,7 +37,7 @@ std::vector<FilePlan> PlanBatch(const AppSettings& settings, const std::vector<B
                 choice == RouteChoice::Skipped ? FileOutcome::PairSkipped : FileOutcome::Failed;
             auto result = std::make_unique<FileResult>(outcome, std::string(), std::string());
             if (outcome == FileOutcome::Failed) {
-                result->reason = "no conversion for this source format";
+                result->reason = Reason(ReasonCode::NoConversion);
             }
             plan.outcome = std::move(result);
         }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/file_outcome.h"
+#include "base/reason.h"
 
 namespace sonalto {
 
@@ -19,8 +20,8 @@ struct FileResult {
     std::string targetPath;  // Converted: the written target; otherwise empty
     std::string failedPath;  // FolderFailed, FileFailed: the folder or file named in the status;
                              // TargetExistsSkipped: the existing target that was kept
-    std::string reason;      // a failure: what went wrong and where, in a few words
-    std::vector<std::string> warnings;  // a success that should still be looked at
+    Reason reason;           // a failure: what went wrong and where
+    std::vector<Reason> warnings;  // a success that should still be looked at
 };
 
 }  // namespace sonalto

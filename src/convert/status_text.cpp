@@ -32,12 +32,19 @@ std::string StatusText(const FileResult& result) {
 }
 
 std::string ReasonText(const FileResult& result) {
-    std::string text = result.reason;
-    for (const std::string& warning : result.warnings) {
+    std::string text;
+    for (const Reason& note : ResultNotes(result)) {
         if (!text.empty()) text += '\n';
-        text += warning;
+        text += EnglishText(note);
     }
     return text;
+}
+
+std::vector<Reason> ResultNotes(const FileResult& result) {
+    std::vector<Reason> notes;
+    if (!result.reason.empty()) notes.push_back(result.reason);
+    for (const Reason& warning : result.warnings) notes.push_back(warning);
+    return notes;
 }
 
 }  // namespace sonalto

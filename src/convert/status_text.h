@@ -19,5 +19,7 @@ std::string StatusText(const FileResult& result);
 // What the row's tooltip says of a result: the reason of a failure, then each warning, one a
 // line; empty when there is nothing to say.
 std::string ReasonText(const FileResult& result);
+// The same as codes: the reason, when there is one, then the warnings.
+std::vector<Reason> ResultNotes(const FileResult& result);
 
 }  // namespace sonalto

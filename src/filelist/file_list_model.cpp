@@ -73,8 +73,8 @@ void FileListModel::SetTargetPath(int row, std::string targetPath) {
     rows_.at(row).entry->targetPath = std::move(targetPath);
 }
 
-void FileListModel::SetReason(int row, std::string reason) {
-    rows_.at(row).entry->reason = std::move(reason);
+void FileListModel::SetReason(int row, std::vector<Reason> reasons) {
+    rows_.at(row).entry->reasons = std::move(reasons);
 }
 
 void FileListModel::RemoveRow(int row) {

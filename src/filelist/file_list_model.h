@@ -58,7 +58,7 @@ class FileListModel {
     void SetOutcome(int row, FileOutcome outcome, std::string failedPath);
     void SetTargetPath(int row, std::string targetPath);
     // Why the row's last conversion failed; empty after a success.
-    void SetReason(int row, std::string reason);
+    void SetReason(int row, std::vector<Reason> reasons);
 
     void RemoveRow(int row);
     // Rows given by their current indices, in any order; repeats and out-of-range ones ignored.

@@ -50,6 +50,12 @@ TEST(Translation, EngineCodesAreWordedAroundTheirNames) {
               QStringLiteral("Ordner „/m/a b“ kann nicht angelegt werden"));
     EXPECT_EQ(StatusText(EntryWith(FileOutcome::Converted, {}, "/o/song.ogg"), "song.ogg"),
               QStringLiteral("song.ogg"));
+    Reason ends(ReasonCode::SourceEndsEarly);
+    ends.position = 44100;
+    ends.total = 88200 * 40;
+    ends.rate = 44100;
+    EXPECT_EQ(ReasonsText({Reason("invalid frame"), ends}),
+              QStringLiteral("invalid frame\ndie Quelle endet bei 00:01 von 01:20"));
     EXPECT_EQ(LoadProgressText(2, 20), QStringLiteral("Datei 3 von 20 wird hinzugefügt..."));
     EXPECT_EQ(BatchProgressLine(2, 5, FORMAT_OGG),
               QStringLiteral("Datei 2 von 5 wird in OGG umgewandelt..."));
@@ -77,6 +83,27 @@ TEST(Translation, UntranslatedWordingIsTheEngines) {
         EXPECT_EQ(StatusText(entry, "").toStdString(), sonalto::StatusText(result));
     }
     EXPECT_EQ(StatusText(FileEntry{}, kConvertingStatus).toStdString(), kConvertingStatus);
+    std::vector<Reason> reasons = {Reason("the disk is full"), Reason(ReasonCode::NoConversion),
+                                   Reason(ReasonCode::ConversionFailed),
+                                   Reason(ReasonCode::TargetMissing)};
+    Reason rates(ReasonCode::CannotResample);
+    rates.rate = 44100;
+    rates.otherRate = 7;
+    Reason decoding(ReasonCode::DecodingError);
+    decoding.position = 441000 * 7;
+    decoding.rate = 44100;
+    Reason decodingWhy = decoding;
+    decodingWhy.detail = "invalid frame";
+    Reason clipped(ReasonCode::SamplesClipped);
+    clipped.position = 12;
+    Reason ends(ReasonCode::SourceEndsEarly);
+    ends.position = 44100;
+    ends.total = 88200 * 40;
+    ends.rate = 44100;
+    reasons.insert(reasons.end(), {rates, decoding, decodingWhy, clipped, ends});
+    for (const Reason& reason : reasons) {
+        EXPECT_EQ(ReasonText(reason).toStdString(), EnglishText(reason));
+    }
     EXPECT_EQ(LoadProgressText(2, 20).toStdString(), AddingFileText(2, 20));
     EXPECT_EQ(LoadProgressText(0, -1).toStdString(), kSearchingFilesText);
     EXPECT_EQ(BatchProgressLine(2, 5, FORMAT_MP3).toStdString(),

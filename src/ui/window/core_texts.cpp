@@ -1,6 +1,7 @@
 #include "ui/window/core_texts.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include "base/path_text.h"
 #include "base/product_addresses.h"
@@ -74,6 +75,55 @@ QString StatusText(const FileEntry& entry, const std::string& text) {
         default:
             return OutcomeText(*entry.outcome);
     }
+}
+
+QString ReasonText(const Reason& reason) {
+    const auto time = [&reason](uint64_t samples) {
+        return Utf8(PlayingTime(samples, reason.rate));
+    };
+    switch (reason.code) {
+        case ReasonCode::Message:
+            return Utf8(reason.detail);
+        case ReasonCode::NoConversion:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "no conversion for this source format"));
+        case ReasonCode::ConversionFailed:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "the conversion failed"));
+        case ReasonCode::TargetMissing:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "the target is empty or missing"));
+        case ReasonCode::CannotResample:
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "cannot convert %1 Hz to %2 Hz"))
+                .arg(reason.rate)
+                .arg(reason.otherRate);
+        case ReasonCode::DecodingError:
+            if (reason.detail.empty()) {
+                return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                   "decoding error at %1 (sample %2)"))
+                    .arg(time(reason.position))
+                    .arg(reason.position);
+            }
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "decoding error at %1 (sample %2): %3"))
+                .arg(time(reason.position))
+                .arg(reason.position)
+                .arg(Utf8(reason.detail));
+        case ReasonCode::SamplesClipped:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "%1 samples clipped by the level change"))
+                .arg(reason.position);
+        case ReasonCode::SourceEndsEarly:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "source ends at %1 of %2"))
+                .arg(time(reason.position), time(reason.total));
+    }
+    return Utf8(reason.detail);
+}
+
+QString ReasonsText(const std::vector<Reason>& reasons) {
+    QStringList lines;
+    for (const Reason& reason : reasons) lines.append(ReasonText(reason));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString FileProgressLine(const std::vector<FileInHand>& files) {

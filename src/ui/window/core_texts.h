@@ -20,6 +20,11 @@ QString StatusText(const FileEntry& entry, const std::string& text);
 // The status of an outcome that names no file or folder, such as "Target exists and skipped".
 QString OutcomeText(FileOutcome outcome);
 
+// Why a row's conversion failed and its warnings, one a line. The codecs' and the system's own
+// words (ReasonCode::Message) pass as they are.
+QString ReasonText(const Reason& reason);
+QString ReasonsText(const std::vector<Reason>& reasons);
+
 // The two lines of a batch's progress display.
 QString FileProgressLine(const std::vector<FileInHand>& files);
 QString BatchProgressLine(int32_t number, int32_t total, FormatCode target);
