@@ -10,7 +10,10 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DSONALTO_TESTS=OFF "${launcher[@]}" >/dev/null
+# SONALTO_STRICT_WARNINGS=ON (scripts/test.sh sets it) makes this the strict optimised build: some
+# warnings need the optimiser's inlining to be found at all.
+cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DSONALTO_TESTS=OFF "${launcher[@]}" \
+  -DSONALTO_STRICT_WARNINGS="${SONALTO_STRICT_WARNINGS:-OFF}" >/dev/null
 cmake --build build-deb -j"$(nproc)"
 rm -f build-deb/sonalto_*.deb
 (cd build-deb && cpack -G DEB >/dev/null)
