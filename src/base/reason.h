@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace sonalto {
 
@@ -23,10 +24,10 @@ enum class ReasonCode {
 
 struct Reason {
     Reason() = default;
-    // A reason in the words of the code that found it.
-    Reason(std::string message)  // NOLINT(google-explicit-constructor): every caller's words
-        : detail(std::move(message)) {}
-    Reason(const char* message) : detail(message) {}  // NOLINT(google-explicit-constructor)
+    // A reason in the words of the code that found it; implicit, so that a failure text a
+    // decoder or encoder hands up is a reason as it stands.
+    Reason(std::string message) : detail(std::move(message)) {}
+    Reason(const char* message) : detail(message) {}
     explicit Reason(ReasonCode reasonCode) : code(reasonCode) {}
 
     bool empty() const { return code == ReasonCode::Message && detail.empty(); }

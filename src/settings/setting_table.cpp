@@ -43,68 +43,38 @@ constexpr int32_t kId3v2Versions[] = {3, 4};
 constexpr const char* kId3v2Names[] = {"2.3", "2.4"};
 constexpr int32_t kChannelCounts[] = {1, 2};
 
-constexpr int32_t kTitleBytes = 31;
-constexpr int32_t kYearBytes = 7;
+// The part kinds, so that each part reads as one line of facts.
+constexpr TagPartRow SwitchPart(const char* name, int32_t TagInfo::*member, const char* meaning) {
+    return {name, member, ValueKind::Switch, {}, 0, 1, meaning};
+}
+constexpr TagPartRow RangePart(const char* name, int32_t TagInfo::*member, int32_t high,
+                               const char* meaning) {
+    return {name, member, ValueKind::Range, {}, 0, high, meaning};
+}
+constexpr TagPartRow ChoicePart(const char* name, int32_t TagInfo::*member,
+                                std::span<const int32_t> values, const char* meaning) {
+    return {name, member, ValueKind::Choice, values, 0, 0, meaning};
+}
+// A text takes what its field of the record holds, less the terminating zero.
+template <std::size_t N>
+constexpr TagPartRow TextPart(const char* name, std::array<char, N> TagInfo::*member,
+                              const char* meaning) {
+    return {name, member, ValueKind::TagText, {}, 0, static_cast<int32_t>(N - 1), meaning};
+}
 
 constexpr TagPartRow kTagParts[] = {
-    {keys::kTagUseFileNameAsTitle,
-     &TagInfo::useFileNameAsTitle,
-     ValueKind::Switch,
-     {},
-     0,
-     1,
-     "title taken from the source's file name instead of .title"},
-    {keys::kTagTitle,
-     &TagInfo::title,
-     ValueKind::TagText,
-     {},
-     0,
-     kTitleBytes,
-     "title of the fixed tag"},
-    {keys::kTagArtist,
-     &TagInfo::artist,
-     ValueKind::TagText,
-     {},
-     0,
-     kTitleBytes,
-     "artist of the fixed tag"},
-    {keys::kTagAlbum,
-     &TagInfo::album,
-     ValueKind::TagText,
-     {},
-     0,
-     kTitleBytes,
-     "album of the fixed tag"},
-    {keys::kTagYear,
-     &TagInfo::year,
-     ValueKind::TagText,
-     {},
-     0,
-     kYearBytes,
-     "year of the fixed tag"},
-    {keys::kTagGenre, &TagInfo::genre, ValueKind::Choice, kGenreNumbers, 0, 0,
-     "ID3 genre number of the fixed tag (255: none)"},
-    {keys::kTagComment,
-     &TagInfo::comment,
-     ValueKind::TagText,
-     {},
-     0,
-     kTitleBytes,
-     "comment of the fixed tag"},
-    {keys::kTagHasTrack,
-     &TagInfo::hasTrack,
-     ValueKind::Switch,
-     {},
-     0,
-     1,
-     "the fixed tag has a track number"},
-    {keys::kTagTrack,
-     &TagInfo::track,
-     ValueKind::Range,
-     {},
-     0,
-     255,
-     "track number of the fixed tag (written when .hasTrack is 1)"},
+    SwitchPart(keys::kTagUseFileNameAsTitle, &TagInfo::useFileNameAsTitle,
+               "title taken from the source's file name instead of .title"),
+    TextPart(keys::kTagTitle, &TagInfo::title, "title of the fixed tag"),
+    TextPart(keys::kTagArtist, &TagInfo::artist, "artist of the fixed tag"),
+    TextPart(keys::kTagAlbum, &TagInfo::album, "album of the fixed tag"),
+    TextPart(keys::kTagYear, &TagInfo::year, "year of the fixed tag"),
+    ChoicePart(keys::kTagGenre, &TagInfo::genre, kGenreNumbers,
+               "ID3 genre number of the fixed tag (255: none)"),
+    TextPart(keys::kTagComment, &TagInfo::comment, "comment of the fixed tag"),
+    SwitchPart(keys::kTagHasTrack, &TagInfo::hasTrack, "the fixed tag has a track number"),
+    RangePart(keys::kTagTrack, &TagInfo::track, 255,
+              "track number of the fixed tag (written when .hasTrack is 1)"),
 };
 
 // The row kinds, so that each row of the table reads as one line of facts.
