@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "settings/setting_table.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
-#include "settings/setting_table.h"
 
 namespace sonalto {
 namespace {
