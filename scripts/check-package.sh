@@ -23,7 +23,10 @@ cppflags=$(dpkg-buildflags --get CPPFLAGS)
 if [[ $(dpkg --print-architecture) == amd64 ]]; then
   cppflags+=" -fstack-clash-protection -fcf-protection"
 fi
+# SONALTO_STRICT_WARNINGS=ON (scripts/test.sh sets it) makes this the strict optimised build: some
+# warnings need the optimiser's inlining to be found at all.
 cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DSONALTO_TESTS=OFF "${launcher[@]}" \
+  -DSONALTO_STRICT_WARNINGS="${SONALTO_STRICT_WARNINGS:-OFF}" \
   -DCMAKE_C_FLAGS="$cppflags $(dpkg-buildflags --get CFLAGS)" \
   -DCMAKE_CXX_FLAGS="$cppflags $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null

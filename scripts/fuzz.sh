@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 30), as many
 # at once as there are cores. Seeds are the fixture files (read where they lie) and the inputs
-# make_fuzz_seeds writes; what a run adds stays in build-fuzz/corpus for the next run. A crash,
-# a leak, a timeout or a sanitizer report fails the run and prints the input that caused it.
+# make_fuzz_seeds writes, and nothing else: each run starts from an empty corpus folder, so its
+# outcome never depends on what an earlier run found. A crash, a leak, a timeout or a sanitizer
+# report fails the run and prints the input that caused it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-30}
@@ -64,8 +65,8 @@ export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
 run_one() {
   local target=$1
   local corpus=$build/corpus/$target artifacts=$build/artifacts/$target/
+  rm -rf "$corpus" "$artifacts"
   mkdir -p "$corpus" "$artifacts"
-  rm -f "$artifacts"/*
   "$build/fuzz/$target" "$corpus" -seed_inputs="${seeds[$target]}" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -artifact_prefix="$artifacts" -print_final_stats=1 >"$build/$target.log" 2>&1

@@ -205,8 +205,8 @@ void BatchLines::PrintItem(const Item& item) {
     }
     const FileResult& result = *item.result;
     if (style_.verbose) {
-        for (const std::string& warning : result.warnings) {
-            output_.PrintNotice(source + ": warning: " + warning);
+        for (const Reason& warning : result.warnings) {
+            output_.PrintNotice(source + ": warning: " + EnglishText(warning));
         }
     }
     if (style_.json) {

@@ -5,7 +5,6 @@
 #include "settings/set_stored_value.h"
 #include "settings/setting_rules.h"
 #include "settings/settings_keys.h"
-#include "settings/stored_fields.h"
 #include "settings/target_settings.h"
 #include "tags/genres.h"
 #include "tags/tag_option.h"

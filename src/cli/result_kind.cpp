@@ -55,7 +55,7 @@ std::string ShownTarget(const FileResult& result) {
 }
 
 std::string ReasonOf(const FileResult& result) {
-    if (!result.reason.empty()) return result.reason;
+    if (!result.reason.empty()) return EnglishText(result.reason);
     switch (result.outcome) {
         case FileOutcome::TargetIsSource:
             return "the target would replace the source";
@@ -88,7 +88,7 @@ std::string JsonLine(const std::string& source, const FileResult* result, double
     line += ", \"reason\": " + JsonQuoted(kind == ResultKind::Converted ? "" : ReasonOf(*result));
     line += ", \"warnings\": [";
     for (std::size_t i = 0; i < result->warnings.size(); ++i) {
-        line += (i == 0 ? "" : ", ") + JsonQuoted(result->warnings[i]);
+        line += (i == 0 ? "" : ", ") + JsonQuoted(EnglishText(result->warnings[i]));
     }
     line += "], \"audioSeconds\": " + JsonNumber(audioSeconds);
     line += ", \"seconds\": " + JsonNumber(seconds) + "}";

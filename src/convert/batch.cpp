@@ -31,17 +31,17 @@ class BatchFileMonitor final : public FileMonitor {
     }
     bool cancelled() const override { return cancel_.requested(); }
     bool spareCore() const override { return spareCore_; }
-    void Failed(const std::string& reason) override {
+    void Failed(const Reason& reason) override {
         if (reason_.empty()) reason_ = reason;
     }
-    void Warn(const std::string& warning) override { warnings_.push_back(warning); }
+    void Warn(const Reason& warning) override { warnings_.push_back(warning); }
 
-    const std::string& reason() const { return reason_; }
-    const std::vector<std::string>& warnings() const { return warnings_; }
+    const Reason& reason() const { return reason_; }
+    const std::vector<Reason>& warnings() const { return warnings_; }
 
   private:
-    std::string reason_;
-    std::vector<std::string> warnings_;
+    Reason reason_;
+    std::vector<Reason> warnings_;
     BatchObserver& observer_;
     int32_t index_;
     const CancelFlag& cancel_;
@@ -59,8 +59,8 @@ FileResult ConvertPlanned(const AppSettings& settings, const BatchFile& file, co
     }
     FileResult failed{FileOutcome::Failed, {}, {}};
     failed.reason = !monitor.reason().empty() ? monitor.reason()
-                    : converted               ? "the target is empty or missing"
-                                              : "the conversion failed";
+                                              : Reason(converted ? ReasonCode::TargetMissing
+                                                                 : ReasonCode::ConversionFailed);
     return failed;
 }
 
@@ -264,8 +264,9 @@ BatchFiles FilesOfSelectedRows(const FileListModel& list, const std::vector<int>
 
 void ApplyResult(FileListModel& list, int row, const FileResult& result) {
     list.SetStatus(row, StatusText(result));
+    list.SetOutcome(row, result.outcome, result.failedPath);
     list.SetTargetPath(row, result.targetPath);
-    list.SetReason(row, ReasonText(result));
+    list.SetReason(row, ResultNotes(result));
 }
 
 std::optional<std::string> FirstTargetToShow(const std::vector<std::string>& targetPaths) {

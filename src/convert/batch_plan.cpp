@@ -46,12 +46,9 @@ std::vector<FilePlan> PlanBatch(const AppSettings& settings, const std::vector<B
                 choice == RouteChoice::Skipped ? FileOutcome::PairSkipped : FileOutcome::Failed;
             auto result = std::make_unique<FileResult>(outcome, std::string(), std::string());
             if (outcome == FileOutcome::Failed) {
-                result->reason = "no conversion for this source format";
+                result->reason = Reason(ReasonCode::NoConversion);
             } else {
-                // The status names another product; say how this one converts the file.
-                result->reason =
-                    "WAV and MP3 are converted into each other only with the \"Convert between "
-                    "all formats\" option (--all-pairs on the command line)";
+                result->reason = Reason(ReasonCode::PairNeedsAllPairs);
             }
             plan.outcome = std::move(result);
         }

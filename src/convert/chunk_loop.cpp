@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -71,14 +70,6 @@ uint64_t Scale(void* left, void* right, int32_t count, const AudioFormat& format
 
 }  // namespace
 
-std::string PlayingTime(uint64_t samples, int32_t sampleRate) {
-    const uint64_t seconds = sampleRate > 0 ? samples / static_cast<uint64_t>(sampleRate) : 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02llu:%02llu", static_cast<unsigned long long>(seconds / 60),
-                  static_cast<unsigned long long>(seconds % 60));
-    return text;
-}
-
 bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFactor,
                 FileMonitor& monitor) {
     const AudioFormat input = source.Format();
@@ -87,8 +78,10 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
     if (NeedsConversion(input, output)) {
         conversion.emplace(input, output);
         if (!conversion->ready()) {
-            monitor.Failed("cannot convert " + std::to_string(input.sampleRate) + " Hz to " +
-                           std::to_string(output.sampleRate) + " Hz");
+            Reason reason(ReasonCode::CannotResample);
+            reason.rate = input.sampleRate;
+            reason.otherRate = output.sampleRate;
+            monitor.Failed(reason);
             return false;
         }
     }
@@ -107,10 +100,11 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
         chunk.count = 0;
         const ReadOutcome outcome = source.Read(chunk);
         if (outcome == ReadOutcome::Error) {
-            const std::string why = source.ReadFailure();
-            monitor.Failed("decoding error at " + PlayingTime(samplesRead, input.sampleRate) +
-                           " (sample " + std::to_string(samplesRead) + ")" +
-                           (why.empty() ? "" : ": " + why));
+            Reason reason(ReasonCode::DecodingError);
+            reason.position = samplesRead;
+            reason.rate = input.sampleRate;
+            reason.detail = source.ReadFailure();
+            monitor.Failed(reason);
             return false;
         }
         if (outcome == ReadOutcome::End) break;
@@ -143,14 +137,19 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
         return false;
     }
     if (clipped > 0) {
-        monitor.Warn(std::to_string(clipped) + " samples clipped by the level change");
+        Reason warning(ReasonCode::SamplesClipped);
+        warning.position = clipped;
+        monitor.Warn(warning);
     }
     // A source cut short still converts, but the user should learn that it is damaged. A tenth
     // of a second of slack covers a partial last block or frame that decoders drop.
     const uint64_t slack = static_cast<uint64_t>(std::max(input.sampleRate, 0)) / 10;
     if (source.LengthStated() && samplesRead + slack < totalSamples) {
-        monitor.Warn("source ends at " + PlayingTime(samplesRead, input.sampleRate) + " of " +
-                     PlayingTime(totalSamples, input.sampleRate));
+        Reason warning(ReasonCode::SourceEndsEarly);
+        warning.position = samplesRead;
+        warning.total = totalSamples;
+        warning.rate = input.sampleRate;
+        monitor.Warn(warning);
     }
     return true;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/reason.h"
+
 namespace sonalto {
 
 // What a conversion reports while one file converts, and how it learns that the user asked to
@@ -20,10 +22,10 @@ class FileMonitor {
     virtual bool spareCore() const { return false; }
     // Why the file failed, told by the place where it failed ("the disk is full"). A monitor
     // that keeps it keeps the first: later failures follow from it.
-    virtual void Failed(const std::string& reason) { static_cast<void>(reason); }
+    virtual void Failed(const Reason& reason) { static_cast<void>(reason); }
     // Something the user should know of a file that still converts ("source ends at 00:08 of
     // 00:10").
-    virtual void Warn(const std::string& warning) { static_cast<void>(warning); }
+    virtual void Warn(const Reason& warning) { static_cast<void>(warning); }
 };
 
 }  // namespace sonalto

@@ -15,6 +15,7 @@ BatchProgressView::BatchProgressView(FormatCode target, int32_t fileCount, int32
 void BatchProgressView::FileBegun(int32_t number, std::string displayName) {
     displayName_ = std::move(displayName);
     batchPosition_ = std::clamp(number, 0, fileCount_);
+    batchNumber_ = number;
     batchText_ = BatchProgressText(number, fileCount_, target_);
     filePercent_ = 0;
     filePosition_ = 0;
@@ -54,6 +55,11 @@ bool BatchProgressView::FileCompleted() {
     return true;
 }
 
+std::vector<FileInHand> BatchProgressView::filesInHand() const {
+    if (fileText_.empty()) return {};
+    return {{displayName_, filePercent_}};
+}
+
 ParallelProgressView::ParallelProgressView(FormatCode target, int32_t fileCount,
                                            int32_t fileBarWidth)
     : target_(target),
@@ -88,12 +94,20 @@ void ParallelProgressView::FileFinished(int32_t index) {
     Compose();
 }
 
+// The files in hand as one: their names together, and the audio read of all of them.
+std::vector<FileInHand> ParallelProgressView::filesInHand() const {
+    if (inProgress_.empty()) return {};
+    return {{names_, percent_}};
+}
+
 void ParallelProgressView::Compose() {
     batchText_ = BatchProgressText(std::min(begun_, fileCount_), fileCount_, target_);
     fileText_.clear();
+    names_.clear();
+    percent_ = 0;
     filePosition_ = 0;
     if (inProgress_.empty()) return;
-    std::string names;
+    std::string& names = names_;
     uint64_t done = 0, total = 0;
     for (const InProgress& file : inProgress_) {
         names += names.empty() ? "" : ", ";
@@ -103,14 +117,19 @@ void ParallelProgressView::Compose() {
         total += length;
         if (file.total > 0 || file.done > 0) done += std::min(file.done, length);
     }
-    const auto percent = static_cast<int32_t>(done * 100 / total);
-    fileText_ = FileProgressText(names, percent);
+    percent_ = static_cast<int32_t>(done * 100 / total);
+    fileText_ = FileProgressText(names, percent_);
     // The bar from the same fraction, finer than the percentage: it moves once per pixel.
     filePosition_ = static_cast<int32_t>(done * static_cast<uint64_t>(fileBarWidth_) / total);
 }
 
 std::string FileProgressText(const std::string& displayName, int32_t percent) {
     return "Converting " + displayName + "..." + std::to_string(percent) + "%";
+}
+
+std::string_view TargetDisplayName(FormatCode target) {
+    const FormatInfo* format = FindFormat(target);
+    return format != nullptr ? format->displayName : std::string_view();
 }
 
 std::string BatchProgressText(int32_t number, int32_t total, FormatCode target) {

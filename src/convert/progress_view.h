@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/format_code.h"
 
 namespace sonalto {
+
+// A file in hand, as the upper progress line names it.
+struct FileInHand {
+    std::string name;
+    int32_t percent = 0;
+};
 
 // The two lines and two bars of a batch's progress display, computed from the numbers the
 // engine reports. The upper line and bar follow the current file, the lower ones the position in
@@ -35,6 +42,10 @@ class BatchProgressView {
     const std::string& batchText() const { return batchText_; }
     int32_t batchBarPosition() const { return batchPosition_; }
     int32_t batchBarRange() const { return fileCount_; }
+    // What the texts say, for a front end that words them itself.
+    std::vector<FileInHand> filesInHand() const;
+    int32_t batchNumber() const { return batchNumber_; }
+    FormatCode target() const { return target_; }
 
   private:
     FormatCode target_;
@@ -46,6 +57,7 @@ class BatchProgressView {
     int32_t filePercent_ = 0;
     int32_t filePosition_ = 0;
     int32_t batchPosition_ = 0;
+    int32_t batchNumber_ = 0;
 };
 
 // The same display while several files convert at once. The lower line and bar follow the rule
@@ -68,6 +80,10 @@ class ParallelProgressView {
     const std::string& batchText() const { return batchText_; }
     int32_t batchBarPosition() const { return std::min(begun_, fileCount_); }
     int32_t batchBarRange() const { return fileCount_; }
+    // What the texts say, for a front end that words them itself.
+    std::vector<FileInHand> filesInHand() const;
+    int32_t batchNumber() const { return std::min(begun_, fileCount_); }
+    FormatCode target() const { return target_; }
 
   private:
     struct InProgress {
@@ -77,6 +93,8 @@ class ParallelProgressView {
         uint64_t total = 0;  // 0 until the first report
     };
     void Compose();
+    std::string names_;    // of the files in hand, joined by ", "
+    int32_t percent_ = 0;  // of their audio together
 
     FormatCode target_;
     int32_t fileCount_;
@@ -90,6 +108,8 @@ class ParallelProgressView {
 
 // Upper progress line: "Converting <name>...<percent>%".
 std::string FileProgressText(const std::string& displayName, int32_t percent);
+// The name the lower line gives a target format: "OGG", "MP3", "WAV".
+std::string_view TargetDisplayName(FormatCode target);
 // Lower progress line: "Converting <n> of <total> file(s) to OGG..." (or MP3, WAV).
 std::string BatchProgressText(int32_t number, int32_t total, FormatCode target);
 

@@ -4,6 +4,10 @@
 
 namespace sonalto {
 
+std::string SiblingProductText() {
+    return std::string("Corvanta (") + kSiblingHomePage + ")";
+}
+
 std::string StatusText(const FileResult& result) {
     switch (result.outcome) {
         case FileOutcome::Converted:
@@ -17,8 +21,8 @@ std::string StatusText(const FileResult& result) {
         case FileOutcome::FileFailed:
             return "Failed to create file \"" + result.failedPath + "\".";
         case FileOutcome::PairSkipped:
-            return std::string("Skipped. Please use Corvanta (") + kSiblingHomePage +
-                   ") to convert between WAV and MP3.";
+            return "Skipped. Please use " + SiblingProductText() +
+                   " to convert between WAV and MP3.";
         case FileOutcome::Cancelled:
             return "Cancelled";
         case FileOutcome::Failed:
@@ -28,12 +32,19 @@ std::string StatusText(const FileResult& result) {
 }
 
 std::string ReasonText(const FileResult& result) {
-    std::string text = result.reason;
-    for (const std::string& warning : result.warnings) {
+    std::string text;
+    for (const Reason& note : ResultNotes(result)) {
         if (!text.empty()) text += '\n';
-        text += warning;
+        text += EnglishText(note);
     }
     return text;
+}
+
+std::vector<Reason> ResultNotes(const FileResult& result) {
+    std::vector<Reason> notes;
+    if (!result.reason.empty()) notes.push_back(result.reason);
+    for (const Reason& warning : result.warnings) notes.push_back(warning);
+    return notes;
 }
 
 }  // namespace sonalto

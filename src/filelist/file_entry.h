@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "base/file_outcome.h"
 #include "base/format_code.h"
+#include "base/reason.h"
 
 namespace sonalto {
 
@@ -16,9 +20,13 @@ struct FileEntry {
     uint32_t totalSamples = 0;
     FormatCode format{};
     std::string targetPath;  // target of the last successful conversion, else empty
-    // Why the last conversion failed, or what to look at after a success (the warnings, one a
-    // line); empty otherwise.
-    std::string reason;
+    // Why the last conversion failed, or what to look at after a success (the warnings); empty
+    // otherwise.
+    std::vector<Reason> reasons;
+    // How the last conversion ended, and the folder or file its status names (FolderFailed,
+    // FileFailed); nothing before the first and while one runs. The status text is the row's.
+    std::optional<FileOutcome> outcome;
+    std::string failedPath;
 };
 
 }  // namespace sonalto

@@ -60,14 +60,21 @@ std::unordered_set<std::string> FileListModel::ListedPaths() const {
 
 void FileListModel::SetStatus(int row, std::string status) {
     rows_.at(row).texts[COLUMN_STATUS] = std::move(status);
+    rows_.at(row).entry->outcome.reset();
+    rows_.at(row).entry->failedPath.clear();
+}
+
+void FileListModel::SetOutcome(int row, FileOutcome outcome, std::string failedPath) {
+    rows_.at(row).entry->outcome = outcome;
+    rows_.at(row).entry->failedPath = std::move(failedPath);
 }
 
 void FileListModel::SetTargetPath(int row, std::string targetPath) {
     rows_.at(row).entry->targetPath = std::move(targetPath);
 }
 
-void FileListModel::SetReason(int row, std::string reason) {
-    rows_.at(row).entry->reason = std::move(reason);
+void FileListModel::SetReason(int row, std::vector<Reason> reasons) {
+    rows_.at(row).entry->reasons = std::move(reasons);
 }
 
 void FileListModel::RemoveRow(int row) {

@@ -52,11 +52,13 @@ class FileListModel {
     // What reads a file's properties for a new row.
     const ProbeFunction& probe() const { return probe_; }
 
-    // What the batch driver writes back into a row.
+    // What the batch driver writes back into a row. A status text alone ("Converting...")
+    // clears the outcome; SetOutcome sets it, with the path its status names.
     void SetStatus(int row, std::string status);
+    void SetOutcome(int row, FileOutcome outcome, std::string failedPath);
     void SetTargetPath(int row, std::string targetPath);
     // Why the row's last conversion failed; empty after a success.
-    void SetReason(int row, std::string reason);
+    void SetReason(int row, std::vector<Reason> reasons);
 
     void RemoveRow(int row);
     // Rows given by their current indices, in any order; repeats and out-of-range ones ignored.

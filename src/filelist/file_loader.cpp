@@ -14,6 +14,7 @@ class FailureReport {
     void Add(const std::string& path, const std::string& reason) {
         ++count_;
         if (count_ <= kMaxReportedFailures) {
+            listed_.push_back({path, reason});
             text_ += path;
             text_ += '\n';
             if (!reason.empty()) {
@@ -27,9 +28,11 @@ class FailureReport {
     }
     int count() const { return count_; }
     const std::string& text() const { return text_; }
+    std::vector<LoadFailure>& listed() { return listed_; }
 
   private:
     int count_ = 0;
+    std::vector<LoadFailure> listed_;
     std::string text_;
 };
 
@@ -65,7 +68,7 @@ LoadResult FileLoader::LoadFiles(const std::vector<std::string>& paths) {
     const int total = static_cast<int>(paths.size());
     observer_.SetBarRange(total);
     for (int index = 0; index < total; ++index) {
-        observer_.SetText(AddingFileText(index, total));
+        observer_.AddingFile(index, total);
         observer_.StepBar();
         PathTurn turn = TakePathTurn(
             paths[index], [&](const std::string& normal) { return listed_.contains(normal); },
@@ -87,18 +90,19 @@ LoadResult FileLoader::LoadFiles(const std::vector<std::string>& paths) {
     }
     result.failed = failures.count();
     result.failureMessage = LoadFailureMessage(failures.text());
+    result.listedFailures = std::move(failures.listed());
     return result;
 }
 
 LoadResult FileLoader::AddFolderContents(const std::string& folder) {
-    observer_.SetText(kSearchingFilesText);
+    observer_.Searching();
     std::vector<std::string> paths;
     SearchFolder(paths, folder);
     return LoadFiles(paths);
 }
 
 LoadResult FileLoader::AddDroppedItems(const std::vector<std::string>& items) {
-    observer_.SetText(kSearchingFilesText);
+    observer_.Searching();
     return LoadFiles(GatherDroppedItems(items));
 }
 

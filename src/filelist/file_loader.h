@@ -15,10 +15,18 @@ inline constexpr char kSearchingFilesText[] = "Searching files...";
 // At most this many failed paths are listed in the report; more add "<more files>...\n" once.
 inline constexpr int kMaxReportedFailures = 10;
 
+// A path that could not be loaded, and why, where the probe said.
+struct LoadFailure {
+    std::string path;
+    std::string reason;
+};
+
 struct LoadResult {
     int added = 0;   // new rows
     int failed = 0;  // paths that could not be read (all of them, not only the listed ten)
     bool cancelled = false;
+    // The first kMaxReportedFailures of them, in order, for a front end that words the report.
+    std::vector<LoadFailure> listedFailures;
     // "Failed to load the following files. ..." for a warning box; empty when nothing failed.
     std::string failureMessage;
 };
@@ -28,8 +36,10 @@ struct LoadResult {
 class LoadObserver {
   public:
     virtual ~LoadObserver() = default;
-    // "Searching files...", then "Adding file n of N..." as each file begins.
-    virtual void SetText(const std::string& text) = 0;
+    // Before the folder search or the gathering of dropped items ("Searching files...").
+    virtual void Searching() = 0;
+    // As the file at `index` (from 0) of `total` begins ("Adding file n of N...").
+    virtual void AddingFile(int index, int total) = 0;
     // Range 0..count, position 0; one step as each file begins.
     virtual void SetBarRange(int count) = 0;
     virtual void StepBar() = 0;
@@ -64,7 +74,8 @@ class FileLoader {
 class ListFiller : public LoadObserver {
   public:
     explicit ListFiller(FileListModel& list) : list_(list) {}
-    void SetText(const std::string&) override {}
+    void Searching() override {}
+    void AddingFile(int, int) override {}
     void SetBarRange(int) override {}
     void StepBar() override {}
     void FileLoaded(FileEntry entry) override { list_.InsertEntryRow(std::move(entry)); }

@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "settings/setting_table.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
-#include "settings/stored_fields.h"
 #include "tags/name_pattern.h"
 
 namespace sonalto {
@@ -25,7 +25,7 @@ void CorrectChannelCount(int32_t& channels) {
     if (channels != 1 && channels != 2) channels = kStereoChannels;
 }
 
-void ReadField(const QSettings& store, const StoredField& field, AppSettings& settings) {
+void ReadField(const QSettings& store, const SettingRow& field, AppSettings& settings) {
     const QVariant value = store.value(field.name);
     std::visit(
         [&](auto member) {
@@ -43,7 +43,7 @@ void ReadField(const QSettings& store, const StoredField& field, AppSettings& se
         field.member);
 }
 
-void WriteField(QSettings& store, const StoredField& field, const AppSettings& settings) {
+void WriteField(QSettings& store, const SettingRow& field, const AppSettings& settings) {
     std::visit(
         [&](auto member) {
             const auto& current = settings.*member;
@@ -61,9 +61,31 @@ void WriteField(QSettings& store, const StoredField& field, const AppSettings& s
         field.member);
 }
 
+void ApplyDefault(const SettingRow& row, AppSettings& settings) {
+    std::visit(
+        [&](auto member) {
+            auto& field = settings.*member;
+            using Field = std::remove_reference_t<decltype(field)>;
+            if constexpr (std::is_same_v<Field, int32_t>) {
+                field = row.defaultValue;
+            } else if constexpr (std::is_same_v<Field, std::string>) {
+                field = row.defaultText;
+            } else {
+                field = Field{};
+            }
+        },
+        row.member);
+}
+
 }  // namespace
 
-AppSettings::AppSettings(std::filesystem::path storeFile) : storeFile_(std::move(storeFile)) {}
+AppSettings::AppSettings() {
+    for (const SettingRow& row : SettingTable()) ApplyDefault(row, *this);
+}
+
+AppSettings::AppSettings(std::filesystem::path storeFile) : AppSettings() {
+    storeFile_ = std::move(storeFile);
+}
 
 std::filesystem::path AppSettings::StoreFile() const {
     return storeFile_.empty() ? UserStoreFile() : storeFile_;
@@ -78,7 +100,7 @@ void AppSettings::Load() {
     const auto store = OpenSettingsStore(storeFile_);
     // A file that cannot be read or parsed as a whole is not trusted value by value.
     if (store->status() != QSettings::NoError) return;
-    for (const StoredField& field : StoredFields()) ReadField(*store, field, *this);
+    for (const SettingRow& field : SettingTable()) ReadField(*store, field, *this);
     CorrectStoredValues(*this);
 }
 
@@ -86,8 +108,8 @@ bool AppSettings::Save(int mask) const {
     if ((mask & (kSaveFolder | kSaveOptions)) == 0) return false;
     const auto store = OpenSettingsStore(storeFile_);
     if (!store->isWritable() || store->status() == QSettings::AccessError) return false;
-    for (const StoredField& field : StoredFields()) {
-        if ((mask & field.saveMask) != 0) WriteField(*store, field, *this);
+    for (const SettingRow& field : SettingTable()) {
+        if ((mask & field.group) != 0) WriteField(*store, field, *this);
     }
     // QSettings replaces the file atomically, so a failed write leaves the old store whole.
     store->sync();

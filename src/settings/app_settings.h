@@ -23,7 +23,7 @@ struct AppSettings {
 
     // Every field at its default, kept in the per-user store
     // (~/.config/Quillmere/Tonedeck.conf, group "Options").
-    AppSettings() = default;
+    AppSettings();
     // Every field at its default, kept in the INI file `storeFile` (same group and names).
     explicit AppSettings(std::filesystem::path storeFile);
 
@@ -43,66 +43,68 @@ struct AppSettings {
     // The per-user store file.
     static std::filesystem::path UserStoreFile();
 
+    // The defaults are in the setting table (setting_table.cpp); both constructors apply them.
+
     // Output
     std::string Folder;
-    int32_t DestOutputFolderOpt = OUTPUT_BESIDE_SOURCE;  // an OutputFolderOption
+    int32_t DestOutputFolderOpt{};  // an OutputFolderOption
     std::string DestSpecifiedFolder;
-    int32_t CreateDirs = 0;
+    int32_t CreateDirs{};
     // A pattern of tag and file fields that names each target and the folders above it, under
     // the target's folder (see tags/name_pattern.h); empty keeps the source's name and CreateDirs.
     std::string NamePattern;
     // Names made from the pattern also suit FAT, exFAT and NTFS.
-    int32_t PortableNames = 1;
+    int32_t PortableNames{};
     // With an output folder: the files of CompanionNames (cover pictures, ...) of each source
     // folder are copied once into each folder its targets went to.
-    int32_t CopyCompanions = 0;
-    std::string CompanionNames = "cover.jpg cover.png folder.jpg folder.png front.jpg front.png";
-    int32_t BrowseOutputFolder = 1;
-    int32_t TargetExistsOpt = TARGET_EXISTS_RENAME;  // a TargetExistsOption
-    int32_t ConvertAllPairs = 0;  // also convert WAV<->MP3, WAV->WAV and MP3->MP3
-    int32_t ConvertJobs = 0;      // files converted at once; 0: one per processor core
+    int32_t CopyCompanions{};
+    std::string CompanionNames;
+    int32_t BrowseOutputFolder{};
+    int32_t TargetExistsOpt{};  // a TargetExistsOption
+    int32_t ConvertAllPairs{};  // also convert WAV<->MP3, WAV->WAV and MP3->MP3
+    int32_t ConvertJobs{};      // files converted at once; 0: one per processor core
     static constexpr int32_t kMaxConvertJobs = 64;
     // A source of more than two channels: 0 delivers its front left and right, 1 mixes every
     // channel down to stereo.
-    int32_t DownmixSurround = 0;
-    int32_t VerifyTargets = VERIFY_LOSSLESS;  // a VerifyTargetsOption
+    int32_t DownmixSurround{};
+    int32_t VerifyTargets{};  // a VerifyTargetsOption
 
     // MP3 target
-    int32_t AutoDestMP3EncodingParam = 1;
-    int32_t MP3BitRate = 128;  // kbit/s
-    int32_t MP3SampleRate = 44100;
-    int32_t MP3ChannelMode = MP3_JOINT_STEREO;  // an Mp3ChannelMode
+    int32_t AutoDestMP3EncodingParam{};
+    int32_t MP3BitRate{};  // kbit/s
+    int32_t MP3SampleRate{};
+    int32_t MP3ChannelMode{};  // an Mp3ChannelMode
     // With Auto off: 1 encodes VBR at MP3VbrQuality (0 best to 9) instead of MP3BitRate.
-    int32_t MP3VbrMode = 0;
-    int32_t MP3VbrQuality = 2;
-    int32_t ID3TagOpt = TAG_FROM_SOURCE;  // a TagOption
+    int32_t MP3VbrMode{};
+    int32_t MP3VbrQuality{};
+    int32_t ID3TagOpt{};  // a TagOption
     TagInfo ID3Tag;
     // The version of the ID3v2 tag at the start of an MP3 target: 4, or 3 for players that read
     // only version 2.3.
-    int32_t ID3v2Version = 4;
-    int32_t AmplifyMP3 = 0;
-    int32_t AmplifyMP3Coeff = 100;
+    int32_t ID3v2Version{};
+    int32_t AmplifyMP3{};
+    int32_t AmplifyMP3Coeff{};
 
     // WAV target
-    int32_t AutoDestWAVEncodingParam = 1;
-    int32_t WAVSampleRate = 44100;
-    int32_t WAVChannelNum = 2;
-    int32_t WAVBitsPerSample = 16;
-    int32_t AmplifyWAV = 0;
-    int32_t AmplifyWAVCoeff = 100;
+    int32_t AutoDestWAVEncodingParam{};
+    int32_t WAVSampleRate{};
+    int32_t WAVChannelNum{};
+    int32_t WAVBitsPerSample{};
+    int32_t AmplifyWAV{};
+    int32_t AmplifyWAVCoeff{};
 
     // OGG target
-    int32_t AutoDestOGGEncodingParam = 1;
-    int32_t OGGBitRate = 128000;  // bit/s
-    int32_t OGGSampleRate = 44100;
-    int32_t OGGChannels = 2;
+    int32_t AutoDestOGGEncodingParam{};
+    int32_t OGGBitRate{};  // bit/s
+    int32_t OGGSampleRate{};
+    int32_t OGGChannels{};
     // With Auto off: 1 encodes at OGGQuality (-1 to 10, whole steps) instead of OGGBitRate.
-    int32_t OGGQualityMode = 0;
-    int32_t OGGQuality = 3;
-    int32_t OGGID3TagOpt = TAG_FROM_SOURCE;  // a TagOption
+    int32_t OGGQualityMode{};
+    int32_t OGGQuality{};
+    int32_t OGGID3TagOpt{};  // a TagOption
     TagInfo OGGID3Tag;
-    int32_t AmplifyOGG = 0;
-    int32_t AmplifyOGGCoeff = 100;
+    int32_t AmplifyOGG{};
+    int32_t AmplifyOGGCoeff{};
 
     // Never stored: the options page shown last, for this run of the program.
     int32_t LastOptionsPage = 0;

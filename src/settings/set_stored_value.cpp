@@ -5,7 +5,6 @@
 
 #include "settings/setting_rules.h"
 #include "settings/settings_keys.h"
-#include "settings/stored_fields.h"
 #include "tags/name_pattern.h"
 
 namespace sonalto {
@@ -44,20 +43,17 @@ Refusal SetTagText(std::array<char, N>& field, std::string_view value) {
     return std::nullopt;
 }
 
-// `part` is the rule's own spelling of the part's name.
-Refusal SetTagPart(TagInfo& tag, const SettingRule& rule, std::string_view part,
-                   std::string_view value) {
-    if (part == keys::kTagUseFileNameAsTitle) {
-        return SetRuledInt32(tag.useFileNameAsTitle, rule, value);
-    }
-    if (part == keys::kTagTitle) return SetTagText(tag.title, value);
-    if (part == keys::kTagArtist) return SetTagText(tag.artist, value);
-    if (part == keys::kTagAlbum) return SetTagText(tag.album, value);
-    if (part == keys::kTagYear) return SetTagText(tag.year, value);
-    if (part == keys::kTagComment) return SetTagText(tag.comment, value);
-    if (part == keys::kTagGenre) return SetRuledInt32(tag.genre, rule, value);
-    if (part == keys::kTagHasTrack) return SetRuledInt32(tag.hasTrack, rule, value);
-    return SetRuledInt32(tag.track, rule, value);
+Refusal SetTagPart(TagInfo& tag, const SettingRule& rule, std::string_view value) {
+    return std::visit(
+        [&](auto member) {
+            auto& field = tag.*member;
+            if constexpr (std::is_same_v<std::remove_reference_t<decltype(field)>, int32_t>) {
+                return SetRuledInt32(field, rule, value);
+            } else {
+                return SetTagText(field, value);
+            }
+        },
+        rule.part->member);
 }
 
 std::string Quoted(std::string_view text) {
@@ -81,11 +77,6 @@ bool SetStoredValue(AppSettings& settings, std::string_view name, std::string_vi
         }
         return fail("unknown setting " + Quoted(name));
     }
-    const std::string_view canonical = rule->name;
-    const std::size_t dot = canonical.find(keys::kTagPartSeparator);
-    const StoredField* field = FindStoredField(canonical.substr(0, dot));
-    if (!field) return fail("unknown setting " + Quoted(name));
-
     AppSettings updated = settings;
     Refusal refusal;
     std::visit(
@@ -93,7 +84,7 @@ bool SetStoredValue(AppSettings& settings, std::string_view name, std::string_vi
             auto& target = updated.*member;
             using Field = std::remove_reference_t<decltype(target)>;
             if constexpr (std::is_same_v<Field, TagInfo>) {
-                refusal = SetTagPart(target, *rule, canonical.substr(dot + 1), value);
+                refusal = SetTagPart(target, *rule, value);
             } else if constexpr (std::is_same_v<Field, int32_t>) {
                 refusal = SetRuledInt32(target, *rule, value);
             } else {
@@ -103,7 +94,7 @@ bool SetStoredValue(AppSettings& settings, std::string_view name, std::string_vi
                 }
             }
         },
-        field->member);
+        rule->row->member);
 
     if (refusal) {
         return fail("bad value " + Quoted(value) + " for " + rule->name + ": " + *refusal);

@@ -5,38 +5,29 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "settings/app_settings.h"
+#include "settings/setting_table.h"
 
 namespace sonalto {
 
-// What a stored value may hold, as the encoders and the options pages take it. Load keeps its
-// corrections for a hand-edited store; text setters refuse anything outside these rules instead
-// of correcting it, so the value in force is always the value given.
-enum class ValueKind {
-    Switch,       // 0 or 1
-    Choice,       // one of `choices`
-    Range,        // `low` to `high`
-    Folder,       // text of at most kMaxStoredTextChars characters
-    TagText,      // text of at most `high` bytes, no NUL
-    NamePattern,  // a target name pattern, or empty
-    Names,        // file names separated by spaces, "*.cue" for every name with that ending
-};
-
+// One value a text setter may set: a row of the setting table, or one part of a tag record
+// ("ID3Tag.title"). Built from the table, never written by hand.
 struct SettingRule {
     std::string name;  // the stored name, or record and part: "ID3Tag.title"
     ValueKind kind = ValueKind::Range;
-    std::vector<int32_t> choices;
-    std::vector<std::string> choiceNames;  // beside `choices`, when the numbers are codes
+    std::span<const int32_t> choices;
+    std::span<const char* const> choiceNames;  // beside `choices`, when the numbers are codes
     int32_t low = 0;
     int32_t high = 0;
-    std::string unit;  // "kbit/s", "bit/s", "Hz", "percent", or empty
+    std::string unit;
     std::string meaning;
+    const SettingRow* row = nullptr;
+    const TagPartRow* part = nullptr;  // a part of the tag record `row`
 };
 
 // Every value a text setter may set, in the store's order, the parts of the two tag records
-// after their record's place.
+// in their record's place.
 std::span<const SettingRule> SettingRules();
 
 // The rule of `name`, compared without regard to ASCII case.

@@ -6,15 +6,15 @@
 
 #include "base/ascii_case.h"
 #include "settings/setting_rules.h"
+#include "settings/setting_table.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
-#include "settings/stored_fields.h"
 
 namespace sonalto {
 namespace {
 
 // A value Load would read: nothing when it is fine, else what is wrong with it.
-std::optional<std::string> ValueProblem(const StoredField& field, const QVariant& value) {
+std::optional<std::string> ValueProblem(const SettingRow& field, const QVariant& value) {
     std::optional<std::string> problem;
     std::visit(
         [&](auto member) {
@@ -43,7 +43,7 @@ std::optional<std::string> ValueProblem(const StoredField& field, const QVariant
     return problem;
 }
 
-std::string InForce(const AppSettings& loaded, const StoredField& field) {
+std::string InForce(const AppSettings& loaded, const SettingRow& field) {
     const SettingRule* rule = FindSettingRule(field.name);
     if (!rule || std::holds_alternative<TagInfo AppSettings::*>(field.member)) return {};
     return "; in force: " + ValueText(loaded, *rule);
@@ -69,10 +69,10 @@ std::vector<std::string> SettingsFileWarnings(const std::filesystem::path& file,
     for (const QString& key : store->childKeys()) {
         const std::string name = key.toStdString();
         if (name == settings_keys::kFirstRun) continue;
-        const StoredField* field = FindStoredField(name);
+        const SettingRow* field = FindSettingRow(name);
         if (!field) {
             std::string warning = name + ": unknown setting, ignored";
-            for (const StoredField& known : StoredFields()) {
+            for (const SettingRow& known : SettingTable()) {
                 if (EqualsIgnoringAsciiCase(known.name, name)) {
                     warning += std::string(" (the name is ") + known.name + ")";
                 }

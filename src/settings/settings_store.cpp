@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include "settings/setting_table.h"
 #include "settings/settings_keys.h"
-#include "settings/stored_fields.h"
 
 namespace sonalto {
 

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "settings/setting_table.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
-#include "settings/stored_fields.h"
 
 namespace sonalto {
 namespace {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <tuple>
 
@@ -145,8 +146,11 @@ TEST(Mp3Decoder, LengthEstimateCountsWholeSecondsOfTheFileLessTheId3v2Tag) {
     // 3 whole seconds, within a second of the exact length, so the estimate stands.
     ScopedFolder dir;
     const std::vector<uint8_t> half = ReadBytes(Mp3Fixture("no_header_cbr.mp3"));
-    std::vector<uint8_t> file = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x20, 0};  // 4096-byte body
-    file.resize(4106, 0);
+    // Sized first and then filled in: growing a braced vector trips GCC 12's -Warray-bounds at
+    // -O3 (a false alarm inside std::vector's move of the old elements).
+    std::vector<uint8_t> file(4106, 0);
+    const uint8_t header[] = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x20, 0};  // 4096-byte body
+    std::copy(std::begin(header), std::end(header), file.begin());
     for (int copy = 0; copy < 7; ++copy) file.insert(file.end(), half.begin(), half.end());
     WriteBytes(dir / "long.mp3", file);
     CMp3Decoder decoder;

@@ -19,7 +19,7 @@
 #include "convert/target_path.h"
 #include "filelist/file_probe.h"
 #include "filelist/folder_search.h"
-#include "settings/stored_fields.h"
+#include "settings/setting_table.h"
 #include "settings/target_settings.h"
 #include "support/run_command.h"
 #include "support/scratch_files.h"
@@ -48,7 +48,7 @@ std::set<std::string> TableMimeTypes() {
 }
 
 bool IsIntField(const char* name) {
-    const StoredField* field = name != nullptr ? FindStoredField(name) : nullptr;
+    const SettingRow* field = name != nullptr ? FindSettingRow(name) : nullptr;
     return field != nullptr && std::holds_alternative<int32_t AppSettings::*>(field->member);
 }
 
@@ -156,7 +156,7 @@ TEST(FormatCompleteness, TargetSettingFieldsMatchTheirStoredNames) {
     for (const TargetSettings& row : TargetSettingsRows()) {
         SCOPED_TRACE(row.format);
         const auto member = [](const char* name) {
-            return std::get<int32_t AppSettings::*>(FindStoredField(name)->member);
+            return std::get<int32_t AppSettings::*>(FindSettingRow(name)->member);
         };
         EXPECT_EQ(member(row.amplify), row.amplifyField);
         EXPECT_EQ(member(row.level), row.levelField);

@@ -98,7 +98,8 @@ TEST(RealWorldRoutes, ASourceCutShortConvertsWithAWarning) {
                  FORMAT_OGG, observer, cancel);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].outcome, FileOutcome::Converted);
-    EXPECT_EQ(results[0].warnings, std::vector<std::string>{"source ends at 00:01 of 00:02"});
+    ASSERT_EQ(results[0].warnings.size(), 1u);
+    EXPECT_EQ(EnglishText(results[0].warnings[0]), "source ends at 00:01 of 00:02");
 }
 
 // The progress runs to the length the file holds when its header does not state it: a FLAC

@@ -14,15 +14,18 @@ std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+// The replacements are never inlined: GCC at -O2 would otherwise see the std::free of an inlined
+// delete meet a pointer from operator new and report a mismatch (-Wmismatched-new-delete) that
+// cannot happen, since every new and delete of the program is one of these.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     if (gCounting) ++gAllocations;
     if (void* block = std::malloc(size ? size : 1)) return block;
     throw std::bad_alloc();
 }
-void operator delete(void* block) noexcept {
+[[gnu::noinline]] void operator delete(void* block) noexcept {
     std::free(block);
 }
-void operator delete(void* block, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
     std::free(block);
 }
 

@@ -156,7 +156,7 @@ TEST_F(BatchFaults, ASourceDeletedAfterItWasAddedFails) {
     std::filesystem::remove(source);
     const FileResult result = Convert(FORMAT_WAV);
     EXPECT_EQ(observer.statuses[0], "Conversion Failure");
-    EXPECT_EQ(result.reason, "cannot open the file: No such file or directory");
+    EXPECT_EQ(EnglishText(result.reason), "cannot open the file: No such file or directory");
     EXPECT_EQ(result.targetPath, "");
     EXPECT_TRUE(ListFiles(folder.path()).empty());
 }
@@ -171,7 +171,7 @@ TEST_F(BatchFaults, AFullDiskFailsTheFileAndKeepsTheExistingTarget) {
     WriteFile(folder / "small/stereo_44100.wav", "the earlier target");
     const FileResult result = Convert(FORMAT_WAV);
     EXPECT_EQ(observer.statuses[0], "Conversion Failure");
-    EXPECT_EQ(result.reason, "the disk is full");
+    EXPECT_EQ(EnglishText(result.reason), "the disk is full");
     EXPECT_EQ(ReadFile(folder / "small/stereo_44100.wav"), "the earlier target");
     EXPECT_EQ(ListFiles(folder / "small"), std::vector<std::string>{"stereo_44100.wav"});
 }
@@ -186,7 +186,7 @@ TEST_F(BatchFaults, AReadOnlyOutputFolderRefusesTheFile) {
     const FileResult result = Convert(FORMAT_OGG);
     EXPECT_EQ(result.outcome, FileOutcome::FileFailed);
     EXPECT_EQ(observer.statuses[0], "Failed to create file \"" + folder / "ro/stereo_44100.ogg\".");
-    EXPECT_EQ(result.reason, "cannot create the target: Read-only file system");
+    EXPECT_EQ(EnglishText(result.reason), "cannot create the target: Read-only file system");
     EXPECT_TRUE(ListFiles(folder / "ro").empty());
 }
 
@@ -210,7 +210,7 @@ TEST_F(BatchFaults, AFullDiskWhileWritingEachTargetFormatSaysSo) {
         settings.ConvertAllPairs = 1;
         const FileResult result = Convert(target);
         EXPECT_EQ(result.outcome, FileOutcome::Failed);
-        EXPECT_EQ(result.reason, "the disk is full");
+        EXPECT_EQ(EnglishText(result.reason), "the disk is full");
         EXPECT_EQ(ListFiles(scratch / "small"), std::vector<std::string>{"filler"});
     }
 }

@@ -32,8 +32,8 @@ class RecordingMonitor : public FileMonitor {
         }
     }
     bool cancelled() const override { return isCancelled; }
-    void Failed(const std::string& reason) override { failures.push_back(reason); }
-    void Warn(const std::string& warning) override { warnings.push_back(warning); }
+    void Failed(const Reason& reason) override { failures.push_back(EnglishText(reason)); }
+    void Warn(const Reason& warning) override { warnings.push_back(EnglishText(warning)); }
 
     int cancelAtReport = 0;  // 0: never
     std::vector<std::string> failures;

@@ -16,7 +16,10 @@ class RecordingLoad : public ListFiller {
     explicit RecordingLoad(FileListModel& list, int cancelAfterFiles = -1)
         : ListFiller(list), cancelAfter_(cancelAfterFiles) {}
 
-    void SetText(const std::string& text) override { texts.push_back(text); }
+    void Searching() override { texts.push_back(kSearchingFilesText); }
+    void AddingFile(int index, int total) override {
+        texts.push_back(AddingFileText(index, total));
+    }
     void SetBarRange(int count) override {
         barRange = count;
         barPosition = 0;
@@ -159,7 +162,8 @@ TEST(FileLoader, HandsRowsToTheObserverAndLeavesTheListAlone) {
     FileListModel list(test::FakeProbe);
     list.ProbeFile(folder.Write("listed.ogg", kFakeAudio));
     struct Collected : LoadObserver {
-        void SetText(const std::string&) override {}
+        void Searching() override {}
+        void AddingFile(int, int) override {}
         void SetBarRange(int) override {}
         void StepBar() override {}
         void FileLoaded(FileEntry entry) override { paths.push_back(entry.sourcePath); }

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QTranslator>
 
+#include "convert/status_text.h"
 #include "ui/look/hover_button.h"
 #include "ui/window/core_texts.h"
 #include "ui/window/file_list_ctrl.h"
@@ -31,26 +32,93 @@ TEST(Translation, WindowTextsFromTablesAreTranslated) {
               QStringLiteral("Länge"));
 }
 
-// What the engine and the loader write passes through the translation; names and paths in it
-// stay as they are, and a text of a file's own (a target's name) is left alone.
-TEST(Translation, EngineTextsAreTranslatedAroundTheirNames) {
+FileEntry EntryWith(FileOutcome outcome, std::string failedPath, std::string targetPath = {}) {
+    FileEntry entry;
+    entry.outcome = outcome;
+    entry.failedPath = std::move(failedPath);
+    entry.targetPath = std::move(targetPath);
+    return entry;
+}
+
+// The window words the engine's codes and numbers itself; names and paths stay as they are.
+TEST(Translation, EngineCodesAreWordedAroundTheirNames) {
     GermanTexts german;
     ASSERT_TRUE(german.loaded);
-    EXPECT_EQ(StatusText("Conversion Failure"), QStringLiteral("Umwandlung fehlgeschlagen"));
-    EXPECT_EQ(StatusText("Failed to create folder \"/m/a b\""),
+    EXPECT_EQ(StatusText(EntryWith(FileOutcome::Failed, {}), "Conversion Failure"),
+              QStringLiteral("Umwandlung fehlgeschlagen"));
+    EXPECT_EQ(StatusText(EntryWith(FileOutcome::FolderFailed, "/m/a b"), "ignored"),
               QStringLiteral("Ordner „/m/a b“ kann nicht angelegt werden"));
-    EXPECT_EQ(StatusText("song.ogg"), QStringLiteral("song.ogg"));
-    EXPECT_EQ(ProgressText("Adding file 3 of 20..."),
-              QStringLiteral("Datei 3 von 20 wird hinzugefügt..."));
-    EXPECT_EQ(ProgressText("Converting 2 of 5 file(s) to OGG..."),
+    EXPECT_EQ(StatusText(EntryWith(FileOutcome::Converted, {}, "/o/song.ogg"), "song.ogg"),
+              QStringLiteral("song.ogg"));
+    Reason ends(ReasonCode::SourceEndsEarly);
+    ends.position = 44100;
+    ends.total = 88200 * 40;
+    ends.rate = 44100;
+    EXPECT_EQ(ReasonsText({Reason("invalid frame"), ends}),
+              QStringLiteral("invalid frame\ndie Quelle endet bei 00:01 von 01:20"));
+    EXPECT_EQ(LoadProgressText(2, 20), QStringLiteral("Datei 3 von 20 wird hinzugefügt..."));
+    EXPECT_EQ(BatchProgressLine(2, 5, FORMAT_OGG),
               QStringLiteral("Datei 2 von 5 wird in OGG umgewandelt..."));
-    EXPECT_EQ(ProgressText("Converting a.wav, b.wav...40%"),
-              QStringLiteral("Umwandeln: a.wav, b.wav...40%"));
-    EXPECT_EQ(LoadFailureText("Failed to load the following files.\n\n/m/x.wav\n<more files>...\n"
-                              "\nTo get help, please contact <help@example.com>."),
-              QStringLiteral("Die folgenden Dateien konnten nicht geladen werden.\n\n/m/x.wav\n"
-                             "<weitere Dateien>...\n\nHilfe erhalten Sie unter "
-                             "<help@example.com>."));
+    EXPECT_EQ(FileProgressLine({{"a.wav", 40}, {"b.wav", 7}}),
+              QStringLiteral("Umwandeln: a.wav...40%, b.wav...7%"));
+    LoadResult loaded;
+    loaded.failed = kMaxReportedFailures + 1;
+    loaded.listedFailures = {{"/m/x.wav", ""}};
+    EXPECT_TRUE(LoadFailureText(loaded).contains(
+        QStringLiteral("Die folgenden Dateien konnten nicht geladen werden.\n\n/m/x.wav\n"
+                       "<weitere Dateien>...\n\nHilfe erhalten Sie unter <")));
+}
+
+// Without a translation the window's wording is the engine's, byte for byte: the command line
+// and the window say the same for the same result.
+TEST(Translation, UntranslatedWordingIsTheEngines) {
+    for (const FileOutcome outcome :
+         {FileOutcome::Converted, FileOutcome::TargetIsSource, FileOutcome::TargetExistsSkipped,
+          FileOutcome::FolderFailed, FileOutcome::FileFailed, FileOutcome::PairSkipped,
+          FileOutcome::Failed, FileOutcome::Cancelled}) {
+        const FileResult result(outcome, "/o/a b.ogg", "/o/x y");
+        const FileEntry entry =
+            EntryWith(outcome, result.failedPath,
+                      outcome == FileOutcome::Converted ? result.targetPath : std::string());
+        EXPECT_EQ(StatusText(entry, "").toStdString(), sonalto::StatusText(result));
+    }
+    EXPECT_EQ(StatusText(FileEntry{}, kConvertingStatus).toStdString(), kConvertingStatus);
+    std::vector<Reason> reasons = {Reason("the disk is full"), Reason(ReasonCode::NoConversion),
+                                   Reason(ReasonCode::ConversionFailed),
+                                   Reason(ReasonCode::TargetMissing)};
+    Reason rates(ReasonCode::CannotResample);
+    rates.rate = 44100;
+    rates.otherRate = 7;
+    Reason decoding(ReasonCode::DecodingError);
+    decoding.position = 441000 * 7;
+    decoding.rate = 44100;
+    Reason decodingWhy = decoding;
+    decodingWhy.detail = "invalid frame";
+    Reason clipped(ReasonCode::SamplesClipped);
+    clipped.position = 12;
+    Reason ends(ReasonCode::SourceEndsEarly);
+    ends.position = 44100;
+    ends.total = 88200 * 40;
+    ends.rate = 44100;
+    reasons.insert(reasons.end(), {rates, decoding, decodingWhy, clipped, ends});
+    for (const Reason& reason : reasons) {
+        EXPECT_EQ(ReasonText(reason).toStdString(), EnglishText(reason));
+    }
+    EXPECT_EQ(LoadProgressText(2, 20).toStdString(), AddingFileText(2, 20));
+    EXPECT_EQ(LoadProgressText(0, -1).toStdString(), kSearchingFilesText);
+    EXPECT_EQ(BatchProgressLine(2, 5, FORMAT_MP3).toStdString(),
+              sonalto::BatchProgressText(2, 5, FORMAT_MP3));
+    ParallelProgressView parallel(FORMAT_WAV, 3, 100);
+    parallel.FileBegun(0, "a.ogg");
+    parallel.FileBegun(1, "b.ogg");
+    parallel.SamplesDone(1, 30, 100);
+    EXPECT_EQ(FileProgressLine(parallel.filesInHand()).toStdString(), parallel.fileText());
+    LoadResult loaded;
+    loaded.failed = kMaxReportedFailures + 2;
+    loaded.listedFailures = {{"/m/x.wav", "not a readable WAV file"}, {"/m/y.mp3", ""}};
+    EXPECT_EQ(
+        LoadFailureText(loaded).toStdString(),
+        LoadFailureMessage("/m/x.wav\n    not a readable WAV file\n/m/y.mp3\n<more files>...\n"));
 }
 
 }  // namespace

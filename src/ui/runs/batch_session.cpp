@@ -163,9 +163,12 @@ void BatchSession::showProgress() {
     if (parallel_) emitParallelProgress();
     if (!dialog_) return;
     const auto show = [this](const auto& view) {
-        dialog_->SetFileText(ProgressText(view.fileText()));
+        dialog_->SetFileText(FileProgressLine(view.filesInHand()));
         dialog_->SetFileBar(view.fileBarPosition(), view.fileBarRange());
-        dialog_->SetBatchText(ProgressText(view.batchText()));
+        dialog_->SetBatchText(
+            view.batchText().empty()
+                ? QString()
+                : BatchProgressLine(view.batchNumber(), view.batchBarRange(), view.target()));
         dialog_->SetBatchBar(view.batchBarPosition(), view.batchBarRange());
     };
     if (progress_) show(*progress_);

@@ -32,9 +32,14 @@ void LoadSession::start() {
     run_.start();
 }
 
-void LoadSession::SetText(const std::string& text) {
+void LoadSession::Searching() {
     const std::lock_guard<std::mutex> hold(run_.lock());
-    text_ = ProgressText(text);
+    text_ = LoadProgressText(0, -1);
+}
+
+void LoadSession::AddingFile(int index, int total) {
+    const std::lock_guard<std::mutex> hold(run_.lock());
+    text_ = LoadProgressText(index, total);
 }
 
 void LoadSession::SetBarRange(int count) {

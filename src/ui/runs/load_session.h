@@ -35,7 +35,8 @@ class LoadSession : public QObject, private LoadObserver {
 
   private:
     // LoadObserver, on the worker thread.
-    void SetText(const std::string& text) override;
+    void Searching() override;
+    void AddingFile(int index, int total) override;
     void SetBarRange(int count) override;
     void StepBar() override;
     void FileLoaded(FileEntry entry) override;

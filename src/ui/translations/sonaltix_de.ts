@@ -683,6 +683,42 @@ To get help, please contact &lt;%2&gt;.</source>
 %1
 Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
     </message>
+    <message>
+        <source>no conversion for this source format</source>
+        <translation>keine Umwandlung für dieses Quellformat</translation>
+    </message>
+    <message>
+        <source>the conversion failed</source>
+        <translation>die Umwandlung ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>the target is empty or missing</source>
+        <translation>die Zieldatei ist leer oder fehlt</translation>
+    </message>
+    <message>
+        <source>cannot convert %1 Hz to %2 Hz</source>
+        <translation>%1 Hz können nicht in %2 Hz umgewandelt werden</translation>
+    </message>
+    <message>
+        <source>decoding error at %1 (sample %2)</source>
+        <translation>Dekodierfehler bei %1 (Sample %2)</translation>
+    </message>
+    <message>
+        <source>decoding error at %1 (sample %2): %3</source>
+        <translation>Dekodierfehler bei %1 (Sample %2): %3</translation>
+    </message>
+    <message>
+        <source>%1 samples clipped by the level change</source>
+        <translation>%1 Samples durch die Pegeländerung übersteuert</translation>
+    </message>
+    <message>
+        <source>source ends at %1 of %2</source>
+        <translation>die Quelle endet bei %1 von %2</translation>
+    </message>
+    <message>
+        <source>WAV and MP3 are converted into each other only with the &quot;Convert between all formats&quot; option (--all-pairs on the command line)</source>
+        <translation>WAV und MP3 werden nur mit der Option „Zwischen allen Formaten umwandeln“ (--all-pairs auf der Kommandozeile) ineinander umgewandelt</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::DesktopSignals</name>

@@ -1,27 +1,25 @@
 #include "ui/window/core_texts.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
-#include <array>
-#include <optional>
+#include <QStringList>
+
+#include "base/path_text.h"
+#include "base/product_addresses.h"
+#include "convert/status_text.h"
 
 namespace sonalto::ui {
 namespace {
 
 constexpr char kContext[] = "sonalto::ui::CoreTexts";
 
-// The fixed statuses of a row; those that name a file or folder are translated by their start.
-[[maybe_unused]] constexpr std::array kStatuses = {
+// The statuses a row shows as they stand.
+[[maybe_unused]] constexpr const char* kFixedStatuses[] = {
     QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Converting..."),
-    QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Conversion Failure"),
-    QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Cancelled"),
-    QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Target exists and skipped"),
-    QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Target file name is same as original file"),
     QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Searching files..."),
 };
 
 // The messages before a batch, shown through CMainDlg's own tr().
-[[maybe_unused]] constexpr std::array kBatchStartMessages = {
+[[maybe_unused]] constexpr const char* kBatchStartMessages[] = {
     QT_TRANSLATE_NOOP("sonalto::ui::CMainDlg", "You should select a file at least."),
     QT_TRANSLATE_NOOP("sonalto::ui::CMainDlg", "There aren't files in list."),
 };
@@ -30,78 +28,154 @@ QString Translate(const char* text) {
     return QCoreApplication::translate(kContext, text);
 }
 
-// A text of the form PREFIX + name + SUFFIX, rebuilt around the name in the user's language.
-std::optional<QString> Framed(const QString& text, const char* prefix, const char* suffix,
-                              const char* pattern) {
-    const QString start = QString::fromUtf8(prefix), end = QString::fromUtf8(suffix);
-    if (!text.startsWith(start) || !text.endsWith(end) || text.size() < start.size() + end.size()) {
-        return std::nullopt;
-    }
-    return Translate(pattern).arg(text.mid(start.size(), text.size() - start.size() - end.size()));
+QString Utf8(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 }  // namespace
 
-QString StatusText(const std::string& status) {
-    const QString text = QString::fromStdString(status);
-    if (auto folder =
-            Framed(text, "Failed to create folder \"", "\"",
-                   QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Failed to create folder \"%1\""))) {
-        return *folder;
+QString OutcomeText(FileOutcome outcome) {
+    switch (outcome) {
+        case FileOutcome::TargetIsSource:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "Target file name is same as original file"));
+        case FileOutcome::TargetExistsSkipped:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Target exists and skipped"));
+        case FileOutcome::Cancelled:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Cancelled"));
+        case FileOutcome::Converted:
+        case FileOutcome::FolderFailed:
+        case FileOutcome::FileFailed:
+        case FileOutcome::PairSkipped:
+        case FileOutcome::Failed:
+            break;
     }
-    if (auto file =
-            Framed(text, "Failed to create file \"", "\".",
-                   QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Failed to create file \"%1\"."))) {
-        return *file;
-    }
-    if (auto skipped = Framed(text, "Skipped. Please use ", " to convert between WAV and MP3.",
-                              QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
-                                                "Skipped. Please use %1 to convert between WAV "
-                                                "and MP3."))) {
-        return *skipped;
-    }
-    return Translate(status.c_str());
+    return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Conversion Failure"));
 }
 
-QString ProgressText(const std::string& text) {
-    static const QRegularExpression adding(
-        QStringLiteral("^Adding file (\\d+) of (\\d+)\\.\\.\\.$"));
-    static const QRegularExpression batch(
-        QStringLiteral("^Converting (\\d+) of (\\d+) file\\(s\\) to (\\w+)\\.\\.\\.$"));
-    const QString source = QString::fromStdString(text);
-    if (const auto match = adding.match(source); match.hasMatch()) {
-        return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Adding file %1 of %2..."))
-            .arg(match.captured(1), match.captured(2));
+QString StatusText(const FileEntry& entry, const std::string& text) {
+    if (!entry.outcome) return Translate(text.c_str());
+    switch (*entry.outcome) {
+        case FileOutcome::Converted:
+            return Utf8(FileNameOf(entry.targetPath));
+        case FileOutcome::FolderFailed:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "Failed to create folder \"%1\""))
+                .arg(Utf8(entry.failedPath));
+        case FileOutcome::FileFailed:
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Failed to create file \"%1\"."))
+                .arg(Utf8(entry.failedPath));
+        case FileOutcome::PairSkipped:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "Skipped. Please use %1 to convert between WAV "
+                                               "and MP3."))
+                .arg(Utf8(SiblingProductText()));
+        default:
+            return OutcomeText(*entry.outcome);
     }
-    if (const auto match = batch.match(source); match.hasMatch()) {
-        return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
-                                           "Converting %1 of %2 file(s) to %3..."))
-            .arg(match.captured(1), match.captured(2), match.captured(3));
-    }
-    // The files in hand: "Converting NAME...PERCENT%", several joined by commas.
-    if (auto files = Framed(source, "Converting ", "",
-                            QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Converting %1"))) {
-        return *files;
-    }
-    return Translate(text.c_str());
 }
 
-QString LoadFailureText(const std::string& message) {
-    // "Failed to load the following files.\n\n" REPORT "\nTo get help, please contact <ADDRESS>."
-    static const QRegularExpression form(
-        QStringLiteral("^Failed to load the following files\\.\\n\\n(.*)\\nTo get help, please "
-                       "contact <([^>]*)>\\.$"),
-        QRegularExpression::DotMatchesEverythingOption);
-    const QString source = QString::fromStdString(message);
-    const auto match = form.match(source);
-    if (!match.hasMatch()) return source;
-    QString report = match.captured(1);
-    report.replace(QStringLiteral("<more files>..."),
-                   Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "<more files>...")));
+QString ReasonText(const Reason& reason) {
+    const auto time = [&reason](uint64_t samples) {
+        return Utf8(PlayingTime(samples, reason.rate));
+    };
+    switch (reason.code) {
+        case ReasonCode::Message:
+            return Utf8(reason.detail);
+        case ReasonCode::NoConversion:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "no conversion for this source format"));
+        case ReasonCode::PairNeedsAllPairs:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts",
+                "WAV and MP3 are converted into each other only with the \"Convert between all "
+                "formats\" option (--all-pairs on the command line)"));
+        case ReasonCode::ConversionFailed:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "the conversion failed"));
+        case ReasonCode::TargetMissing:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "the target is empty or missing"));
+        case ReasonCode::CannotResample:
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "cannot convert %1 Hz to %2 Hz"))
+                .arg(reason.rate)
+                .arg(reason.otherRate);
+        case ReasonCode::DecodingError:
+            if (reason.detail.empty()) {
+                return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                   "decoding error at %1 (sample %2)"))
+                    .arg(time(reason.position))
+                    .arg(reason.position);
+            }
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "decoding error at %1 (sample %2): %3"))
+                .arg(time(reason.position))
+                .arg(reason.position)
+                .arg(Utf8(reason.detail));
+        case ReasonCode::SamplesClipped:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "%1 samples clipped by the level change"))
+                .arg(reason.position);
+        case ReasonCode::SourceEndsEarly:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "source ends at %1 of %2"))
+                .arg(time(reason.position), time(reason.total));
+    }
+    return Utf8(reason.detail);
+}
+
+QString ReasonsText(const std::vector<Reason>& reasons) {
+    QStringList lines;
+    for (const Reason& reason : reasons) lines.append(ReasonText(reason));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString FileProgressLine(const std::vector<FileInHand>& files) {
+    // "Converting NAME...PERCENT%", several joined by commas.
+    QString list;
+    for (const FileInHand& file : files) {
+        if (!list.isEmpty()) list += QStringLiteral(", ");
+        list += Utf8(file.name) + QStringLiteral("...%1%").arg(file.percent);
+    }
+    if (list.isEmpty()) return {};
+    return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Converting %1")).arg(list);
+}
+
+QString BatchProgressLine(int32_t number, int32_t total, FormatCode target) {
+    return Translate(
+               QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Converting %1 of %2 file(s) to %3..."))
+        .arg(number)
+        .arg(total)
+        .arg(QString::fromUtf8(TargetDisplayName(target).data(),
+                               static_cast<qsizetype>(TargetDisplayName(target).size())));
+}
+
+QString LoadProgressText(int index, int total) {
+    if (total < 0) return Translate(kSearchingFilesText);
+    return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Adding file %1 of %2..."))
+        .arg(index + 1)
+        .arg(total);
+}
+
+QString LoadFailureText(const LoadResult& result) {
+    if (result.failed == 0) return {};
+    // Each listed path on a line, its reason indented on the next, then one line for the rest.
+    QString report;
+    for (const LoadFailure& failure : result.listedFailures) {
+        report += Utf8(failure.path) + QLatin1Char('\n');
+        if (!failure.reason.empty()) {
+            report += QStringLiteral("    ") + Utf8(failure.reason) + QLatin1Char('\n');
+        }
+    }
+    if (result.failed > static_cast<int>(result.listedFailures.size())) {
+        report += Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "<more files>...")) +
+                  QLatin1Char('\n');
+    }
     return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
                                        "Failed to load the following files.\n\n%1\nTo get help, "
                                        "please contact <%2>."))
-        .arg(report, match.captured(2));
+        .arg(report, QLatin1String(kSupportAddress));
 }
 
 }  // namespace sonalto::ui

@@ -41,7 +41,8 @@ QStringList WidestTexts(int column) {
                     text(ChannelText(FORMAT_MP3, 2)), text(ChannelText(FORMAT_MP3, 3))};
         case COLUMN_STATUS:
             // The common statuses fit; the long ones show whole in their tooltips.
-            return {StatusText("Target exists and skipped"), StatusText("Conversion Failure")};
+            return {OutcomeText(FileOutcome::TargetExistsSkipped),
+                    OutcomeText(FileOutcome::Failed)};
         default:
             return {};
     }

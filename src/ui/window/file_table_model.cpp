@@ -74,8 +74,8 @@ void FileTableModel::ApplyResult(int row, const FileResult& result) {
     emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
-void FileTableModel::SetReason(int row, const std::string& reason) {
-    list_.SetReason(row, reason);
+void FileTableModel::SetReason(int row, std::vector<Reason> reasons) {
+    list_.SetReason(row, std::move(reasons));
     const QModelIndex cell = index(row, COLUMN_STATUS);
     emit dataChanged(cell, cell, {Qt::ToolTipRole});
 }
@@ -122,7 +122,8 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             if (index.column() == COLUMN_STATUS) {
-                return StatusText(list_.text(index.row(), index.column()));
+                return StatusText(list_.entry(index.row()),
+                                  list_.text(index.row(), index.column()));
             }
             return QString::fromStdString(list_.text(index.row(), index.column()));
         case Qt::ToolTipRole: {
@@ -130,9 +131,9 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
             if (index.column() == COLUMN_NAME) return QString::fromStdString(entry.sourcePath);
             if (index.column() != COLUMN_STATUS) return {};
             // The whole status, which a narrow column may cut, and why a conversion failed.
-            const QString status = StatusText(list_.text(index.row(), COLUMN_STATUS));
-            if (entry.reason.empty()) return status.isEmpty() ? QVariant() : QVariant(status);
-            const QString reason = QString::fromStdString(entry.reason);
+            const QString status = StatusText(entry, list_.text(index.row(), COLUMN_STATUS));
+            if (entry.reasons.empty()) return status.isEmpty() ? QVariant() : QVariant(status);
+            const QString reason = ReasonsText(entry.reasons);
             return status.isEmpty() ? reason : status + QLatin1Char('\n') + reason;
         }
         case Qt::TextAlignmentRole:

@@ -30,7 +30,7 @@ class FileTableModel : public QAbstractTableModel {
     // A finished conversion's status, target and reason, as the engine words them.
     void ApplyResult(int row, const FileResult& result);
     // The status cell's tooltip: why the conversion failed, or its warnings.
-    void SetReason(int row, const std::string& reason);
+    void SetReason(int row, std::vector<Reason> reasons);
     void RemoveRows(const std::vector<int>& rows);
     void RemoveAllRows();
     // Sorts by the column (a second call on the same column reverses the order).

@@ -354,8 +354,8 @@ void CMainDlg::StartLoad(std::function<LoadResult(FileLoader&)> load) {
 void CMainDlg::OnLoadFinished() {
     const LoadResult result = load_->result();
     load_.reset();
-    if (!result.failureMessage.empty()) {
-        ShowMessage(this, QMessageBox::Warning, LoadFailureText(result.failureMessage));
+    if (result.failed > 0) {
+        ShowMessage(this, QMessageBox::Warning, LoadFailureText(result));
     }
     emit filesAdded();
 }
