@@ -456,7 +456,7 @@ const FullTag* CMp3Decoder::GetId3v2Tag() {
         }
         std::clearerr(stream_);
         ::fseeko(stream_, position, SEEK_SET);
-        *id3v2_ = ParseId3v2(bytes);
+        *id3v2_ = ParseId3v2(bytes, &warnings_);
     }
     return *id3v2_ ? &**id3v2_ : nullptr;
 }

@@ -110,7 +110,7 @@ class Mp3Sink : public PcmSink {
         }
         if (const auto tag =
                 Mp3TargetFullTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
-            if (!encoder_.WriteId3v2Tag(BuildId3v2(*tag, settings.ID3v2Version))) {
+            if (!encoder_.WriteId3v2Tag(BuildId3v2(*tag, settings.ID3v2Version, &tagLeftOut_))) {
                 failure = WriteFailure();
                 return false;
             }
@@ -153,6 +153,9 @@ class Mp3Sink : public PcmSink {
         return encoder_.Close();
     }
     std::string FinishWarning() const override {
+        if (!tagLeftOut_.empty()) {
+            return tagLeftOut_ + " left out: larger than an ID3v2 tag can hold";
+        }
         if (!encoder_.lacksGaplessHeader()) return {};
         return "no gapless header fits a " + std::to_string(bitRate_) + " kbit/s frame at " +
                std::to_string(outputRate_) +
@@ -164,6 +167,7 @@ class Mp3Sink : public PcmSink {
     CMp3Encoder encoder_;
     int32_t bitRate_ = 0;
     int32_t outputRate_ = 0;
+    std::string tagLeftOut_;  // what of the tag did not fit its size field
 };
 
 template <typename Sink>

@@ -35,10 +35,15 @@ class WavSource : public PcmSource {
         return reader_.readFailure.empty() ? ReadOutcome::End : ReadOutcome::Error;
     }
     std::string ReadFailure() const override { return reader_.readFailure; }
-    std::vector<std::string> Warnings() const override { return reader_.Warnings(); }
+    std::vector<std::string> Warnings() const override {
+        std::vector<std::string> warnings = reader_.Warnings();
+        warnings.insert(warnings.end(), tagWarnings_.begin(), tagWarnings_.end());
+        return warnings;
+    }
     // The reader skips the tag chunks; TagLib reads them only when a target keeps them.
     SourceTags Tags() override {
-        std::optional<FullTag> tag = ReadWavTags(path_);
+        tagWarnings_.clear();
+        std::optional<FullTag> tag = ReadWavTags(path_, &tagWarnings_);
         if (!tag) return std::monostate{};
         return std::move(*tag);
     }
@@ -46,6 +51,7 @@ class WavSource : public PcmSource {
   private:
     CWavReader reader_;
     std::string path_;
+    std::vector<std::string> tagWarnings_;
 };
 
 // MP3 files: a failed read before the end of the file is a decoding error.
