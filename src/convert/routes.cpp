@@ -113,7 +113,19 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         return false;
     }
     errno = 0;
-    if (temp.Commit(sourcePath, settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE)) return true;
+    const Placing placing = settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE ? Placing::Replace
+                            : settings.TargetExistsOpt == TARGET_EXISTS_SKIP
+                                ? Placing::KeepExisting
+                                : Placing::NextFreeName;
+    const bool committed = temp.Commit(sourcePath, placing);
+    if (temp.placedPath() != targetPath && !temp.placedPath().empty()) {
+        monitor.Placed(temp.placedPath());
+    }
+    if (committed) return true;
+    if (temp.keptExisting()) {
+        monitor.KeptExisting(targetPath);
+        return false;
+    }
     const int code = errno;
     monitor.Failed(code == 0 ? "the target is the source itself"
                              : "cannot put the target in place: " + SystemMessage(code));

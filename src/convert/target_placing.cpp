@@ -1,0 +1,74 @@
+#include "convert/target_placing.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "base/file_queries.h"
+
+namespace sonalto {
+
+namespace {
+
+// Moves `from` onto `to` unless `to` exists, in one step; EEXIST when it does.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // File systems without the no-replace flag: a hard link fails on an existing name just the
+    // same, and the temporary name then goes.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno != EPERM && errno != ENOTSUP) return false;
+    // Neither (some network and FAT file systems): check, then move.
+    if (FileExists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+std::string NumberedTarget(const std::string& target, int n) {
+    const std::size_t slash = target.rfind('/');
+    const std::size_t dot = target.rfind('.');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    const std::size_t stemEnd = hasExtension ? dot : target.size();
+    return target.substr(0, stemEnd) + "_" + std::to_string(n) + target.substr(stemEnd);
+}
+
+Placed PlaceFile(const std::string& from, const std::string& target, Placing placing,
+                 std::string& placedPath) {
+    placedPath.clear();
+    if (placing == Placing::Replace) {
+        if (::rename(from.c_str(), target.c_str()) != 0) return Placed::Failed;
+        placedPath = target;
+        return Placed::Done;
+    }
+    if (RenameNoReplace(from, target)) {
+        placedPath = target;
+        return Placed::Done;
+    }
+    if (errno != EEXIST) return Placed::Failed;
+    if (placing == Placing::KeepExisting) return Placed::KeptExisting;
+    for (int n = 1; n < INT_MAX; ++n) {
+        const std::string candidate = NumberedTarget(target, n);
+        if (RenameNoReplace(from, candidate)) {
+            placedPath = candidate;
+            return Placed::Done;
+        }
+        if (errno != EEXIST) return Placed::Failed;
+    }
+    errno = EEXIST;
+    return Placed::Failed;
+}
+
+}  // namespace sonalto
