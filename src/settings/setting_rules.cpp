@@ -223,7 +223,7 @@ std::string AllowedValuesText(const SettingRule& rule) {
             }
             return (rule.choices.size() > 2 ? "one of " : "") + JoinNumbers(rule);
         case ValueKind::Folder:
-            return "a folder of at most " + std::to_string(kMaxStoredTextChars) + " characters";
+            return "a folder: " + StoredFolderLimit();
         case ValueKind::TagText:
             return "text of at most " + std::to_string(rule.high) + " bytes";
     }

@@ -18,7 +18,7 @@ enum class ValueKind {
     Switch,   // 0 or 1
     Choice,   // one of `choices`
     Range,    // `low` to `high`
-    Folder,   // text of at most kMaxStoredTextChars characters
+    Folder,   // text within StoredFolderFits
     TagText,  // text of at most `high` bytes, no NUL
 };
 

@@ -29,8 +29,7 @@ std::optional<std::string> ValueProblem(const StoredField& field, const QVariant
                 }
             } else if constexpr (std::is_same_v<Field, std::string>) {
                 if (!StoredText(value)) {
-                    problem = "expected text of at most " + std::to_string(kMaxStoredTextChars) +
-                              " characters";
+                    problem = "expected text: " + StoredFolderLimit();
                 }
             } else {
                 if (!StoredTag(value)) {

@@ -40,7 +40,7 @@ std::optional<int32_t> StoredInt32(const QVariant& value) {
 std::optional<std::string> StoredText(const QVariant& value) {
     if (value.typeId() != QMetaType::QString) return std::nullopt;
     std::string text = value.toString().toStdString();
-    if (Utf8CharCount(text) > kMaxStoredTextChars) return std::nullopt;
+    if (!StoredFolderFits(text)) return std::nullopt;
     return text;
 }
 

@@ -20,7 +20,7 @@ std::unique_ptr<QSettings> OpenSettingsStore(const std::filesystem::path& file);
 // Typed reads of one stored value. A value of another type or size gives nothing, so the
 // field it belongs to keeps what it had.
 std::optional<int32_t> StoredInt32(const QVariant& value);
-std::optional<std::string> StoredText(const QVariant& value);  // at most kMaxStoredTextChars
+std::optional<std::string> StoredText(const QVariant& value);  // a folder within StoredFolderFits
 std::optional<TagInfo> StoredTag(const QVariant& value);       // exactly kTagInfoSize bytes
 
 }  // namespace sonalto

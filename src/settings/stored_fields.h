@@ -25,8 +25,11 @@ std::span<const StoredField> StoredFields();
 
 const StoredField* FindStoredField(std::string_view name);
 
-// Longest text a stored folder may hold, in characters; a longer stored value is not taken.
-inline constexpr std::size_t kMaxStoredTextChars = 259;
+// A stored folder follows the one path rule of the whole program (PathTooLong: fewer than
+// PATH_MAX bytes, no name longer than NAME_MAX); a longer stored value is not taken.
+bool StoredFolderFits(std::string_view text);
+// That rule in words, for refusals: "a path of at most 4095 bytes, 255 a name".
+std::string StoredFolderLimit();
 
 // Decimal 32-bit signed integer, the whole text or nothing.
 std::optional<int32_t> ParseInt32(std::string_view text);
