@@ -141,7 +141,14 @@ class Mp3Sink : public PcmSink {
                   " at " + std::to_string(target.outputRate) + " Hz";
         return false;
     }
-    std::string WriteFailure() const override { return WriteFailureReason(encoder_.writeError()); }
+    std::string WriteFailure() const override {
+        if (encoder_.writeError() == 0 && encoder_.encodeError() != 0) {
+            return "the MP3 encoder cannot encode " +
+                   RateAndChannels(format_.sampleRate, format_.channels) + " (LAME error " +
+                   std::to_string(encoder_.encodeError()) + ")";
+        }
+        return WriteFailureReason(encoder_.writeError());
+    }
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
         return encoder_.Encode(static_cast<const int16_t*>(left),

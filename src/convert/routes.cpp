@@ -31,6 +31,19 @@ bool CutShortMeanwhile(const std::string& path, const std::optional<FileStatus>&
            now->size < before->size;
 }
 
+// Why a finished file could not take its target's name, in the user's terms.
+std::string PlacingFailure(const TempTarget& temp, const std::string& targetPath, int code) {
+    if (code == 0) return "the target is the source itself";
+    if (!temp.path().empty() && !temp.StillOurs()) {
+        const std::string folder = FolderOf(targetPath);
+        if (!IsFolder(folder.empty() ? "." : folder)) {
+            return "the output folder was removed or renamed during the conversion";
+        }
+        return "the temporary file was removed or replaced during the conversion";
+    }
+    return "cannot put the target in place: " + SystemMessage(code);
+}
+
 }  // namespace
 
 bool SplitPays(FormatCode sourceFormat, FormatCode targetFormat, const AudioFormat& source,
@@ -122,13 +135,20 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         monitor.Placed(temp.placedPath());
     }
     if (committed) return true;
+    const int code = errno;
     if (temp.keptExisting()) {
         monitor.KeptExisting(targetPath);
         return false;
     }
-    const int code = errno;
-    monitor.Failed(code == 0 ? "the target is the source itself"
-                             : "cannot put the target in place: " + SystemMessage(code));
+    // In place and complete, but the folder could not be flushed (a folder that may be written
+    // but not read cannot be opened for it): the file is there, only a power cut soon after
+    // could still undo the rename.
+    if (!temp.placedPath().empty()) {
+        monitor.Warn("the target is complete, but its folder could not be flushed to disk: " +
+                     SystemMessage(code));
+        return true;
+    }
+    monitor.Failed(PlacingFailure(temp, targetPath, code));
     return false;
 }
 

@@ -298,3 +298,61 @@ TEST(CliFaults, KilledRunLeavesNoTargetAndTheNextRunConverts) {
 
 }  // namespace
 }  // namespace sonalto::test
+
+namespace sonalto::test {
+namespace {
+
+// A source far below every MPEG rate (1 Hz) is resampled by LAME to 8 kHz: the flush's padding
+// grows by that factor, and the target still comes out whole.
+TEST(CliFaults, AOneHertzSourceConvertsToMp3) {
+    ASSERT_TRUE(RequireTool("sox"));
+    ASSERT_TRUE(RequireTool("ffprobe"));
+    ScopedFolder home;
+    const std::string source = home / "one.wav";
+    ASSERT_EQ(
+        RunCommand("sox -n -r 1 -c 1 -b 16 " + ShellQuote(source) + " synth 20 sine 0.1").exitCode,
+        0);
+    const CliResult result = RunCli(
+        {"convert", "--defaults", "--all-pairs", "--to", "mp3", "--out", home / "out", source},
+        home.path());
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(Ffprobe(home / "out/one.mp3", "stream=sample_rate"), "8000");
+}
+
+// An output folder that may be written but not read (mode 0300) cannot be opened to flush it:
+// the target is complete and reported converted, with a warning that says so.
+TEST(CliFaults, AWriteOnlyOutputFolderGivesACompleteTargetWithAWarning) {
+    ASSERT_TRUE(RequireTool("setpriv"));
+    ScopedFolder home;
+    const std::string source = home / "tone.wav";
+    fs::copy_file(Fixture("tone.wav"), source);
+    const std::string out = home.MakeFolder("out");
+    // The rights of a folder do not bind root: the program runs as an ordinary user.
+    const bool root = ::geteuid() == 0;
+    if (root) ASSERT_EQ(RunCommand("chown -R 65534:65534 " + ShellQuote(home.path())).exitCode, 0);
+    fs::permissions(home.path(), fs::perms::owner_all | fs::perms::others_exec);
+    ASSERT_EQ(::chmod(out.c_str(), 0300), 0);
+    std::vector<std::string> argv;
+    if (root) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    for (const std::string& arg :
+         {std::string(SONALTO_CLI), std::string("convert"), std::string("-v"),
+          std::string("--defaults"), std::string("--to"), std::string("ogg"), std::string("--out"),
+          out, source}) {
+        argv.push_back(arg);
+    }
+    const CommandResult result =
+        ChildProcess(argv,
+                     ProcessOptions{{{"HOME", home.path()}, {"XDG_CONFIG_HOME", home / "config"}}})
+            .Wait();
+    ::chmod(out.c_str(), 0700);
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(result.out, source + "\ttone.ogg\t" + out + "/tone.ogg\n");
+    EXPECT_NE(result.err.find("warning: the target is complete, but its folder could not be "
+                              "flushed to disk: Permission denied"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(Ffprobe(out + "/tone.ogg", "format=format_name"), "ogg");
+}
+
+}  // namespace
+}  // namespace sonalto::test
