@@ -54,6 +54,10 @@ std::vector<std::string> SettingsFileWarnings(const std::filesystem::path& file,
                                               const AppSettings& loaded) {
     std::vector<std::string> warnings;
     const auto store = OpenSettingsStore(file);
+    if (!store) {
+        warnings.push_back("is not a regular file; every setting keeps its default");
+        return warnings;
+    }
     if (store->status() != QSettings::NoError) {
         warnings.push_back("cannot be parsed as an INI file; every setting keeps its default");
         return warnings;

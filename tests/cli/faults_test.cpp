@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -352,6 +353,37 @@ TEST(CliFaults, AWriteOnlyOutputFolderGivesACompleteTargetWithAWarning) {
               std::string::npos)
         << result.err;
     EXPECT_EQ(Ffprobe(out + "/tone.ogg", "format=format_name"), "ogg");
+}
+
+}  // namespace
+}  // namespace sonalto::test
+
+namespace sonalto::test {
+namespace {
+
+// A FIFO in the place of the window's settings file would block the read for ever: convert and
+// settings refuse it with a message, as a usage error. (The timeout ends a run that blocks.)
+TEST(CliFaults, ASettingsFileThatIsNotARegularFileIsRefused) {
+    ScopedFolder home;
+    const std::string store = home / ".config/Quillmere/Tonedeck.conf";
+    fs::create_directories(fs::path(store).parent_path());
+    ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"convert", "--to", "ogg", Fixture("tone.wav")},
+          std::vector<std::string>{"settings"}}) {
+        SCOPED_TRACE(args[0]);
+        std::vector<std::string> argv{"timeout", "-s", "KILL", "20", SONALTO_CLI};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const CommandResult result =
+            ChildProcess(argv, ProcessOptions{{{"HOME", home.path()},
+                                               {"XDG_CONFIG_HOME", home / ".config"}}})
+                .Wait();
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find("the window's settings file '" + store +
+                                  "' is not a regular file; use '--defaults' or '--settings FILE'"),
+                  std::string::npos)
+            << result.err;
+    }
 }
 
 }  // namespace
