@@ -3,17 +3,32 @@
 #include <algorithm>
 
 #include "base/format_code.h"
+#include "codecs/container_ends.h"
 #include "codecs/flac_decoder.h"
 #include "codecs/mp3_decoder.h"
 #include "codecs/ogg_decoder.h"
 #include "codecs/opus_decoder.h"
 #include "codecs/sndfile_decoder.h"
 #include "codecs/wav_reader.h"
+#include "convert/chunk_loop.h"
 #include "tags/wav_tags.h"
 
 namespace sonalto {
 
 namespace {
+
+// A tenth of a second of slack, as the chunk loop allows, for a partial last block or frame.
+bool EndsShortOf(uint64_t delivered, uint64_t stated, int32_t sampleRate) {
+    return delivered + static_cast<uint64_t>(std::max(sampleRate, 0)) / 10 < stated;
+}
+
+// An Ogg stream whose last page does not end it was cut short; how long it was is not known.
+std::vector<std::string> CutOggWarnings(const std::string& path, uint64_t delivered,
+                                        int32_t sampleRate) {
+    if (OggStreamComplete(path)) return {};
+    return {"source ends at " + PlayingTime(delivered, sampleRate) +
+            ", before the end of its stream"};
+}
 
 // WAV files: the count alone decides; a chunk may come with endOfStream already set.
 class WavSource : public PcmSource {
@@ -90,7 +105,11 @@ class Mp3Source : public PcmSource {
 class OggSource : public PcmSource {
   public:
     explicit OggSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
-    bool Open(const std::string& path) override { return decoder_.Open(path); }
+    bool Open(const std::string& path) override {
+        path_ = path;
+        delivered_ = 0;
+        return decoder_.Open(path);
+    }
     std::string OpenFailure() const override { return decoder_.openFailure; }
     AudioFormat Format() const override {
         return {std::min(decoder_.channels, 2), decoder_.sampleRate, 16};
@@ -98,12 +117,18 @@ class OggSource : public PcmSource {
     uint32_t TotalSamples() const override { return decoder_.totalSamples; }
     ReadOutcome Read(PcmChunk& chunk) override {
         decoder_.Read(chunk);
+        delivered_ += static_cast<uint64_t>(std::max(chunk.count, 0));
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    std::vector<std::string> Warnings() const override {
+        return CutOggWarnings(path_, delivered_, decoder_.sampleRate);
     }
     SourceTags Tags() override { return decoder_.AllComments(); }
 
   private:
     COggDecoder decoder_;
+    std::string path_;
+    uint64_t delivered_ = 0;
 };
 
 // FLAC files, native or in Ogg: a fatal decoding error fails the conversion; damaged frames and
@@ -135,7 +160,11 @@ class FlacSource : public PcmSource {
 class OpusSource : public PcmSource {
   public:
     explicit OpusSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
-    bool Open(const std::string& path) override { return decoder_.Open(path); }
+    bool Open(const std::string& path) override {
+        path_ = path;
+        delivered_ = 0;
+        return decoder_.Open(path);
+    }
     std::string OpenFailure() const override { return decoder_.openFailure; }
     AudioFormat Format() const override {
         return {decoder_.outChannels(), COpusDecoder::kOutputRate, 16};
@@ -143,12 +172,18 @@ class OpusSource : public PcmSource {
     uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
     ReadOutcome Read(PcmChunk& chunk) override {
         if (!decoder_.Read(chunk)) return ReadOutcome::Error;
+        delivered_ += static_cast<uint64_t>(std::max(chunk.count, 0));
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    std::vector<std::string> Warnings() const override {
+        return CutOggWarnings(path_, delivered_, COpusDecoder::kOutputRate);
     }
     SourceTags Tags() override { return decoder_.comments; }
 
   private:
     COpusDecoder decoder_;
+    std::string path_;
+    uint64_t delivered_ = 0;
 };
 
 // AIFF, AIFF-C and Wave64 files through libsndfile: the count alone decides, like WAV files.
@@ -157,7 +192,11 @@ class SndfileSource : public PcmSource {
     SndfileSource(SndfileContainer container, SourceOptions options) : container_(container) {
         decoder_.SetDownmix(options.downmixSurround);
     }
-    bool Open(const std::string& path) override { return decoder_.Open(path, container_); }
+    bool Open(const std::string& path) override {
+        path_ = path;
+        delivered_ = 0;
+        return decoder_.Open(path, container_);
+    }
     std::string OpenFailure() const override { return decoder_.openFailure; }
     AudioFormat Format() const override {
         return {decoder_.outChannels(), decoder_.sampleRate, 16};
@@ -168,13 +207,30 @@ class SndfileSource : public PcmSource {
     }
     ReadOutcome Read(PcmChunk& chunk) override {
         decoder_.Read(chunk);
+        delivered_ += static_cast<uint64_t>(std::max(chunk.count, 0));
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    // libsndfile counts the frames that are there; the header says how many there were. Only a
+    // header that promises more than libsndfile counts is told here (the chunk loop tells the
+    // rest).
+    std::vector<std::string> Warnings() const override {
+        const std::optional<uint64_t> stated = container_ == SndfileContainer::Aiff
+                                                   ? AiffStatedFrames(path_)
+                                                   : Wave64StatedFrames(path_);
+        if (!stated || !EndsShortOf(decoder_.totalSamples, *stated, decoder_.sampleRate) ||
+            !EndsShortOf(delivered_, *stated, decoder_.sampleRate)) {
+            return {};
+        }
+        return {"source ends at " + PlayingTime(delivered_, decoder_.sampleRate) + " of " +
+                PlayingTime(*stated, decoder_.sampleRate)};
     }
     SourceTags Tags() override { return std::monostate{}; }
 
   private:
     SndfileContainer container_;
     CSndfileDecoder decoder_;
+    std::string path_;
+    uint64_t delivered_ = 0;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "base/file_queries.h"
+#include "base/path_text.h"
 
 namespace sonalto {
 
@@ -36,17 +37,27 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-std::string NumberedTarget(const std::string& target, int n) {
+std::string NumberedTarget(const std::string& target, int n, const std::string& sourcePath) {
     const std::size_t slash = target.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t dot = target.rfind('.');
-    const bool hasExtension =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    const std::size_t stemEnd = hasExtension ? dot : target.size();
-    return target.substr(0, stemEnd) + "_" + std::to_string(n) + target.substr(stemEnd);
+    const std::size_t stemEnd = dot != std::string::npos && dot > nameStart ? dot : target.size();
+    std::string stem = target.substr(nameStart, stemEnd - nameStart);
+    // A name the policy already numbered ("x_2" for the source x) counts from the source's.
+    std::string sourceStem = FileNameOf(sourcePath);
+    if (const std::size_t sourceDot = sourceStem.rfind('.'); sourceDot != std::string::npos) {
+        sourceStem.resize(sourceDot);
+    }
+    if (stem.size() > sourceStem.size() + 1 &&
+        stem.compare(0, sourceStem.size(), sourceStem) == 0 && stem[sourceStem.size()] == '_' &&
+        stem.find_first_not_of("0123456789", sourceStem.size() + 1) == std::string::npos) {
+        stem = sourceStem;
+    }
+    return target.substr(0, nameStart) + stem + "_" + std::to_string(n) + target.substr(stemEnd);
 }
 
 Placed PlaceFile(const std::string& from, const std::string& target, Placing placing,
-                 std::string& placedPath) {
+                 const std::string& sourcePath, std::string& placedPath) {
     placedPath.clear();
     if (placing == Placing::Replace) {
         if (::rename(from.c_str(), target.c_str()) != 0) return Placed::Failed;
@@ -60,7 +71,7 @@ Placed PlaceFile(const std::string& from, const std::string& target, Placing pla
     if (errno != EEXIST) return Placed::Failed;
     if (placing == Placing::KeepExisting) return Placed::KeptExisting;
     for (int n = 1; n < INT_MAX; ++n) {
-        const std::string candidate = NumberedTarget(target, n);
+        const std::string candidate = NumberedTarget(target, n, sourcePath);
         if (RenameNoReplace(from, candidate)) {
             placedPath = candidate;
             return Placed::Done;

@@ -20,11 +20,14 @@ enum class Placed {
 };
 
 // Moves the file at `from` onto `target` as `placing` says; never replaces an existing file
-// except under Replace. `placedPath` is the name it took.
+// except under Replace. `placedPath` is the name it took. Under NextFreeName the names tried
+// after `target` are NumberedTarget(target, n, sourcePath).
 Placed PlaceFile(const std::string& from, const std::string& target, Placing placing,
-                 std::string& placedPath);
+                 const std::string& sourcePath, std::string& placedPath);
 
-// The n-th name auto rename gives `target` beside an existing file: "x.ogg" gives "x_1.ogg".
-std::string NumberedTarget(const std::string& target, int n);
+// The n-th name auto rename gives beside a taken one, numbered from the source's name as the
+// output policy numbers it: for the source x.wav, "out/x.ogg" and "out/x_2.ogg" both give
+// "out/x_<n>.ogg". A target not named after the source is numbered from its own name.
+std::string NumberedTarget(const std::string& target, int n, const std::string& sourcePath);
 
 }  // namespace sonalto

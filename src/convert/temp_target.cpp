@@ -133,7 +133,7 @@ bool TempTarget::Commit(const std::string& sourcePath, Placing placing) {
         errno = EEXIST;
         return false;
     }
-    switch (PlaceFile(path_, target_, placing, placed_)) {
+    switch (PlaceFile(path_, target_, placing, sourcePath, placed_)) {
         case Placed::Done:
             break;
         case Placed::KeptExisting:

@@ -388,3 +388,47 @@ TEST(CliFaults, ASettingsFileThatIsNotARegularFileIsRefused) {
 
 }  // namespace
 }  // namespace sonalto::test
+
+namespace sonalto::test {
+namespace {
+
+// Half of a file of each kind whose decoder counts only what is there still converts, with the
+// warning a cut WAV, FLAC or MP3 file gets; the whole file converts without one.
+TEST(CliFaults, EverySourceCutInHalfWarns) {
+    ASSERT_TRUE(RequireTool("sox"));
+    ASSERT_TRUE(RequireTool("ffmpeg"));
+    const struct {
+        const char* name;
+        const char* make;  // writes $F, ten seconds long
+        const char* warning;
+    } cases[] = {
+        {"tone.aiff", "sox -n -r 8000 -c 1 -b 16 \"$F\" synth 10 sine 440",
+         "source ends at 00:04 of 00:10"},
+        {"tone.w64", "sox -n -r 8000 -c 1 -b 16 \"$F\" synth 10 sine 440",
+         "source ends at 00:04 of 00:10"},
+        {"tone.ogg", "ffmpeg -v error -f lavfi -i sine=d=10 -c:a libvorbis \"$F\"",
+         ", before the end of its stream"},
+        {"tone.opus", "ffmpeg -v error -f lavfi -i sine=d=10 -c:a libopus \"$F\"",
+         ", before the end of its stream"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedFolder home;
+        const std::string whole = home / c.name;
+        ASSERT_EQ(RunCommand("F=" + ShellQuote(whole) + "; " + c.make).exitCode, 0);
+        const std::vector<uint8_t> bytes = ReadBytes(whole);
+        const std::string half = home / (std::string("half-") + c.name);
+        WriteBytes(half, std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+        for (const std::string& source : {whole, half}) {
+            const CliResult result = RunCli(
+                {"convert", "-v", "--defaults", "--to", "wav", "--out", home / "out", source},
+                home.path());
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            const bool warned = result.err.find(c.warning) != std::string::npos;
+            EXPECT_EQ(warned, source == half) << result.err;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sonalto::test
