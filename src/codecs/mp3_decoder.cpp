@@ -87,6 +87,7 @@ void CMp3Decoder::Close() {
     vbriBytes_ = 0;
     walkedFrames_ = 0;
     converter_.reset();
+    pristine_.clear();
     pendingLeft_.clear();
     pendingRight_.clear();
     pendingAt_ = 0;
@@ -340,10 +341,22 @@ void CMp3Decoder::FollowFormat(long rate, int channels) {
     if (rate == facts_.sampleRate && channels == facts_.channels) return;
     // Later frames are brought to the first frame's format, so that nothing is lost: mono
     // frames on both channels, stereo mixed down, another rate resampled.
+    // Designing a filter takes far longer than decoding a frame, and a stream may switch back
+    // and forth at every frame: one untouched converter per format seen is kept to copy from.
+    const AudioFormat from{channels, static_cast<int32_t>(rate), 16};
+    const auto seen = std::find_if(pristine_.begin(), pristine_.end(), [&](const auto& kept) {
+        return kept->input.sampleRate == from.sampleRate && kept->input.channels == from.channels;
+    });
+    const CResampler* pristine = seen != pristine_.end() ? seen->get() : nullptr;
+    if (pristine == nullptr) {
+        auto fresh = std::make_unique<CResampler>();
+        fresh->input = from;
+        fresh->output = AudioFormat{facts_.channels, facts_.sampleRate, 16};
+        if (!fresh->Open()) return;
+        pristine = pristine_.emplace_back(std::move(fresh)).get();
+    }
     converter_ = std::make_unique<CResampler>();
-    converter_->input = AudioFormat{channels, static_cast<int32_t>(rate), 16};
-    converter_->output = AudioFormat{facts_.channels, facts_.sampleRate, 16};
-    if (!converter_->Open()) converter_.reset();
+    if (!converter_->OpenLike(*pristine)) converter_.reset();
 }
 
 void CMp3Decoder::Queue(const int16_t* interleaved, int32_t frames) {

@@ -131,6 +131,8 @@ class CMp3Decoder {
     long currentRate_ = 0;
     int currentChannels_ = 0;
     std::unique_ptr<CResampler> converter_;
+    // One untouched converter per input format met since Open, to open converter_ from.
+    std::vector<std::unique_ptr<CResampler>> pristine_;
     int formatChanges_ = 0;
     bool rateChanged_ = false;
     // Decoded samples not yet handed out, per channel, from pendingAt_.
