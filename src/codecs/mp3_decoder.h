@@ -131,7 +131,8 @@ class CMp3Decoder {
     long currentRate_ = 0;
     int currentChannels_ = 0;
     std::unique_ptr<CResampler> converter_;
-    // One untouched converter per input format met since Open, to open converter_ from.
+    // Untouched converters for the pairs of formats met, to open converter_ from; kept across
+    // Open, since they depend on nothing but the two formats.
     std::vector<std::unique_ptr<CResampler>> pristine_;
     int formatChanges_ = 0;
     bool rateChanged_ = false;
