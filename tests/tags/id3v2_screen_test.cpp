@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tags/id3v2.h"
+#include "tags/wav_tags.h"
 
 namespace sonalto {
 namespace {
@@ -105,6 +106,35 @@ TEST(Id3v2Screen, LeavesOutFramesThatExpandPastTheirLimit) {
                   "1 ID3v2 frame (the first TIT2) left out: larger than 1 MiB a frame or 16 MiB a "
                   "picture");
     }
+}
+
+// The same tag in a WAV file's "id3 " chunk goes through the same screen.
+TEST(Id3v2Screen, ScreensTheTagOfAWavFile) {
+    const Bytes tag =
+        Tag(3, {Frame(3, "TIT2", TextContent(std::string(2 * kMaxId3v2FrameBytes, 'x')), true),
+                Frame(3, "TALB", TextContent("Album"), true)});
+    const auto le32 = [](Bytes& out, std::size_t value) {
+        for (int i = 0; i < 4; ++i) out.push_back((value >> (8 * i)) & 0xFF);
+    };
+    Bytes chunks{'f', 'm', 't', ' '};
+    le32(chunks, 16);
+    for (const uint8_t b : {1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0}) {
+        chunks.push_back(b);
+    }
+    chunks.insert(chunks.end(), {'d', 'a', 't', 'a'});
+    le32(chunks, 4);
+    chunks.insert(chunks.end(), {0, 0, 0, 0});
+    chunks.insert(chunks.end(), {'i', 'd', '3', ' '});
+    le32(chunks, tag.size());
+    chunks.insert(chunks.end(), tag.begin(), tag.end());
+    if (tag.size() % 2 != 0) chunks.push_back(0);
+    Bytes file{'R', 'I', 'F', 'F'};
+    le32(file, chunks.size() + 4);
+    file.insert(file.end(), {'W', 'A', 'V', 'E'});
+    file.insert(file.end(), chunks.begin(), chunks.end());
+    const auto parsed = ParseWavTags(file);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->fields, (TagFields{{"ALBUM", {"Album"}}}));
 }
 
 // Pictures have a limit of their own, larger than other frames'; a stored (not compressed)
