@@ -330,7 +330,9 @@ TEST(CliFaults, AWriteOnlyOutputFolderGivesACompleteTargetWithAWarning) {
     const std::string out = home.MakeFolder("out");
     // The rights of a folder do not bind root: the program runs as an ordinary user.
     const bool root = ::geteuid() == 0;
-    if (root) ASSERT_EQ(RunCommand("chown -R 65534:65534 " + ShellQuote(home.path())).exitCode, 0);
+    if (root) {
+        ASSERT_EQ(RunCommand("chown -R 65534:65534 " + ShellQuote(home.path())).exitCode, 0);
+    }
     fs::permissions(home.path(), fs::perms::owner_all | fs::perms::others_exec);
     ASSERT_EQ(::chmod(out.c_str(), 0300), 0);
     std::vector<std::string> argv;
@@ -341,10 +343,9 @@ TEST(CliFaults, AWriteOnlyOutputFolderGivesACompleteTargetWithAWarning) {
           out, source}) {
         argv.push_back(arg);
     }
-    const CommandResult result =
-        ChildProcess(argv,
-                     ProcessOptions{{{"HOME", home.path()}, {"XDG_CONFIG_HOME", home / "config"}}})
-            .Wait();
+    ProcessOptions options;
+    options.environment = {{"HOME", home.path()}, {"XDG_CONFIG_HOME", home / "config"}};
+    const CommandResult result = ChildProcess(argv, options).Wait();
     ::chmod(out.c_str(), 0700);
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_EQ(result.out, source + "\ttone.ogg\t" + out + "/tone.ogg\n");
@@ -374,10 +375,9 @@ TEST(CliFaults, ASettingsFileThatIsNotARegularFileIsRefused) {
         SCOPED_TRACE(args[0]);
         std::vector<std::string> argv{"timeout", "-s", "KILL", "20", SONALTO_CLI};
         argv.insert(argv.end(), args.begin(), args.end());
-        const CommandResult result =
-            ChildProcess(argv, ProcessOptions{{{"HOME", home.path()},
-                                               {"XDG_CONFIG_HOME", home / ".config"}}})
-                .Wait();
+        ProcessOptions options;
+        options.environment = {{"HOME", home.path()}, {"XDG_CONFIG_HOME", home / ".config"}};
+        const CommandResult result = ChildProcess(argv, options).Wait();
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_NE(result.err.find("the window's settings file '" + store +
                                   "' is not a regular file; use '--defaults' or '--settings FILE'"),
