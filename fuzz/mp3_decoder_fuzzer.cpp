@@ -9,7 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace sonalto;
     const fuzz::FuzzInputFile input(data, size);
-    CMp3Decoder decoder;
+    // One decoder for every input: what it keeps across opens (the untouched resampling
+    // filters of the formats met) is then designed once, not again at every input.
+    static CMp3Decoder decoder;
     if (!decoder.Open(input.path())) return 0;
     decoder.GetId3v1Tag();
     std::array<int16_t, kMaxChunkSamples> left{};

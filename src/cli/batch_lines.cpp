@@ -6,6 +6,7 @@
 
 #include "base/path_text.h"
 #include "cli/json_text.h"
+#include "cli/line_field.h"
 #include "cli/result_kind.h"
 #include "convert/status_text.h"
 
@@ -199,7 +200,7 @@ void BatchLines::PrintItem(const Item& item) {
         if (style_.json) {
             output_.PrintResultLine(JsonLine(source, nullptr, 0, 0), end);
         } else {
-            output_.PrintResultLine(source + "\t\t", end);
+            output_.PrintResultLine(LineField(source) + "\t\t", end);
         }
         return;
     }
@@ -213,8 +214,9 @@ void BatchLines::PrintItem(const Item& item) {
         output_.PrintResultLine(JsonLine(source, &result, item.audioSeconds, item.seconds), end);
         return;
     }
-    std::string line = source + "\t" + StatusText(result) + "\t" + ShownTarget(result);
-    if (KindOf(result) == ResultKind::Failed) line += "\t" + ReasonOf(result);
+    std::string line = LineField(source) + "\t" + LineField(StatusText(result)) + "\t" +
+                       LineField(ShownTarget(result));
+    if (KindOf(result) == ResultKind::Failed) line += "\t" + LineField(ReasonOf(result));
     output_.PrintResultLine(line, end);
 }
 

@@ -41,6 +41,12 @@ std::optional<AppSettings> ResolveSettings(const SettingsSource& source,
             "cannot read the settings file '" + *source.settingsFile + "' given to '--settings'";
         return std::nullopt;
     }
+    // A FIFO or device in the store's place would block the read (and Ctrl+C with it).
+    if (!source.settingsFile && !source.defaults && !AppSettings().StoreFileUsable()) {
+        error = "the window's settings file '" + AppSettings::UserStoreFile().string() +
+                "' is not a regular file; use '--defaults' or '--settings FILE'";
+        return std::nullopt;
+    }
     AppSettings settings = source.settingsFile
                                ? AppSettings(std::filesystem::path(*source.settingsFile))
                                : AppSettings();

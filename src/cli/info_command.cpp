@@ -7,6 +7,7 @@
 #include "base/format_table.h"
 #include "cli/gather_sources.h"
 #include "cli/json_text.h"
+#include "cli/line_field.h"
 #include "codecs/decoders/mp3_decoder.h"
 #include "convert/pcm_source.h"
 #include "filelist/file_list_model.h"
@@ -99,7 +100,7 @@ std::string TagsObject(const TagTexts& tags) {
 }
 
 std::string JsonObject(const ProbedPath& probed) {
-    std::string object = "{\"path\": " + JsonQuoted(probed.path);
+    std::string object = "{" + JsonPathMember("path", probed.path);
     if (!probed.entry)
         return object + ", \"ok\": false, \"error\": " + JsonQuoted(probed.error) + "}";
     const FileEntry& entry = *probed.entry;
@@ -143,9 +144,9 @@ void PrintPlain(const ProbedPath& probed) {
         return;
     }
     const auto& texts = probed.texts;
-    std::printf("%s\t%s\t%s\t%s\t%s\n", texts[COLUMN_NAME].c_str(), texts[COLUMN_LENGTH].c_str(),
-                texts[COLUMN_BIT_RATE].c_str(), texts[COLUMN_FREQUENCY].c_str(),
-                texts[COLUMN_CHANNELS].c_str());
+    std::printf("%s\t%s\t%s\t%s\t%s\n", LineField(texts[COLUMN_NAME]).c_str(),
+                texts[COLUMN_LENGTH].c_str(), texts[COLUMN_BIT_RATE].c_str(),
+                texts[COLUMN_FREQUENCY].c_str(), texts[COLUMN_CHANNELS].c_str());
 }
 
 // A folder stands for the audio files in it and its subfolders; anything else is

@@ -41,7 +41,45 @@ void AppendUnicodeEscape(std::string& out, unsigned value) {
     out += escape;
 }
 
+bool ValidUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<uint8_t>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = Utf8SequenceLength(text, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+std::string Base64(std::string_view bytes) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        uint32_t group = static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) << 16;
+        if (at + 1 < bytes.size())
+            group |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8;
+        if (at + 2 < bytes.size()) group |= static_cast<uint8_t>(bytes[at + 2]);
+        out += kDigits[(group >> 18) & 63];
+        out += kDigits[(group >> 12) & 63];
+        out += at + 1 < bytes.size() ? kDigits[(group >> 6) & 63] : '=';
+        out += at + 2 < bytes.size() ? kDigits[group & 63] : '=';
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string JsonPathMember(std::string_view name, std::string_view path) {
+    std::string member = "\"" + std::string(name) + "\": " + JsonQuoted(path);
+    if (!ValidUtf8(path)) {
+        member += ", \"" + std::string(name) + "Base64\": \"" + Base64(path) + "\"";
+    }
+    return member;
+}
 
 std::string JsonQuoted(std::string_view text) {
     std::string out;
@@ -53,7 +91,7 @@ std::string JsonQuoted(std::string_view text) {
         if (c >= 0x80) {
             const std::size_t length = Utf8SequenceLength(text, at);
             if (length == 0) {
-                AppendUnicodeEscape(out, 0xDC00u + c);
+                AppendUnicodeEscape(out, 0xFFFDu);
                 ++at;
             } else {
                 out.append(text.substr(at, length));

@@ -74,7 +74,7 @@ std::string ReasonOf(const FileResult& result) {
 
 std::string JsonLine(const std::string& source, const FileResult* result, double audioSeconds,
                      double seconds) {
-    std::string line = "{\"source\": " + JsonQuoted(source);
+    std::string line = "{" + JsonPathMember("source", source);
     if (!result) {
         return line +
                ", \"status\": \"cancelled\", \"statusText\": \"\", \"target\": \"\", "
@@ -84,7 +84,7 @@ std::string JsonLine(const std::string& source, const FileResult* result, double
     const ResultKind kind = KindOf(*result);
     line += ", \"status\": \"" + std::string(KindName(kind)) + "\"";
     line += ", \"statusText\": " + JsonQuoted(StatusText(*result));
-    line += ", \"target\": " + JsonQuoted(ShownTarget(*result));
+    line += ", " + JsonPathMember("target", ShownTarget(*result));
     line += ", \"reason\": " + JsonQuoted(kind == ResultKind::Converted ? "" : ReasonOf(*result));
     line += ", \"warnings\": [";
     for (std::size_t i = 0; i < result->warnings.size(); ++i) {

@@ -5,10 +5,12 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 
 #include "base/file_queries.h"
 #include "convert/batch_plan.h"
 #include "convert/status_text.h"
+#include "convert/temp_target.h"
 
 namespace sonalto {
 
@@ -35,12 +37,19 @@ class BatchFileMonitor final : public FileMonitor {
         if (reason_.empty()) reason_ = reason;
     }
     void Warn(const Reason& warning) override { warnings_.push_back(warning); }
+    void Placed(const std::string& targetPath) override { placed_ = targetPath; }
+    void KeptExisting(const std::string& targetPath) override { kept_ = targetPath; }
 
     const Reason& reason() const { return reason_; }
     const std::vector<Reason>& warnings() const { return warnings_; }
+    // Empty when the target went where it was planned.
+    const std::string& placed() const { return placed_; }
+    const std::string& kept() const { return kept_; }
 
   private:
     Reason reason_;
+    std::string placed_;
+    std::string kept_;
     std::vector<Reason> warnings_;
     BatchObserver& observer_;
     int32_t index_;
@@ -52,10 +61,15 @@ FileResult ConvertPlanned(const AppSettings& settings, const BatchFile& file, co
                           BatchFileMonitor& monitor) {
     if (plan.outcome) return *plan.outcome;
     const bool converted = plan.route(settings, file.sourcePath, plan.targetPath, monitor);
-    if (converted && TargetWritten(plan.targetPath)) {
-        FileResult result{FileOutcome::Converted, plan.targetPath, {}};
+    const std::string& target = monitor.placed().empty() ? plan.targetPath : monitor.placed();
+    if (converted && TargetWritten(target)) {
+        FileResult result{FileOutcome::Converted, target, {}};
         result.warnings = monitor.warnings();
         return result;
+    }
+    // Skip: another run's target appeared meanwhile, and a kept target counts as done.
+    if (!converted && !monitor.kept().empty()) {
+        return FileResult{FileOutcome::TargetExistsSkipped, {}, monitor.kept()};
     }
     FileResult failed{FileOutcome::Failed, {}, {}};
     failed.reason = !monitor.reason().empty() ? monitor.reason()
@@ -88,6 +102,17 @@ bool MustFollow(const std::vector<BatchFile>& files, const std::vector<FilePlan>
     const std::string& laterTarget = plans[later].targetPath;
     return (!earlierTarget.empty() && earlierTarget == files[later].sourcePath) ||
            (!laterTarget.empty() && laterTarget == files[earlier].sourcePath);
+}
+
+// The temporary files that killed runs left in the folders this batch writes to go before it
+// writes there itself; each folder is read once.
+void RemoveStaleTemporaryFiles(const std::vector<FilePlan>& plans) {
+    std::unordered_set<std::string> folders;
+    for (const FilePlan& plan : plans) {
+        if (plan.outcome || plan.targetPath.empty()) continue;
+        std::string folder = FolderOf(plan.targetPath);
+        if (folders.insert(folder).second) TempTarget::RemoveStale(folder);
+    }
 }
 
 // Workers take the files in batch order.
@@ -197,6 +222,7 @@ void ConvertBatch(const AppSettings& settings, const std::vector<BatchFile>& fil
         return;
     }
     if (rules.dryRun) return ReportPlans(files, plans, observer);
+    RemoveStaleTemporaryFiles(plans);
     if (jobs > 1 && files.size() > 1) {
         return ConvertInParallel(settings, files, plans, observer, cancel, jobs);
     }

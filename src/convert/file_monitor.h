@@ -26,6 +26,12 @@ class FileMonitor {
     // Something the user should know of a file that still converts ("source ends at 00:08 of
     // 00:10").
     virtual void Warn(const Reason& warning) { static_cast<void>(warning); }
+    // Where the finished target went when that is not the planned path: auto rename found the
+    // planned name taken by another run meanwhile, and took the next free one.
+    virtual void Placed(const std::string& targetPath) { static_cast<void>(targetPath); }
+    // Skip: another run put a file at the target meanwhile; it was kept, and the finished file
+    // removed.
+    virtual void KeptExisting(const std::string& targetPath) { static_cast<void>(targetPath); }
 };
 
 }  // namespace sonalto

@@ -49,6 +49,19 @@ bool VerifyStep(const TempTarget& temp, const PlannedTarget& planned, FileMonito
     return false;
 }
 
+// Why a finished file could not take its target's name, in the user's terms.
+std::string PlacingFailure(const TempTarget& temp, const std::string& targetPath, int code) {
+    if (code == 0) return "the target is the source itself";
+    if (!temp.path().empty() && !temp.StillOurs()) {
+        const std::string folder = FolderOf(targetPath);
+        if (!IsFolder(folder.empty() ? "." : folder)) {
+            return "the output folder was removed or renamed during the conversion";
+        }
+        return "the temporary file was removed or replaced during the conversion";
+    }
+    return "cannot put the target in place: " + SystemMessage(code);
+}
+
 }  // namespace
 
 bool SplitPays(FormatCode sourceFormat, FormatCode targetFormat, const AudioFormat& source,
@@ -147,10 +160,29 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     }
     if (planned && !VerifyStep(temp, *planned, monitor)) return false;
     errno = 0;
-    if (temp.Commit(sourcePath, settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE)) return true;
+    const Placing placing = settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE ? Placing::Replace
+                            : settings.TargetExistsOpt == TARGET_EXISTS_SKIP
+                                ? Placing::KeepExisting
+                                : Placing::NextFreeName;
+    const bool committed = temp.Commit(sourcePath, placing);
+    if (temp.placedPath() != targetPath && !temp.placedPath().empty()) {
+        monitor.Placed(temp.placedPath());
+    }
+    if (committed) return true;
     const int code = errno;
-    monitor.Failed(code == 0 ? "the target is the source itself"
-                             : "cannot put the target in place: " + SystemMessage(code));
+    if (temp.keptExisting()) {
+        monitor.KeptExisting(targetPath);
+        return false;
+    }
+    // In place and complete, but the folder could not be flushed (a folder that may be written
+    // but not read cannot be opened for it): the file is there, only a power cut soon after
+    // could still undo the rename.
+    if (!temp.placedPath().empty()) {
+        monitor.Warn("the target is complete, but its folder could not be flushed to disk: " +
+                     SystemMessage(code));
+        return true;
+    }
+    monitor.Failed(PlacingFailure(temp, targetPath, code));
     return false;
 }
 

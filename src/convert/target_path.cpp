@@ -1,5 +1,6 @@
 #include "convert/target_path.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,7 +26,11 @@ std::string MirroredFolder(const std::string& sourcePath) {
 }
 
 // An existing target may be replaced only when it is a file the user may write.
+// A symbolic link (dangling or not) is itself replaced, not what it leads to, and that takes only
+// the folder's rights, which the probe has shown.
 bool Replaceable(const std::string& target) {
+    struct stat entry {};
+    if (::lstat(target.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) return !IsFolder(target);
     return !IsFolder(target) && ::access(target.c_str(), W_OK) == 0;
 }
 

@@ -1,13 +1,16 @@
 #include "convert/temp_target.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <fstream>
 
 #include "base/file_queries.h"
@@ -18,6 +21,24 @@ namespace {
 
 constexpr const char* kUniqueSuffix = ".XXXXXX";
 constexpr std::size_t kUniqueSuffixLength = 7;
+// A file unlocked but changed this recently may belong to a run that has only just created it
+// and not yet taken its lock.
+constexpr time_t kStaleAfterSeconds = 60;
+
+// ".name.ext.XXXXXX" for one of the target extensions, as TempPattern makes them.
+bool LooksLikeOurTemporaryName(const std::string& name) {
+    if (name.size() < 1 + 4 + kUniqueSuffixLength || name[0] != '.') return false;
+    const std::size_t suffix = name.size() - kUniqueSuffixLength;
+    if (name[suffix] != '.') return false;
+    for (std::size_t i = suffix + 1; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+            return false;
+        }
+    }
+    const std::string extension = name.substr(suffix - 4, 4);
+    return extension == ".ogg" || extension == ".mp3" || extension == ".wav";
+}
 
 // The process's file-creation mask, read without changing it (umask() would, for a moment,
 // for every thread).
@@ -69,6 +90,8 @@ bool TempTarget::Create(const std::string& targetPath) {
     if (PathTooLong(pattern)) return false;
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;
+    // Held until the descriptor and its duplicates are closed; nobody else has the name yet.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     ::fchmod(fd, 0666 & ~CurrentUmask());
     target_ = targetPath;
     path_ = pattern;
@@ -93,6 +116,12 @@ bool TempTarget::StillOurs() const {
 }
 
 bool TempTarget::Commit(const std::string& sourcePath, bool replaceExisting) {
+    return Commit(sourcePath, replaceExisting ? Placing::Replace : Placing::KeepExisting);
+}
+
+bool TempTarget::Commit(const std::string& sourcePath, Placing placing) {
+    placed_.clear();
+    keptExisting_ = false;
     if (path_.empty()) return false;
     if (target_ == sourcePath || SameFile(target_, sourcePath)) return false;
     // The data reaches the disk before the name does, so that after a power cut the target path
@@ -104,23 +133,22 @@ bool TempTarget::Commit(const std::string& sourcePath, bool replaceExisting) {
         errno = EEXIST;
         return false;
     }
-    int result = 0;
-    if (replaceExisting) {
-        result = ::rename(path_.c_str(), target_.c_str());
-    } else {
-        result = ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
-        // File systems without the no-replace flag: check, then move.
-        if (result != 0 && (errno == EINVAL || errno == ENOSYS) && !FileExists(target_)) {
-            result = ::rename(path_.c_str(), target_.c_str());
-        }
+    switch (PlaceFile(path_, target_, placing, sourcePath, placed_)) {
+        case Placed::Done:
+            break;
+        case Placed::KeptExisting:
+            keptExisting_ = true;
+            errno = EEXIST;
+            return false;
+        case Placed::Failed:
+            return false;
     }
-    if (result != 0) return false;
     path_.clear();
     ::close(descriptor_);
     descriptor_ = -1;
     // The rename itself lasts only once the folder is on the disk; until then the success this
     // file reports would not survive a power cut. The complete file stays either way.
-    const std::string folder = FolderOf(target_);
+    const std::string folder = FolderOf(placed_);
     return FlushFolderToDisk(folder.empty() ? "." : folder);
 }
 
@@ -134,6 +162,39 @@ void TempTarget::Discard() {
 bool TempTarget::Probe(const std::string& targetPath) {
     TempTarget probe;
     return probe.Create(targetPath);
+}
+
+int TempTarget::RemoveStale(const std::string& folder) {
+    const std::string path = folder.empty() ? "." : folder;
+    const int folderFd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return 0;
+    DIR* listing = ::fdopendir(folderFd);
+    if (listing == nullptr) {
+        ::close(folderFd);
+        return 0;
+    }
+    int removed = 0;
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (!LooksLikeOurTemporaryName(name)) continue;
+        const int fd = ::openat(folderFd, name.c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat opened {};
+        struct stat named {};
+        // Held by nobody: the lock is ours until the file is gone, so no run can take it up.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+            now - opened.st_mtime >= kStaleAfterSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+            ::unlinkat(folderFd, name.c_str(), 0) == 0) {
+            ++removed;
+        }
+        ::close(fd);
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 }  // namespace sonalto

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "convert/target_placing.h"
+
 namespace sonalto {
 
 // The file a conversion writes into: a hidden, uniquely named file in the target's folder
@@ -13,6 +15,9 @@ namespace sonalto {
 // descriptor and the flush goes through it, so the file is never reopened by name. In a folder
 // others can write to, a name swapped for a link meanwhile therefore redirects nothing, and a
 // name that no longer leads to this file is not moved onto the target.
+//
+// An exclusive lock (flock) is held on the file while it is open, so that a later run can tell a
+// file left behind by a killed run (no lock) from one another run is writing.
 class TempTarget {
   public:
     TempTarget() = default;
@@ -33,6 +38,12 @@ class TempTarget {
     // when a flush fails (the temporary file is then still there, the destructor removes it;
     // a failed flush of the folder leaves the complete target in place).
     bool Commit(const std::string& sourcePath, bool replaceExisting);
+    // The same with the existing-target option's way of taking the name (PlaceFile): under
+    // NextFreeName the file may end up as name_1.ext (placedPath()); under KeepExisting a file
+    // that appeared at the target meanwhile stays, and keptExisting() is then true.
+    bool Commit(const std::string& sourcePath, Placing placing);
+    const std::string& placedPath() const { return placed_; }
+    bool keptExisting() const { return keptExisting_; }
     // Removes the file now.
     void Discard();
     // True while the temporary name still leads to the file this object created.
@@ -42,10 +53,17 @@ class TempTarget {
     // once; nothing else in the folder is touched).
     static bool Probe(const std::string& targetPath);
 
+    // Removes from `folder` the temporary files of earlier runs that no process holds any more
+    // (killed, or the machine lost power, while they were written): this user's regular files
+    // named as Create names them, unlocked and unchanged for a while. Returns how many went.
+    static int RemoveStale(const std::string& folder);
+
   private:
     std::string target_;
     std::string path_;
     int descriptor_ = -1;  // open from Create to Commit or Discard
+    std::string placed_;
+    bool keptExisting_ = false;
 };
 
 }  // namespace sonalto

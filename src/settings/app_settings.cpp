@@ -92,14 +92,17 @@ std::filesystem::path AppSettings::StoreFile() const {
 }
 
 std::filesystem::path AppSettings::UserStoreFile() {
-    return std::filesystem::path(
-        QFile::encodeName(OpenSettingsStore({})->fileName()).toStdString());
+    return UserStorePath();
+}
+
+bool AppSettings::StoreFileUsable() const {
+    return UsableStoreFile(StoreFile());
 }
 
 void AppSettings::Load() {
     const auto store = OpenSettingsStore(storeFile_);
     // A file that cannot be read or parsed as a whole is not trusted value by value.
-    if (store->status() != QSettings::NoError) return;
+    if (!store || store->status() != QSettings::NoError) return;
     for (const SettingRow& field : SettingTable()) ReadField(*store, field, *this);
     CorrectStoredValues(*this);
 }
@@ -107,7 +110,7 @@ void AppSettings::Load() {
 bool AppSettings::Save(int mask) const {
     if ((mask & (kSaveFolder | kSaveOptions)) == 0) return false;
     const auto store = OpenSettingsStore(storeFile_);
-    if (!store->isWritable() || store->status() == QSettings::AccessError) return false;
+    if (!store || !store->isWritable() || store->status() == QSettings::AccessError) return false;
     for (const SettingRow& field : SettingTable()) {
         if ((mask & field.group) != 0) WriteField(*store, field, *this);
     }
@@ -118,7 +121,7 @@ bool AppSettings::Save(int mask) const {
 
 bool AppSettings::CheckFirstRun() const {
     const auto store = OpenSettingsStore(storeFile_);
-    if (store->status() != QSettings::NoError || !store->isWritable()) return true;
+    if (!store || store->status() != QSettings::NoError || !store->isWritable()) return true;
     // An absent marker, like any nonzero one, means this user has not run the program yet.
     const int32_t marker = StoredInt32(store->value(settings_keys::kFirstRun)).value_or(1);
     if (marker != 0) {

@@ -42,6 +42,9 @@ struct AppSettings {
     std::filesystem::path StoreFile() const;
     // The per-user store file.
     static std::filesystem::path UserStoreFile();
+    // False when the store file exists but is not a regular file (a FIFO, a device): such a
+    // store is never read nor written, as reading it could block for ever.
+    bool StoreFileUsable() const;
 
     // The defaults are in the setting table (setting_table.cpp); both constructors apply them.
 

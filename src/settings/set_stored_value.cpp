@@ -28,8 +28,8 @@ Refusal SetRuledInt32(int32_t& field, const SettingRule& rule, std::string_view 
 }
 
 Refusal SetFolderText(std::string& field, std::string_view value) {
-    if (Utf8CharCount(value) > kMaxStoredTextChars) {
-        return "expected at most " + std::to_string(kMaxStoredTextChars) + " characters";
+    if (!StoredFolderFits(value)) {
+        return "expected " + StoredFolderLimit();
     }
     field = value;
     return std::nullopt;

@@ -114,15 +114,13 @@ std::string AllowedValuesText(const SettingRule& rule) {
             }
             return (rule.choices.size() > 2 ? "one of " : "") + JoinNumbers(rule);
         case ValueKind::Folder:
-            return "a folder of at most " + std::to_string(kMaxStoredTextChars) + " characters";
+            return "a folder: " + StoredFolderLimit();
         case ValueKind::TagText:
             return "text of at most " + std::to_string(rule.high) + " bytes";
         case ValueKind::NamePattern:
-            return "a name pattern of at most " + std::to_string(kMaxStoredTextChars) +
-                   " characters, or empty";
+            return "a name pattern, or empty (" + StoredFolderLimit() + ")";
         case ValueKind::Names:
-            return "file names separated by spaces, at most " +
-                   std::to_string(kMaxStoredTextChars) + " characters";
+            return "file names separated by spaces (" + StoredFolderLimit() + ")";
         case ValueKind::TagRecord:
             break;
     }

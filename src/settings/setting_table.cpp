@@ -1,6 +1,9 @@
 #include "settings/setting_table.h"
 
 #include <charconv>
+#include <climits>
+
+#include "base/path_text.h"
 
 #include "settings/encoding_choices.h"
 #include "settings/settings_keys.h"
@@ -218,6 +221,15 @@ std::optional<int32_t> ParseInt32(std::string_view text) {
     const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
     if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
     return value;
+}
+
+bool StoredFolderFits(std::string_view text) {
+    return !PathTooLong(text);
+}
+
+std::string StoredFolderLimit() {
+    return "a path of at most " + std::to_string(PATH_MAX - 1) + " bytes, " +
+           std::to_string(NAME_MAX) + " a name";
 }
 
 std::size_t Utf8CharCount(std::string_view text) {

@@ -20,7 +20,7 @@ enum class ValueKind {
     Switch,     // 0 or 1
     Choice,     // one of `values`
     Range,      // `low` to `high`
-    Folder,     // text of at most kMaxStoredTextChars characters
+    Folder,     // text within StoredFolderFits
     TagText,    // text of at most `high` bytes, no NUL
     TagRecord,  // the fixed tag record, stored whole and set part by part (`parts`)
     NamePattern,  // a target name pattern (tags/name_pattern.h), or empty
@@ -67,8 +67,11 @@ std::span<const SettingRow> SettingTable();
 // The row stored under exactly `name`.
 const SettingRow* FindSettingRow(std::string_view name);
 
-// Longest text a stored folder may hold, in characters; a longer stored value is not taken.
-inline constexpr std::size_t kMaxStoredTextChars = 259;
+// A stored text follows the one path rule of the whole program (PathTooLong: fewer than
+// PATH_MAX bytes, no name longer than NAME_MAX); a longer stored value is not taken.
+bool StoredFolderFits(std::string_view text);
+// That rule in words, for refusals: "a path of at most 4095 bytes, 255 a name".
+std::string StoredFolderLimit();
 
 // Decimal 32-bit signed integer, the whole text or nothing.
 std::optional<int32_t> ParseInt32(std::string_view text);

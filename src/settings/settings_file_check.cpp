@@ -29,8 +29,7 @@ std::optional<std::string> ValueProblem(const SettingRow& field, const QVariant&
                 }
             } else if constexpr (std::is_same_v<Field, std::string>) {
                 if (!StoredText(value)) {
-                    problem = "expected text of at most " + std::to_string(kMaxStoredTextChars) +
-                              " characters";
+                    problem = "expected text: " + StoredFolderLimit();
                 }
             } else {
                 if (!StoredTag(value)) {
@@ -55,6 +54,10 @@ std::vector<std::string> SettingsFileWarnings(const std::filesystem::path& file,
                                               const AppSettings& loaded) {
     std::vector<std::string> warnings;
     const auto store = OpenSettingsStore(file);
+    if (!store) {
+        warnings.push_back("is not a regular file; every setting keeps its default");
+        return warnings;
+    }
     if (store->status() != QSettings::NoError) {
         warnings.push_back("cannot be parsed as an INI file; every setting keeps its default");
         return warnings;

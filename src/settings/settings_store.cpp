@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QStandardPaths>
 #include <QString>
 
 #include "settings/setting_table.h"
@@ -9,8 +10,22 @@
 
 namespace sonalto {
 
+std::filesystem::path UserStorePath() {
+    // Where QSettings puts the native per-user file on Linux: the XDG config folder.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return std::filesystem::path(QFile::encodeName(folder).toStdString()) /
+           settings_keys::kOrganisation / (std::string(settings_keys::kApplication) + ".conf");
+}
+
+bool UsableStoreFile(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+}
+
 std::unique_ptr<QSettings> OpenSettingsStore(const std::filesystem::path& file) {
     std::unique_ptr<QSettings> store;
+    if (!UsableStoreFile(file.empty() ? UserStorePath() : file)) return store;
     if (file.empty()) {
         // On Linux the native format is an INI file under the XDG config folder.
         store =
@@ -40,7 +55,7 @@ std::optional<int32_t> StoredInt32(const QVariant& value) {
 std::optional<std::string> StoredText(const QVariant& value) {
     if (value.typeId() != QMetaType::QString) return std::nullopt;
     std::string text = value.toString().toStdString();
-    if (Utf8CharCount(text) > kMaxStoredTextChars) return std::nullopt;
+    if (!StoredFolderFits(text)) return std::nullopt;
     return text;
 }
 

@@ -33,6 +33,7 @@ QString WidthsText(const std::vector<int32_t>& widths) {
 
 std::unique_ptr<QSettings> OpenWindowGroup(const std::filesystem::path& storeFile) {
     auto store = OpenSettingsStore(storeFile);
+    if (!store) return store;
     store->endGroup();
     store->beginGroup(keys::kWindowGroup);
     return store;
@@ -43,7 +44,7 @@ std::unique_ptr<QSettings> OpenWindowGroup(const std::filesystem::path& storeFil
 WindowState WindowState::Load(const std::filesystem::path& storeFile) {
     WindowState state;
     const auto store = OpenWindowGroup(storeFile);
-    if (store->status() != QSettings::NoError) return state;
+    if (!store || store->status() != QSettings::NoError) return state;
     const std::optional<int32_t> x = StoredInt32(store->value(keys::kWindowX));
     const std::optional<int32_t> y = StoredInt32(store->value(keys::kWindowY));
     // A corner is a pair or nothing.
@@ -62,7 +63,7 @@ WindowState WindowState::Load(const std::filesystem::path& storeFile) {
 
 bool WindowState::Save(const std::filesystem::path& storeFile) const {
     const auto store = OpenWindowGroup(storeFile);
-    if (!store->isWritable() || store->status() == QSettings::AccessError) return false;
+    if (!store || !store->isWritable() || store->status() == QSettings::AccessError) return false;
     if (WindowX && WindowY) {
         store->setValue(keys::kWindowX, *WindowX);
         store->setValue(keys::kWindowY, *WindowY);

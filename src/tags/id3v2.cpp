@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "tags/id3v2_screen.h"
 #include "tags/taglib_conversions.h"
 
 namespace sonalto {
@@ -263,13 +264,19 @@ FullTag FullTagOfId3v2(TagLib::ID3v2::Tag& tag) {
     return full;
 }
 
-std::optional<FullTag> ParseId3v2(std::span<const uint8_t> bytes) {
+std::optional<FullTag> ParseId3v2(std::span<const uint8_t> bytes,
+                                  std::vector<std::string>* warnings) {
+    // TagLib expands compressed frames without a bound: it only ever sees the screened tag.
+    ScreenedId3v2 screened = ScreenId3v2(bytes);
+    if (warnings != nullptr) {
+        warnings->insert(warnings->end(), screened.warnings.begin(), screened.warnings.end());
+    }
     std::optional<FullTag> full;
-    WithParsedTag(bytes, [&full](TagLib::ID3v2::Tag& tag) { full = FullTagOfId3v2(tag); });
+    WithParsedTag(screened.tag, [&full](TagLib::ID3v2::Tag& tag) { full = FullTagOfId3v2(tag); });
     return full;
 }
 
-std::vector<uint8_t> BuildId3v2(const FullTag& full, int version) {
+std::vector<uint8_t> BuildId3v2(const FullTag& full, int version, std::string* leftOut) {
     const bool version3 = version == kId3v2Version3;
     const TagLib::String::Type encoding = version3 ? TagLib::String::UTF16 : TagLib::String::UTF8;
     TagLib::ID3v2::Tag tag;
@@ -292,7 +299,20 @@ std::vector<uint8_t> BuildId3v2(const FullTag& full, int version) {
         }
     });
     if (tag.frameList().isEmpty()) return {};
-    return BytesOf(tag.render(version3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4));
+    std::vector<uint8_t> bytes =
+        BytesOf(tag.render(version3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4));
+    // The header's size field holds 28 bits; a larger tag would state a wrapped size and make
+    // the file unplayable. Pictures go first, then the whole tag.
+    if (bytes.size() <= kMaxId3v2TargetBytes) return bytes;
+    if (!full.pictures.empty()) {
+        FullTag withoutPictures = full;
+        withoutPictures.pictures.clear();
+        if (leftOut != nullptr) *leftOut = "the pictures of the tag";
+        bytes = BuildId3v2(withoutPictures, version);
+        if (bytes.size() <= kMaxId3v2TargetBytes) return bytes;
+    }
+    if (leftOut != nullptr) *leftOut = "the tag";
+    return {};
 }
 
 }  // namespace sonalto

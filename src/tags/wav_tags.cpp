@@ -1,8 +1,8 @@
 #include "tags/wav_tags.h"
 
+#include <taglib/rifffile.h>
 #include <taglib/tbytevectorstream.h>
 #include <taglib/tfilestream.h>
-#include <taglib/wavfile.h>
 
 #include <array>
 #include <cstring>
@@ -18,6 +18,8 @@ namespace {
 
 // An INFO list holds a few short texts; a larger one is not read.
 constexpr unsigned int kMaxInfoListBytes = 1 << 20;
+// Nor is an ID3v2 chunk larger than an MP3 file's tag may be (CMp3Decoder::kMaxId3v2Bytes).
+constexpr unsigned int kMaxId3v2ChunkBytes = 64 << 20;
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kInfoFields{{
     {"INAM", "TITLE"},
@@ -57,16 +59,28 @@ uint32_t LittleEndian32(const uint8_t* bytes) {
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
-// A WAV file as TagLib walks it, with access to the raw chunks for the INFO list, whose texts
-// TagLib itself would read as UTF-8 only.
-class WavChunks : public TagLib::RIFF::WAV::File {
+// A WAV file as TagLib walks it, with access to the raw chunks: the INFO list, whose texts
+// TagLib itself would read as UTF-8 only, and the ID3v2 chunk, which goes through ParseId3v2 and
+// its limits (TagLib's WAV file would expand its compressed frames without a bound).
+class WavChunks : public TagLib::RIFF::File {
   public:
-    explicit WavChunks(TagLib::IOStream* stream) : TagLib::RIFF::WAV::File(stream, false) {}
+    explicit WavChunks(TagLib::IOStream* stream)
+        : TagLib::RIFF::File(stream, TagLib::RIFF::File::LittleEndian) {}
+    TagLib::Tag* tag() const override { return nullptr; }
+    TagLib::AudioProperties* audioProperties() const override { return nullptr; }
+    bool save() override { return false; }
 
-    std::optional<FullTag> Tags() {
+    std::optional<FullTag> Tags(std::vector<std::string>* warnings) {
         if (!isValid()) return std::nullopt;
         FullTag tag;
-        if (hasID3v2Tag()) tag = FullTagOfId3v2(*ID3v2Tag());
+        for (unsigned int i = 0; i < chunkCount(); ++i) {
+            const TagLib::ByteVector name = chunkName(i);
+            if ((name != "ID3 " && name != "id3 ") || chunkDataSize(i) > kMaxId3v2ChunkBytes) {
+                continue;
+            }
+            if (auto id3v2 = ParseId3v2(BytesOf(chunkData(i)), warnings)) tag = std::move(*id3v2);
+            break;
+        }
         for (unsigned int i = 0; i < chunkCount(); ++i) {
             if (chunkName(i) != "LIST" || chunkDataSize(i) > kMaxInfoListBytes) continue;
             const TagLib::ByteVector data = chunkData(i);
@@ -101,16 +115,16 @@ FullTag FullTagOfInfoList(std::span<const uint8_t> list) {
     return tag;
 }
 
-std::optional<FullTag> ReadWavTags(const std::string& path) {
+std::optional<FullTag> ReadWavTags(const std::string& path, std::vector<std::string>* warnings) {
     TagLib::FileStream stream(path.c_str(), true);
     if (!stream.isOpen()) return std::nullopt;
-    return WavChunks(&stream).Tags();
+    return WavChunks(&stream).Tags(warnings);
 }
 
 std::optional<FullTag> ParseWavTags(std::span<const uint8_t> file) {
     TagLib::ByteVector data = ByteVectorOf(file);
     TagLib::ByteVectorStream stream(data);
-    return WavChunks(&stream).Tags();
+    return WavChunks(&stream).Tags(nullptr);
 }
 
 }  // namespace sonalto

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "tags/full_tag.h"
 
@@ -12,8 +13,10 @@ namespace sonalto {
 // The tags a WAV file may carry beside its audio, read through TagLib's RIFF support: an ID3v2
 // tag in an "id3 " (or "ID3 ") chunk, as many taggers write it, and a LIST chunk of type INFO.
 // Where both name a field, the ID3v2 tag's values are taken. Nothing when the file has neither,
-// or is no RIFF WAVE file TagLib can walk.
-std::optional<FullTag> ReadWavTags(const std::string& path);
+// or is no RIFF WAVE file TagLib can walk. What the ID3v2 tag had to leave out (ParseId3v2) is
+// added to `warnings` when it is given.
+std::optional<FullTag> ReadWavTags(const std::string& path,
+                                   std::vector<std::string>* warnings = nullptr);
 // The same for a whole file in memory.
 std::optional<FullTag> ParseWavTags(std::span<const uint8_t> file);
 

@@ -154,6 +154,23 @@ TEST(CliConvert, OutputFolderWithAndWithoutMirroredFolders) {
     EXPECT_EQ(Ffprobe(mirrored, "format=format_name"), "ogg");
 }
 
+// One path rule for --out as for every other path: thousands of bytes in names of up to
+// NAME_MAX work; a name past NAME_MAX is refused as a usage error.
+TEST(CliConvert, OutputFolderFollowsThePathLimitsOfTheSystem) {
+    const SourceFolder music("tone.wav");
+    fs::path out = music.home / "out";
+    for (int i = 0; i < 14; ++i) out /= std::string(250, 'd');
+    const CliResult deep = music.Convert("ogg", {"--out", out.string()});
+    EXPECT_EQ(deep.exitCode, 0) << deep.err;
+    EXPECT_EQ(deep.out, Line(music.source, "tone.ogg", (out / "tone.ogg").string()));
+
+    const CliResult longName = music.Convert("ogg", {"--out", music.home / std::string(256, 'n')});
+    EXPECT_EQ(longName.exitCode, 2);
+    EXPECT_NE(longName.err.find("expected a path of at most 4095 bytes, 255 a name"),
+              std::string::npos)
+        << longName.err;
+}
+
 TEST(CliConvert, ExistingTargetIsRenamedOverwrittenOrSkipped) {
     ASSERT_TRUE(RequireTool("ffprobe"));
     const std::string placeholder = "an older file of the same name";

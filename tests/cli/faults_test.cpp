@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -351,6 +352,139 @@ TEST(CliFaults, KilledRunLeavesNoTargetAndTheNextRunConverts) {
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.out, Line(a, "a.ogg", out / "a.ogg") + Line(b, "b.ogg", out / "b.ogg"));
     EXPECT_EQ(FolderEntries(out), (std::vector<std::string>{left[0], "a.ogg", "b.ogg"}));
+}
+
+}  // namespace
+}  // namespace sonalto::test
+
+namespace sonalto::test {
+namespace {
+
+// A source far below every MPEG rate (1 Hz) is resampled by LAME to 8 kHz: the flush's padding
+// grows by that factor, and the target still comes out whole.
+TEST(CliFaults, AOneHertzSourceConvertsToMp3) {
+    ASSERT_TRUE(RequireTool("sox"));
+    ASSERT_TRUE(RequireTool("ffprobe"));
+    ScopedFolder home;
+    const std::string source = home / "one.wav";
+    ASSERT_EQ(
+        RunCommand("sox -n -r 1 -c 1 -b 16 " + ShellQuote(source) + " synth 20 sine 0.1").exitCode,
+        0);
+    const CliResult result = RunCli(
+        {"convert", "--defaults", "--all-pairs", "--to", "mp3", "--out", home / "out", source},
+        home.path());
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(Ffprobe(home / "out/one.mp3", "stream=sample_rate"), "8000");
+}
+
+// An output folder that may be written but not read (mode 0300) cannot be opened to flush it:
+// the target is complete and reported converted, with a warning that says so.
+TEST(CliFaults, AWriteOnlyOutputFolderGivesACompleteTargetWithAWarning) {
+    ASSERT_TRUE(RequireTool("setpriv"));
+    ScopedFolder home;
+    const std::string source = home / "tone.wav";
+    fs::copy_file(Fixture("tone.wav"), source);
+    const std::string out = home.MakeFolder("out");
+    // The rights of a folder do not bind root: the program runs as an ordinary user.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(RunCommand("chown -R 65534:65534 " + ShellQuote(home.path())).exitCode, 0);
+    }
+    fs::permissions(home.path(), fs::perms::owner_all | fs::perms::others_exec);
+    ASSERT_EQ(::chmod(out.c_str(), 0300), 0);
+    std::vector<std::string> argv;
+    if (root) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    for (const std::string& arg :
+         {std::string(SONALTO_CLI), std::string("convert"), std::string("-v"),
+          std::string("--defaults"), std::string("--to"), std::string("ogg"), std::string("--out"),
+          out, source}) {
+        argv.push_back(arg);
+    }
+    ProcessOptions options;
+    options.environment = {{"HOME", home.path()}, {"XDG_CONFIG_HOME", home / "config"}};
+    const CommandResult result = ChildProcess(argv, options).Wait();
+    ::chmod(out.c_str(), 0700);
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(result.out, source + "\ttone.ogg\t" + out + "/tone.ogg\n");
+    EXPECT_NE(result.err.find("warning: the target is complete, but its folder could not be "
+                              "flushed to disk: Permission denied"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(Ffprobe(out + "/tone.ogg", "format=format_name"), "ogg");
+}
+
+}  // namespace
+}  // namespace sonalto::test
+
+namespace sonalto::test {
+namespace {
+
+// A FIFO in the place of the window's settings file would block the read for ever: convert and
+// settings refuse it with a message, as a usage error. (The timeout ends a run that blocks.)
+TEST(CliFaults, ASettingsFileThatIsNotARegularFileIsRefused) {
+    ScopedFolder home;
+    const std::string store = home / ".config/Quillmere/Tonedeck.conf";
+    fs::create_directories(fs::path(store).parent_path());
+    ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"convert", "--to", "ogg", Fixture("tone.wav")},
+          std::vector<std::string>{"settings"}}) {
+        SCOPED_TRACE(args[0]);
+        std::vector<std::string> argv{"timeout", "-s", "KILL", "20", SONALTO_CLI};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ProcessOptions options;
+        options.environment = {{"HOME", home.path()}, {"XDG_CONFIG_HOME", home / ".config"}};
+        const CommandResult result = ChildProcess(argv, options).Wait();
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find("the window's settings file '" + store +
+                                  "' is not a regular file; use '--defaults' or '--settings FILE'"),
+                  std::string::npos)
+            << result.err;
+    }
+}
+
+}  // namespace
+}  // namespace sonalto::test
+
+namespace sonalto::test {
+namespace {
+
+// Half of a file of each kind whose decoder counts only what is there still converts, with the
+// warning a cut WAV, FLAC or MP3 file gets; the whole file converts without one.
+TEST(CliFaults, EverySourceCutInHalfWarns) {
+    ASSERT_TRUE(RequireTool("sox"));
+    ASSERT_TRUE(RequireTool("ffmpeg"));
+    const struct {
+        const char* name;
+        const char* make;  // writes $F, ten seconds long
+        const char* warning;
+    } cases[] = {
+        {"tone.aiff", "sox -n -r 8000 -c 1 -b 16 \"$F\" synth 10 sine 440",
+         "source ends at 00:04 of 00:10"},
+        {"tone.w64", "sox -n -r 8000 -c 1 -b 16 \"$F\" synth 10 sine 440",
+         "source ends at 00:04 of 00:10"},
+        {"tone.ogg", "ffmpeg -v error -f lavfi -i sine=d=10 -c:a libvorbis \"$F\"",
+         ", before the end of its stream"},
+        {"tone.opus", "ffmpeg -v error -f lavfi -i sine=d=10 -c:a libopus \"$F\"",
+         ", before the end of its stream"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedFolder home;
+        const std::string whole = home / c.name;
+        ASSERT_EQ(RunCommand("F=" + ShellQuote(whole) + "; " + c.make).exitCode, 0);
+        const std::vector<uint8_t> bytes = ReadBytes(whole);
+        const std::string half = home / (std::string("half-") + c.name);
+        WriteBytes(half, std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+        for (const std::string& source : {whole, half}) {
+            const CliResult result = RunCli(
+                {"convert", "-v", "--defaults", "--to", "wav", "--out", home / "out", source},
+                home.path());
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            const bool warned = result.err.find(c.warning) != std::string::npos;
+            EXPECT_EQ(warned, source == half) << result.err;
+        }
+    }
 }
 
 }  // namespace

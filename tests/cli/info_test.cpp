@@ -147,26 +147,54 @@ TEST(CliInfo, LengthsTheHeaderDoesNotStateAndAiffTags) {
 }
 
 // Linux file names are bytes: quotes, backslashes and control characters are escaped, valid
-// UTF-8 passes through, and a byte that is not UTF-8 becomes the surrogate escape \udcXX.
+// UTF-8 passes through, and a byte that is not UTF-8 becomes U+FFFD, so that strict readers take
+// the output; the exact bytes come beside it in base64. The text line escapes tab and backslash.
 TEST(CliInfo, JsonEscapesAnyFileName) {
     ScopedFolder home;
     const std::string name = "a\"b\\c\td\x01\xC3\xA9\xFF.wav";
     fs::copy_file(Fixture("tone.wav"), home / name);
     const CliResult result = RunCli({"info", "--json", name}, home.path(), home.path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(result.out.starts_with(
-        "[\n  {\"path\": \"a\\\"b\\\\c\\td\\u0001\xC3\xA9\\udcff.wav\", \"ok\": true,"))
+    EXPECT_TRUE(
+        result.out.starts_with("[\n  {\"path\": \"a\\\"b\\\\c\\td\\u0001\xC3\xA9\\ufffd.wav\", "
+                               "\"pathBase64\": \"YSJiXGMJZAHDqf8ud2F2\", \"ok\": true,"))
         << result.out;
 
-    // Python's JSON reader and os.fsencode give back the exact bytes of the name.
+    // A strict JSON reader takes it, and the base64 member gives back the exact bytes.
     const fs::path json = home / "out.json";
     WriteFile(json, result.out);
     ASSERT_TRUE(RequireTool("python3"));
     const CommandResult decoded = RunCommand(
-        "python3 -c 'import json, os, sys; "
-        "sys.stdout.buffer.write(os.fsencode(json.load(open(sys.argv[1]))[0][\"path\"]))' " +
+        "python3 -c 'import base64, json, sys; "
+        "sys.stdout.buffer.write(base64.b64decode(json.loads(open(sys.argv[1], "
+        "encoding=\"utf-8\", errors=\"strict\").read())[0][\"pathBase64\"]))' " +
         ShellQuote(json));
     EXPECT_EQ(decoded.out, name) << decoded.err;
+
+    const CliResult line = RunCli({"info", name}, home.path(), home.path());
+    EXPECT_TRUE(line.out.starts_with("a\"b\\\\c\\td\x01\xC3\xA9\xFF.wav\t")) << line.out;
+}
+
+// A tab or newline in a file name stays inside its field of a convert line, escaped; a name
+// that is valid UTF-8 has no base64 member.
+TEST(CliConvertLines, NamesWithTabsAndNewlinesKeepTheirFields) {
+    ScopedFolder home;
+    const std::string name = "two\tparts\nand a line.wav";
+    fs::copy_file(Fixture("tone.wav"), home / name);
+    const CliResult result =
+        RunCli({"convert", "--defaults", "--to", "ogg", name}, home.path(), home.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string folder = home.path() + "/";  // nothing in it to escape
+    EXPECT_EQ(result.out, folder + "two\\tparts\\nand a line.wav\ttwo\\tparts\\nand a line.ogg\t" +
+                              folder + "two\\tparts\\nand a line.ogg\n");
+    EXPECT_TRUE(fs::exists(home / "two\tparts\nand a line.ogg"));
+
+    const CliResult json =
+        RunCli({"convert", "--json", "--defaults", "--to", "ogg", name}, home.path(), home.path());
+    EXPECT_EQ(json.out.find("Base64"), std::string::npos) << json.out;
+    EXPECT_TRUE(json.out.starts_with("{\"source\": \"" + folder +
+                                     "two\\tparts\\nand a line.wav\", \"status\""))
+        << json.out;
 }
 
 }  // namespace

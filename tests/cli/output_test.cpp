@@ -56,7 +56,8 @@ TEST(CliOutput, JsonGivesOneObjectPerFile) {
     EXPECT_EQ(at, result.out.size());
 }
 
-// -0 ends each line with a NUL for xargs -0; the summary goes to standard error unless -q.
+// -0 ends each line with a NUL for xargs -0; the summary goes to standard error unless -q. A tab
+// or newline in a name is escaped there too, so that the fields stay apart.
 TEST(CliOutput, NulSeparatedLinesAndTheSummary) {
     ScopedFolder home;
     const fs::path folder = MixedFolder(home);
@@ -66,8 +67,8 @@ TEST(CliOutput, NulSeparatedLinesAndTheSummary) {
     const std::string f = folder.string();
     EXPECT_EQ(result.out, f + "/a.wav\ta.ogg\t" + f + "/a.ogg" + std::string(1, '\0') + f +
                               "/b.wav\tConversion Failure\t\tnot a readable WAV file" +
-                              std::string(1, '\0') + f + "/c\td\ne.wav\tc\td\ne.ogg\t" + f +
-                              "/c\td\ne.ogg" + std::string(1, '\0'));
+                              std::string(1, '\0') + f + "/c\\td\\ne.wav\tc\\td\\ne.ogg\t" + f +
+                              "/c\\td\\ne.ogg" + std::string(1, '\0'));
     EXPECT_NE(result.err.find("sonaltix-cli: Converted 2, skipped 0, failed 1 of 3 files; "
                               "0:00:00 of audio in 0:00:"),
               std::string::npos)

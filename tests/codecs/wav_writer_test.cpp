@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <string>
 
 #include "codecs/wav/little_endian.h"
 #include "codecs/wav/wav_reader.h"
@@ -150,6 +153,48 @@ TEST_F(WavWriter, RefusesToGrowPastTheSizeLimit) {
     ASSERT_EQ(bytes.size(), 244u);
     EXPECT_EQ(FieldAt(bytes, 40), 200u);
     EXPECT_EQ(FieldAt(bytes, 4), 236u);
+}
+
+// Past what RIFF's 32-bit sizes can state, the file becomes RF64 at Close: a ds64 chunk with the
+// 64-bit sizes, the same fmt chunk, the data moved back whole; up to that size it stays the plain
+// RIFF file it always was. (The limit is lowered here to reach it cheaply.)
+TEST_F(WavWriter, BecomesRf64PastTheRiffLimit) {
+    std::vector<int16_t> left(300), right(300);
+    for (int i = 0; i < 300; ++i) {
+        left[i] = static_cast<int16_t>(i * 37);
+        right[i] = static_cast<int16_t>(-i * 11);
+    }
+    constexpr uint64_t kRiffLimit = CWavWriter::kHeaderBytes + 1000;  // 250 stereo frames
+    for (const int frames : {250, 300}) {
+        SCOPED_TRACE(frames);
+        CWavWriter writer(CWavWriter::kMaxRf64FileBytes, kRiffLimit);
+        ASSERT_TRUE(writer.Create(path_, 1, 16, 8000));
+        ASSERT_TRUE(writer.Write16(left.data(), right.data(), frames));
+        ASSERT_TRUE(writer.Close());
+        const std::vector<uint8_t> bytes = ReadBytes(path_);
+        if (frames == 250) {
+            ASSERT_EQ(bytes.size(), kRiffLimit);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+            EXPECT_EQ(FieldAt(bytes, 40), 1000u);
+            continue;
+        }
+        ASSERT_EQ(bytes.size(), CWavWriter::kRf64HeaderBytes + 1200u);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RF64");
+        EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "ds64");
+        EXPECT_EQ(FieldAt(bytes, 20), 1272u);  // RIFF size, low half
+        EXPECT_EQ(FieldAt(bytes, 28), 1200u);  // data size, low half
+        EXPECT_EQ(FieldAt(bytes, 36), 300u);   // frames, low half
+        EXPECT_EQ(std::string(bytes.begin() + 72, bytes.begin() + 76), "data");
+        CWavReader reader;
+        ASSERT_TRUE(reader.Open(path_) && reader.PrepareRead()) << reader.openFailure;
+        EXPECT_EQ(reader.totalSamples, 300u);
+        std::array<int16_t, kMaxChunkSamples> readLeft{}, readRight{};
+        PcmChunk chunk{readLeft.data(), readRight.data()};
+        reader.ReadChunk(chunk);
+        ASSERT_EQ(chunk.count, 300);
+        EXPECT_TRUE(std::equal(left.begin(), left.end(), readLeft.begin()));
+        EXPECT_TRUE(std::equal(right.begin(), right.end(), readRight.begin()));
+    }
 }
 
 TEST(WavWriterLimit, DefaultLimitIsWhatTheRiffSizeCanState) {

@@ -62,8 +62,8 @@ TEST(RealWorldRoutes, EachSourceConvertsToEachTargetAtItsLength) {
 }
 
 // A source that ends before the length its header states converts what it has, with a warning.
-// OGG has no stated length (vorbisfile counts what the file holds), so a cut OGG converts as a
-// shorter one.
+// OGG has no stated length (vorbisfile counts what the file holds), but a cut OGG lacks the page
+// that ends its stream, and says so.
 TEST(RealWorldRoutes, ASourceCutShortConvertsWithAWarning) {
     const struct {
         const char* file;
@@ -73,7 +73,7 @@ TEST(RealWorldRoutes, ASourceCutShortConvertsWithAWarning) {
         {"cut_wav.wav", FORMAT_WAV, {"source ends at 00:01 of 00:02"}},
         // Half the file's bytes: 0.87 s once the encoder's delay is trimmed, of the 2 s stated.
         {"cut_mp3.mp3", FORMAT_MP3, {"source ends at 00:00 of 00:02"}},
-        {"cut_ogg.ogg", FORMAT_OGG, {}},
+        {"cut_ogg.ogg", FORMAT_OGG, {"source ends at 00:00, before the end of its stream"}},
         {"plain_pcm16.wav", FORMAT_WAV, {}},
     };
     for (const auto& c : cases) {

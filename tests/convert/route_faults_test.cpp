@@ -217,3 +217,74 @@ TEST_F(BatchFaults, AFullDiskWhileWritingEachTargetFormatSaysSo) {
 
 }  // namespace
 }  // namespace sonalto
+
+namespace sonalto {
+namespace {
+
+using test::ListFiles;
+using test::ReadFile;
+using test::RecordingObserver;
+using test::ScopedFolder;
+
+// Something happens to the output folder or the temporary file while the target is written;
+// the reason says which, not "File exists".
+TEST(PlacingFaults, TheReasonSaysWhatHappenedMeanwhile) {
+    struct Case {
+        const char* name;
+        void (*meanwhile)(const std::string& out);
+        const char* reason;
+    } cases[] = {
+        {"folder removed", [](const std::string& out) { std::filesystem::remove_all(out); },
+         "the output folder was removed or renamed during the conversion"},
+        {"temporary file replaced",
+         [](const std::string& out) {
+             for (const std::string& name : ListFiles(out)) {
+                 std::filesystem::remove(out + "/" + name);
+                 test::WriteFile(out + "/" + name, "someone else's");
+             }
+         },
+         "the temporary file was removed or replaced during the conversion"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedFolder folder;
+        const std::string out = folder.MakeFolder("out");
+        AppSettings settings;
+        settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
+        settings.DestSpecifiedFolder = out;
+        RecordingObserver observer;
+        bool done = false;
+        observer.onProgress = [&] {
+            if (!std::exchange(done, true)) c.meanwhile(out);
+        };
+        CancelFlag cancel;
+        const std::vector<BatchFile> files{
+            BatchFile{0, test::Fixture("stereo_44100.ogg"), FORMAT_OGG, 0, {}, {}}};
+        const FileResult result = RunBatch(settings, files, FORMAT_WAV, observer, cancel).at(0);
+        EXPECT_EQ(result.outcome, FileOutcome::Failed);
+        EXPECT_EQ(result.reason, c.reason);
+    }
+}
+
+// Under overwrite, a dangling symbolic link at the target is replaced by the target itself.
+TEST(PlacingFaults, OverwriteReplacesADanglingLink) {
+    ScopedFolder folder;
+    const std::string out = folder.MakeFolder("out");
+    std::filesystem::create_symlink(folder / "nowhere.wav", out + "/stereo_44100.wav");
+    AppSettings settings;
+    settings.DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
+    settings.DestSpecifiedFolder = out;
+    settings.TargetExistsOpt = TARGET_EXISTS_OVERWRITE;
+    RecordingObserver observer;
+    CancelFlag cancel;
+    const std::vector<BatchFile> files{
+        BatchFile{0, test::Fixture("stereo_44100.ogg"), FORMAT_OGG, 0, {}, {}}};
+    const FileResult result = RunBatch(settings, files, FORMAT_WAV, observer, cancel).at(0);
+    EXPECT_EQ(result.outcome, FileOutcome::Converted) << EnglishText(result.reason);
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        std::filesystem::symlink_status(out + "/stereo_44100.wav")));
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere.wav"));
+}
+
+}  // namespace
+}  // namespace sonalto

@@ -1,8 +1,12 @@
 #include "convert/temp_target.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "convert/pcm_sink.h"
@@ -78,6 +82,37 @@ TEST(TempTargetTest, CommitMovesTheWrittenFileOntoTheTarget) {
     ASSERT_TRUE(temp.Commit(folder / "source.ogg", false));
     EXPECT_EQ(ReadFile(target), "data");
     EXPECT_EQ(ListFiles(folder.path()), std::vector<std::string>{"t.wav"});
+}
+
+}  // namespace
+}  // namespace sonalto
+
+namespace sonalto {
+namespace {
+
+// Sets a file's times an hour back, as a file left by a run killed an hour ago has them.
+void AgeByAnHour(const std::string& path) {
+    const struct timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// A later run removes the temporary files nobody holds (a killed run's), and leaves those that
+// another run is writing (locked), those just created, and every other hidden file.
+TEST(TempTargetTest, RemovesOnlyTheStaleTemporaryFiles) {
+    ScopedFolder folder;
+    const std::string stale = folder.Write(".song.ogg.a1B2c3", "killed while written");
+    const std::string fresh = folder.Write(".song.mp3.d4E5f6", "just created");
+    const std::string other = folder.Write(".notes.txt.g7H8i9", "not ours");
+    const std::string named = folder.Write(".song.wav", "no unique suffix");
+    TempTarget held;
+    ASSERT_TRUE(held.Create(folder / "held.wav"));
+    for (const std::string& path : {stale, other, named, held.path()}) AgeByAnHour(path);
+
+    EXPECT_EQ(TempTarget::RemoveStale(folder.path()), 1);
+    std::vector<std::string> expected{".notes.txt.g7H8i9", ".song.mp3.d4E5f6", ".song.wav",
+                                      held.path().substr(folder.path().size() + 1)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ListFiles(folder.path()), expected);
 }
 
 }  // namespace

@@ -258,8 +258,10 @@ TEST(AppSettingsStore, HandEditedValuesAreCorrectedAtLoad) {
 TEST(AppSettingsStore, MalformedValueKeepsItsDefaultAndTheRestStillLoads) {
     ScopedFolder dir;
     const AppSettings defaults;
-    const std::string tooLong(260, 'x');
-    const std::string longest(259, 'y');
+    // One path rule everywhere: fewer than PATH_MAX bytes, no name longer than NAME_MAX.
+    std::string longest;
+    while (longest.size() + 1 + 255 < 4096) longest += "/" + std::string(255, 'y');
+    const std::string tooLong = longest + "/" + std::string(4096 - longest.size(), 'x');
     const std::string cases[] = {
         "MP3BitRate=abc",
         "MP3BitRate=",

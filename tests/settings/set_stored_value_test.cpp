@@ -31,8 +31,8 @@ TEST(SetStoredValue, SetsExactlyTheNamedValue) {
         {"MP3VbrMode", "1", [](const AppSettings& s) { EXPECT_EQ(s.MP3VbrMode, 1); }},
         {"DestSpecifiedFolder", "/srv/out put",
          [](const AppSettings& s) { EXPECT_EQ(s.DestSpecifiedFolder, "/srv/out put"); }},
-        {"Folder", std::string(259, 'f'),
-         [](const AppSettings& s) { EXPECT_EQ(s.Folder.size(), 259u); }},
+        {"Folder", "/" + std::string(255, 'f') + "/" + std::string(255, 'f'),
+         [](const AppSettings& s) { EXPECT_EQ(s.Folder.size(), 512u); }},
         {"ID3Tag.title", std::string(31, 'T'),
          [](const AppSettings& s) {
              EXPECT_EQ(FieldText(s.ID3Tag.title), std::string(31, 'T'));

@@ -35,6 +35,7 @@ const KnownTool kKnownTools[] = {
     {"python3", "python3"},
     {"flac", "flac"},
     {"metaflac", "flac"},
+    {"setpriv", "util-linux"},
 };
 
 bool OnPath(const std::string& program) {

@@ -24,6 +24,8 @@ constexpr uint64_t kUnknownLength = 0xFFFFFFFF;
 constexpr std::size_t kFileBuffer = 64 * 1024;
 // Format changes named one by one before the rest are only counted.
 constexpr int kFormatChangesNamed = 3;
+// Untouched converters kept to copy from, about 600 KB each.
+constexpr std::size_t kPristineConverters = 8;
 
 std::string MinutesSeconds(uint64_t samples, int32_t rate) {
     const uint64_t seconds = rate > 0 ? samples / static_cast<uint64_t>(rate) : 0;
@@ -342,10 +344,26 @@ void CMp3Decoder::FollowFormat(long rate, int channels) {
     if (rate == facts_.sampleRate && channels == facts_.channels) return;
     // Later frames are brought to the first frame's format, so that nothing is lost: mono
     // frames on both channels, stereo mixed down, another rate resampled.
+    // Designing a filter takes far longer than decoding a frame, and a stream may switch back
+    // and forth at every frame: an untouched converter per pair of formats met is kept to copy
+    // from, also for the next file this decoder opens (a few, the oldest going first).
+    const AudioFormat from{channels, static_cast<int32_t>(rate), 16};
+    const AudioFormat to{facts_.channels, facts_.sampleRate, 16};
+    const auto seen = std::find_if(pristine_.begin(), pristine_.end(), [&](const auto& kept) {
+        return kept->input.sampleRate == from.sampleRate && kept->input.channels == from.channels &&
+               kept->output.sampleRate == to.sampleRate && kept->output.channels == to.channels;
+    });
+    const CResampler* pristine = seen != pristine_.end() ? seen->get() : nullptr;
+    if (pristine == nullptr) {
+        auto fresh = std::make_unique<CResampler>();
+        fresh->input = from;
+        fresh->output = to;
+        if (!fresh->Open()) return;
+        if (pristine_.size() >= kPristineConverters) pristine_.erase(pristine_.begin());
+        pristine = pristine_.emplace_back(std::move(fresh)).get();
+    }
     converter_ = std::make_unique<CResampler>();
-    converter_->input = AudioFormat{channels, static_cast<int32_t>(rate), 16};
-    converter_->output = AudioFormat{facts_.channels, facts_.sampleRate, 16};
-    if (!converter_->Open()) converter_.reset();
+    if (!converter_->OpenLike(*pristine)) converter_.reset();
 }
 
 void CMp3Decoder::Queue(const int16_t* interleaved, int32_t frames) {
@@ -458,7 +476,7 @@ const FullTag* CMp3Decoder::GetId3v2Tag() {
         }
         std::clearerr(stream_);
         ::fseeko(stream_, position, SEEK_SET);
-        *id3v2_ = ParseId3v2(bytes);
+        *id3v2_ = ParseId3v2(bytes, &warnings_);
     }
     return *id3v2_ ? &**id3v2_ : nullptr;
 }

@@ -132,6 +132,9 @@ class CMp3Decoder {
     long currentRate_ = 0;
     int currentChannels_ = 0;
     std::unique_ptr<CResampler> converter_;
+    // Untouched converters for the pairs of formats met, to open converter_ from; kept across
+    // Open, since they depend on nothing but the two formats.
+    std::vector<std::unique_ptr<CResampler>> pristine_;
     int formatChanges_ = 0;
     bool rateChanged_ = false;
     // Decoded samples not yet handed out, per channel, from pendingAt_.

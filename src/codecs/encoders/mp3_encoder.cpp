@@ -44,6 +44,7 @@ bool CMp3Encoder::Open(const std::string& path) {
 bool CMp3Encoder::Open(int descriptor) {
     Close();
     writeError_ = 0;
+    encodeError_ = 0;
     lacksGaplessHeader_ = false;
     file_.reset(descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb"));
     if (!file_) {
@@ -104,6 +105,14 @@ bool CMp3Encoder::Start() {
     }
     started_ = lame_init_params(lame_.get()) >= 0;
     if (started_) {
+        // LAME resamples inside the call: far below the output rate, one input sample becomes
+        // many output samples, and the silence the flush pads with (two frames' worth at the
+        // input rate) grows by the same factor. The buffer holds what a slice or the flush gives.
+        const int32_t in = std::max(lame_get_in_samplerate(lame_.get()), 1);
+        const int32_t out = std::max(lame_get_out_samplerate(lame_.get()), 1);
+        const std::size_t ratio = static_cast<std::size_t>((out + in - 1) / in);
+        output_.resize(std::max<std::size_t>(
+            kOutputBytes, std::size_t{2} * kMaxChunkSamples * ratio * 5 / 4 + 7200));
         // Only the ID3v2 tag comes before the frames, and it is written before Start.
         firstFrameOffset_ = std::ftell(file_.get());
         if (firstFrameOffset_ < 0) firstFrameOffset_ = 0;
@@ -141,7 +150,10 @@ bool CMp3Encoder::Encode(const int16_t* left, const int16_t* right, int32_t coun
         const int32_t slice = std::min(count - done, kMaxChunkSamples);
         const int bytes = lame_encode_buffer(lame_.get(), left + done, right + done, slice,
                                              output_.data(), static_cast<int>(output_.size()));
-        if (bytes < 0) return false;
+        if (bytes < 0) {
+            if (encodeError_ == 0) encodeError_ = bytes;
+            return false;
+        }
         if (bytes > 0 && !WriteAll(output_.data(), static_cast<std::size_t>(bytes))) return false;
         done += slice;
     }
@@ -178,6 +190,7 @@ bool CMp3Encoder::Close() {
     if (started_) {
         const int bytes =
             lame_encode_flush(lame_.get(), output_.data(), static_cast<int>(output_.size()));
+        if (bytes < 0 && encodeError_ == 0) encodeError_ = bytes;
         if (bytes < 0 ||
             (bytes > 0 && !WriteAll(output_.data(), static_cast<std::size_t>(bytes)))) {
             complete = false;

@@ -59,6 +59,9 @@ class CMp3Encoder {
     // The system's error code (errno) of the first failed create or write since Open; 0 when
     // nothing failed.
     int writeError() const { return writeError_; }
+    // LAME's own (negative) code when it refused to encode or flush the audio itself, which no
+    // write error explains; 0 when it did not.
+    int encodeError() const { return encodeError_; }
 
   private:
     struct LameCloser {
@@ -73,6 +76,7 @@ class CMp3Encoder {
     OwnedFile file_;
     std::unique_ptr<lame_global_flags, LameCloser> lame_;
     int writeError_ = 0;
+    int encodeError_ = 0;
     bool started_ = false;               // lame_init_params succeeded
     std::optional<int32_t> vbrQuality_;  // unset: constant bit rate
     long firstFrameOffset_ = 0;          // where the audio frames begin, after the ID3v2 tag

@@ -79,10 +79,33 @@ bool CResampler::Open() {
         factor_ = static_cast<double>(out_.sampleRate) / static_cast<double>(in_.sampleRate);
         leftFilter_.reset(resample_open(1, factor_, factor_));
         if (!leftFilter_) return false;
+        // The right channel's filter is the same design: a copy of the untouched left one.
         if (out_.channels == 2) {
-            rightFilter_.reset(resample_open(1, factor_, factor_));
+            rightFilter_.reset(resample_dup(leftFilter_.get()));
             if (!rightFilter_) return false;
         }
+    }
+    opened_ = true;
+    return true;
+}
+
+bool CResampler::OpenLike(const CResampler& pristine) {
+    opened_ = false;
+    leftFilter_.reset();
+    rightFilter_.reset();
+    input = pristine.in_;
+    output = pristine.out_;
+    if (!pristine.opened_) return false;
+    in_ = pristine.in_;
+    out_ = pristine.out_;
+    factor_ = pristine.factor_;
+    if (pristine.leftFilter_) {
+        leftFilter_.reset(resample_dup(pristine.leftFilter_.get()));
+        if (!leftFilter_) return false;
+    }
+    if (pristine.rightFilter_) {
+        rightFilter_.reset(resample_dup(pristine.leftFilter_.get()));
+        if (!rightFilter_) return false;
     }
     opened_ = true;
     return true;

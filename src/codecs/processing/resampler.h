@@ -20,6 +20,10 @@ class CResampler {
     // False when a format is outside 1..2 channels, 8 or 16 bits and a positive rate, or a
     // filter cannot be created; Process and Flush then produce nothing.
     bool Open();
+    // The same for the formats of `pristine`, an opened converter that has converted nothing:
+    // its filters are copied instead of designed anew, which costs a fraction of the time (a
+    // stream that changes format often reopens its converter at every change).
+    bool OpenLike(const CResampler& pristine);
     // Converts `count` samples per channel from left/right (of the input width) into
     // outLeft/outRight (of the output width; outRight only for stereo output).
     // The output buffers hold (output rate / input rate + 1) x kMaxChunkSamples samples.

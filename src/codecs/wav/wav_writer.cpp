@@ -70,8 +70,9 @@ void StoreSample(uint8_t* out, uint8_t sample) {
 
 }  // namespace
 
-CWavWriter::CWavWriter(uint64_t maxFileBytes)
-    : maxFileBytes_(std::min(maxFileBytes, kMaxFileBytes)) {}
+CWavWriter::CWavWriter(uint64_t maxFileBytes, uint64_t riffFileBytes)
+    : maxFileBytes_(std::min(maxFileBytes, kMaxRf64FileBytes)),
+      riffFileBytes_(std::min(riffFileBytes, kMaxFileBytes)) {}
 
 CWavWriter::~CWavWriter() {
     Close();
@@ -80,7 +81,8 @@ CWavWriter::~CWavWriter() {
 bool CWavWriter::Create(const std::string& path, int stereo, uint16_t bitsPerSample,
                         uint32_t sampleRate) {
     Close();
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Read as well as written: a file that becomes RF64 moves its data at Close.
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor < 0) {
         writeError_ = errno;
         return false;
@@ -99,8 +101,8 @@ bool CWavWriter::Create(int descriptor, int stereo, uint16_t bitsPerSample, uint
     }
     fileBytes_ = 0;
     failed_ = false;
-    const auto header = BuildHeader(channels_, bitsPerSample, sampleRate);
-    if (!Append(header.data(), header.size())) {
+    header_ = BuildHeader(channels_, bitsPerSample, sampleRate);
+    if (!Append(header_.data(), header_.size())) {
         Close();
         return false;
     }
@@ -196,13 +198,65 @@ bool CWavWriter::PatchSize(uint32_t offset, uint32_t value) {
     return false;
 }
 
+bool CWavWriter::SwitchToRf64() {
+    // Back to front, so that each block is read before anything is written over it.
+    constexpr uint64_t kShift = kRf64HeaderBytes - kHeaderBytes;
+    constexpr uint64_t kFirstMoved = kHeaderBytes - 8;  // the data chunk's header moves too
+    std::vector<uint8_t> block(std::size_t{1} << 20);
+    for (uint64_t end = fileBytes_; end > kFirstMoved;) {
+        const uint64_t start =
+            std::max<uint64_t>(kFirstMoved, end - std::min<uint64_t>(end, block.size()));
+        const auto size = static_cast<std::size_t>(end - start);
+        if (::pread(descriptor_, block.data(), size, static_cast<off_t>(start)) !=
+                static_cast<ssize_t>(size) ||
+            ::pwrite(descriptor_, block.data(), size, static_cast<off_t>(start + kShift)) !=
+                static_cast<ssize_t>(size)) {
+            Fail(errno == 0 ? EIO : errno);
+            return false;
+        }
+        end = start;
+    }
+    const uint64_t dataBytes = fileBytes_ - kHeaderBytes;
+    const uint16_t blockAlign = static_cast<uint16_t>(header_[32] | (header_[33] << 8));
+    std::array<uint8_t, kRf64HeaderBytes> header{};
+    uint8_t* h = header.data();
+    StoreFourCc(h, "RF64");
+    StoreLe32(h + 4, 0xFFFFFFFF);  // the sizes are in ds64
+    StoreFourCc(h + 8, "WAVE");
+    StoreFourCc(h + 12, "ds64");
+    StoreLe32(h + 16, 28);
+    const auto store64 = [](uint8_t* at, uint64_t value) {
+        StoreLe32(at, static_cast<uint32_t>(value));
+        StoreLe32(at + 4, static_cast<uint32_t>(value >> 32));
+    };
+    store64(h + 20, fileBytes_ + kShift - 8);                       // RIFF size
+    store64(h + 28, dataBytes);                                     // data size
+    store64(h + 36, blockAlign > 0 ? dataBytes / blockAlign : 0);   // frames
+    StoreLe32(h + 44, 0);                                           // no table of other sizes
+    std::copy(header_.begin() + 12, header_.begin() + 36, h + 48);  // the fmt chunk
+    StoreFourCc(h + 72, "data");
+    StoreLe32(h + 76, 0xFFFFFFFF);
+    if (::pwrite(descriptor_, header.data(), header.size(), 0) !=
+        static_cast<ssize_t>(header.size())) {
+        Fail(errno);
+        return false;
+    }
+    fileBytes_ += kShift;
+    return true;
+}
+
 bool CWavWriter::Close() {
     if (!IsOpen()) return true;
     bool ok = Flush();
-    // The sizes describe what actually reached the file, even after a failed write.
-    if (fileBytes_ >= kHeaderBytes) {
-        ok = PatchSize(kRiffSizeOffset, static_cast<uint32_t>(fileBytes_ - 8)) && ok;
-        ok = PatchSize(kDataSizeOffset, static_cast<uint32_t>(fileBytes_ - kHeaderBytes)) && ok;
+    if (ok && fileBytes_ > riffFileBytes_) {
+        ok = SwitchToRf64();
+    } else if (fileBytes_ >= kHeaderBytes) {
+        // The sizes describe what actually reached the file, even after a failed write.
+        const auto field = [](uint64_t size) {
+            return static_cast<uint32_t>(std::min<uint64_t>(size, 0xFFFFFFFF));
+        };
+        ok = PatchSize(kRiffSizeOffset, field(fileBytes_ - 8)) && ok;
+        ok = PatchSize(kDataSizeOffset, field(fileBytes_ - kHeaderBytes)) && ok;
     }
     if (::close(descriptor_) != 0) {
         Fail(errno);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,20 +13,27 @@ namespace sonalto {
 // Writes an uncompressed PCM WAV file: a fixed 44-byte RIFF header, interleaved frames, and
 // the two size fields filled in at Close. Frames are gathered in a buffer and reach the file in
 // large writes; a write that fails is reported by the call that made it (a Write that flushes
-// the buffer, or Close), and every later call fails too. A file that would outgrow the 32-bit
-// size fields fails instead of wrapping.
+// the buffer, or Close), and every later call fails too. A file that outgrows the 32-bit size
+// fields of RIFF becomes an RF64 file at Close: the data moves back by the 36 bytes of a ds64
+// chunk, which holds the 64-bit sizes. Every smaller file stays plain RIFF, which every reader
+// takes.
 class CWavWriter {
   public:
     static constexpr uint32_t kHeaderBytes = 44;
     // The RIFF size field holds the file length less 8 in 32 bits.
     static constexpr uint64_t kMaxFileBytes = 0xFFFFFFFFull + 8;
+    // An RF64 file's sizes are 64-bit; this leaves the arithmetic room.
+    static constexpr uint64_t kMaxRf64FileBytes = uint64_t{1} << 62;
+    // Header of an RF64 file: the RIFF header, a ds64 chunk, fmt and the data chunk's header.
+    static constexpr uint32_t kRf64HeaderBytes = kHeaderBytes + 36;
     // What is gathered before it is written: large enough that a write costs little next to
     // the copying, small enough to stay in the cache.
     static constexpr std::size_t kBufferBytes = 128 * 1024;
 
-    // `maxFileBytes` lowers the size limit below what the header can describe (tests use it
-    // to reach the limit cheaply).
-    explicit CWavWriter(uint64_t maxFileBytes = kMaxFileBytes);
+    // `maxFileBytes` lowers the size limit below what the header can describe, `riffFileBytes`
+    // the size past which the file becomes RF64 (tests use both to reach them cheaply).
+    explicit CWavWriter(uint64_t maxFileBytes = kMaxRf64FileBytes,
+                        uint64_t riffFileBytes = kMaxFileBytes);
     virtual ~CWavWriter();
     CWavWriter(const CWavWriter&) = delete;
     CWavWriter& operator=(const CWavWriter&) = delete;
@@ -57,12 +65,16 @@ class CWavWriter {
     bool Append(const uint8_t* bytes, std::size_t size);
     bool Flush();
     bool PatchSize(uint32_t offset, uint32_t value);
+    // Moves the data chunk back for a ds64 chunk and writes the RF64 header.
+    bool SwitchToRf64();
     void Fail(int code);
 
     int descriptor_ = -1;
     uint16_t channels_ = 0;
     uint64_t maxFileBytes_;
-    uint64_t fileBytes_ = 0;  // bytes that reached the file
+    uint64_t riffFileBytes_;
+    std::array<uint8_t, kHeaderBytes> header_{};  // as written at Create
+    uint64_t fileBytes_ = 0;                      // bytes that reached the file
     bool failed_ = false;
     int writeError_ = 0;
     std::vector<uint8_t> buffer_;  // interleaved frames not yet written, sized once

@@ -23,7 +23,7 @@ class Mp3Sink : public PcmSink {
         }
         if (const auto tag =
                 Mp3TargetFullTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
-            written_.id3v2 = BuildId3v2(*tag, settings.ID3v2Version);
+            written_.id3v2 = BuildId3v2(*tag, settings.ID3v2Version, &tagLeftOut_);
             if (!encoder_.WriteId3v2Tag(written_.id3v2)) {
                 failure = WriteFailure();
                 return false;
@@ -59,7 +59,14 @@ class Mp3Sink : public PcmSink {
                   " at " + std::to_string(target.outputRate) + " Hz";
         return false;
     }
-    std::string WriteFailure() const override { return WriteFailureReason(encoder_.writeError()); }
+    std::string WriteFailure() const override {
+        if (encoder_.writeError() == 0 && encoder_.encodeError() != 0) {
+            return "the MP3 encoder cannot encode " +
+                   RateAndChannels(format_.sampleRate, format_.channels) + " (LAME error " +
+                   std::to_string(encoder_.encodeError()) + ")";
+        }
+        return WriteFailureReason(encoder_.writeError());
+    }
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
         return encoder_.Encode(static_cast<const int16_t*>(left),
@@ -71,6 +78,9 @@ class Mp3Sink : public PcmSink {
         return encoder_.Close();
     }
     std::string FinishWarning() const override {
+        if (!tagLeftOut_.empty()) {
+            return tagLeftOut_ + " left out: larger than an ID3v2 tag can hold";
+        }
         if (!encoder_.lacksGaplessHeader()) return {};
         return "no gapless header fits a " + std::to_string(bitRate_) + " kbit/s frame at " +
                std::to_string(outputRate_) +
@@ -84,6 +94,7 @@ class Mp3Sink : public PcmSink {
     WrittenTarget written_;
     int32_t bitRate_ = 0;
     int32_t outputRate_ = 0;
+    std::string tagLeftOut_;  // what of the tag did not fit its size field
 };
 
 }  // namespace

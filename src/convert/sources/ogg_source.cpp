@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "codecs/decoders/ogg_decoder.h"
+#include "convert/sources/cut_sources.h"
 #include "convert/sources/source_decoders.h"
 
 namespace sonalto {
@@ -11,7 +12,11 @@ namespace {
 class OggSource : public PcmSource {
   public:
     explicit OggSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
-    bool Open(const std::string& path) override { return decoder_.Open(path); }
+    bool Open(const std::string& path) override {
+        path_ = path;
+        delivered_ = 0;
+        return decoder_.Open(path);
+    }
     std::string OpenFailure() const override { return decoder_.openFailure; }
     AudioFormat Format() const override {
         return {std::min(decoder_.channels, 2), decoder_.sampleRate, 16};
@@ -19,12 +24,18 @@ class OggSource : public PcmSource {
     uint32_t TotalSamples() const override { return decoder_.totalSamples; }
     ReadOutcome Read(PcmChunk& chunk) override {
         decoder_.Read(chunk);
+        delivered_ += static_cast<uint64_t>(std::max(chunk.count, 0));
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    std::vector<std::string> Warnings() const override {
+        return CutOggWarnings(path_, delivered_, decoder_.sampleRate);
     }
     SourceTags Tags() override { return decoder_.AllComments(); }
 
   private:
     COggDecoder decoder_;
+    std::string path_;
+    uint64_t delivered_ = 0;
 };
 
 }  // namespace

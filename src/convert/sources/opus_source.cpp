@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "codecs/decoders/opus_decoder.h"
+#include "convert/sources/cut_sources.h"
 #include "convert/sources/source_decoders.h"
 
 namespace sonalto {
@@ -9,7 +12,11 @@ namespace {
 class OpusSource : public PcmSource {
   public:
     explicit OpusSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
-    bool Open(const std::string& path) override { return decoder_.Open(path); }
+    bool Open(const std::string& path) override {
+        path_ = path;
+        delivered_ = 0;
+        return decoder_.Open(path);
+    }
     std::string OpenFailure() const override { return decoder_.openFailure; }
     AudioFormat Format() const override {
         return {decoder_.outChannels(), COpusDecoder::kOutputRate, 16};
@@ -17,12 +24,18 @@ class OpusSource : public PcmSource {
     uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
     ReadOutcome Read(PcmChunk& chunk) override {
         if (!decoder_.Read(chunk)) return ReadOutcome::Error;
+        delivered_ += static_cast<uint64_t>(std::max(chunk.count, 0));
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    std::vector<std::string> Warnings() const override {
+        return CutOggWarnings(path_, delivered_, COpusDecoder::kOutputRate);
     }
     SourceTags Tags() override { return decoder_.comments; }
 
   private:
     COpusDecoder decoder_;
+    std::string path_;
+    uint64_t delivered_ = 0;
 };
 
 }  // namespace

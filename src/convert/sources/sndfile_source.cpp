@@ -1,4 +1,9 @@
+#include <algorithm>
+
 #include "codecs/decoders/sndfile_decoder.h"
+#include "base/reason.h"
+#include "codecs/decoders/container_ends.h"
+#include "convert/sources/cut_sources.h"
 #include "convert/sources/source_decoders.h"
 #include "tags/aiff_tags.h"
 
@@ -14,6 +19,7 @@ class SndfileSource : public PcmSource {
     }
     bool Open(const std::string& path) override {
         path_ = path;
+        delivered_ = 0;
         return decoder_.Open(path, container_);
     }
     std::string OpenFailure() const override { return decoder_.openFailure; }
@@ -26,7 +32,22 @@ class SndfileSource : public PcmSource {
     }
     ReadOutcome Read(PcmChunk& chunk) override {
         decoder_.Read(chunk);
+        delivered_ += static_cast<uint64_t>(std::max(chunk.count, 0));
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
+    }
+    // libsndfile counts the frames that are there; the header says how many there were. Only a
+    // header that promises more than libsndfile counts is told here (the chunk loop tells the
+    // rest).
+    std::vector<std::string> Warnings() const override {
+        const std::optional<uint64_t> stated = container_ == SndfileContainer::Aiff
+                                                   ? AiffStatedFrames(path_)
+                                                   : Wave64StatedFrames(path_);
+        if (!stated || !EndsShortOf(decoder_.totalSamples, *stated, decoder_.sampleRate) ||
+            !EndsShortOf(delivered_, *stated, decoder_.sampleRate)) {
+            return {};
+        }
+        return {"source ends at " + PlayingTime(delivered_, decoder_.sampleRate) + " of " +
+                PlayingTime(*stated, decoder_.sampleRate)};
     }
     // An AIFF file's "ID3 " chunk, which libsndfile skips; TagLib reads it only when a target
     // keeps it. Wave64 files carry no tag TagLib reads.
@@ -41,6 +62,7 @@ class SndfileSource : public PcmSource {
     SndfileContainer container_;
     std::string path_;
     CSndfileDecoder decoder_;
+    uint64_t delivered_ = 0;
 };
 
 }  // namespace

@@ -33,10 +33,15 @@ class WavSource : public PcmSource {
         return "the source decodes to no audio of the " + std::to_string(stated) +
                " samples it announces";
     }
-    std::vector<std::string> Warnings() const override { return reader_.Warnings(); }
+    std::vector<std::string> Warnings() const override {
+        std::vector<std::string> warnings = reader_.Warnings();
+        warnings.insert(warnings.end(), tagWarnings_.begin(), tagWarnings_.end());
+        return warnings;
+    }
     // The reader skips the tag chunks; TagLib reads them only when a target keeps them.
     SourceTags Tags() override {
-        std::optional<FullTag> tag = ReadWavTags(path_);
+        tagWarnings_.clear();
+        std::optional<FullTag> tag = ReadWavTags(path_, &tagWarnings_);
         if (!tag) return std::monostate{};
         return std::move(*tag);
     }
@@ -44,6 +49,7 @@ class WavSource : public PcmSource {
   private:
     CWavReader reader_;
     std::string path_;
+    std::vector<std::string> tagWarnings_;
 };
 
 }  // namespace

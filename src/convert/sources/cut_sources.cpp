@@ -1,0 +1,21 @@
+#include "convert/sources/cut_sources.h"
+
+#include <algorithm>
+
+#include "base/reason.h"
+#include "codecs/decoders/container_ends.h"
+
+namespace sonalto {
+
+bool EndsShortOf(uint64_t delivered, uint64_t stated, int32_t sampleRate) {
+    return delivered + static_cast<uint64_t>(std::max(sampleRate, 0)) / 10 < stated;
+}
+
+std::vector<std::string> CutOggWarnings(const std::string& path, uint64_t delivered,
+                                        int32_t sampleRate) {
+    if (OggStreamComplete(path)) return {};
+    return {"source ends at " + PlayingTime(delivered, sampleRate) +
+            ", before the end of its stream"};
+}
+
+}  // namespace sonalto
