@@ -11,6 +11,8 @@ pkg_check_modules(OPUSFILE REQUIRED IMPORTED_TARGET opusfile)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # TagLib reads and writes the ID3v2 tags and the pictures of Vorbis comments.
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
+# Loudness (EBU R128): integrated loudness, range and true peak.
+pkg_check_modules(EBUR128 REQUIRED IMPORTED_TARGET libebur128)
 
 # Debian's libresample.pc names neither the library nor a clean set of flags, and
 # libresample.so does not link libm itself.

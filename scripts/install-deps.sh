@@ -7,6 +7,8 @@ packages=(
   libvorbis-dev libogg-dev libmp3lame-dev libmpg123-dev libresample1-dev libgsm1-dev libtag1-dev
   # the sources that are never targets: FLAC, Opus, AIFF and Wave64
   libflac-dev libopusfile-dev libsndfile1-dev
+  # loudness measurement (EBU R128, ReplayGain 2.0)
+  libebur128-dev
   qt6-base-dev qt6-svg-dev libgl-dev
   # the window on a virtual X display with a window manager, for scripts/screenshots.sh and
   # bench/startup_time.sh
@@ -20,6 +22,8 @@ packages=(
   clang libclang-rt-14-dev
   # third-party audio tools the tests compare against
   sox ffmpeg lame vorbis-tools python3-mutagen twolame flac opus-tools
+  # a ReplayGain 2.0 scanner the loudness tests compare against
+  loudgain
   # decoders and checkers of MP3 targets: gapless length, header and frame errors
   mpg123 mp3val
   # the benchmark scripts: peak memory of a run, and runs without flushes to disk

@@ -9,10 +9,17 @@
 
 namespace sonalto::cli {
 
-enum class Command { Help, Version, Info, Convert, Settings };
+enum class Command { Help, Version, Info, Convert, Settings, Loudness };
 
 struct InfoOptions {
     bool json = false;
+    std::vector<std::string> paths;
+};
+
+struct LoudnessOptions {
+    bool album = false;  // album gains too, an album being the files of one folder
+    bool json = false;
+    std::optional<int> jobs;  // files measured at once; unset: one per processor core
     std::vector<std::string> paths;
 };
 
@@ -63,6 +70,7 @@ struct Arguments {
     InfoOptions info;
     ConvertOptions convert;
     SettingsCommandOptions settings;
+    LoudnessOptions loudness;
 };
 
 // Reads the command line. On a usage error returns nothing and sets `error` to a message that

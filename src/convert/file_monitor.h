@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "codecs/loudness_meter.h"
 
 namespace sonalto {
 
@@ -24,6 +27,14 @@ class FileMonitor {
     // Something the user should know of a file that still converts ("source ends at 00:08 of
     // 00:10").
     virtual void Warn(const std::string& warning) { static_cast<void>(warning); }
+    // What a batch that measures loudness measured of this file's target chain before any
+    // target was written: the file's figures, and its album's in album mode. Nothing when the
+    // batch did not measure ahead; the conversion then measures the file itself.
+    struct MeasuredLoudness {
+        LoudnessFigures track;
+        std::optional<LoudnessFigures> album;
+    };
+    virtual std::optional<MeasuredLoudness> measuredLoudness() const { return std::nullopt; }
 };
 
 }  // namespace sonalto

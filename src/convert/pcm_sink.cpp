@@ -7,6 +7,7 @@
 #include "codecs/mp3_encoder.h"
 #include "codecs/ogg_encoder.h"
 #include "codecs/wav_writer.h"
+#include "convert/replay_gain_rule.h"
 #include "convert/target_format.h"
 #include "tags/id3v2.h"
 
@@ -75,9 +76,14 @@ class OggSink : public PcmSink {
                                       : Kbps(target.nominalBitRate));
             return false;
         }
-        const auto comments =
+        auto comments =
             OggTargetComments(settings.OGGID3TagOpt, settings.OGGID3Tag, source.path, source.tags);
-        if (comments) encoder_.AddComments(*comments);
+        // Measured fields are written whatever else the tag holds.
+        if (!comments && source.replayGain) comments.emplace();
+        if (comments) {
+            ApplyReplayGainRule(*comments, settings, source.levelDb, source.replayGain);
+            encoder_.AddComments(*comments);
+        }
         if (encoder_.WriteHeaders()) return true;
         failure = WriteFailure();
         return false;
@@ -108,8 +114,10 @@ class Mp3Sink : public PcmSink {
             failure = WriteFailure();
             return false;
         }
-        if (const auto tag =
-                Mp3TargetFullTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
+        auto tag = Mp3TargetFullTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags);
+        if (!tag && source.replayGain) tag.emplace();
+        if (tag) {
+            ApplyReplayGainRule(*tag, settings, source.levelDb, source.replayGain);
             if (!encoder_.WriteId3v2Tag(BuildId3v2(*tag, settings.ID3v2Version))) {
                 failure = WriteFailure();
                 return false;

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/format_code.h"
 #include "codecs/pcm_chunk.h"
 #include "settings/app_settings.h"
+#include "tags/replay_gain_tags.h"
 #include "tags/target_tags.h"
 
 namespace sonalto {
@@ -34,6 +36,10 @@ struct SinkSource {
     FormatCode format{};  // of the source
     std::string path;     // for a title taken from the file name
     SourceTags tags;      // what the source carries
+    // The level change the conversion applies, in dB, which kept ReplayGain fields follow;
+    // and the fields measured for the target, when the settings write them.
+    double levelDb = 0;
+    std::optional<ReplayGainValues> replayGain{};
 };
 
 // Writes the target format `targetFormat` (FORMAT_*), set up from the settings and with the

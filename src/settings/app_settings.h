@@ -56,6 +56,18 @@ struct AppSettings {
     // A source of more than two channels: 0 delivers its front left and right, 1 mixes every
     // channel down to stereo.
     int32_t DownmixSurround = 0;
+    // Loudness: the ReplayGain fields of OGG and MP3 targets (a ReplayGainOption); with
+    // ReplayGainAlbum, album gains too, an album being the files of one folder. With
+    // NormalizeLoudness each file (or album) is brought to NormalizeLufs, its true peak kept
+    // under TruePeakCeiling (tenths of a dBTP).
+    int32_t ReplayGainOpt = REPLAYGAIN_KEEP;
+    int32_t ReplayGainAlbum = 0;
+    int32_t NormalizeLoudness = 0;
+    int32_t NormalizeLufs = -18;
+    static constexpr int32_t kMinNormalizeLufs = -40;
+    static constexpr int32_t kMaxNormalizeLufs = -5;
+    int32_t TruePeakCeiling = -10;
+    static constexpr int32_t kMinTruePeakCeiling = -90;
 
     // MP3 target
     int32_t AutoDestMP3EncodingParam = 1;

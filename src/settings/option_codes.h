@@ -27,4 +27,11 @@ enum Mp3ChannelMode : int32_t {
     MP3_MONO = 3,
 };
 
+// ReplayGainOpt: what a target's ReplayGain fields hold.
+enum ReplayGainOption : int32_t {
+    REPLAYGAIN_KEEP = 0,   // the source's, moved by the level change the conversion applies
+    REPLAYGAIN_WRITE = 1,  // measured on what the target holds
+    REPLAYGAIN_DROP = 2,   // none
+};
+
 }  // namespace sonalto

@@ -222,8 +222,8 @@ TEST(CliSettings, SettingsCommandShowsTheValuesInForce) {
     EXPECT_NE(plain.out.find("\nMP3VbrMode\t0\t\t0 or 1\t"), std::string::npos);
     EXPECT_NE(plain.out.find("\nMP3VbrQuality\t2\t\ta whole number from 0 to 9\t"),
               std::string::npos);
-    // One line per name: 35 stored values, two tags of nine parts each less the two records.
-    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 33 + 18);
+    // One line per name: 40 stored values, two tags of nine parts each less the two records.
+    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 38 + 18);
 
     const CliResult json = RunCli({"settings", "--json", "--defaults"}, home.path());
     EXPECT_EQ(json.exitCode, 0) << json.err;
