@@ -30,6 +30,7 @@ const KnownTool kKnownTools[] = {
     {"mutagen", "python3-mutagen"},
     {"mpg123", "mpg123"},
     {"mp3val", "mp3val"},
+    {"loudgain", "loudgain"},
     {"python3", "python3"},
 };
 
