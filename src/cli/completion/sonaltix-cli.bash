@@ -7,7 +7,7 @@ _sonaltix_cli() {
     local command="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            info | convert | settings)
+            info | convert | settings | loudness)
                 command=${words[i]}
                 break
                 ;;
@@ -27,6 +27,10 @@ _sonaltix_cli() {
             COMPREPLY=($(compgen -W 'keep none' -- "$cur"))
             return
             ;;
+        --replaygain)
+            COMPREPLY=($(compgen -W 'keep write drop' -- "$cur"))
+            return
+            ;;
         -c | --channels)
             COMPREPLY=($(compgen -W '1 2' -- "$cur"))
             return
@@ -44,16 +48,17 @@ _sonaltix_cli() {
             return
             ;;
         -b | --bitrate | -r | --rate | --level | -j | --jobs | --set | --title | --artist | \
-            --album | --year | --comment | --genre | --track)
+            --album | --year | --comment | --genre | --track | --normalize | --true-peak)
             return
             ;;
     esac
 
     local settings_options='--defaults --settings --set --bitrate --rate --channels --bits
-        --level --tag --title --artist --album --year --comment --genre --track'
+        --level --tag --title --artist --album --year --comment --genre --track
+        --replaygain --album-gains --normalize --true-peak'
     case $command in
         "")
-            COMPREPLY=($(compgen -W 'info convert settings --help --version' -- "$cur"))
+            COMPREPLY=($(compgen -W 'info convert settings loudness --help --version' -- "$cur"))
             ;;
         info)
             if [[ $cur == -* ]]; then
@@ -72,6 +77,13 @@ _sonaltix_cli() {
             ;;
         settings)
             COMPREPLY=($(compgen -W "--json --to $settings_options" -- "$cur"))
+            ;;
+        loudness)
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W '--album --json --jobs' -- "$cur"))
+            else
+                _filedir
+            fi
             ;;
     esac
 } &&
