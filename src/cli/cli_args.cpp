@@ -217,7 +217,8 @@ bool ReadJobs(WordReader& words, std::optional<int>& jobs) {
     const auto value = words.Value("a number of jobs");
     if (!value) return false;
     int count = 0;
-    const auto [end, failure] = std::from_chars(value->data(), value->data() + value->size(), count);
+    const auto [end, failure] =
+        std::from_chars(value->data(), value->data() + value->size(), count);
     if (failure != std::errc() || end != value->data() + value->size() || count < 1 ||
         count > AppSettings::kMaxConvertJobs) {
         words.Fail("invalid value " + Quoted(*value) + " for '" + name +

@@ -67,7 +67,8 @@ std::vector<Measured> MeasureAll(const std::vector<std::string>& paths, int jobs
 
 void AddAlbumFigures(const std::vector<std::string>& paths, std::vector<Measured>& measured) {
     const std::vector<std::size_t> albums = AlbumsOf(paths);
-    const std::size_t count = albums.empty() ? 0 : *std::max_element(albums.begin(), albums.end()) + 1;
+    const std::size_t count =
+        albums.empty() ? 0 : *std::max_element(albums.begin(), albums.end()) + 1;
     for (std::size_t album = 0; album < count; ++album) {
         std::vector<LoudnessMeter*> meters;
         for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -125,7 +126,8 @@ std::string PlainLine(const Measured& m) {
                        (gain ? GainText(*gain) : "-") + "\t" + PeakText(f.truePeak);
     if (m.album) {
         const std::optional<double> albumGain = GainOf(*m.album);
-        line += "\t" + (albumGain ? GainText(*albumGain) : "-") + "\t" + PeakText(m.album->truePeak);
+        line +=
+            "\t" + (albumGain ? GainText(*albumGain) : "-") + "\t" + PeakText(m.album->truePeak);
     }
     return line;
 }

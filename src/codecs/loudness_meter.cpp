@@ -120,8 +120,7 @@ LoudnessFigures AlbumFigures(std::span<LoudnessMeter* const> meters) {
     const int status = ebur128_loudness_global_multiple(states.data(), states.size(), &loudness);
     figures.integrated = Gated(status, loudness);
     double range = 0;
-    if (ebur128_loudness_range_multiple(states.data(), states.size(), &range) ==
-            EBUR128_SUCCESS &&
+    if (ebur128_loudness_range_multiple(states.data(), states.size(), &range) == EBUR128_SUCCESS &&
         std::isfinite(range)) {
         figures.range = range;
     }

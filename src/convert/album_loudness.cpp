@@ -13,8 +13,7 @@ namespace {
 std::vector<ScannedFile> MeasureAlbum(const AppSettings& settings,
                                       const std::vector<BatchFile>& files,
                                       const std::vector<std::size_t>& members,
-                                      FormatCode targetFormat, const CancelFlag& cancel,
-                                      int jobs) {
+                                      FormatCode targetFormat, const CancelFlag& cancel, int jobs) {
     std::vector<ScannedFile> scanned(members.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
@@ -25,8 +24,8 @@ std::vector<ScannedFile> MeasureAlbum(const AppSettings& settings,
         }
     };
     std::vector<std::jthread> workers;
-    const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)),
-                                             members.size());
+    const auto count =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), members.size());
     for (std::size_t w = 1; w < count; ++w) workers.emplace_back(work);
     work();
     return scanned;

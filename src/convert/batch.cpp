@@ -207,7 +207,7 @@ void ConvertBatch(const AppSettings& settings, const std::vector<BatchFile>& fil
     }
     if (rules.dryRun) return ReportPlans(files, plans, observer);
     MeasuredFiles measured;
-    if (MeasuresLoudness(settings) && settings.ReplayGainAlbum != 0) {
+    if (MeasuresLoudness(settings, targetFormat) && settings.ReplayGainAlbum != 0) {
         std::optional<MeasuredFiles> albums =
             MeasureAlbumsAhead(settings, files, plans, targetFormat, cancel, jobs);
         // A cancel while measuring: no target was written; the first file shows the cancel.

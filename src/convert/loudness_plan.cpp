@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "convert/replay_gain_rule.h"
+
 namespace sonalto {
 namespace {
 
@@ -19,8 +21,9 @@ std::optional<double> GainTo(double lufs, const LoudnessFigures& figures) {
 
 }  // namespace
 
-bool MeasuresLoudness(const AppSettings& settings) {
-    return settings.ReplayGainOpt == REPLAYGAIN_WRITE || settings.NormalizeLoudness != 0;
+bool MeasuresLoudness(const AppSettings& settings, FormatCode targetFormat) {
+    return settings.NormalizeLoudness != 0 ||
+           (settings.ReplayGainOpt == REPLAYGAIN_WRITE && HoldsReplayGain(targetFormat));
 }
 
 LoudnessPlan PlanLoudness(const AppSettings& settings, const LoudnessFigures& track,

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/format_code.h"
 #include "codecs/loudness_meter.h"
 #include "settings/app_settings.h"
 #include "tags/replay_gain_tags.h"
@@ -17,8 +18,9 @@ struct LoudnessPlan {
     std::string warning;  // normalisation held back by the true-peak ceiling, or empty
 };
 
-// Whether the settings ask for a measurement before a target is written.
-bool MeasuresLoudness(const AppSettings& settings);
+// Whether the settings ask for a measurement before a target of `targetFormat` is written:
+// normalisation, or measured ReplayGain fields for a target that holds them.
+bool MeasuresLoudness(const AppSettings& settings, FormatCode targetFormat);
 
 // The plan for a target whose chain (with the settings' level change) measured `track`, in an
 // album that measured `album` (nothing outside album mode). Normalisation brings the track, or

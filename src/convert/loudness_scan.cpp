@@ -91,24 +91,23 @@ ScannedFile Scan(FormatCode sourceFormat, const std::string& path, const AppSett
 
 }  // namespace
 
-ScannedFile ScanSource(FormatCode sourceFormat, const std::string& path, const AppSettings& settings,
-                       const CancelFlag& cancel) {
+ScannedFile ScanSource(FormatCode sourceFormat, const std::string& path,
+                       const AppSettings& settings, const CancelFlag& cancel) {
     ScanMonitor monitor(cancel);
     return Scan(sourceFormat, path, settings, std::nullopt, std::nullopt, monitor);
 }
 
-ScannedFile ScanForTarget(FormatCode sourceFormat, FormatCode targetFormat,
-                          const std::string& path, const AppSettings& settings,
-                          std::optional<float> extraFactor, const CancelFlag& cancel) {
+ScannedFile ScanForTarget(FormatCode sourceFormat, FormatCode targetFormat, const std::string& path,
+                          const AppSettings& settings, std::optional<float> extraFactor,
+                          const CancelFlag& cancel) {
     std::optional<float> factor = LevelFactor(settings, targetFormat);
     if (extraFactor) factor = factor.value_or(1.0F) * *extraFactor;
     ScanMonitor monitor(cancel);
     return Scan(sourceFormat, path, settings, targetFormat, factor, monitor);
 }
 
-ScannedFile ScanForTarget(FormatCode sourceFormat, FormatCode targetFormat,
-                          const std::string& path, const AppSettings& settings,
-                          FileMonitor& conversion) {
+ScannedFile ScanForTarget(FormatCode sourceFormat, FormatCode targetFormat, const std::string& path,
+                          const AppSettings& settings, FileMonitor& conversion) {
     ScanMonitor monitor(conversion);
     return Scan(sourceFormat, path, settings, targetFormat, LevelFactor(settings, targetFormat),
                 monitor);

@@ -22,6 +22,13 @@ void Apply(Tag& tag, const AppSettings& settings, double levelDb,
 
 }  // namespace
 
+bool HoldsReplayGain(FormatCode targetFormat) {
+    for (const GainFormRow& row : kGainForms) {
+        if (row.target == targetFormat) return true;
+    }
+    return false;
+}
+
 double LevelChangeDb(const AppSettings& settings, FormatCode targetFormat) {
     const std::optional<float> factor = LevelFactor(settings, targetFormat);
     // The very factor the samples are scaled by, so the tag moves exactly as they do.

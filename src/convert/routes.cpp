@@ -89,7 +89,7 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     std::optional<float> level = LevelFactor(settings, targetFormat);
     double levelDb = LevelChangeDb(settings, targetFormat);
     std::optional<ReplayGainValues> replayGain;
-    if (MeasuresLoudness(settings)) {
+    if (MeasuresLoudness(settings, targetFormat)) {
         const std::optional<LoudnessPlan> plan =
             PlanFor(sourceFormat, targetFormat, settings, sourcePath, monitor);
         if (!plan) return false;
@@ -114,9 +114,10 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     const int32_t tagOption = targetFormat == FORMAT_OGG   ? settings.OGGID3TagOpt
                               : targetFormat == FORMAT_MP3 ? settings.ID3TagOpt
                                                            : TAG_NONE;
-    const SinkSource about{source->Format(), sourceFormat, sourcePath,
-                           tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{}, levelDb,
-                           replayGain};
+    const SinkSource about{
+        source->Format(), sourceFormat,
+        sourcePath,       tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{},
+        levelDb,          replayGain};
     const int descriptor = temp.DuplicateDescriptor();
     if (descriptor < 0) {
         monitor.Failed("cannot create the target: " + SystemMessage(errno));

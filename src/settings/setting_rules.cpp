@@ -103,14 +103,14 @@ std::vector<SettingRule> MakeRules() {
                            {REPLAYGAIN_KEEP, REPLAYGAIN_WRITE, REPLAYGAIN_DROP}, {},
                            "ReplayGain fields of OGG and MP3 targets",
                            {"the source's, moved by the level change", "measured", "none"}));
-    rules.push_back(Switch(keys::kReplayGainAlbum,
-                           "album gains too, an album being the files of one folder"));
+    rules.push_back(
+        Switch(keys::kReplayGainAlbum, "album gains too, an album being the files of one folder"));
     rules.push_back(Switch(keys::kNormalizeLoudness,
                            "bring each file (with ReplayGainAlbum, each album) to NormalizeLufs"));
     rules.push_back(Range(keys::kNormalizeLufs, AppSettings::kMinNormalizeLufs,
                           AppSettings::kMaxNormalizeLufs, "LUFS", "loudness to normalise to"));
-    rules.push_back(Range(keys::kTruePeakCeiling, AppSettings::kMinTruePeakCeiling, 0,
-                          "0.1 dBTP", "true peak a normalised target stays under"));
+    rules.push_back(Range(keys::kTruePeakCeiling, AppSettings::kMinTruePeakCeiling, 0, "0.1 dBTP",
+                          "true peak a normalised target stays under"));
 
     rules.push_back(Switch(keys::kAutoDestMP3EncodingParam,
                            "MP3: rate and channels follow the source (bit rate, rate and "

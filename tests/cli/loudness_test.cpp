@@ -153,8 +153,8 @@ for key, value in items:
     if key.upper().startswith("REPLAYGAIN_"):
         print(key.upper() + "\t" + value)
 )");
-    const auto result =
-        RunCommand(std::string(test::kSystemPython) + " " + ShellQuote(script) + " " + ShellQuote(path));
+    const auto result = RunCommand(std::string(test::kSystemPython) + " " + ShellQuote(script) +
+                                   " " + ShellQuote(path));
     EXPECT_EQ(result.exitCode, 0) << result.err;
     std::map<std::string, std::string> fields;
     std::istringstream out(result.out);
@@ -180,10 +180,10 @@ TEST(CliLoudness, WriteTagsTheMeasuredGains) {
     ASSERT_EQ(sources.size(), 2U);
     for (const char* format : {"ogg", "mp3"}) {
         const std::string out = dir / format;
-        const CliResult run = RunCli({"convert", "--defaults", "--all-pairs", "--to", format,
-                                      "--replaygain", "write", "--album-gains", "-j", "2", "--out",
-                                      out, album},
-                                     dir.path());
+        const CliResult run =
+            RunCli({"convert", "--defaults", "--all-pairs", "--to", format, "--replaygain", "write",
+                    "--album-gains", "-j", "2", "--out", out, album},
+                   dir.path());
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         for (std::size_t i = 0; i < 2; ++i) {
             const std::string target = out + "/" + (i == 0 ? "a." : "b.") + format;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tags/replay_gain_tags.h"
+
+#include <gtest/gtest.h>
 
 namespace sonalto {
 namespace {
@@ -10,7 +10,7 @@ TEST(ReplayGainTags, GainAndPeakTextsParseBack) {
         const char* text;
         std::optional<double> number;
     } cases[] = {
-        {"-7.50 dB", -7.5}, {"+2.31 dB", 2.31}, {" -0.5", -0.5}, {"3", 3.0},
+        {"-7.50 dB", -7.5},     {"+2.31 dB", 2.31},   {" -0.5", -0.5},    {"3", 3.0},
         {"0.988553", 0.988553}, {"dB", std::nullopt}, {"", std::nullopt}, {"nan", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(GainNumber(c.text), c.number) << c.text;
@@ -31,11 +31,11 @@ TEST(ReplayGainTags, LevelChangeMovesEveryGainAndPeak) {
                             "REPLAYGAIN_REFERENCE_LOUDNESS=89.0 dB",
                             "REPLAYGAIN_ALBUM_GAIN=loud"};
     ShiftReplayGain(comments, 6.0);
-    EXPECT_EQ(comments, (VorbisComments{"TITLE=x", "replaygain_track_gain=-13.50 dB",
-                                        "REPLAYGAIN_TRACK_PEAK=0.498816",
-                                        "REPLAYGAIN_ALBUM_GAIN=-14.25 dB",
-                                        "REPLAYGAIN_ALBUM_PEAK=1.000000",
-                                        "REPLAYGAIN_REFERENCE_LOUDNESS=89.0 dB"}));
+    EXPECT_EQ(comments,
+              (VorbisComments{"TITLE=x", "replaygain_track_gain=-13.50 dB",
+                              "REPLAYGAIN_TRACK_PEAK=0.498816", "REPLAYGAIN_ALBUM_GAIN=-14.25 dB",
+                              "REPLAYGAIN_ALBUM_PEAK=1.000000",
+                              "REPLAYGAIN_REFERENCE_LOUDNESS=89.0 dB"}));
 
     FullTag tag;
     tag.Add("REPLAYGAIN_TRACK_GAIN", "+1.00 dB");

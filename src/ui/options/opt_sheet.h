@@ -16,8 +16,8 @@ class COptWavPage;
 class COptOutputPage;
 class COptLoudnessPage;
 
-// "Options": the MP3, OGG, WAV, Output and Loudness pages with OK and Cancel. It opens on the page of
-// `LastOptionsPage`. Leaving a page (another tab, or OK) checks it; a refusal keeps the user on
+// "Options": the MP3, OGG, WAV, Output and Loudness pages with OK and Cancel. It opens on the page
+// of `LastOptionsPage`. Leaving a page (another tab, or OK) checks it; a refusal keeps the user on
 // that page with the focus on the field and says why. OK takes the values of every page that
 // was shown; a page never shown hands back what it was given.
 class COptSheet : public QDialog {
