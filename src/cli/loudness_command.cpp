@@ -83,14 +83,19 @@ void AddAlbumFigures(const std::vector<std::string>& paths, std::vector<Measured
     }
 }
 
-std::string Fixed(double value, const char* format = "%.2f") {
+// Two decimals for dB and LU, six for a linear peak.
+std::string Fixed(double value, bool linear = false) {
     char text[32];
-    std::snprintf(text, sizeof text, format, value);
+    if (linear) {
+        std::snprintf(text, sizeof text, "%.6f", value);
+    } else {
+        std::snprintf(text, sizeof text, "%.2f", value);
+    }
     return text;
 }
 
-std::string JsonNumber(std::optional<double> value, const char* format = "%.2f") {
-    return value && std::isfinite(*value) ? Fixed(*value, format) : "null";
+std::string JsonNumber(std::optional<double> value, bool linear = false) {
+    return value && std::isfinite(*value) ? Fixed(*value, linear) : "null";
 }
 
 std::optional<double> GainOf(const LoudnessFigures& figures) {
@@ -105,10 +110,10 @@ std::string JsonLine(const Measured& m) {
     line += ", \"range\": " + JsonNumber(m.figures.range);
     line += ", \"truePeak\": " + JsonNumber(m.figures.TruePeakDb());
     line += ", \"trackGain\": " + JsonNumber(GainOf(m.figures));
-    line += ", \"trackPeak\": " + JsonNumber(m.figures.truePeak, "%.6f");
+    line += ", \"trackPeak\": " + JsonNumber(m.figures.truePeak, true);
     if (m.album) {
         line += ", \"albumGain\": " + JsonNumber(GainOf(*m.album));
-        line += ", \"albumPeak\": " + JsonNumber(m.album->truePeak, "%.6f");
+        line += ", \"albumPeak\": " + JsonNumber(m.album->truePeak, true);
     }
     return line + "}";
 }

@@ -41,7 +41,9 @@ TEST(LoudnessPlan, GainAndFieldsFollowTrackOrAlbum) {
         EXPECT_NEAR(*plan.replayGain->trackGain, c.trackGain, 1e-9);
         EXPECT_NEAR(*plan.replayGain->trackPeak, std::pow(10.0, (-6 + c.gainDb) / 20.0), 1e-9);
         EXPECT_EQ(plan.replayGain->albumGain.has_value(), c.albumGain.has_value());
-        if (c.albumGain) EXPECT_NEAR(*plan.replayGain->albumGain, *c.albumGain, 1e-9);
+        if (c.albumGain) {
+            EXPECT_NEAR(*plan.replayGain->albumGain, *c.albumGain, 1e-9);
+        }
         EXPECT_EQ(!plan.warning.empty(), c.warned);
     }
 
