@@ -70,7 +70,7 @@ bool LoudnessMeter::Add(const void* left, const void* right, int32_t count) {
         const int32_t part = std::min(count - done, kMaxChunkSamples);
         for (int32_t i = 0; i < part; ++i) {
             const auto at = static_cast<std::size_t>(i) * channels;
-            const auto from = static_cast<std::size_t>(done + i);
+            const auto from = static_cast<std::size_t>(done) + static_cast<std::size_t>(i);
             if (format_.bitsPerSample == 8) {
                 // Unsigned 8-bit, 128 silence, to the 16-bit scale.
                 const auto* l = static_cast<const uint8_t*>(left);

@@ -31,7 +31,7 @@ class BatchFileMonitor final : public FileMonitor {
           index_(index),
           cancel_(cancel),
           spareCore_(spareCore),
-          measured_(std::move(measured)) {}
+          measured_(measured) {}
     void Progress(uint64_t samplesDone, uint64_t totalSamples) override {
         observer_.FileProgress(index_, samplesDone, totalSamples);
     }
