@@ -9,21 +9,16 @@
 namespace sonalto {
 namespace {
 
-constexpr int kMode = EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK;
+constexpr int kMode = EBUR128_MODE_I | EBUR128_MODE_LRA;
 
 std::optional<double> Gated(int status, double loudness) {
     if (status != EBUR128_SUCCESS || !std::isfinite(loudness)) return std::nullopt;
     return loudness;
 }
 
-double HighestTruePeak(ebur128_state* state) {
+double HighestTruePeak(const std::vector<TruePeakMeter>& meters) {
     double highest = 0;
-    for (unsigned channel = 0; channel < state->channels; ++channel) {
-        double peak = 0;
-        if (ebur128_true_peak(state, channel, &peak) == EBUR128_SUCCESS) {
-            highest = std::max(highest, peak);
-        }
-    }
+    for (const TruePeakMeter& meter : meters) highest = std::max(highest, meter.Peak());
     return highest;
 }
 
@@ -56,6 +51,8 @@ LoudnessMeter::LoudnessMeter(const AudioFormat& format) : format_(format) {
     state_ = std::make_unique<State>(handle);
     interleaved_.resize(static_cast<std::size_t>(kMaxChunkSamples) *
                         static_cast<std::size_t>(format.channels));
+    truePeaks_.assign(static_cast<std::size_t>(format.channels), TruePeakMeter(format.sampleRate));
+    channelSamples_.resize(static_cast<std::size_t>(kMaxChunkSamples));
 }
 
 LoudnessMeter::~LoudnessMeter() = default;
@@ -88,6 +85,15 @@ bool LoudnessMeter::Add(const void* left, const void* right, int32_t count) {
                                      static_cast<std::size_t>(part)) != EBUR128_SUCCESS) {
             return false;
         }
+        for (std::size_t channel = 0; channel < channels; ++channel) {
+            for (int32_t i = 0; i < part; ++i) {
+                channelSamples_[static_cast<std::size_t>(i)] =
+                    static_cast<float>(
+                        interleaved_[static_cast<std::size_t>(i) * channels + channel]) /
+                    32768.0F;
+            }
+            truePeaks_[channel].Add(channelSamples_.data(), part);
+        }
         done += part;
     }
     return true;
@@ -103,7 +109,7 @@ LoudnessFigures LoudnessMeter::Figures() const {
     if (ebur128_loudness_range(state_->handle, &range) == EBUR128_SUCCESS && std::isfinite(range)) {
         figures.range = range;
     }
-    figures.truePeak = HighestTruePeak(state_->handle);
+    figures.truePeak = HighestTruePeak(truePeaks_);
     return figures;
 }
 
@@ -113,7 +119,7 @@ LoudnessFigures AlbumFigures(std::span<LoudnessMeter* const> meters) {
     for (LoudnessMeter* meter : meters) {
         if (meter == nullptr || !meter->ready()) continue;
         states.push_back(meter->state_->handle);
-        figures.truePeak = std::max(figures.truePeak, HighestTruePeak(meter->state_->handle));
+        figures.truePeak = std::max(figures.truePeak, HighestTruePeak(meter->truePeaks_));
     }
     if (states.empty()) return figures;
     double loudness = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codecs/pcm_chunk.h"
+#include "codecs/true_peak.h"
 
 namespace sonalto {
 
@@ -47,6 +48,10 @@ class LoudnessMeter {
     std::unique_ptr<State> state_;
     AudioFormat format_;
     std::vector<int16_t> interleaved_;
+    // libebur128's own true peak costs a conversion half as much again as its encoding; these
+    // measure it apart, one per channel.
+    std::vector<TruePeakMeter> truePeaks_;
+    std::vector<float> channelSamples_;
 };
 
 // The figures of several streams taken as one programme: the loudness of all their gated

@@ -74,7 +74,8 @@ void Sox(const std::string& arguments) {
     ASSERT_EQ(RunCommand("sox -n " + arguments).exitCode, 0) << arguments;
 }
 
-// Sines at known levels, pink noise, plucked chords that come and go, mono, 44.1 and 96 kHz:
+// Sines at known levels, pink noise, plucked chords that come and go, mono, 44.1 and 96 kHz, a
+// peak between the samples:
 // the loudness command agrees with loudgain and with ffmpeg's ebur128 filter within 0.1 LU and
 // 0.1 dB of true peak (ffmpeg prints one decimal, so its figures get half a tenth more), and
 // its gain and peak are the ReplayGain 2.0 figures of what it measured.
@@ -88,6 +89,8 @@ TEST(CliLoudness, MeasuresAsTheUsualToolsDo) {
         {"pink.wav", "-r 44100 -c 2 -b 16 F synth 5 pinknoise gain -15"},
         {"pink96.wav", "-r 96000 -c 2 -b 16 F synth 5 pinknoise gain -10"},
         {"sine96-3.wav", "-r 96000 -c 2 -b 16 F synth 5 sine 997 gain -3"},
+        // A quarter of the rate at 45 degrees: every sample 3 dB under the peak between them.
+        {"inter-sample-peak.wav", "-r 44100 -c 2 -b 16 F synth 5 sine 11025 0 12.5 gain -3"},
         {"plucks.wav",
          "-r 44100 -c 2 -b 16 F synth 8 pluck 220 pluck 330 tremolo 3 60 gain -8 fade 0 8 2"},
     };
