@@ -89,7 +89,9 @@ TEST(CliLoudness, MeasuresAsTheUsualToolsDo) {
         {"pink.wav", "-r 44100 -c 2 -b 16 F synth 5 pinknoise gain -15"},
         {"pink96.wav", "-r 96000 -c 2 -b 16 F synth 5 pinknoise gain -10"},
         {"sine96-3.wav", "-r 96000 -c 2 -b 16 F synth 5 sine 997 gain -3"},
-        // A quarter of the rate at 45 degrees: every sample 3 dB under the peak between them.
+        // A quarter of the rate at 45 degrees: every sample 3 dB under the peak between them
+        // (-3.0 dBTP). ffmpeg's interpolator says -2.4 here, libebur128's -2.87; the true peak is
+        // held to loudgain's alone.
         {"inter-sample-peak.wav", "-r 44100 -c 2 -b 16 F synth 5 sine 11025 0 12.5 gain -3"},
         {"plucks.wav",
          "-r 44100 -c 2 -b 16 F synth 8 pluck 220 pluck 330 tremolo 3 60 gain -8 fade 0 8 2"},
@@ -107,7 +109,9 @@ TEST(CliLoudness, MeasuresAsTheUsualToolsDo) {
         EXPECT_NEAR(m.at("loudness"), loudgain.loudness, 0.1) << name;
         EXPECT_NEAR(m.at("truePeak"), loudgain.truePeak, 0.1) << name;
         EXPECT_NEAR(m.at("loudness"), ffmpeg.loudness, 0.15) << name;
-        EXPECT_NEAR(m.at("truePeak"), ffmpeg.truePeak, 0.15) << name;
+        if (name != "inter-sample-peak.wav") {
+            EXPECT_NEAR(m.at("truePeak"), ffmpeg.truePeak, 0.15) << name;
+        }
         EXPECT_NEAR(m.at("trackGain"), -18 - m.at("loudness"), 0.011) << name;
         EXPECT_NEAR(m.at("trackPeak"), std::pow(10, m.at("truePeak") / 20), 0.002) << name;
     }
