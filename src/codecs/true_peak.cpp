@@ -21,16 +21,15 @@ int FactorOf(int32_t sampleRate) {
 TruePeakMeter::TruePeakMeter(int32_t sampleRate) : factor_(FactorOf(sampleRate)) {
     if (factor_ == 1) return;
     taps_ = (kFilterLength + factor_ - 1) / factor_;
-    weights_.assign(static_cast<std::size_t>(taps_ * factor_), 0.0F);
+    weights_.assign(static_cast<std::size_t>(taps_) * static_cast<std::size_t>(factor_), 0.0F);
     // A sinc cut at the input's Nyquist frequency under a Hann window; coefficient j belongs to
-    // phase j % factor and tap j / factor.
+    // phase j % factor and tap j / factor, so j itself is its place in [tap][phase].
     for (int j = 0; j < kFilterLength; ++j) {
         const double m = j - (kFilterLength - 1) / 2.0;
         const double x = m * std::numbers::pi / factor_;
         double c = std::fabs(m) < 1e-9 ? 1.0 : std::sin(x) / x;
         c *= 0.5 * (1.0 - std::cos(2.0 * std::numbers::pi * j / (kFilterLength - 1)));
-        weights_[static_cast<std::size_t>((j / factor_) * factor_ + j % factor_)] =
-            static_cast<float>(c);
+        weights_[static_cast<std::size_t>(j)] = static_cast<float>(c);
     }
     window_.assign(static_cast<std::size_t>(taps_ - 1), 0.0F);
 }
