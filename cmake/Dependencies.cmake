@@ -18,6 +18,8 @@ pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
 # zlib expands the compressed frames of ID3v2 tags within the program's own limits.
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+# Loudness (EBU R128): integrated loudness, range and true peak.
+pkg_check_modules(EBUR128 REQUIRED IMPORTED_TARGET libebur128)
 
 # Debian's libresample.pc names neither the library nor a clean set of flags, and
 # libresample.so does not link libm itself.

@@ -10,6 +10,8 @@ packages=(
   libflac-dev libopusfile-dev libopus-dev libsndfile1-dev
   # names made from tags in Unicode's composed form
   libutf8proc-dev
+  # loudness measurement (EBU R128, ReplayGain 2.0)
+  libebur128-dev
   qt6-base-dev qt6-svg-dev libgl-dev
   # the window on a virtual X display with a window manager, for scripts/screenshots.sh and
   # bench/startup_time.sh
@@ -23,6 +25,8 @@ packages=(
   clang libclang-rt-14-dev
   # third-party audio tools the tests compare against
   sox ffmpeg lame vorbis-tools python3-mutagen twolame flac opus-tools
+  # a ReplayGain 2.0 scanner the loudness tests compare against
+  loudgain
   # decoders and checkers of MP3 targets: gapless length, header and frame errors
   mpg123 mp3val
   # the benchmark scripts: peak memory of a run, and runs without flushes to disk

@@ -1,6 +1,7 @@
 #include "base/reason.h"
 
 #include <cstdio>
+#include <ostream>
 
 namespace sonalto {
 
@@ -40,6 +41,10 @@ std::string PlayingTime(uint64_t samples, int32_t sampleRate) {
     std::snprintf(text, sizeof text, "%02llu:%02llu", static_cast<unsigned long long>(seconds / 60),
                   static_cast<unsigned long long>(seconds % 60));
     return text;
+}
+
+std::ostream& operator<<(std::ostream& out, const Reason& reason) {
+    return out << EnglishText(reason);
 }
 
 }  // namespace sonalto

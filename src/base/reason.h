@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <utility>
 
@@ -44,6 +45,8 @@ struct Reason {
 
 // The reason as the command line prints it and the tests name it.
 std::string EnglishText(const Reason& reason);
+// Its English, for a test's message.
+std::ostream& operator<<(std::ostream& out, const Reason& reason);
 
 // "mm:ss" of `samples` at `sampleRate`, as the list shows lengths.
 std::string PlayingTime(uint64_t samples, int32_t sampleRate);

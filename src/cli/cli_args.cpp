@@ -175,6 +175,9 @@ constexpr PlainOption kPlainOptions[] = {
     {nullptr, "--comment", "a comment", true},
     {nullptr, "--track", "a track number"},
     {nullptr, "--id3v2", "3 or 4"},
+    {nullptr, "--replaygain", "keep, write or drop"},
+    {nullptr, "--normalize", "a loudness in LUFS"},
+    {nullptr, "--true-peak", "a true peak in dBTP"},
 };
 
 const PlainOption* FindPlainOption(const std::string& name) {
@@ -222,6 +225,10 @@ bool ReadSettingsOption(WordReader& words, SettingsSource& source,
         }
         source.words.push_back(
             SettingWord{"--set", value->substr(0, equals), value->substr(equals + 1)});
+    } else if (name == "--album-gains") {
+        // A switch among the plain options: it sets ReplayGainAlbum.
+        failed = !words.NoValue();
+        source.words.push_back(SettingWord{"--album-gains", {}, "1"});
     } else if (const PlainOption* plain = FindPlainOption(name)) {
         // A tag text may be empty: "--comment ''" clears the comment.
         const auto value =
@@ -231,6 +238,25 @@ bool ReadSettingsOption(WordReader& words, SettingsSource& source,
     } else {
         return false;
     }
+    return true;
+}
+
+// "-j N": a number of files at once.
+bool ReadJobs(WordReader& words, std::optional<int>& jobs) {
+    const std::string& name = words.name();
+    const auto value = words.Value("a number of jobs");
+    if (!value) return false;
+    int count = 0;
+    const auto [end, failure] =
+        std::from_chars(value->data(), value->data() + value->size(), count);
+    if (failure != std::errc() || end != value->data() + value->size() || count < 1 ||
+        count > AppSettings::kMaxConvertJobs) {
+        words.Fail("invalid value " + Quoted(*value) + " for '" + name +
+                   "' (expected a whole number from 1 to " +
+                   std::to_string(AppSettings::kMaxConvertJobs) + ")");
+        return false;
+    }
+    jobs = count;
     return true;
 }
 
@@ -280,19 +306,7 @@ bool ReadConvertOption(WordReader& words, ConvertOptions& convert) {
         if (!words.NoValue()) return false;
         convert.verifyTargets = name == "--verify" ? VERIFY_ALL : VERIFY_NONE;
     } else if (name == "-j" || name == "--jobs") {
-        const auto value = words.Value("a number of jobs");
-        if (!value) return false;
-        int jobs = 0;
-        const auto [end, failure] =
-            std::from_chars(value->data(), value->data() + value->size(), jobs);
-        if (failure != std::errc() || end != value->data() + value->size() || jobs < 1 ||
-            jobs > AppSettings::kMaxConvertJobs) {
-            words.Fail("invalid value " + Quoted(*value) + " for '" + name +
-                       "' (expected a whole number from 1 to " +
-                       std::to_string(AppSettings::kMaxConvertJobs) + ")");
-            return false;
-        }
-        convert.jobs = jobs;
+        return ReadJobs(words, convert.jobs);
     } else if (name == "-q" || name == "--quiet") {
         if (!words.NoValue()) return false;
         convert.quiet = true;
@@ -341,6 +355,32 @@ std::optional<Arguments> ParseInfo(WordReader& words, Arguments arguments) {
     if (info.paths.empty()) return words.Fail("'info' needs at least one PATH");
     if (info.json && info.list) return words.Fail("'--json' and '--list' cannot be combined");
     if (info.nulSeparated && !info.list) return words.Fail("'-0' with 'info' needs '--list'");
+    return arguments;
+}
+
+std::optional<Arguments> ParseLoudness(WordReader& words, Arguments arguments) {
+    LoudnessOptions& loudness = arguments.loudness;
+    while (words.Next()) {
+        if (!words.isOption()) {
+            loudness.paths.push_back(words.word());
+        } else if (!KnownOption(words, kLoudnessCommand, "loudness")) {
+            return std::nullopt;
+        } else if (IsHelp(words.name())) {
+            arguments.command = Command::Help;
+            return arguments;
+        } else if (words.name() == "--json") {
+            if (!words.NoValue()) return std::nullopt;
+            loudness.json = true;
+        } else if (words.name() == "--album") {
+            if (!words.NoValue()) return std::nullopt;
+            loudness.album = true;
+        } else if (words.name() == "-j" || words.name() == "--jobs") {
+            if (!ReadJobs(words, loudness.jobs)) return std::nullopt;
+        } else {
+            return words.Fail("unknown option " + Quoted(words.name()) + " for 'loudness'");
+        }
+    }
+    if (loudness.paths.empty()) return words.Fail("'loudness' needs at least one PATH");
     return arguments;
 }
 
@@ -434,6 +474,10 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
         arguments.command = Command::Settings;
         return ParseSettings(reader, std::move(arguments));
     }
+    if (first == "loudness") {
+        arguments.command = Command::Loudness;
+        return ParseLoudness(reader, std::move(arguments));
+    }
     if (first == "convert") {
         arguments.command = Command::Convert;
         return ParseConvert(reader, std::move(arguments));
@@ -451,6 +495,7 @@ const char* UsageTemplate() {
            "       sonaltix-cli info --list [-0] PATH...\n"
            "       sonaltix-cli convert --to @TARGETS@ [options] PATH...\n"
            "       sonaltix-cli settings [--json] [settings options]\n"
+           "       sonaltix-cli loudness [--album] [--json] [-j N] PATH...\n"
            "       sonaltix-cli -h | --help | --version\n"
            "\n"
            "Converts audio files to OGG Vorbis, MP3 and WAV.\n"
@@ -544,6 +589,25 @@ const char* UsageTemplate() {
            "                         marks the track present (0: no track)\n"
            "  --id3v2 3|4            version of an MP3 target's ID3v2 tag: 4 (UTF-8), or 3\n"
            "                         for players that read only version 2.3\n"
+           "  --replaygain keep|write|drop\n"
+           "                         ReplayGain 2.0 fields of OGG and MP3 targets: the\n"
+           "                         source's, moved by any level change (the default);\n"
+           "                         measured on what the target holds (reference -18 LUFS);\n"
+           "                         or none\n"
+           "  --album-gains          with write or --normalize: album gains too; an album\n"
+           "                         is the files of one folder in the batch\n"
+           "  --normalize LUFS       bring each file (with --album-gains, each album) to\n"
+           "                         this loudness, -40 to -5 (e.g. -18, -16, -14)\n"
+           "  --true-peak DBTP       the true peak a normalised target stays under, -9 to 0\n"
+           "                         (default -1); a gain lowered for it is a warning\n"
+           "\n"
+           "loudness  Measures each file as it is (EBU R128: integrated loudness, loudness\n"
+           "          range, true peak) and prints PATH, LUFS, LU, dBTP, the ReplayGain 2.0\n"
+           "          track gain (to -18 LUFS) and peak, tab-separated; writes nothing.\n"
+           "  --album     also the album gain and peak; an album is the files of one folder\n"
+           "  --json      one JSON object per line: path, loudness, range, truePeak,\n"
+           "              trackGain, trackPeak (linear), with --album albumGain, albumPeak\n"
+           "  -j, --jobs N  measure N files at once (default: one per processor core)\n"
            "\n"
            "settings  Prints every stored name with the value in force, its unit, the\n"
            "          values it takes and its meaning, one tab-separated line each\n"

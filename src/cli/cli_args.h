@@ -9,13 +9,20 @@
 
 namespace sonalto::cli {
 
-enum class Command { Help, Version, Info, Convert, Settings };
+enum class Command { Help, Version, Info, Convert, Settings, Loudness };
 
 struct InfoOptions {
     bool json = false;
     // Only the paths of the audio files the arguments stand for, as convert gathers them.
     bool list = false;
     bool nulSeparated = false;  // with list: each path ended by a NUL byte
+    std::vector<std::string> paths;
+};
+
+struct LoudnessOptions {
+    bool album = false;  // album gains too, an album being the files of one folder
+    bool json = false;
+    std::optional<int> jobs;  // files measured at once; unset: one per processor core
     std::vector<std::string> paths;
 };
 
@@ -80,6 +87,7 @@ struct Arguments {
     InfoOptions info;
     ConvertOptions convert;
     SettingsCommandOptions settings;
+    LoudnessOptions loudness;
 };
 
 // Reads the command line. On a usage error returns nothing and sets `error` to a message that

@@ -6,6 +6,7 @@
 #include "cli/convert_command.h"
 #include "cli/info_command.h"
 #include "cli/interrupt.h"
+#include "cli/loudness_command.h"
 #include "cli/settings_command.h"
 #include "cli/version_text.h"
 
@@ -37,6 +38,8 @@ int Run(const std::vector<std::string>& args) {
             return RunConvert(arguments->convert);
         case Command::Settings:
             return RunSettings(arguments->settings);
+        case Command::Loudness:
+            return RunLoudness(arguments->loudness);
     }
     return kUsageError;
 }

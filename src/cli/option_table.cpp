@@ -8,13 +8,15 @@ namespace sonalto::cli {
 namespace {
 
 constexpr unsigned kConvertAndSettings = kConvertCommand | kSettingsCommand;
-constexpr unsigned kEveryCommand = kTopLevel | kInfoCommand | kConvertCommand | kSettingsCommand;
+constexpr unsigned kEveryCommand =
+    kTopLevel | kInfoCommand | kConvertCommand | kSettingsCommand | kLoudnessCommand;
 
 // Options in the order --help shows them. The settings options belong to convert and settings.
 constexpr CliOption kOptions[] = {
     {'h', "--help", "", kEveryCommand, ValueKind::None, "", "show the help"},
     {'\0', "--version", "", kTopLevel, ValueKind::None, "", "show the version and licence"},
-    {'\0', "--json", "", kInfoCommand | kConvertCommand | kSettingsCommand, ValueKind::None, "",
+    {'\0', "--json", "", kInfoCommand | kConvertCommand | kSettingsCommand | kLoudnessCommand,
+     ValueKind::None, "",
      "print JSON"},
     // convert
     {'\0', "--out", "DIR", kConvertCommand, ValueKind::Folder, "", "write the targets into DIR"},
@@ -38,7 +40,11 @@ constexpr CliOption kOptions[] = {
     {'\0', "--all-pairs", "", kConvertCommand, ValueKind::None, "",
      "also convert between WAV and MP3"},
     {'n', "--dry-run", "", kConvertCommand, ValueKind::None, "", "write nothing"},
-    {'j', "--jobs", "N", kConvertCommand, ValueKind::Text, "", "convert N files at once"},
+    {'j', "--jobs", "N", kConvertCommand | kLoudnessCommand, ValueKind::Text, "",
+     "convert or measure N files at once"},
+    // loudness
+    {'\0', "--album", "", kLoudnessCommand, ValueKind::None, "",
+     "album gains too, an album being a folder's files"},
     {'0', "--null", "", kInfoCommand | kConvertCommand, ValueKind::None, "",
      "end lines with a NUL byte"},
     {'\0', "--list", "", kInfoCommand, ValueKind::None, "",
@@ -71,12 +77,21 @@ constexpr CliOption kOptions[] = {
     {'\0', "--track", "N", kConvertAndSettings, ValueKind::Text, "", "fixed track number"},
     {'\0', "--id3v2", "3|4", kConvertAndSettings, ValueKind::Choice, "3 4",
      "ID3v2 version of MP3 targets"},
+    {'\0', "--replaygain", "WHAT", kConvertAndSettings, ValueKind::Choice, "keep write drop",
+     "ReplayGain fields of the targets"},
+    {'\0', "--album-gains", "", kConvertAndSettings, ValueKind::None, "",
+     "album gains too, an album being a folder's files"},
+    {'\0', "--normalize", "LUFS", kConvertAndSettings, ValueKind::Text, "",
+     "bring each file to this loudness"},
+    {'\0', "--true-peak", "DBTP", kConvertAndSettings, ValueKind::Text, "",
+     "the true peak a normalised target stays under"},
 };
 
 constexpr CliCommand kCommands[] = {
     {"info", kInfoCommand, true, "show each file's length, bit rate, frequency and channels"},
     {"convert", kConvertCommand, true, "convert files"},
     {"settings", kSettingsCommand, false, "print the settings in force"},
+    {"loudness", kLoudnessCommand, true, "measure each file's loudness and ReplayGain"},
 };
 
 

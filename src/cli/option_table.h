@@ -13,6 +13,7 @@ enum CommandSet : unsigned {
     kInfoCommand = 2,
     kConvertCommand = 4,
     kSettingsCommand = 8,
+    kLoudnessCommand = 16,
 };
 
 // What an option's value is, so that a completion can offer it. TargetFormat: a name of

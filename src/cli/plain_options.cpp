@@ -1,5 +1,8 @@
 #include "cli/plain_options.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "base/ascii_case.h"
 #include "base/format_table.h"
 #include "settings/set_stored_value.h"
@@ -113,6 +116,40 @@ bool ApplyTagOption(PlainSetter& set, const TargetSettings& fields, const Settin
     return set.Set(Part(fields.tag, option.c_str() + 2), word.value);  // artist, album, ...
 }
 
+// The loudness options, which apply to every target format.
+bool ApplyLoudnessOption(PlainSetter& set, const SettingWord& word) {
+    const std::string& option = word.option;
+    if (option == "--album-gains") return set.Set(keys::kReplayGainAlbum, "1");
+    if (option == "--replaygain") {
+        std::string lower = word.value;
+        for (char& c : lower) c = AsciiLower(c);
+        const int32_t mode = lower == "keep"    ? REPLAYGAIN_KEEP
+                             : lower == "write" ? REPLAYGAIN_WRITE
+                             : lower == "drop"  ? REPLAYGAIN_DROP
+                                                : -1;
+        if (mode < 0) return set.Fail("expected keep, write or drop");
+        return set.Set(keys::kReplayGainOpt, std::to_string(mode));
+    }
+    // A number with at most one decimal: "-14", "-1.5".
+    double number = 0;
+    const char* end = word.value.data() + word.value.size();
+    const auto [stop, failure] = std::from_chars(word.value.data(), end, number);
+    const bool read = failure == std::errc() && stop == end;
+    if (option == "--normalize") {
+        const auto lufs = ParseInt32(word.value);
+        if (!lufs || *lufs < AppSettings::kMinNormalizeLufs ||
+            *lufs > AppSettings::kMaxNormalizeLufs) {
+            return set.Fail("expected a whole number of LUFS from -40 to -5");
+        }
+        return set.Set(keys::kNormalizeLufs, word.value) && set.Set(keys::kNormalizeLoudness, "1");
+    }
+    const double tenths = std::round(number * 10);
+    if (!read || tenths < AppSettings::kMinTruePeakCeiling || tenths > 0) {
+        return set.Fail("expected a true peak in dBTP from -9 to 0, such as -1 or -1.5");
+    }
+    return set.Set(keys::kTruePeakCeiling, std::to_string(static_cast<int32_t>(tenths)));
+}
+
 }  // namespace
 
 bool ApplyPlainOption(AppSettings& settings, FormatCode targetFormat, const SettingWord& word,
@@ -167,6 +204,10 @@ bool ApplyPlainOption(AppSettings& settings, FormatCode targetFormat, const Sett
         if (!fields.id3v2Version) return set.Fail("only MP3 targets have an ID3v2 tag");
         if (word.value != "3" && word.value != "4") return set.Fail("expected 3 or 4");
         return set.Set(fields.id3v2Version, word.value);
+    }
+    if (option == "--replaygain" || option == "--album-gains" || option == "--normalize" ||
+        option == "--true-peak") {
+        return ApplyLoudnessOption(set, word);
     }
     if (option == "--level") {
         return set.Set(fields.level, word.value) && set.Set(fields.amplify, "1");

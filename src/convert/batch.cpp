@@ -8,7 +8,9 @@
 #include <unordered_set>
 
 #include "base/file_queries.h"
+#include "convert/album_loudness.h"
 #include "convert/batch_plan.h"
+#include "convert/loudness_plan.h"
 #include "convert/status_text.h"
 #include "convert/temp_target.h"
 
@@ -26,8 +28,12 @@ bool TargetWritten(const std::string& targetPath) {
 class BatchFileMonitor final : public FileMonitor {
   public:
     BatchFileMonitor(BatchObserver& observer, int32_t index, const CancelFlag& cancel,
-                     bool spareCore)
-        : observer_(observer), index_(index), cancel_(cancel), spareCore_(spareCore) {}
+                     bool spareCore, std::optional<MeasuredLoudness> measured)
+        : observer_(observer),
+          index_(index),
+          cancel_(cancel),
+          spareCore_(spareCore),
+          measured_(measured) {}
     void Progress(uint64_t samplesDone, uint64_t totalSamples) override {
         observer_.FileProgress(index_, samplesDone, totalSamples);
     }
@@ -39,6 +45,7 @@ class BatchFileMonitor final : public FileMonitor {
     void Warn(const Reason& warning) override { warnings_.push_back(warning); }
     void Placed(const std::string& targetPath) override { placed_ = targetPath; }
     void KeptExisting(const std::string& targetPath) override { kept_ = targetPath; }
+    std::optional<MeasuredLoudness> measuredLoudness() const override { return measured_; }
 
     const Reason& reason() const { return reason_; }
     const std::vector<Reason>& warnings() const { return warnings_; }
@@ -55,6 +62,7 @@ class BatchFileMonitor final : public FileMonitor {
     int32_t index_;
     const CancelFlag& cancel_;
     bool spareCore_;
+    std::optional<MeasuredLoudness> measured_;
 };
 
 FileResult ConvertPlanned(const AppSettings& settings, const BatchFile& file, const FilePlan& plan,
@@ -81,11 +89,12 @@ FileResult ConvertPlanned(const AppSettings& settings, const BatchFile& file, co
 // One file of the batch from its beginning to its result. `spareCore`: no other file will start
 // while it converts, so a second thread may share its work.
 void ConvertOne(const AppSettings& settings, const std::vector<BatchFile>& files,
-                const std::vector<FilePlan>& plans, std::size_t i, BatchObserver& observer,
-                const CancelFlag& cancel, bool spareCore) {
+                const std::vector<FilePlan>& plans, const MeasuredFiles& measured, std::size_t i,
+                BatchObserver& observer, const CancelFlag& cancel, bool spareCore) {
     const auto index = static_cast<int32_t>(i);
     observer.FileBegun(index, files[i]);
-    BatchFileMonitor monitor(observer, index, cancel, spareCore);
+    BatchFileMonitor monitor(observer, index, cancel, spareCore,
+                             i < measured.size() ? measured[i] : std::nullopt);
     FileResult result = ConvertPlanned(settings, files[i], plans[i], monitor);
     // A file that did not convert while the user cancelled was stopped by the cancel (or would be
     // reported after it): it shows the cancel.
@@ -117,8 +126,8 @@ void RemoveStaleTemporaryFiles(const std::vector<FilePlan>& plans) {
 
 // Workers take the files in batch order.
 void ConvertInParallel(const AppSettings& settings, const std::vector<BatchFile>& files,
-                       const std::vector<FilePlan>& plans, BatchObserver& observer,
-                       const CancelFlag& cancel, int jobs) {
+                       const std::vector<FilePlan>& plans, const MeasuredFiles& measured,
+                       BatchObserver& observer, const CancelFlag& cancel, int jobs) {
     std::mutex lock;
     std::condition_variable fileDone;
     std::size_t next = 0;
@@ -142,7 +151,7 @@ void ConvertInParallel(const AppSettings& settings, const std::vector<BatchFile>
                     return true;
                 });
             }
-            ConvertOne(settings, files, plans, i, observer, cancel, lastToStart);
+            ConvertOne(settings, files, plans, measured, i, observer, cancel, lastToStart);
             {
                 const std::lock_guard<std::mutex> hold(lock);
                 finished[i] = 1;
@@ -223,14 +232,28 @@ void ConvertBatch(const AppSettings& settings, const std::vector<BatchFile>& fil
     }
     if (rules.dryRun) return ReportPlans(files, plans, observer);
     RemoveStaleTemporaryFiles(plans);
+    MeasuredFiles measured;
+    if (MeasuresLoudness(settings, targetFormat) && settings.ReplayGainAlbum != 0) {
+        std::optional<MeasuredFiles> albums =
+            MeasureAlbumsAhead(settings, files, plans, targetFormat, cancel, jobs);
+        // A cancel while measuring: no target was written; the first file shows the cancel.
+        if (!albums) {
+            if (!files.empty()) {
+                observer.FileBegun(0, files[0]);
+                observer.FileFinished(0, files[0], FileResult{FileOutcome::Cancelled, {}, {}});
+            }
+            return;
+        }
+        measured = std::move(*albums);
+    }
     if (jobs > 1 && files.size() > 1) {
-        return ConvertInParallel(settings, files, plans, observer, cancel, jobs);
+        return ConvertInParallel(settings, files, plans, measured, observer, cancel, jobs);
     }
     // One job converts the files one after another on one thread, as it always has; a batch of
     // one file with jobs to spare splits that file over two threads.
     const bool spareCore = jobs > 1;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        ConvertOne(settings, files, plans, i, observer, cancel, spareCore);
+        ConvertOne(settings, files, plans, measured, i, observer, cancel, spareCore);
         if (cancel.requested()) break;
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/reason.h"
+#include "codecs/processing/loudness_meter.h"
 
 namespace sonalto {
 
@@ -32,6 +34,14 @@ class FileMonitor {
     // Skip: another run put a file at the target meanwhile; it was kept, and the finished file
     // removed.
     virtual void KeptExisting(const std::string& targetPath) { static_cast<void>(targetPath); }
+    // What a batch that measures loudness measured of this file's target chain before any
+    // target was written: the file's figures, and its album's in album mode. Nothing when the
+    // batch did not measure ahead; the conversion then measures the file itself.
+    struct MeasuredLoudness {
+        LoudnessFigures track;
+        std::optional<LoudnessFigures> album;
+    };
+    virtual std::optional<MeasuredLoudness> measuredLoudness() const { return std::nullopt; }
 };
 
 }  // namespace sonalto

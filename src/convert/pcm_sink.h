@@ -10,6 +10,7 @@
 #include "codecs/pcm_chunk.h"
 #include "settings/app_settings.h"
 #include "tags/id3v1.h"
+#include "tags/replay_gain_tags.h"
 #include "tags/target_tags.h"
 
 namespace sonalto {
@@ -48,6 +49,10 @@ struct SinkSource {
     FormatCode format{};  // of the source
     std::string path;     // for a title taken from the file name
     SourceTags tags;      // what the source carries
+    // The level change the conversion applies, in dB, which kept ReplayGain fields follow;
+    // and the fields measured for the target, when the settings write them.
+    double levelDb = 0;
+    std::optional<ReplayGainValues> replayGain{};
 };
 
 // Writes the target format `targetFormat` (FORMAT_*), set up from the settings and with the

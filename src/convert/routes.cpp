@@ -1,16 +1,20 @@
 #include "convert/routes.h"
 
 #include <cerrno>
+#include <cmath>
 
 #include "base/file_queries.h"
 #include "base/format_code.h"
 #include "base/format_table.h"
 #include "base/system_message.h"
 #include "convert/chunk_loop.h"
+#include "convert/loudness_plan.h"
+#include "convert/loudness_scan.h"
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
 #include "convert/pcm_tally.h"
 #include "convert/pipelined_sink.h"
+#include "convert/replay_gain_rule.h"
 #include "convert/target_format.h"
 #include "convert/temp_target.h"
 #include "convert/verify_target.h"
@@ -62,6 +66,24 @@ std::string PlacingFailure(const TempTarget& temp, const std::string& targetPath
     return "cannot put the target in place: " + SystemMessage(code);
 }
 
+// The loudness plan of a file: from what the batch measured ahead, or measured here through
+// the file's own chain. Nothing when the measurement failed or was cancelled (the monitor
+// told why).
+std::optional<LoudnessPlan> PlanFor(FormatCode sourceFormat, FormatCode targetFormat,
+                                    const AppSettings& settings, const std::string& sourcePath,
+                                    FileMonitor& monitor) {
+    if (const auto measured = monitor.measuredLoudness()) {
+        return PlanLoudness(settings, measured->track, measured->album);
+    }
+    const ScannedFile scanned =
+        ScanForTarget(sourceFormat, targetFormat, sourcePath, settings, monitor);
+    if (!scanned.meter) {
+        if (!monitor.cancelled()) monitor.Failed("cannot measure the loudness: " + scanned.failure);
+        return std::nullopt;
+    }
+    return PlanLoudness(settings, scanned.meter->Figures(), std::nullopt);
+}
+
 }  // namespace
 
 bool SplitPays(FormatCode sourceFormat, FormatCode targetFormat, const AudioFormat& source,
@@ -94,6 +116,22 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         return false;
     }
 
+    // Measured before any byte of the target is written: the tag at its start holds the gains.
+    std::optional<float> level = LevelFactor(settings, targetFormat);
+    double levelDb = LevelChangeDb(settings, targetFormat);
+    std::optional<ReplayGainValues> replayGain;
+    if (MeasuresLoudness(settings, targetFormat)) {
+        const std::optional<LoudnessPlan> plan =
+            PlanFor(sourceFormat, targetFormat, settings, sourcePath, monitor);
+        if (!plan) return false;
+        if (plan->gainDb != 0.0) {
+            level = level.value_or(1.0F) * static_cast<float>(std::pow(10.0, plan->gainDb / 20.0));
+            levelDb += plan->gainDb;
+        }
+        replayGain = plan->replayGain;
+        if (!plan->warning.empty()) monitor.Warn(plan->warning);
+    }
+
     // Declared before the sink, so the sink closes its file before the file is removed.
     TempTarget temp;
     errno = 0;
@@ -108,8 +146,10 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     const int32_t tagOption = targetSettings != nullptr && targetSettings->tagOptionField != nullptr
                                   ? settings.*(targetSettings->tagOptionField)
                                   : TAG_NONE;
-    const SinkSource about{source->Format(), sourceFormat, sourcePath,
-                           tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{}};
+    const SinkSource about{
+        source->Format(), sourceFormat,
+        sourcePath,       tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{},
+        levelDb,          replayGain};
     const int descriptor = temp.DuplicateDescriptor();
     if (descriptor < 0) {
         monitor.Failed("cannot create the target: " + SystemMessage(errno));
@@ -142,7 +182,7 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         sink = std::make_unique<PipelinedSink>(std::move(sink));
     }
 
-    if (!PumpChunks(*source, *sink, LevelFactor(settings, targetFormat), monitor)) return false;
+    if (!PumpChunks(*source, *sink, level, monitor)) return false;
     if (const std::string damage = source->Damage(); !damage.empty()) monitor.Warn(damage);
     if (!sink->Finish()) {
         monitor.Failed(sink->WriteFailure());

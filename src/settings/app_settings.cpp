@@ -148,6 +148,17 @@ void CorrectStoredValues(AppSettings& settings) {
     if (settings.ConvertJobs < 0 || settings.ConvertJobs > AppSettings::kMaxConvertJobs) {
         settings.ConvertJobs = 0;
     }
+    if (settings.ReplayGainOpt < REPLAYGAIN_KEEP || settings.ReplayGainOpt > REPLAYGAIN_DROP) {
+        settings.ReplayGainOpt = REPLAYGAIN_KEEP;
+    }
+    if (settings.NormalizeLufs < AppSettings::kMinNormalizeLufs ||
+        settings.NormalizeLufs > AppSettings::kMaxNormalizeLufs) {
+        settings.NormalizeLufs = -18;
+    }
+    if (settings.TruePeakCeiling < AppSettings::kMinTruePeakCeiling ||
+        settings.TruePeakCeiling > 0) {
+        settings.TruePeakCeiling = -10;
+    }
 }
 
 }  // namespace sonalto

@@ -71,6 +71,18 @@ struct AppSettings {
     // channel down to stereo.
     int32_t DownmixSurround{};
     int32_t VerifyTargets{};  // a VerifyTargetsOption
+    // Loudness: the ReplayGain fields of OGG and MP3 targets (a ReplayGainOption); with
+    // ReplayGainAlbum, album gains too, an album being the files of one folder. With
+    // NormalizeLoudness each file (or album) is brought to NormalizeLufs, its true peak kept
+    // under TruePeakCeiling (tenths of a dBTP).
+    int32_t ReplayGainOpt{};
+    int32_t ReplayGainAlbum{};
+    int32_t NormalizeLoudness{};
+    int32_t NormalizeLufs{};
+    static constexpr int32_t kMinNormalizeLufs = -40;
+    static constexpr int32_t kMaxNormalizeLufs = -5;
+    int32_t TruePeakCeiling{};
+    static constexpr int32_t kMinTruePeakCeiling = -90;
 
     // MP3 target
     int32_t AutoDestMP3EncodingParam{};

@@ -35,4 +35,11 @@ enum VerifyTargetsOption : int32_t {
     VERIFY_ALL = 2,       // lossy targets too: their length, format and tags
 };
 
+// ReplayGainOpt: what a target's ReplayGain fields hold.
+enum ReplayGainOption : int32_t {
+    REPLAYGAIN_KEEP = 0,   // the source's, moved by the level change the conversion applies
+    REPLAYGAIN_WRITE = 1,  // measured on what the target holds
+    REPLAYGAIN_DROP = 2,   // none
+};
+
 }  // namespace sonalto

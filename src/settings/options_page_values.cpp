@@ -146,4 +146,18 @@ void OutputPageToSettings(const OutputPageValues& page, AppSettings& settings) {
     settings.VerifyTargets = page.verifyTargets;
 }
 
+LoudnessPageValues LoudnessPageFromSettings(const AppSettings& settings) {
+    return LoudnessPageValues{settings.ReplayGainOpt, settings.ReplayGainAlbum != 0,
+                              settings.NormalizeLoudness != 0, settings.NormalizeLufs,
+                              settings.TruePeakCeiling};
+}
+
+void LoudnessPageToSettings(const LoudnessPageValues& page, AppSettings& settings) {
+    settings.ReplayGainOpt = page.replayGain;
+    settings.ReplayGainAlbum = Flag(page.albumGains);
+    settings.NormalizeLoudness = Flag(page.normalize);
+    settings.NormalizeLufs = page.normalizeLufs;
+    settings.TruePeakCeiling = page.truePeakCeiling;
+}
+
 }  // namespace sonalto

@@ -75,6 +75,16 @@ struct OutputPageValues {
     int32_t verifyTargets = VERIFY_LOSSLESS;  // a VerifyTargetsOption
 };
 
+// The loudness choices: the ReplayGain fields (a ReplayGainOption), album gains, normalisation
+// to a loudness under a true-peak ceiling (tenths of a dBTP, as stored).
+struct LoudnessPageValues {
+    int32_t replayGain = REPLAYGAIN_KEEP;
+    bool albumGains = false;
+    bool normalize = false;
+    int32_t normalizeLufs = -18;
+    int32_t truePeakCeiling = -10;
+};
+
 Mp3PageValues Mp3PageFromSettings(const AppSettings& settings);
 // With Auto on, the bit rate, sample rate, channel mode and VBR choice keep what they were.
 void Mp3PageToSettings(const Mp3PageValues& page, AppSettings& settings);
@@ -89,5 +99,8 @@ void WavPageToSettings(const WavPageValues& page, AppSettings& settings);
 
 OutputPageValues OutputPageFromSettings(const AppSettings& settings);
 void OutputPageToSettings(const OutputPageValues& page, AppSettings& settings);
+
+LoudnessPageValues LoudnessPageFromSettings(const AppSettings& settings);
+void LoudnessPageToSettings(const LoudnessPageValues& page, AppSettings& settings);
 
 }  // namespace sonalto

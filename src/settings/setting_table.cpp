@@ -47,6 +47,9 @@ constexpr const char* kId3v2Names[] = {"2.3", "2.4"};
 constexpr int32_t kChannelCounts[] = {1, 2};
 constexpr int32_t kVerifyChoices[] = {VERIFY_NONE, VERIFY_LOSSLESS, VERIFY_ALL};
 constexpr const char* kVerifyNames[] = {"none", "lossless targets", "every target"};
+constexpr int32_t kReplayGainChoices[] = {REPLAYGAIN_KEEP, REPLAYGAIN_WRITE, REPLAYGAIN_DROP};
+constexpr const char* kReplayGainNames[] = {"the source's, moved by the level change", "measured",
+                                            "none"};
 
 // The part kinds, so that each part reads as one line of facts.
 constexpr TagPartRow SwitchPart(const char* name, int32_t TagInfo::*member, const char* meaning) {
@@ -146,6 +149,16 @@ constexpr SettingRow kSettingTable[] = {
            "taking its front left and right"),
     Choice(keys::kVerifyTargets, &A::VerifyTargets, VERIFY_LOSSLESS, kVerifyChoices, "",
            "targets decoded again and compared before they are put in place", kVerifyNames),
+    Choice(keys::kReplayGainOpt, &A::ReplayGainOpt, REPLAYGAIN_KEEP, kReplayGainChoices, "",
+           "ReplayGain fields of OGG and MP3 targets", kReplayGainNames),
+    Switch(keys::kReplayGainAlbum, &A::ReplayGainAlbum, 0,
+           "album gains too, an album being the files of one folder"),
+    Switch(keys::kNormalizeLoudness, &A::NormalizeLoudness, 0,
+           "bring each file (with ReplayGainAlbum, each album) to NormalizeLufs"),
+    Range(keys::kNormalizeLufs, &A::NormalizeLufs, -18, AppSettings::kMinNormalizeLufs,
+          AppSettings::kMaxNormalizeLufs, "LUFS", "loudness to normalise to"),
+    Range(keys::kTruePeakCeiling, &A::TruePeakCeiling, -10, AppSettings::kMinTruePeakCeiling, 0,
+          "0.1 dBTP", "true peak a normalised target stays under"),
 
     // MP3 target
     Switch(keys::kAutoDestMP3EncodingParam, &A::AutoDestMP3EncodingParam, 1,

@@ -33,6 +33,11 @@ inline constexpr char kConvertAllPairs[] = "ConvertAllPairs";
 inline constexpr char kConvertJobs[] = "ConvertJobs";
 inline constexpr char kDownmixSurround[] = "DownmixSurround";
 inline constexpr char kVerifyTargets[] = "VerifyTargets";
+inline constexpr char kReplayGainOpt[] = "ReplayGainOpt";
+inline constexpr char kReplayGainAlbum[] = "ReplayGainAlbum";
+inline constexpr char kNormalizeLoudness[] = "NormalizeLoudness";
+inline constexpr char kNormalizeLufs[] = "NormalizeLufs";
+inline constexpr char kTruePeakCeiling[] = "TruePeakCeiling";
 
 // MP3 target
 inline constexpr char kAutoDestMP3EncodingParam[] = "AutoDestMP3EncodingParam";

@@ -32,6 +32,7 @@ const KnownTool kKnownTools[] = {
     {"mp3val", "mp3val"},
     {"zsh", "zsh"},
     {"fish", "fish"},
+    {"loudgain", "loudgain"},
     {"python3", "python3"},
     {"flac", "flac"},
     {"metaflac", "flac"},

@@ -61,6 +61,8 @@ void SaveOptionsPictures(const QString& out, const std::string& folder, QWidget*
     settings.DestOutputFolderOpt = sonalto::OUTPUT_SPECIFIED_FOLDER;
     settings.DestSpecifiedFolder = "/home/ann/Music/Converted/";
     settings.CreateDirs = 1;
+    settings.ReplayGainOpt = sonalto::REPLAYGAIN_WRITE;
+    settings.ReplayGainAlbum = 1;
     sonalto::SetFieldText(settings.ID3Tag.artist, "The Lanterns");
     sonalto::SetFieldText(settings.ID3Tag.album, "Night Harbour");
     sonalto::SetFieldText(settings.ID3Tag.year, "2024");
@@ -75,7 +77,8 @@ void SaveOptionsPictures(const QString& out, const std::string& folder, QWidget*
     sheet.open();
     if (!QTest::qWaitForWindowExposed(&sheet)) return;
     const char* names[] = {"options-mp3.png", "options-ogg.png", "options-wav.png",
-                           "options-output.png"};
+                           "options-output.png", "options-loudness.png"};
+    static_assert(std::size(names) == sonalto::ui::COptSheet::kPageCount);
     for (int page = 0; page < sonalto::ui::COptSheet::kPageCount; ++page) {
         sheet.tabs().setCurrentIndex(page);
         Save(out, names[page]);

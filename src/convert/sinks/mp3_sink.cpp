@@ -1,5 +1,6 @@
 #include "base/system_message.h"
 #include "codecs/encoders/mp3_encoder.h"
+#include "convert/replay_gain_rule.h"
 #include "convert/sinks/sink_texts.h"
 #include "convert/sinks/target_sinks.h"
 #include "convert/target_format.h"
@@ -21,8 +22,10 @@ class Mp3Sink : public PcmSink {
             failure = WriteFailure();
             return false;
         }
-        if (const auto tag =
-                Mp3TargetFullTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
+        auto tag = Mp3TargetFullTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags);
+        if (!tag && source.replayGain) tag.emplace();
+        if (tag) {
+            ApplyReplayGainRule(*tag, settings, source.levelDb, source.replayGain);
             written_.id3v2 = BuildId3v2(*tag, settings.ID3v2Version, &tagLeftOut_);
             if (!encoder_.WriteId3v2Tag(written_.id3v2)) {
                 failure = WriteFailure();

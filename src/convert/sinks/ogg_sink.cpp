@@ -1,5 +1,6 @@
 #include "base/system_message.h"
 #include "codecs/encoders/ogg_encoder.h"
+#include "convert/replay_gain_rule.h"
 #include "convert/sinks/sink_texts.h"
 #include "convert/sinks/target_sinks.h"
 #include "convert/target_format.h"
@@ -30,9 +31,14 @@ class OggSink : public PcmSink {
                                       : Kbps(target.nominalBitRate));
             return false;
         }
-        const auto comments =
+        auto comments =
             OggTargetComments(settings.OGGID3TagOpt, settings.OGGID3Tag, source.path, source.tags);
-        if (comments) encoder_.AddComments(*comments);
+        // Measured fields are written whatever else the tag holds.
+        if (!comments && source.replayGain) comments.emplace();
+        if (comments) {
+            ApplyReplayGainRule(*comments, settings, source.levelDb, source.replayGain);
+            encoder_.AddComments(*comments);
+        }
         written_.encoded = format_;
         written_.comments = encoder_.Comments();
         if (encoder_.WriteHeaders()) return true;

@@ -6,6 +6,7 @@
 #include "ui/look/app_caption.h"
 #include "ui/look/dialog_look.h"
 #include "ui/look/message_box.h"
+#include "ui/options/opt_loudness_page.h"
 #include "ui/options/opt_mp3_page.h"
 #include "ui/options/opt_ogg_page.h"
 #include "ui/options/opt_output_page.h"
@@ -25,12 +26,14 @@ COptSheet::COptSheet(const AppSettings& settings, const DesktopShell& shell, QWi
     wav_ = new COptWavPage(WavPageFromSettings(settings));
     output_ =
         new COptOutputPage(OutputPageFromSettings(settings), shell, nullptr, std::move(nameSample));
+    loudness_ = new COptLoudnessPage(LoudnessPageFromSettings(settings));
 
     tabs_ = new QTabWidget(this);
     tabs_->addTab(mp3_, tr("MP3 Options"));
     tabs_->addTab(ogg_, tr("OGG Options"));
     tabs_->addTab(wav_, tr("WAV Options"));
     tabs_->addTab(output_, tr("Output Options"));
+    tabs_->addTab(loudness_, tr("Loudness"));
     // Every page as large as the largest, so the sheet and its buttons keep still between tabs.
     QSize largest;
     for (int index = 0; index < kPageCount; ++index) {
@@ -62,6 +65,7 @@ void COptSheet::CopyOut(AppSettings& settings) const {
     OggPageToSettings(ogg_->values(), settings);
     WavPageToSettings(wav_->values(), settings);
     OutputPageToSettings(output_->values(), settings);
+    LoudnessPageToSettings(loudness_->values(), settings);
 }
 
 void COptSheet::accept() {

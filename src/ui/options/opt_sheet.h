@@ -15,16 +15,17 @@ class COptMp3Page;
 class COptOggPage;
 class COptWavPage;
 class COptOutputPage;
+class COptLoudnessPage;
 
-// "Options": the MP3, OGG, WAV and Output pages with OK and Cancel. It opens on the page of
-// `LastOptionsPage`. Leaving a page (another tab, or OK) checks it; a refusal keeps the user on
+// "Options": the MP3, OGG, WAV, Output and Loudness pages with OK and Cancel. It opens on the page
+// of `LastOptionsPage`. Leaving a page (another tab, or OK) checks it; a refusal keeps the user on
 // that page with the focus on the field and says why. OK takes the values of every page that
 // was shown; a page never shown hands back what it was given.
 class COptSheet : public QDialog {
     Q_OBJECT
 
   public:
-    enum Page { kMp3Page = 0, kOggPage, kWavPage, kOutputPage, kPageCount };
+    enum Page { kMp3Page = 0, kOggPage, kWavPage, kOutputPage, kLoudnessPage, kPageCount };
 
     COptSheet(const AppSettings& settings, const DesktopShell& shell, QWidget* parent = nullptr,
               std::optional<BatchFile> nameSample = {});
@@ -40,6 +41,7 @@ class COptSheet : public QDialog {
     COptOggPage& oggPage() { return *ogg_; }
     COptWavPage& wavPage() { return *wav_; }
     COptOutputPage& outputPage() { return *output_; }
+    COptLoudnessPage& loudnessPage() { return *loudness_; }
 
     void accept() override;
 
@@ -55,6 +57,7 @@ class COptSheet : public QDialog {
     COptOggPage* ogg_;
     COptWavPage* wav_;
     COptOutputPage* output_;
+    COptLoudnessPage* loudness_;
     int current_ = 0;
     bool returning_ = false;
 };

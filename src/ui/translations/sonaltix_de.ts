@@ -313,6 +313,61 @@
     </message>
 </context>
 <context>
+    <name>sonalto::ui::COptLoudnessPage</name>
+    <message>
+        <source>Keep the source&apos;s, moved by the level change</source>
+        <translation>Die der Quelle behalten, um die Pegeländerung verschoben</translation>
+    </message>
+    <message>
+        <source>Measure and write</source>
+        <translation>Messen und schreiben</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Album gains too (an album is the files of one folder)</source>
+        <translation>Auch &amp;Albumwerte (ein Album sind die Dateien eines Ordners)</translation>
+    </message>
+    <message>
+        <source>&amp;Normalize loudness to</source>
+        <translation>Lautheit &amp;normalisieren auf</translation>
+    </message>
+    <message>
+        <source> LUFS</source>
+        <translation> LUFS</translation>
+    </message>
+    <message>
+        <source> dBTP</source>
+        <translation> dBTP</translation>
+    </message>
+    <message>
+        <source>ReplayGain tags (OGG and MP3)</source>
+        <translation>ReplayGain-Tags (OGG und MP3)</translation>
+    </message>
+    <message>
+        <source>&amp;ReplayGain:</source>
+        <translation>&amp;ReplayGain:</translation>
+    </message>
+    <message>
+        <source>Gains are measured (EBU R128) on what each target holds, against -18 LUFS.</source>
+        <translation>Die Werte werden (nach EBU R128) an dem gemessen, was jede Zieldatei enthält, bezogen auf -18 LUFS.</translation>
+    </message>
+    <message>
+        <source>Normalization</source>
+        <translation>Normalisierung</translation>
+    </message>
+    <message>
+        <source>True peak &amp;under:</source>
+        <translation>True Peak &amp;unter:</translation>
+    </message>
+    <message>
+        <source>Each file, or each album with album gains, is brought to this loudness. Where its true peak would pass the ceiling the gain is lowered, and the file&apos;s result says so.</source>
+        <translation>Jede Datei, mit Albumwerten jedes Album, wird auf diese Lautheit gebracht. Wo ihr True Peak die Grenze überschreiten würde, wird die Verstärkung verringert, und das Ergebnis der Datei sagt es.</translation>
+    </message>
+</context>
+<context>
     <name>sonalto::ui::COptMp3Page</name>
     <message>
         <source>11025 Hz, 16 kbps, Mono (low quality, smaller file size)</source>
@@ -582,6 +637,10 @@
     <message>
         <source>Output Options</source>
         <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Loudness</source>
+        <translation>Lautheit</translation>
     </message>
 </context>
 <context>
