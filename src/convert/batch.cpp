@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "base/file_queries.h"
+#include "base/usable_cores.h"
 #include "convert/batch_plan.h"
 #include "convert/status_text.h"
+#include "convert/target_commit.h"
 
 namespace sonalto {
 
@@ -20,12 +24,24 @@ bool TargetWritten(const std::string& targetPath) {
     return FileSize32(targetPath, size) && size != 0;
 }
 
-// Hands one file's progress to the observer and the batch's cancel flag to its route.
+// A complete target whose flush and move were left to the batch's commits.
+struct TakenCommit {
+    std::unique_ptr<TempTarget> target;
+    std::string sourcePath;
+    bool replaceExisting = false;
+};
+
+// Hands one file's progress to the observer and the batch's cancel flag to its route; with
+// `takeCommits`, keeps the file's complete target for the batch to commit.
 class BatchFileMonitor final : public FileMonitor {
   public:
     BatchFileMonitor(BatchObserver& observer, int32_t index, const CancelFlag& cancel,
-                     bool spareCore)
-        : observer_(observer), index_(index), cancel_(cancel), spareCore_(spareCore) {}
+                     bool spareCore, bool takeCommits)
+        : observer_(observer),
+          index_(index),
+          cancel_(cancel),
+          spareCore_(spareCore),
+          takeCommits_(takeCommits) {}
     void Progress(uint64_t samplesDone, uint64_t totalSamples) override {
         observer_.FileProgress(index_, samplesDone, totalSamples);
     }
@@ -35,9 +51,16 @@ class BatchFileMonitor final : public FileMonitor {
         if (reason_.empty()) reason_ = reason;
     }
     void Warn(const std::string& warning) override { warnings_.push_back(warning); }
+    bool TakeCommit(std::unique_ptr<TempTarget>& target, const std::string& sourcePath,
+                    bool replaceExisting) override {
+        if (!takeCommits_) return false;
+        taken_ = TakenCommit{std::move(target), sourcePath, replaceExisting};
+        return true;
+    }
 
     const std::string& reason() const { return reason_; }
     const std::vector<std::string>& warnings() const { return warnings_; }
+    std::optional<TakenCommit>& taken() { return taken_; }
 
   private:
     std::string reason_;
@@ -46,39 +69,73 @@ class BatchFileMonitor final : public FileMonitor {
     int32_t index_;
     const CancelFlag& cancel_;
     bool spareCore_;
+    bool takeCommits_;
+    std::optional<TakenCommit> taken_;
 };
 
-FileResult ConvertPlanned(const AppSettings& settings, const BatchFile& file, const FilePlan& plan,
-                          BatchFileMonitor& monitor) {
-    if (plan.outcome) return *plan.outcome;
-    const bool converted = plan.route(settings, file.sourcePath, plan.targetPath, monitor);
+// The result of a route that returned `converted`, or of the batch's commit of its target
+// (`converted`: committed); `reason` is why it failed, when it did.
+FileResult RouteResult(const FilePlan& plan, bool converted, const std::string& reason,
+                       const std::vector<std::string>& warnings) {
     if (converted && TargetWritten(plan.targetPath)) {
         FileResult result{FileOutcome::Converted, plan.targetPath, {}};
-        result.warnings = monitor.warnings();
+        result.warnings = warnings;
         return result;
     }
     FileResult failed{FileOutcome::Failed, {}, {}};
-    failed.reason = !monitor.reason().empty() ? monitor.reason()
-                    : converted               ? "the target is empty or missing"
-                                              : "the conversion failed";
+    failed.reason = !reason.empty() ? reason
+                    : converted     ? "the target is empty or missing"
+                                    : "the conversion failed";
     return failed;
 }
 
+// A file that did not convert while the user cancelled was stopped by the cancel (or would be
+// reported after it): it shows the cancel.
+FileResult ShownResult(FileResult result, const CancelFlag& cancel) {
+    if (cancel.requested() && result.outcome != FileOutcome::Converted) {
+        return FileResult{FileOutcome::Cancelled, {}, {}};
+    }
+    return result;
+}
+
+// Called once a file's result has been reported to the observer.
+using FileReported = std::function<void()>;
+
 // One file of the batch from its beginning to its result. `spareCore`: no other file will start
-// while it converts, so a second thread may share its work.
+// while it converts, so a second thread may share its work. With `commits`, a target the route
+// completed is flushed and moved there, and the file is reported from the committing thread once
+// that is done; `reported` is called after the report, wherever it came from.
 void ConvertOne(const AppSettings& settings, const std::vector<BatchFile>& files,
                 const std::vector<FilePlan>& plans, std::size_t i, BatchObserver& observer,
-                const CancelFlag& cancel, bool spareCore) {
+                const CancelFlag& cancel, bool spareCore, TargetCommits* commits = nullptr,
+                const FileReported& reported = {}) {
     const auto index = static_cast<int32_t>(i);
-    observer.FileBegun(index, files[i]);
-    BatchFileMonitor monitor(observer, index, cancel, spareCore);
-    FileResult result = ConvertPlanned(settings, files[i], plans[i], monitor);
-    // A file that did not convert while the user cancelled was stopped by the cancel (or would be
-    // reported after it): it shows the cancel.
-    if (cancel.requested() && result.outcome != FileOutcome::Converted) {
-        result = FileResult{FileOutcome::Cancelled, {}, {}};
+    const BatchFile& file = files[i];
+    const FilePlan& plan = plans[i];
+    observer.FileBegun(index, file);
+    if (plan.outcome) {
+        observer.FileFinished(index, file, ShownResult(*plan.outcome, cancel));
+        if (reported) reported();
+        return;
     }
-    observer.FileFinished(index, files[i], result);
+    BatchFileMonitor monitor(observer, index, cancel, spareCore, commits != nullptr);
+    const bool converted = plan.route(settings, file.sourcePath, plan.targetPath, monitor);
+    if (converted && monitor.taken() && commits) {
+        TakenCommit& taken = *monitor.taken();
+        commits->Add(std::move(taken.target), std::move(taken.sourcePath), taken.replaceExisting,
+                     [&observer, &file, &plan, &cancel, index, reported,
+                      warnings = monitor.warnings()](bool committed, const std::string& failure) {
+                         observer.FileFinished(
+                             index, file,
+                             ShownResult(RouteResult(plan, committed, failure, warnings), cancel));
+                         if (reported) reported();
+                     });
+        return;
+    }
+    observer.FileFinished(
+        index, file,
+        ShownResult(RouteResult(plan, converted, monitor.reason(), monitor.warnings()), cancel));
+    if (reported) reported();
 }
 
 // True when file `later` must wait for file `earlier`: one's target replaces the other's source.
@@ -90,7 +147,9 @@ bool MustFollow(const std::vector<BatchFile>& files, const std::vector<FilePlan>
            (!laterTarget.empty() && laterTarget == files[earlier].sourcePath);
 }
 
-// Workers take the files in batch order.
+// Workers take the files in batch order. A worker hands each complete target to the batch's
+// commits and goes on with the next file while the disk takes the last one in; a file counts as
+// finished (for the files that must follow it, too) once its target is in place.
 void ConvertInParallel(const AppSettings& settings, const std::vector<BatchFile>& files,
                        const std::vector<FilePlan>& plans, BatchObserver& observer,
                        const CancelFlag& cancel, int jobs) {
@@ -98,6 +157,8 @@ void ConvertInParallel(const AppSettings& settings, const std::vector<BatchFile>
     std::condition_variable fileDone;
     std::size_t next = 0;
     std::vector<char> finished(files.size(), 0);
+    // Declared after what its reports touch, so that every commit is done before those go.
+    TargetCommits commits(static_cast<std::size_t>(jobs));
 
     const auto work = [&] {
         for (;;) {
@@ -117,12 +178,13 @@ void ConvertInParallel(const AppSettings& settings, const std::vector<BatchFile>
                     return true;
                 });
             }
-            ConvertOne(settings, files, plans, i, observer, cancel, lastToStart);
-            {
-                const std::lock_guard<std::mutex> hold(lock);
-                finished[i] = 1;
-            }
-            fileDone.notify_all();
+            ConvertOne(settings, files, plans, i, observer, cancel, lastToStart, &commits, [&, i] {
+                {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    finished[i] = 1;
+                }
+                fileDone.notify_all();
+            });
         }
     };
     std::vector<std::thread> workers;
@@ -220,8 +282,7 @@ std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<
 
 int JobsOrCores(int requested) {
     if (requested > 0) return requested;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, static_cast<int>(AppSettings::kMaxConvertJobs));
+    return std::clamp(UsableCores(), 1, static_cast<int>(AppSettings::kMaxConvertJobs));
 }
 
 const char* BatchStartMessage(BatchStart start) {

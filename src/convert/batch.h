@@ -70,8 +70,8 @@ std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<
                                  const RouteTable& routes = DefaultRoutes(), int jobs = 1,
                                  const BatchRules& rules = {});
 
-// The number of jobs a batch runs with: `requested` when above 0, otherwise one per processor
-// core.
+// The number of jobs a batch runs with: `requested` when above 0, otherwise one per core this
+// process may use (its affinity mask and cgroup CPU quota, UsableCores).
 int JobsOrCores(int requested);
 
 enum class BatchStart {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace sonalto {
+
+class TempTarget;
 
 // What a conversion reports while one file converts, and how it learns that the user asked to
 // stop. Called on the thread that converts the file.
@@ -24,6 +27,17 @@ class FileMonitor {
     // Something the user should know of a file that still converts ("source ends at 00:08 of
     // 00:10").
     virtual void Warn(const std::string& warning) { static_cast<void>(warning); }
+    // Offered the complete temporary target of a file that converted: a monitor that takes it
+    // (moves it out and returns true) flushes it to disk and moves it onto its name after the
+    // route has returned, and reports the file converted only once that succeeded. False (the
+    // default) leaves it to the route, which commits it before it returns.
+    virtual bool TakeCommit(std::unique_ptr<TempTarget>& target, const std::string& sourcePath,
+                            bool replaceExisting) {
+        static_cast<void>(target);
+        static_cast<void>(sourcePath);
+        static_cast<void>(replaceExisting);
+        return false;
+    }
 };
 
 }  // namespace sonalto

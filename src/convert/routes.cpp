@@ -9,6 +9,7 @@
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
 #include "convert/pipelined_sink.h"
+#include "convert/target_commit.h"
 #include "convert/target_format.h"
 #include "convert/temp_target.h"
 
@@ -64,9 +65,9 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     }
 
     // Declared before the sink, so the sink closes its file before the file is removed.
-    TempTarget temp;
+    auto temp = std::make_unique<TempTarget>();
     errno = 0;
-    if (!temp.Create(targetPath)) {
+    if (!temp->Create(targetPath)) {
         const int code = errno;
         monitor.Failed(code == 0 ? "the target path is too long"
                                  : "cannot create the target: " + SystemMessage(code));
@@ -78,7 +79,7 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
                                                            : TAG_NONE;
     const SinkSource about{source->Format(), sourceFormat, sourcePath,
                            tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{}};
-    const int descriptor = temp.DuplicateDescriptor();
+    const int descriptor = temp->DuplicateDescriptor();
     if (descriptor < 0) {
         monitor.Failed("cannot create the target: " + SystemMessage(errno));
         return false;
@@ -112,11 +113,12 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         monitor.Failed("the source was cut short while it was converted");
         return false;
     }
-    errno = 0;
-    if (temp.Commit(sourcePath, settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE)) return true;
-    const int code = errno;
-    monitor.Failed(code == 0 ? "the target is the source itself"
-                             : "cannot put the target in place: " + SystemMessage(code));
+    const bool replace = settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE;
+    sink.reset();  // the sink's own descriptor closed: what remains is the flush and the move
+    if (monitor.TakeCommit(temp, sourcePath, replace)) return true;
+    std::string failure;
+    if (CommitTarget(*temp, sourcePath, replace, failure)) return true;
+    monitor.Failed(failure);
     return false;
 }
 

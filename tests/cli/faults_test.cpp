@@ -134,6 +134,39 @@ TEST(CliFaults, AFailedWriteFailsOnlyItsFile) {
     }
 }
 
+// With several jobs a worker goes on to the next file while the last one is flushed to disk and
+// moved onto its name: a flush that fails still fails its file (the earlier target stays, no
+// temporary file is left), and the files around it convert.
+TEST(CliFaults, AFailedFlushFailsItsFileWhenFlushesOverlapTheNextFile) {
+    ScopedFolder home;
+    const fs::path root = home.path();
+    const fs::path out = root / "out";
+    std::vector<std::string> args{"convert", "-j", "2",           "--to",     "wav",
+                                  "--out",   out,  "--if-exists", "overwrite"};
+    std::string expected;
+    std::vector<std::string> targets;
+    for (const char* stem : {"a", "b", "c", "d", "e"}) {
+        const fs::path source = root / "src" / (std::string(stem) + ".ogg");
+        fs::create_directories(source.parent_path());
+        fs::copy_file(Fixture("tone.ogg"), source);
+        args.push_back(source);
+        const std::string target = std::string(stem) + ".wav";
+        targets.push_back(target);
+        expected += std::string(stem) == "b" ? Line(source, "Conversion Failure", "")
+                                             : Line(source, target, out / target);
+    }
+    WriteFile(out / "b.wav", "the earlier target");
+    const CliResult result = RunWithFaults(
+        args, root, {{"SONALTO_FAULT_PATH", "/out/.b."}, {"SONALTO_FAULT_FSYNC", "1"}});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(WithoutReasons(result.out), expected);
+    EXPECT_NE(result.out.find("\tcannot put the target in place: Input/output error\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(ReadFile(out / "b.wav"), "the earlier target");
+    EXPECT_EQ(FolderEntries(out), targets);
+}
+
 // Waits until the conversion writes into its temporary file: a non-empty file in `folder` whose
 // name starts with `prefix` (the empty one the planning's creation probe makes and removes at
 // once does not count).

@@ -31,6 +31,7 @@ const KnownTool kKnownTools[] = {
     {"mpg123", "mpg123"},
     {"mp3val", "mp3val"},
     {"python3", "python3"},
+    {"taskset", "util-linux"},
 };
 
 bool OnPath(const std::string& program) {
