@@ -36,17 +36,18 @@ struct TakenCommit {
 class BatchFileMonitor final : public FileMonitor {
   public:
     BatchFileMonitor(BatchObserver& observer, int32_t index, const CancelFlag& cancel,
-                     bool spareCore, bool takeCommits)
+                     int freeCores, bool takeCommits)
         : observer_(observer),
           index_(index),
           cancel_(cancel),
-          spareCore_(spareCore),
+          freeCores_(freeCores),
           takeCommits_(takeCommits) {}
     void Progress(uint64_t samplesDone, uint64_t totalSamples) override {
         observer_.FileProgress(index_, samplesDone, totalSamples);
     }
     bool cancelled() const override { return cancel_.requested(); }
-    bool spareCore() const override { return spareCore_; }
+    bool spareCore() const override { return freeCores_ > 1; }
+    int freeCores() const override { return freeCores_; }
     void Failed(const std::string& reason) override {
         if (reason_.empty()) reason_ = reason;
     }
@@ -68,7 +69,7 @@ class BatchFileMonitor final : public FileMonitor {
     BatchObserver& observer_;
     int32_t index_;
     const CancelFlag& cancel_;
-    bool spareCore_;
+    int freeCores_;
     bool takeCommits_;
     std::optional<TakenCommit> taken_;
 };
@@ -101,13 +102,14 @@ FileResult ShownResult(FileResult result, const CancelFlag& cancel) {
 // Called once a file's result has been reported to the observer.
 using FileReported = std::function<void()>;
 
-// One file of the batch from its beginning to its result. `spareCore`: no other file will start
-// while it converts, so a second thread may share its work. With `commits`, a target the route
+// One file of the batch from its beginning to its result. `freeCores`: the cores it may keep busy;
+// more than 1 when no other file will start while it converts, so other threads may share its
+// work. With `commits`, a target the route
 // completed is flushed and moved there, and the file is reported from the committing thread once
 // that is done; `reported` is called after the report, wherever it came from.
 void ConvertOne(const AppSettings& settings, const std::vector<BatchFile>& files,
                 const std::vector<FilePlan>& plans, std::size_t i, BatchObserver& observer,
-                const CancelFlag& cancel, bool spareCore, TargetCommits* commits = nullptr,
+                const CancelFlag& cancel, int freeCores, TargetCommits* commits = nullptr,
                 const FileReported& reported = {}) {
     const auto index = static_cast<int32_t>(i);
     const BatchFile& file = files[i];
@@ -118,7 +120,7 @@ void ConvertOne(const AppSettings& settings, const std::vector<BatchFile>& files
         if (reported) reported();
         return;
     }
-    BatchFileMonitor monitor(observer, index, cancel, spareCore, commits != nullptr);
+    BatchFileMonitor monitor(observer, index, cancel, freeCores, commits != nullptr);
     const bool converted = plan.route(settings, file.sourcePath, plan.targetPath, monitor);
     if (converted && monitor.taken() && commits) {
         TakenCommit& taken = *monitor.taken();
@@ -178,13 +180,15 @@ void ConvertInParallel(const AppSettings& settings, const std::vector<BatchFile>
                     return true;
                 });
             }
-            ConvertOne(settings, files, plans, i, observer, cancel, lastToStart, &commits, [&, i] {
-                {
-                    const std::lock_guard<std::mutex> hold(lock);
-                    finished[i] = 1;
-                }
-                fileDone.notify_all();
-            });
+            // The last file to start has the core of the first worker to finish beside it.
+            ConvertOne(settings, files, plans, i, observer, cancel, lastToStart ? 2 : 1, &commits,
+                       [&, i] {
+                           {
+                               const std::lock_guard<std::mutex> hold(lock);
+                               finished[i] = 1;
+                           }
+                           fileDone.notify_all();
+                       });
         }
     };
     std::vector<std::thread> workers;
@@ -263,10 +267,10 @@ void ConvertBatch(const AppSettings& settings, const std::vector<BatchFile>& fil
         return ConvertInParallel(settings, files, plans, observer, cancel, jobs);
     }
     // One job converts the files one after another on one thread, as it always has; a batch of
-    // one file with jobs to spare splits that file over two threads.
-    const bool spareCore = jobs > 1;
+    // one file with jobs to spare shares that file's work between as many threads.
+    const int freeCores = std::max(jobs, 1);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        ConvertOne(settings, files, plans, i, observer, cancel, spareCore);
+        ConvertOne(settings, files, plans, i, observer, cancel, freeCores);
         if (cancel.requested()) break;
     }
 }

@@ -79,6 +79,10 @@ std::string PlayingTime(uint64_t samples, int32_t sampleRate) {
     return text;
 }
 
+std::string ClippedWarning(uint64_t clipped) {
+    return std::to_string(clipped) + " samples clipped by the level change";
+}
+
 bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFactor,
                 FileMonitor& monitor) {
     const AudioFormat input = source.Format();
@@ -143,7 +147,7 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
         return false;
     }
     if (clipped > 0) {
-        monitor.Warn(std::to_string(clipped) + " samples clipped by the level change");
+        monitor.Warn(ClippedWarning(clipped));
     }
     // A source cut short still converts, but the user should learn that it is damaged. A tenth
     // of a second of slack covers a partial last block or frame that decoders drop.

@@ -13,6 +13,9 @@ namespace sonalto {
 // "mm:ss" of `samples` at `sampleRate`, as the list shows lengths.
 std::string PlayingTime(uint64_t samples, int32_t sampleRate);
 
+// The warning of a file whose level change clipped `clipped` samples.
+std::string ClippedWarning(uint64_t clipped);
+
 // Pulls every chunk from `source` into `sink`: level change on the source samples, then rate,
 // channel and width conversion when the two formats differ, with the resampler's look-ahead
 // written at the end. Progress is reported to `monitor` per chunk read, before it is written, as

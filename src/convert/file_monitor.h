@@ -21,6 +21,9 @@ class FileMonitor {
     // True when a core would idle while this file converts, so its encoding may run on a thread
     // of its own beside the decoding.
     virtual bool spareCore() const { return false; }
+    // The cores this file may keep busy at once: more than 1 only with a spare core, and then
+    // at least 2.
+    virtual int freeCores() const { return spareCore() ? 2 : 1; }
     // Why the file failed, told by the place where it failed ("the disk is full"). A monitor
     // that keeps it keeps the first: later failures follow from it.
     virtual void Failed(const std::string& reason) { static_cast<void>(reason); }

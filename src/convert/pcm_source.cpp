@@ -95,6 +95,8 @@ class OggSource : public PcmSource {
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
     }
     SourceTags Tags() override { return decoder_.AllComments(); }
+    bool SeekExactly(uint64_t sample) override { return decoder_.SeekToSample(sample); }
+    bool Gapless() const override { return decoder_.readErrors() == 0; }
 
   private:
     COggDecoder decoder_;

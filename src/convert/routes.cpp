@@ -1,5 +1,7 @@
 #include "convert/routes.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "base/file_queries.h"
@@ -9,6 +11,7 @@
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
 #include "convert/pipelined_sink.h"
+#include "convert/segmented_decode.h"
 #include "convert/target_commit.h"
 #include "convert/target_format.h"
 #include "convert/temp_target.h"
@@ -30,6 +33,22 @@ bool CutShortMeanwhile(const std::string& path, const std::optional<FileStatus>&
     const std::optional<FileStatus> now = StatusOf(path);
     return before && now && now->device == before->device && now->inode == before->inode &&
            now->size < before->size;
+}
+
+// A WAV target of a long source whose decoder seeks exactly, written by several cores at once.
+SegmentedOutcome SplitOverCores(FormatCode sourceFormat, const AppSettings& settings,
+                                const std::string& sourcePath, const PcmSource& source,
+                                const TempTarget& temp, std::unique_ptr<PcmSink>& sink,
+                                FileMonitor& monitor) {
+    const int descriptor = temp.DuplicateDescriptor();
+    if (descriptor < 0) return SegmentedOutcome::NotSplit;
+    const SegmentedWav job{sourceFormat,   SourceOptions{settings.DownmixSurround != 0},
+                           sourcePath,     &source,
+                           sink->Format(), LevelFactor(settings, FORMAT_WAV),
+                           descriptor};
+    const SegmentedOutcome outcome = DecodeWavInSegments(job, sink, monitor);
+    ::close(descriptor);
+    return outcome;
 }
 
 }  // namespace
@@ -95,19 +114,25 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         monitor.Failed("the target format is not one the encoder takes");
         return false;
     }
-    if (monitor.spareCore() &&
-        SplitPays(sourceFormat, targetFormat, source->Format(), sink->Format())) {
-        sink = std::make_unique<PipelinedSink>(std::move(sink));
-    }
-
-    if (!PumpChunks(*source, *sink, LevelFactor(settings, targetFormat), monitor)) return false;
-    if (const std::string damage = source->Damage(); !damage.empty()) monitor.Warn(damage);
-    if (!sink->Finish()) {
-        monitor.Failed(sink->WriteFailure());
-        return false;
-    }
-    if (const std::string warning = sink->FinishWarning(); !warning.empty()) {
-        monitor.Warn(warning);
+    const SegmentedOutcome split =
+        targetFormat == FORMAT_WAV && monitor.freeCores() > 1
+            ? SplitOverCores(sourceFormat, settings, sourcePath, *source, *temp, sink, monitor)
+            : SegmentedOutcome::NotSplit;
+    if (split == SegmentedOutcome::Failed) return false;
+    if (split == SegmentedOutcome::NotSplit) {
+        if (monitor.spareCore() &&
+            SplitPays(sourceFormat, targetFormat, source->Format(), sink->Format())) {
+            sink = std::make_unique<PipelinedSink>(std::move(sink));
+        }
+        if (!PumpChunks(*source, *sink, LevelFactor(settings, targetFormat), monitor)) return false;
+        if (const std::string damage = source->Damage(); !damage.empty()) monitor.Warn(damage);
+        if (!sink->Finish()) {
+            monitor.Failed(sink->WriteFailure());
+            return false;
+        }
+        if (const std::string warning = sink->FinishWarning(); !warning.empty()) {
+            monitor.Warn(warning);
+        }
     }
     if (CutShortMeanwhile(sourcePath, sourceBefore)) {
         monitor.Failed("the source was cut short while it was converted");

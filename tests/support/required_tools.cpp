@@ -32,6 +32,8 @@ const KnownTool kKnownTools[] = {
     {"mp3val", "mp3val"},
     {"python3", "python3"},
     {"taskset", "util-linux"},
+    {"flac", "flac"},
+    {"opusenc", "opus-tools"},
 };
 
 bool OnPath(const std::string& program) {
