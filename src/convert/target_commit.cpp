@@ -25,27 +25,32 @@ TargetCommits::~TargetCommits() {
         closing_ = true;
     }
     changed_.notify_all();
-    if (committer_.joinable()) committer_.join();
+    for (std::thread& committer : committers_) committer.join();
 }
 
 void TargetCommits::Add(std::unique_ptr<TempTarget> target, std::string sourcePath,
                         bool replaceExisting, Done done) {
     std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait(hold, [&] { return waiting_.size() < maxWaiting_; });
+    changed_.wait(hold, [&] { return inHand_ < maxWaiting_; });
     waiting_.push_back(
         Pending{std::move(target), std::move(sourcePath), replaceExisting, std::move(done)});
-    if (!committer_.joinable()) committer_ = std::thread([this] { Run(); });
+    ++inHand_;
+    if (idle_ < waiting_.size() && committers_.size() < maxWaiting_) {
+        committers_.emplace_back([this] { Run(); });
+    }
     hold.unlock();
     changed_.notify_all();
 }
 
 void TargetCommits::Run() {
+    std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
-        std::unique_lock<std::mutex> hold(lock_);
+        ++idle_;
         changed_.wait(hold, [&] { return !waiting_.empty() || closing_; });
-        if (waiting_.empty()) return;
-        // Stays in the queue while it is committed, so that it counts against maxWaiting.
-        Pending& next = waiting_.front();
+        --idle_;
+        if (waiting_.empty()) return;  // closing, and nothing left
+        Pending next = std::move(waiting_.front());
+        waiting_.pop_front();
         hold.unlock();
         std::string failure;
         const bool committed =
@@ -53,8 +58,7 @@ void TargetCommits::Run() {
         next.target.reset();  // a failed commit's temporary file goes before the file is reported
         next.done(committed, failure);
         hold.lock();
-        waiting_.pop_front();
-        hold.unlock();
+        --inHand_;
         changed_.notify_all();
     }
 }

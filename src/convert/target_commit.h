@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "convert/temp_target.h"
 
@@ -18,16 +19,17 @@ namespace sonalto {
 bool CommitTarget(TempTarget& target, const std::string& sourcePath, bool replaceExisting,
                   std::string& failure);
 
-// The commits of a batch's finished files, done one after another on a thread of their own, in
-// the order they were handed over, so that the worker that wrote a file goes on with the next
-// file while the disk catches up. Each commit's outcome goes to the function handed over with
-// it, called on that thread; only then does the file count as converted.
+// The commits of a batch's finished files, done on threads of their own (as many at once as
+// there are workers, so that the flushes overlap one another as they would on the workers), so
+// that the worker that wrote a file goes on with the next file while the disk catches up. Each
+// commit's outcome goes to the function handed over with it, called on the thread that did it;
+// only then does the file count as converted.
 class TargetCommits {
   public:
     using Done = std::function<void(bool committed, const std::string& failure)>;
 
-    // At most `maxWaiting` commits wait at once; Add blocks beyond that, so a disk slower than
-    // the conversions holds the workers back instead of piling up open files.
+    // At most `maxWaiting` commits are in hand at once; Add blocks beyond that, so a disk slower
+    // than the conversions holds the workers back instead of piling up open files.
     explicit TargetCommits(std::size_t maxWaiting);
     // Finishes every commit handed over.
     ~TargetCommits();
@@ -49,9 +51,11 @@ class TargetCommits {
     const std::size_t maxWaiting_;
     std::mutex lock_;
     std::condition_variable changed_;
-    std::deque<Pending> waiting_;
+    std::deque<Pending> waiting_;  // handed over, not yet taken by a committer
+    std::size_t inHand_ = 0;       // handed over and not yet reported
+    std::size_t idle_ = 0;         // committers waiting for work
     bool closing_ = false;
-    std::thread committer_;  // started with the first commit
+    std::vector<std::thread> committers_;  // started as commits come, up to maxWaiting
 };
 
 }  // namespace sonalto
