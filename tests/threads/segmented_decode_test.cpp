@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "convert/routes.h"
-#include "route_support.h"
+#include "convert/route_support.h"
 
 namespace sonalto {
 namespace {
