@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "convert/routes.h"
 #include "convert/route_support.h"
+#include "convert/routes.h"
 
 namespace sonalto {
 namespace {
