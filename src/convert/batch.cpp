@@ -104,9 +104,9 @@ using FileReported = std::function<void()>;
 
 // One file of the batch from its beginning to its result. `freeCores`: the cores it may keep busy;
 // more than 1 when no other file will start while it converts, so other threads may share its
-// work. With `commits`, a target the route
-// completed is flushed and moved there, and the file is reported from the committing thread once
-// that is done; `reported` is called after the report, wherever it came from.
+// work. With `commits`, a target the route completed is flushed and moved there, and the file is
+// reported from the committing thread once that is done; `reported` is called after the report,
+// wherever it came from.
 void ConvertOne(const AppSettings& settings, const std::vector<BatchFile>& files,
                 const std::vector<FilePlan>& plans, std::size_t i, BatchObserver& observer,
                 const CancelFlag& cancel, int freeCores, TargetCommits* commits = nullptr,
