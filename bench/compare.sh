@@ -9,7 +9,9 @@
 # batch); it is not counted as a peer, and a second ratio shows the gain of the default jobs.
 #
 # Usage: bench/compare.sh [ROUNDS] [LENGTH] [BATCH_LENGTH]   (defaults 3, 300, 60)
-# Builds sonaltix-cli in build-bench; needs sox, vorbis-tools, lame, ffmpeg and GNU time.
+# Builds sonaltix-cli in build-bench; needs sox, vorbis-tools, lame, mpg123, flac, ffmpeg and
+# GNU time. Every tool writes to the same disk (the temporary folder), and sonaltix-cli flushes
+# each target to it before it counts as converted; the other tools do not flush.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-3}
@@ -17,7 +19,7 @@ length=${2:-300}
 batch_length=${3:-60}
 jobs=$(nproc)
 
-for tool in sox oggenc oggdec lame ffmpeg /usr/bin/time; do
+for tool in sox oggenc oggdec lame mpg123 flac ffmpeg /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
 done
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSONALTO_TESTS=OFF -DSONALTO_GUI=OFF >/dev/null
@@ -36,6 +38,7 @@ make_wav() {
 make_wav "$work/in/song.wav" "$length"
 oggenc -Q -b 128 -o "$work/in/song.ogg" "$work/in/song.wav"
 lame --quiet -b 128 "$work/in/song.wav" "$work/in/song.mp3"
+flac -s -o "$work/in/song.flac" "$work/in/song.wav"
 for i in 1 2 3 4 5 6 7 8; do make_wav "$work/batch/track$i.wav" "$batch_length"; done
 
 # The settings a user gets by default, with fixed ones where a case needs them.
@@ -110,6 +113,16 @@ run_case "OGG to WAV" \
   oggdec "oggdec -Q -o $out/song.wav $in/song.ogg" \
   ffmpeg "ffmpeg -v error -i $in/song.ogg $out/song.wav" \
   sox "sox $in/song.ogg $out/song.wav"
+run_case "MP3 to WAV" \
+  sonaltix-cli "$sx --all-pairs --to wav $in/song.mp3" \
+  "sonaltix-cli -j1" "$sx -j1 --all-pairs --to wav $in/song.mp3" \
+  "mpg123 -w" "mpg123 -q -w $out/song.wav $in/song.mp3" \
+  ffmpeg "ffmpeg -v error -i $in/song.mp3 $out/song.wav"
+run_case "FLAC to WAV" \
+  sonaltix-cli "$sx --to wav $in/song.flac" \
+  "sonaltix-cli -j1" "$sx -j1 --to wav $in/song.flac" \
+  "flac -d" "flac -s -d -o $out/song.wav $in/song.flac" \
+  ffmpeg "ffmpeg -v error -i $in/song.flac $out/song.wav"
 run_case "OGG to MP3 (128 kbit/s)" \
   sonaltix-cli "$sx --to mp3 $in/song.ogg" \
   "sonaltix-cli -j1" "$sx -j1 --to mp3 $in/song.ogg" \

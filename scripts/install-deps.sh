@@ -29,6 +29,8 @@ packages=(
   loudgain
   # decoders and checkers of MP3 targets: gapless length, header and frame errors
   mpg123 mp3val
+  # taskset: the default jobs under a narrower affinity mask
+  util-linux
   # the benchmark scripts: peak memory of a run, and runs without flushes to disk
   time bc eatmydata
   # the manual pages and the checks of what is installed and packaged

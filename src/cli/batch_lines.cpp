@@ -50,6 +50,7 @@ void BatchLines::AddKept(std::string path, std::string target) {
 void BatchLines::BeginBatch(FormatCode targetFormat, int jobs) {
     const std::lock_guard<std::mutex> hold(lock_);
     const auto count = static_cast<int32_t>(files_.size());
+    jobs_ = jobs;
     if (jobs > 1 && count > 1) {
         parallel_.emplace(targetFormat, count, output_.BarCells());
     } else {
@@ -131,7 +132,7 @@ std::string BatchLines::SummaryText(double wallSeconds) const {
                        std::to_string(tally_.skipped) + ", failed " + std::to_string(tally_.failed);
     if (tally_.cancelled > 0) text += ", cancelled " + std::to_string(tally_.cancelled);
     text += " of " + std::to_string(items_.size()) + " files; " + Clock3(audio) + " of audio in " +
-            Clock3(wallSeconds);
+            Clock3(wallSeconds) + " on " + std::to_string(jobs_) + (jobs_ == 1 ? " job" : " jobs");
     if (wallSeconds > 0 && audio > 0) {
         char speed[32];
         std::snprintf(speed, sizeof speed, " (%.1fx real time)", audio / wallSeconds);

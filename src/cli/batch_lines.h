@@ -65,7 +65,7 @@ class BatchLines final : public BatchObserver {
     // After Finish: every file converted, or was skipped because its target exists.
     bool allDone() const;
     // After Finish: "Converted 3, skipped 1, failed 0 of 4 files; 0:02:30 of audio in 0:00:09
-    // (16.7x real time)".
+    // on 2 jobs (16.7x real time)".
     std::string SummaryText(double wallSeconds) const;
 
     // BatchObserver
@@ -115,6 +115,7 @@ class BatchLines final : public BatchObserver {
     std::optional<BatchProgressView> view_;         // one job
     std::optional<ParallelProgressView> parallel_;  // several
     std::size_t printed_ = 0;
+    int jobs_ = 1;
     Tally tally_;
     std::vector<std::pair<std::string, std::string>> targetFolders_;
     std::set<std::pair<std::string, std::string>> targetFolderSet_;

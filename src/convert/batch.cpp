@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_set>
 
 #include "base/file_queries.h"
+#include "base/path_text.h"
+#include "base/usable_cores.h"
 #include "convert/album_loudness.h"
 #include "convert/batch_plan.h"
 #include "convert/loudness_plan.h"
 #include "convert/status_text.h"
+#include "convert/target_commit.h"
 #include "convert/temp_target.h"
 
 namespace sonalto {
@@ -24,21 +29,32 @@ bool TargetWritten(const std::string& targetPath) {
     return FileSize32(targetPath, size) && size != 0;
 }
 
-// Hands one file's progress to the observer and the batch's cancel flag to its route.
+// A complete target whose flush and move were left to the batch's commits.
+struct TakenCommit {
+    std::unique_ptr<TempTarget> target;
+    std::string targetPath;
+    std::string sourcePath;
+    Placing placing = Placing::NextFreeName;
+};
+
+// Hands one file's progress to the observer and the batch's cancel flag to its route; with
+// `takeCommits`, keeps the file's complete target for the batch to commit.
 class BatchFileMonitor final : public FileMonitor {
   public:
     BatchFileMonitor(BatchObserver& observer, int32_t index, const CancelFlag& cancel,
-                     bool spareCore, std::optional<MeasuredLoudness> measured)
+                     int freeCores, bool takeCommits, std::optional<MeasuredLoudness> measured)
         : observer_(observer),
           index_(index),
           cancel_(cancel),
-          spareCore_(spareCore),
-          measured_(measured) {}
+          freeCores_(freeCores),
+          takeCommits_(takeCommits),
+          measured_(std::move(measured)) {}
     void Progress(uint64_t samplesDone, uint64_t totalSamples) override {
         observer_.FileProgress(index_, samplesDone, totalSamples);
     }
     bool cancelled() const override { return cancel_.requested(); }
-    bool spareCore() const override { return spareCore_; }
+    bool spareCore() const override { return freeCores_ > 1; }
+    int freeCores() const override { return freeCores_; }
     void Failed(const Reason& reason) override {
         if (reason_.empty()) reason_ = reason;
     }
@@ -46,12 +62,19 @@ class BatchFileMonitor final : public FileMonitor {
     void Placed(const std::string& targetPath) override { placed_ = targetPath; }
     void KeptExisting(const std::string& targetPath) override { kept_ = targetPath; }
     std::optional<MeasuredLoudness> measuredLoudness() const override { return measured_; }
+    bool TakeCommit(std::unique_ptr<TempTarget>& target, const std::string& targetPath,
+                    const std::string& sourcePath, Placing placing) override {
+        if (!takeCommits_) return false;
+        taken_ = TakenCommit{std::move(target), targetPath, sourcePath, placing};
+        return true;
+    }
 
     const Reason& reason() const { return reason_; }
     const std::vector<Reason>& warnings() const { return warnings_; }
     // Empty when the target went where it was planned.
     const std::string& placed() const { return placed_; }
     const std::string& kept() const { return kept_; }
+    std::optional<TakenCommit>& taken() { return taken_; }
 
   private:
     Reason reason_;
@@ -61,47 +84,93 @@ class BatchFileMonitor final : public FileMonitor {
     BatchObserver& observer_;
     int32_t index_;
     const CancelFlag& cancel_;
-    bool spareCore_;
+    int freeCores_;
+    bool takeCommits_;
     std::optional<MeasuredLoudness> measured_;
+    std::optional<TakenCommit> taken_;
 };
 
-FileResult ConvertPlanned(const AppSettings& settings, const BatchFile& file, const FilePlan& plan,
-                          BatchFileMonitor& monitor) {
-    if (plan.outcome) return *plan.outcome;
-    const bool converted = plan.route(settings, file.sourcePath, plan.targetPath, monitor);
-    const std::string& target = monitor.placed().empty() ? plan.targetPath : monitor.placed();
-    if (converted && TargetWritten(target)) {
+// What a file came to: the route returned `converted`, or the batch's commit of its target put
+// it in place; `reason` is why it failed, when it did. `placed`: the name another run left the
+// target, when not the planned one; `kept`: skip found another run's file at the target.
+struct RouteEnd {
+    bool converted = false;
+    Reason reason;
+    std::vector<Reason> warnings;
+    std::string placed;
+    std::string kept;
+};
+
+FileResult RouteResult(const FilePlan& plan, const RouteEnd& end) {
+    const std::string& target = end.placed.empty() ? plan.targetPath : end.placed;
+    if (end.converted && TargetWritten(target)) {
         FileResult result{FileOutcome::Converted, target, {}};
-        result.warnings = monitor.warnings();
+        result.warnings = end.warnings;
         return result;
     }
     // Skip: another run's target appeared meanwhile, and a kept target counts as done.
-    if (!converted && !monitor.kept().empty()) {
-        return FileResult{FileOutcome::TargetExistsSkipped, {}, monitor.kept()};
+    if (!end.converted && !end.kept.empty()) {
+        return FileResult{FileOutcome::TargetExistsSkipped, {}, end.kept};
     }
     FileResult failed{FileOutcome::Failed, {}, {}};
-    failed.reason = !monitor.reason().empty() ? monitor.reason()
-                                              : Reason(converted ? ReasonCode::TargetMissing
-                                                                 : ReasonCode::ConversionFailed);
+    failed.reason = !end.reason.empty() ? end.reason
+                                        : Reason(end.converted ? ReasonCode::TargetMissing
+                                                               : ReasonCode::ConversionFailed);
     return failed;
 }
 
-// One file of the batch from its beginning to its result. `spareCore`: no other file will start
-// while it converts, so a second thread may share its work.
+// A file that did not convert while the user cancelled was stopped by the cancel (or would be
+// reported after it): it shows the cancel.
+FileResult ShownResult(FileResult result, const CancelFlag& cancel) {
+    if (cancel.requested() && result.outcome != FileOutcome::Converted) {
+        return FileResult{FileOutcome::Cancelled, {}, {}};
+    }
+    return result;
+}
+
+// Called once a file's result has been reported to the observer.
+using FileReported = std::function<void()>;
+
+// One file of the batch from its beginning to its result. `freeCores`: the cores it may keep busy;
+// more than 1 when no other file will start while it converts, so other threads may share its
+// work. With `commits`, a target the route completed is flushed and moved there, and the file is
+// reported from the committing thread once that is done; `reported` is called after the report,
+// wherever it came from.
 void ConvertOne(const AppSettings& settings, const std::vector<BatchFile>& files,
                 const std::vector<FilePlan>& plans, const MeasuredFiles& measured, std::size_t i,
-                BatchObserver& observer, const CancelFlag& cancel, bool spareCore) {
+                BatchObserver& observer, const CancelFlag& cancel, int freeCores,
+                TargetCommits* commits = nullptr, const FileReported& reported = {}) {
     const auto index = static_cast<int32_t>(i);
-    observer.FileBegun(index, files[i]);
-    BatchFileMonitor monitor(observer, index, cancel, spareCore,
-                             i < measured.size() ? measured[i] : std::nullopt);
-    FileResult result = ConvertPlanned(settings, files[i], plans[i], monitor);
-    // A file that did not convert while the user cancelled was stopped by the cancel (or would be
-    // reported after it): it shows the cancel.
-    if (cancel.requested() && result.outcome != FileOutcome::Converted) {
-        result = FileResult{FileOutcome::Cancelled, {}, {}};
+    const BatchFile& file = files[i];
+    const FilePlan& plan = plans[i];
+    observer.FileBegun(index, file);
+    if (plan.outcome) {
+        observer.FileFinished(index, file, ShownResult(*plan.outcome, cancel));
+        if (reported) reported();
+        return;
     }
-    observer.FileFinished(index, files[i], result);
+    BatchFileMonitor monitor(observer, index, cancel, freeCores, commits != nullptr,
+                             i < measured.size() ? measured[i] : std::nullopt);
+    const bool converted = plan.route(settings, file.sourcePath, plan.targetPath, monitor);
+    if (converted && monitor.taken() && commits) {
+        TakenCommit& taken = *monitor.taken();
+        commits->Add(std::move(taken.target), std::move(taken.targetPath),
+                     std::move(taken.sourcePath), taken.placing,
+                     [&observer, &file, &plan, &cancel, index, reported,
+                      warnings = monitor.warnings()](const CommitOutcome& outcome) {
+                         RouteEnd end{outcome.inPlace, outcome.failure, warnings, outcome.placed,
+                                      outcome.kept};
+                         if (!outcome.warning.empty()) end.warnings.push_back(outcome.warning);
+                         observer.FileFinished(index, file,
+                                               ShownResult(RouteResult(plan, end), cancel));
+                         if (reported) reported();
+                     });
+        return;
+    }
+    const RouteEnd end{converted, monitor.reason(), monitor.warnings(), monitor.placed(),
+                       monitor.kept()};
+    observer.FileFinished(index, file, ShownResult(RouteResult(plan, end), cancel));
+    if (reported) reported();
 }
 
 // True when file `later` must wait for file `earlier`: one's target replaces the other's source.
@@ -124,7 +193,9 @@ void RemoveStaleTemporaryFiles(const std::vector<FilePlan>& plans) {
     }
 }
 
-// Workers take the files in batch order.
+// Workers take the files in batch order. A worker hands each complete target to the batch's
+// commits and goes on with the next file while the disk takes the last one in; a file counts as
+// finished (for the files that must follow it, too) once its target is in place.
 void ConvertInParallel(const AppSettings& settings, const std::vector<BatchFile>& files,
                        const std::vector<FilePlan>& plans, const MeasuredFiles& measured,
                        BatchObserver& observer, const CancelFlag& cancel, int jobs) {
@@ -132,6 +203,8 @@ void ConvertInParallel(const AppSettings& settings, const std::vector<BatchFile>
     std::condition_variable fileDone;
     std::size_t next = 0;
     std::vector<char> finished(files.size(), 0);
+    // Declared after what its reports touch, so that every commit is done before those go.
+    TargetCommits commits(static_cast<std::size_t>(jobs));
 
     const auto work = [&] {
         for (;;) {
@@ -151,12 +224,15 @@ void ConvertInParallel(const AppSettings& settings, const std::vector<BatchFile>
                     return true;
                 });
             }
-            ConvertOne(settings, files, plans, measured, i, observer, cancel, lastToStart);
-            {
-                const std::lock_guard<std::mutex> hold(lock);
-                finished[i] = 1;
-            }
-            fileDone.notify_all();
+            // The last file to start has the core of the first worker to finish beside it.
+            ConvertOne(settings, files, plans, measured, i, observer, cancel, lastToStart ? 2 : 1,
+                       &commits, [&, i] {
+                           {
+                               const std::lock_guard<std::mutex> hold(lock);
+                               finished[i] = 1;
+                           }
+                           fileDone.notify_all();
+                       });
         }
     };
     std::vector<std::thread> workers;
@@ -250,10 +326,10 @@ void ConvertBatch(const AppSettings& settings, const std::vector<BatchFile>& fil
         return ConvertInParallel(settings, files, plans, measured, observer, cancel, jobs);
     }
     // One job converts the files one after another on one thread, as it always has; a batch of
-    // one file with jobs to spare splits that file over two threads.
-    const bool spareCore = jobs > 1;
+    // one file with jobs to spare shares that file's work between as many threads.
+    const int freeCores = std::max(jobs, 1);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        ConvertOne(settings, files, plans, measured, i, observer, cancel, spareCore);
+        ConvertOne(settings, files, plans, measured, i, observer, cancel, freeCores);
         if (cancel.requested()) break;
     }
 }
@@ -269,8 +345,7 @@ std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<
 
 int JobsOrCores(int requested) {
     if (requested > 0) return requested;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, static_cast<int>(AppSettings::kMaxConvertJobs));
+    return std::clamp(UsableCores(), 1, static_cast<int>(AppSettings::kMaxConvertJobs));
 }
 
 const char* BatchStartMessage(BatchStart start) {

@@ -33,8 +33,9 @@ struct BatchFile {
 
 // What a batch tells the front end that runs it; `index` is the file's position in the batch.
 // With one job, every call comes from the thread that runs the batch, in batch order. With
-// several, each file's calls come from the worker converting it, in order for that file, and
-// calls for different files may come at the same time: the observer guards what it shares. The
+// several, each file's calls come from the worker converting it, in order for that file (its
+// FileFinished from the thread that flushed its target to disk, once that is done), and calls
+// for different files may come at the same time: the observer guards what it shares. The
 // front end decides what to do with them (a window hands them over to its own thread); the
 // engine never calls into a UI.
 class BatchObserver {
@@ -54,8 +55,11 @@ class BatchObserver {
 // failure), and its result. With `jobs` above 1, that many workers take the files in batch order
 // and convert them at once; a file whose source an earlier file's target replaces (or whose
 // target replaces an earlier file's source) waits for that file, so every file sees what it
-// would see one file at a time. The last file to start (a batch's only file, too) decodes and
-// encodes on two threads, since a core would idle otherwise; its target is the same. A cancel
+// would see one file at a time; a worker goes on to its next file while its last target is
+// flushed to disk, which must succeed before that file counts as converted. The last file to
+// start (a batch's only file, too) decodes and encodes on two threads, or a long one to WAV is
+// decoded in stretches on the free cores, since cores would idle otherwise; its target is the
+// same. A cancel
 // (any thread may set `cancel`) ends the files in hand at
 // their next chunk; each is Cancelled unless it completed, and the files not started get no
 // result. `rules` may ask for a dry run: every file is planned and reported as the run would
@@ -73,8 +77,8 @@ std::vector<FileResult> RunBatch(const AppSettings& settings, const std::vector<
                                  const CancelFlag& cancel, const Router& routes = DefaultRoutes(),
                                  int jobs = 1, const BatchRules& rules = {});
 
-// The number of jobs a batch runs with: `requested` when above 0, otherwise one per processor
-// core.
+// The number of jobs a batch runs with: `requested` when above 0, otherwise one per core this
+// process may use (its affinity mask and cgroup CPU quota, UsableCores).
 int JobsOrCores(int requested);
 
 enum class BatchStart {

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "base/reason.h"
 #include "codecs/processing/loudness_meter.h"
+#include "convert/target_placing.h"
 
 namespace sonalto {
+
+class TempTarget;
 
 // What a conversion reports while one file converts, and how it learns that the user asked to
 // stop. Called on the thread that converts the file.
@@ -22,6 +26,9 @@ class FileMonitor {
     // True when a core would idle while this file converts, so its encoding may run on a thread
     // of its own beside the decoding.
     virtual bool spareCore() const { return false; }
+    // The cores this file may keep busy at once: more than 1 only with a spare core, and then
+    // at least 2.
+    virtual int freeCores() const { return spareCore() ? 2 : 1; }
     // Why the file failed, told by the place where it failed ("the disk is full"). A monitor
     // that keeps it keeps the first: later failures follow from it.
     virtual void Failed(const Reason& reason) { static_cast<void>(reason); }
@@ -42,6 +49,18 @@ class FileMonitor {
         std::optional<LoudnessFigures> album;
     };
     virtual std::optional<MeasuredLoudness> measuredLoudness() const { return std::nullopt; }
+    // Offered the complete temporary target of a file that converted: a monitor that takes it
+    // (moves it out and returns true) flushes it to disk and moves it onto its name after the
+    // route has returned, and reports the file converted only once that succeeded. False (the
+    // default) leaves it to the route, which commits it before it returns.
+    virtual bool TakeCommit(std::unique_ptr<TempTarget>& target, const std::string& targetPath,
+                            const std::string& sourcePath, Placing placing) {
+        static_cast<void>(target);
+        static_cast<void>(targetPath);
+        static_cast<void>(sourcePath);
+        static_cast<void>(placing);
+        return false;
+    }
 };
 
 }  // namespace sonalto

@@ -44,6 +44,16 @@ class PcmSource {
     // After the end of the stream: damage the source found in itself while it was read (bad
     // frames, a failed checksum), in a few words; empty when none.
     virtual std::string Damage() const { return {}; }
+    // Moves to sample `sample` (per channel) of a source just opened, so that Read delivers from
+    // there exactly what a read from the start would; false (the default) for a decoder that
+    // cannot promise that.
+    virtual bool SeekExactly(uint64_t sample) {
+        static_cast<void>(sample);
+        return false;
+    }
+    // True while every read since Open delivered the stream without a gap: no hole or damage
+    // skipped, so that the samples sit where the stream's own positions put them.
+    virtual bool Gapless() const { return false; }
 };
 
 // How a source delivers what it has beyond two channels.

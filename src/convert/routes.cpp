@@ -1,5 +1,7 @@
 #include "convert/routes.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 
@@ -15,6 +17,8 @@
 #include "convert/pcm_tally.h"
 #include "convert/pipelined_sink.h"
 #include "convert/replay_gain_rule.h"
+#include "convert/segmented_decode.h"
+#include "convert/target_commit.h"
 #include "convert/target_format.h"
 #include "convert/temp_target.h"
 #include "convert/verify_target.h"
@@ -53,19 +57,6 @@ bool VerifyStep(const TempTarget& temp, const PlannedTarget& planned, FileMonito
     return false;
 }
 
-// Why a finished file could not take its target's name, in the user's terms.
-std::string PlacingFailure(const TempTarget& temp, const std::string& targetPath, int code) {
-    if (code == 0) return "the target is the source itself";
-    if (!temp.path().empty() && !temp.StillOurs()) {
-        const std::string folder = FolderOf(targetPath);
-        if (!IsFolder(folder.empty() ? "." : folder)) {
-            return "the output folder was removed or renamed during the conversion";
-        }
-        return "the temporary file was removed or replaced during the conversion";
-    }
-    return "cannot put the target in place: " + SystemMessage(code);
-}
-
 // The loudness plan of a file: from what the batch measured ahead, or measured here through
 // the file's own chain. Nothing when the measurement failed or was cancelled (the monitor
 // told why).
@@ -82,6 +73,22 @@ std::optional<LoudnessPlan> PlanFor(FormatCode sourceFormat, FormatCode targetFo
         return std::nullopt;
     }
     return PlanLoudness(settings, scanned.meter->Figures(), std::nullopt);
+}
+
+// A WAV target of a long source whose decoder seeks exactly, written by several cores at once.
+SegmentedOutcome SplitOverCores(FormatCode sourceFormat, const AppSettings& settings,
+                                const std::string& sourcePath, const PcmSource& source,
+                                const TempTarget& temp, std::unique_ptr<PcmSink>& sink,
+                                std::optional<float> level, FileMonitor& monitor) {
+    const int descriptor = temp.DuplicateDescriptor();
+    if (descriptor < 0) return SegmentedOutcome::NotSplit;
+    const SegmentedWav job{sourceFormat,   SourceOptions{settings.DownmixSurround != 0},
+                           sourcePath,     &source,
+                           sink->Format(), level,
+                           descriptor};
+    const SegmentedOutcome outcome = DecodeWavInSegments(job, sink, monitor);
+    ::close(descriptor);
+    return outcome;
 }
 
 }  // namespace
@@ -133,9 +140,9 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     }
 
     // Declared before the sink, so the sink closes its file before the file is removed.
-    TempTarget temp;
+    auto temp = std::make_unique<TempTarget>();
     errno = 0;
-    if (!temp.Create(targetPath)) {
+    if (!temp->Create(targetPath)) {
         const int code = errno;
         monitor.Failed(code == 0 ? "the target path is too long"
                                  : "cannot create the target: " + SystemMessage(code));
@@ -150,7 +157,7 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         source->Format(), sourceFormat,
         sourcePath,       tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{},
         levelDb,          replayGain};
-    const int descriptor = temp.DuplicateDescriptor();
+    const int descriptor = temp->DuplicateDescriptor();
     if (descriptor < 0) {
         monitor.Failed("cannot create the target: " + SystemMessage(errno));
         return false;
@@ -177,52 +184,44 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
                                       LevelFactor(settings, targetFormat).has_value()});
         sink = std::make_unique<TallyingSink>(std::move(sink), planned->handed);
     }
-    if (monitor.spareCore() &&
-        SplitPays(sourceFormat, targetFormat, source->Format(), sink->Format())) {
-        sink = std::make_unique<PipelinedSink>(std::move(sink));
-    }
-
-    if (!PumpChunks(*source, *sink, level, monitor)) return false;
-    if (const std::string damage = source->Damage(); !damage.empty()) monitor.Warn(damage);
-    if (!sink->Finish()) {
-        monitor.Failed(sink->WriteFailure());
-        return false;
-    }
-    if (const std::string warning = sink->FinishWarning(); !warning.empty()) {
-        monitor.Warn(warning);
-    } else if (planned && targetFormat == FORMAT_MP3) {
-        // An MP3 sink warns only when no LAME tag fits its first frame.
-        planned->lameTag = true;
+    // A verified target is tallied as its sink is handed the samples, in order: the cores that
+    // write a split file at once hand it none, so such a target is written in one pass.
+    const SegmentedOutcome split =
+        targetFormat == FORMAT_WAV && monitor.freeCores() > 1 && !planned
+            ? SplitOverCores(sourceFormat, settings, sourcePath, *source, *temp, sink, level,
+                             monitor)
+            : SegmentedOutcome::NotSplit;
+    if (split == SegmentedOutcome::Failed) return false;
+    if (split == SegmentedOutcome::NotSplit) {
+        if (monitor.spareCore() &&
+            SplitPays(sourceFormat, targetFormat, source->Format(), sink->Format())) {
+            sink = std::make_unique<PipelinedSink>(std::move(sink));
+        }
+        if (!PumpChunks(*source, *sink, level, monitor)) return false;
+        if (const std::string damage = source->Damage(); !damage.empty()) monitor.Warn(damage);
+        if (!sink->Finish()) {
+            monitor.Failed(sink->WriteFailure());
+            return false;
+        }
+        if (const std::string warning = sink->FinishWarning(); !warning.empty()) {
+            monitor.Warn(warning);
+        } else if (planned && targetFormat == FORMAT_MP3) {
+            // An MP3 sink warns only when no LAME tag fits its first frame.
+            planned->lameTag = true;
+        }
     }
     if (CutShortMeanwhile(sourcePath, sourceBefore)) {
         monitor.Failed("the source was cut short while it was converted");
         return false;
     }
-    if (planned && !VerifyStep(temp, *planned, monitor)) return false;
-    errno = 0;
+    if (planned && !VerifyStep(*temp, *planned, monitor)) return false;
     const Placing placing = settings.TargetExistsOpt == TARGET_EXISTS_OVERWRITE ? Placing::Replace
                             : settings.TargetExistsOpt == TARGET_EXISTS_SKIP
                                 ? Placing::KeepExisting
                                 : Placing::NextFreeName;
-    const bool committed = temp.Commit(sourcePath, placing);
-    if (temp.placedPath() != targetPath && !temp.placedPath().empty()) {
-        monitor.Placed(temp.placedPath());
-    }
-    if (committed) return true;
-    const int code = errno;
-    if (temp.keptExisting()) {
-        monitor.KeptExisting(targetPath);
-        return false;
-    }
-    // In place and complete, but the folder could not be flushed (a folder that may be written
-    // but not read cannot be opened for it): the file is there, only a power cut soon after
-    // could still undo the rename.
-    if (!temp.placedPath().empty()) {
-        monitor.Warn("the target is complete, but its folder could not be flushed to disk: " +
-                     SystemMessage(code));
-        return true;
-    }
-    monitor.Failed(PlacingFailure(temp, targetPath, code));
+    sink.reset();  // the sink's own descriptor closed: what remains is the flush and the move
+    if (monitor.TakeCommit(temp, targetPath, sourcePath, placing)) return true;
+    return ReportCommit(CommitTarget(*temp, targetPath, sourcePath, placing), monitor);
     return false;
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
+#include "base/usable_cores.h"
 #include "cli/cli_test_support.h"
 #include "convert/status_text.h"
 
@@ -171,6 +174,41 @@ TEST(CliBatch, TwoJobsPrintTheLinesOfOne) {
     }
     EXPECT_EQ(lines[0], lines[1]);
     EXPECT_NE(lines[0].find("tone_2.ogg"), std::string::npos) << lines[0];
+}
+
+// Without -j the jobs follow the CPUs the program may run on, as taskset gives them, not the
+// machine's count; the summary says how many ran.
+TEST(CliBatch, DefaultJobsFollowTaskset) {
+    ASSERT_TRUE(RequireTool("taskset"));
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof mask, &mask), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &mask)) cpus.push_back(cpu);
+    }
+    std::vector<std::pair<std::string, std::string>> runs{{std::to_string(cpus[0]), " on 1 job ("}};
+    const std::optional<double> quota = CgroupCpuLimit();
+    if (cpus.size() == 2 && (!quota || std::ceil(*quota) >= 2)) {
+        runs.emplace_back(std::to_string(cpus[0]) + "," + std::to_string(cpus[1]), " on 2 jobs (");
+    }
+    for (const auto& [list, summary] : runs) {
+        SCOPED_TRACE(list);
+        ScopedFolder home;
+        const fs::path config = home / ".config";
+        fs::create_directories(config);
+        std::vector<std::string> argv{"taskset", "-c", list, SONALTO_CLI, "convert", "--to", "wav"};
+        for (const char* name : {"a.ogg", "b.ogg", "c.ogg"}) {
+            fs::copy_file(Fixture("tone.ogg"), home / name);
+            argv.push_back(home / name);
+        }
+        ProcessOptions options;
+        options.environment = {{"HOME", home.path()}, {"XDG_CONFIG_HOME", config}};
+        ChildProcess cli(argv, options);
+        const CliResult result = cli.Wait();
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.err.find(summary), std::string::npos) << result.err;
+    }
 }
 
 // On a terminal, standard error shows the two progress lines; the result lines on standard

@@ -192,6 +192,63 @@ TEST(CliFaults, ACorruptedTargetFailsItsVerification) {
     }
 }
 
+// With several jobs a worker goes on to the next file while the last one is flushed to disk and
+// moved onto its name: a flush that fails still fails its file (the earlier target stays, no
+// temporary file is left), and the files around it convert.
+TEST(CliFaults, AFailedFlushFailsItsFileWhenFlushesOverlapTheNextFile) {
+    ScopedFolder home;
+    const fs::path root = home.path();
+    const fs::path out = root / "out";
+    std::vector<std::string> args{"convert", "-j", "2",           "--to",     "wav",
+                                  "--out",   out,  "--if-exists", "overwrite"};
+    std::string expected;
+    std::vector<std::string> targets;
+    for (const char* stem : {"a", "b", "c", "d", "e"}) {
+        const fs::path source = root / "src" / (std::string(stem) + ".ogg");
+        fs::create_directories(source.parent_path());
+        fs::copy_file(Fixture("tone.ogg"), source);
+        args.push_back(source);
+        const std::string target = std::string(stem) + ".wav";
+        targets.push_back(target);
+        expected += std::string(stem) == "b" ? Line(source, "Conversion Failure", "")
+                                             : Line(source, target, out / target);
+    }
+    WriteFile(out / "b.wav", "the earlier target");
+    const CliResult result = RunWithFaults(
+        args, root, {{"SONALTO_FAULT_PATH", "/out/.b."}, {"SONALTO_FAULT_FSYNC", "1"}});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(WithoutReasons(result.out), expected);
+    EXPECT_NE(result.out.find("\tcannot put the target in place: Input/output error\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(ReadFile(out / "b.wav"), "the earlier target");
+    EXPECT_EQ(FolderEntries(out), targets);
+}
+
+// A long OGG file to WAV is written by two cores at once, each at its place in the file: a full
+// disk part way still fails the file and leaves nothing behind.
+TEST(CliFaults, AFullDiskFailsALongFileWrittenByTwoCores) {
+    ASSERT_TRUE(RequireTool("oggenc"));
+    ScopedFolder home;
+    const fs::path root = home.path();
+    const fs::path wav = root / "long.wav";
+    const fs::path ogg = root / "src" / "long.ogg";
+    fs::create_directories(ogg.parent_path());
+    WriteNoiseWav(wav, 44100, 2, 30.0);
+    ASSERT_EQ(RunCommand("oggenc -Q -q 0 -o " + ShellQuote(ogg) + " " + ShellQuote(wav)).exitCode,
+              0);
+    const fs::path out = root / "out";
+    fs::create_directories(out);
+    const CliResult result =
+        RunWithFaults({"convert", "-j", "2", "--to", "wav", "--out", out, ogg}, root,
+                      {{"SONALTO_FAULT_PATH", "/out/.long."},
+                       {"SONALTO_FAULT_AFTER", std::to_string(44100 * 4 * 20)},
+                       {"SONALTO_FAULT_ERRNO", "ENOSPC"}});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.out, ogg.string() + "\tConversion Failure\t\tthe disk is full\n");
+    EXPECT_TRUE(FolderEntries(out).empty());
+}
+
 // Waits until the conversion writes into its temporary file: a non-empty file in `folder` whose
 // name starts with `prefix` (the empty one the planning's creation probe makes and removes at
 // once does not count).

@@ -37,6 +37,8 @@ const KnownTool kKnownTools[] = {
     {"flac", "flac"},
     {"metaflac", "flac"},
     {"setpriv", "util-linux"},
+    {"taskset", "util-linux"},
+    {"opusenc", "opus-tools"},
 };
 
 bool OnPath(const std::string& program) {

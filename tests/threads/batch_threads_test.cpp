@@ -147,11 +147,16 @@ class SharedObserver : public BatchObserver {
     void FileProgress(int32_t, uint64_t, uint64_t) override {
         if (cancel_ != nullptr) cancel_->Request();
     }
-    void FileFinished(int32_t index, const BatchFile&, const FileResult&) override {
+    // A file is reported converted only once its target is in place: the commit that flushes and
+    // moves it may finish after the worker went on to the next file.
+    void FileFinished(int32_t index, const BatchFile&, const FileResult& result) override {
+        const bool missing = result.outcome == FileOutcome::Converted &&
+                             !std::filesystem::is_regular_file(result.targetPath);
         const std::lock_guard<std::mutex> hold(lock_);
         finished.insert(index);
+        if (missing) reportedBeforeInPlace.insert(index);
     }
-    std::set<int32_t> begun, finished;
+    std::set<int32_t> begun, finished, reportedBeforeInPlace;
 
   private:
     std::mutex lock_;
@@ -175,6 +180,7 @@ std::vector<std::pair<FileResult, std::string>> Batch(FormatCode target, AppSett
         result.targetPath = FileNameOf(result.targetPath);
         outcome.emplace_back(std::move(result), bytes);
     }
+    EXPECT_TRUE(observer.reportedBeforeInPlace.empty());
     return outcome;
 }
 

@@ -60,6 +60,7 @@ bool COggDecoder::Open(const std::string& path) {
         return false;
     }
     file_.reset(file.release());
+    readErrors_ = 0;
 
     if (const vorbis_comment* record = ov_comment(file_.get(), -1)) {
         for (int i = 0; i < record->comments; ++i) {
@@ -97,6 +98,11 @@ bool COggDecoder::Open(const std::string& path) {
     return true;
 }
 
+bool COggDecoder::SeekToSample(uint64_t sample) {
+    if (!file_ || ov_seekable(file_.get()) == 0 || ov_streams(file_.get()) != 1) return false;
+    return ov_pcm_seek(file_.get(), static_cast<ogg_int64_t>(sample)) == 0;
+}
+
 bool COggDecoder::Read(PcmChunk& chunk) {
     chunk.count = 0;
     if (!file_ || chunk.left == nullptr) {
@@ -114,6 +120,7 @@ bool COggDecoder::Read(PcmChunk& chunk) {
     for (int errors = 0; errors < kMaxConsecutiveReadErrors; ++errors) {
         bytes = ov_read(file_.get(), destination, capacity, 0, 2, 1, &bitstream);
         if (bytes >= 0) break;
+        ++readErrors_;
     }
     if (bytes < 0) bytes = 0;
 

@@ -31,6 +31,12 @@ class COggDecoder {
     void SetDownmix(bool downmix) { downmix_ = downmix; }
     // Always true; count 0 with endOfStream 1 at the end. Writes int16_t samples.
     bool Read(PcmChunk& chunk);
+    // Moves to sample `sample` (per channel), so that Read goes on from there with exactly the
+    // samples a read from the start would give; false for a stream that cannot seek or that
+    // chains several streams (whose formats may differ).
+    bool SeekToSample(uint64_t sample);
+    // Reads since Open that met a hole or an error in the stream (and skipped it).
+    int readErrors() const { return readErrors_; }
     void Close();
     // For each of TITLE, ARTIST, ALBUM, DATE, GENRE, COMMENT, TRACKNUMBER: the value of the last
     // comment with that key (compared without regard to ASCII case). DATE gives the year.
@@ -69,6 +75,7 @@ class COggDecoder {
     std::unique_ptr<OggVorbis_File, VorbisFileCloser> file_;
     static constexpr std::size_t kMaxMixChannels = 8;
     bool downmix_ = false;
+    int readErrors_ = 0;
     std::unique_ptr<StereoDownmix> mix_;  // set at Open for a mixed stream
     // Interleaved PCM of streams with two or more channels, split into left and right.
     std::array<char, 4096> interleaved_{};

@@ -100,6 +100,7 @@ bool CWavWriter::Create(int descriptor, int stereo, uint16_t bitsPerSample, uint
         return false;
     }
     fileBytes_ = 0;
+    writeBackFrom_ = 0;
     failed_ = false;
     header_ = BuildHeader(channels_, bitsPerSample, sampleRate);
     if (!Append(header_.data(), header_.size())) {
@@ -171,7 +172,17 @@ bool CWavWriter::Flush() {
     const bool complete = WriteAll(descriptor_, buffer_.data(), size, written);
     fileBytes_ += written;
     if (!complete) Fail(errno);
+    if (complete && fileBytes_ - writeBackFrom_ >= kWriteBackBytes) StartWriteBack();
     return complete && !failed_;
+}
+
+void CWavWriter::StartWriteBack() {
+    // Only starts the writing and does not wait for it; a range the disk cannot take is left to
+    // the flush at the end, which reports it. Descriptors that are no regular file say no here,
+    // which changes nothing.
+    ::sync_file_range(descriptor_, static_cast<off64_t>(writeBackFrom_),
+                      static_cast<off64_t>(fileBytes_ - writeBackFrom_), SYNC_FILE_RANGE_WRITE);
+    writeBackFrom_ = fileBytes_;
 }
 
 bool CWavWriter::Write16(const int16_t* left, const int16_t* right, int32_t count) {

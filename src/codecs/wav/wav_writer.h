@@ -29,6 +29,9 @@ class CWavWriter {
     // What is gathered before it is written: large enough that a write costs little next to
     // the copying, small enough to stay in the cache.
     static constexpr std::size_t kBufferBytes = 128 * 1024;
+    // Every time this much more has been written, the disk is asked to start writing it back,
+    // so that the flush to disk after Close finds little left to wait for.
+    static constexpr uint64_t kWriteBackBytes = 4 * 1024 * 1024;
 
     // `maxFileBytes` lowers the size limit below what the header can describe, `riffFileBytes`
     // the size past which the file becomes RF64 (tests use both to reach them cheaply).
@@ -64,6 +67,7 @@ class CWavWriter {
     bool WriteFrames(const Sample* left, const Sample* right, int32_t count);
     bool Append(const uint8_t* bytes, std::size_t size);
     bool Flush();
+    void StartWriteBack();
     bool PatchSize(uint32_t offset, uint32_t value);
     // Moves the data chunk back for a ds64 chunk and writes the RF64 header.
     bool SwitchToRf64();
@@ -75,6 +79,7 @@ class CWavWriter {
     uint64_t riffFileBytes_;
     std::array<uint8_t, kHeaderBytes> header_{};  // as written at Create
     uint64_t fileBytes_ = 0;                      // bytes that reached the file
+    uint64_t writeBackFrom_ = 0;  // where the range not yet handed to write-back begins
     bool failed_ = false;
     int writeError_ = 0;
     std::vector<uint8_t> buffer_;  // interleaved frames not yet written, sized once

@@ -31,6 +31,11 @@ class OggSource : public PcmSource {
         return CutOggWarnings(path_, delivered_, decoder_.sampleRate);
     }
     SourceTags Tags() override { return decoder_.AllComments(); }
+    bool SeekExactly(uint64_t sample) override {
+        delivered_ = sample;
+        return decoder_.SeekToSample(sample);
+    }
+    bool Gapless() const override { return decoder_.readErrors() == 0; }
 
   private:
     COggDecoder decoder_;
