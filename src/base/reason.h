@@ -12,16 +12,16 @@ namespace sonalto {
 // window in the user's language. A new reason is a code here, its English in reason.cpp and its
 // wording in the window's core_texts.cpp.
 enum class ReasonCode {
-    Message,           // `detail` as it stands: a decoder's, an encoder's or the system's words
-    NoConversion,      // the source format has no route to the target
+    Message,            // `detail` as it stands: a decoder's, an encoder's or the system's words
+    NoConversion,       // the source format has no route to the target
     PairNeedsAllPairs,  // WAV and MP3 into each other: only with the all-formats option
-    ConversionFailed,  // the route failed without saying why
-    TargetMissing,     // the route succeeded, but the target is empty or missing
-    CannotResample,    // from `rate` to `otherRate` Hz
-    DecodingError,     // at sample `position` of a `rate` Hz source; `detail`, when the decoder
-                       // said why
-    SamplesClipped,    // `position` samples clipped by the level change
-    SourceEndsEarly,   // at sample `position` of the `total` the source stated, `rate` Hz
+    ConversionFailed,   // the route failed without saying why
+    TargetMissing,      // the route succeeded, but the target is empty or missing
+    CannotResample,     // from `rate` to `otherRate` Hz
+    DecodingError,      // at sample `position` of a `rate` Hz source; `detail`, when the decoder
+                        // said why
+    SamplesClipped,     // `position` samples clipped by the level change
+    SourceEndsEarly,    // at sample `position` of the `total` the source stated, `rate` Hz
 };
 
 struct Reason {

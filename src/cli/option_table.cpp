@@ -16,8 +16,7 @@ constexpr CliOption kOptions[] = {
     {'h', "--help", "", kEveryCommand, ValueKind::None, "", "show the help"},
     {'\0', "--version", "", kTopLevel, ValueKind::None, "", "show the version and licence"},
     {'\0', "--json", "", kInfoCommand | kConvertCommand | kSettingsCommand | kLoudnessCommand,
-     ValueKind::None, "",
-     "print JSON"},
+     ValueKind::None, "", "print JSON"},
     // convert
     {'\0', "--out", "DIR", kConvertCommand, ValueKind::Folder, "", "write the targets into DIR"},
     {'\0', "--mirror", "", kConvertCommand, ValueKind::None, "",
@@ -93,7 +92,6 @@ constexpr CliCommand kCommands[] = {
     {"settings", kSettingsCommand, false, "print the settings in force"},
     {"loudness", kLoudnessCommand, true, "measure each file's loudness and ReplayGain"},
 };
-
 
 }  // namespace
 

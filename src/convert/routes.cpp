@@ -186,11 +186,10 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     }
     // A verified target is tallied as its sink is handed the samples, in order: the cores that
     // write a split file at once hand it none, so such a target is written in one pass.
-    const SegmentedOutcome split =
-        targetFormat == FORMAT_WAV && monitor.freeCores() > 1 && !planned
-            ? SplitOverCores(sourceFormat, settings, sourcePath, *source, *temp, sink, level,
-                             monitor)
-            : SegmentedOutcome::NotSplit;
+    const SegmentedOutcome split = targetFormat == FORMAT_WAV && monitor.freeCores() > 1 && !planned
+                                       ? SplitOverCores(sourceFormat, settings, sourcePath, *source,
+                                                        *temp, sink, level, monitor)
+                                       : SegmentedOutcome::NotSplit;
     if (split == SegmentedOutcome::Failed) return false;
     if (split == SegmentedOutcome::NotSplit) {
         if (monitor.spareCore() &&

@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "base/path_text.h"
-
 #include "settings/encoding_choices.h"
 #include "settings/settings_keys.h"
 #include "tags/genres.h"
@@ -98,17 +97,17 @@ constexpr SettingRow Switch(const char* name, int32_t A::*member, int32_t fallba
 constexpr SettingRow Choice(const char* name, int32_t A::*member, int32_t fallback,
                             std::span<const int32_t> values, const char* unit, const char* meaning,
                             std::span<const char* const> names = {}) {
-    return {name, kOptionsGroup, member,  fallback, ValueKind::Choice, values, names, 0,
-            0,    unit,          meaning, {},       ""};
+    return {name, kOptionsGroup, member, fallback, ValueKind::Choice, values, names, 0, 0,
+            unit, meaning,       {},     ""};
 }
 constexpr SettingRow Range(const char* name, int32_t A::*member, int32_t fallback, int32_t low,
                            int32_t high, const char* unit, const char* meaning) {
-    return {name, kOptionsGroup, member, fallback, ValueKind::Range, {},
-            {},   low,           high,   unit,     meaning,          {}, ""};
+    return {name, kOptionsGroup, member, fallback, ValueKind::Range, {}, {}, low, high,
+            unit, meaning,       {},     ""};
 }
 constexpr SettingRow Tag(const char* name, TagInfo A::*member) {
-    return {name, kOptionsGroup, member, 0, ValueKind::TagRecord, {}, {}, 0, 0, "", "", kTagParts,
-            ""};
+    return {name, kOptionsGroup, member, 0, ValueKind::TagRecord, {}, {}, 0, 0, "",
+            "",   kTagParts,     ""};
 }
 // A text of a kind of its own (a name pattern, a list of names), with its default.
 constexpr SettingRow Text(const char* name, std::string A::*member, ValueKind kind,

@@ -17,12 +17,12 @@ namespace sonalto {
 // corrections for a hand-edited store; text setters refuse anything outside these rules instead
 // of correcting it, so the value in force is always the value given.
 enum class ValueKind {
-    Switch,     // 0 or 1
-    Choice,     // one of `values`
-    Range,      // `low` to `high`
-    Folder,     // text within StoredFolderFits
-    TagText,    // text of at most `high` bytes, no NUL
-    TagRecord,  // the fixed tag record, stored whole and set part by part (`parts`)
+    Switch,       // 0 or 1
+    Choice,       // one of `values`
+    Range,        // `low` to `high`
+    Folder,       // text within StoredFolderFits
+    TagText,      // text of at most `high` bytes, no NUL
+    TagRecord,    // the fixed tag record, stored whole and set part by part (`parts`)
     NamePattern,  // a target name pattern (tags/name_pattern.h), or empty
     Names,        // file names separated by spaces, "*.cue" for every name with that ending
 };

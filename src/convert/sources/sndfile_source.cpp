@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "codecs/decoders/sndfile_decoder.h"
 #include "base/reason.h"
 #include "codecs/decoders/container_ends.h"
+#include "codecs/decoders/sndfile_decoder.h"
 #include "convert/sources/cut_sources.h"
 #include "convert/sources/source_decoders.h"
 #include "tags/aiff_tags.h"
