@@ -48,7 +48,7 @@ class BatchFileMonitor final : public FileMonitor {
           cancel_(cancel),
           freeCores_(freeCores),
           takeCommits_(takeCommits),
-          measured_(std::move(measured)) {}
+          measured_(measured) {}
     void Progress(uint64_t samplesDone, uint64_t totalSamples) override {
         observer_.FileProgress(index_, samplesDone, totalSamples);
     }
