@@ -474,6 +474,21 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
         arguments.command = Command::Settings;
         return ParseSettings(reader, std::move(arguments));
     }
+    if (first == "verify") {
+        arguments.command = Command::Verify;
+        while (reader.Next()) {
+            if (!reader.isOption()) {
+                arguments.manifests.push_back(reader.word());
+            } else if (!KnownOption(reader, kVerifyCommand, "verify")) {
+                return std::nullopt;
+            } else if (IsHelp(reader.name())) {
+                arguments.command = Command::Help;
+                return arguments;
+            }
+        }
+        if (arguments.manifests.empty()) return reader.Fail("'verify' needs at least one MANIFEST");
+        return arguments;
+    }
     if (first == "loudness") {
         arguments.command = Command::Loudness;
         return ParseLoudness(reader, std::move(arguments));
@@ -496,6 +511,7 @@ const char* UsageTemplate() {
            "       sonaltix-cli convert --to @TARGETS@ [options] PATH...\n"
            "       sonaltix-cli settings [--json] [settings options]\n"
            "       sonaltix-cli loudness [--album] [--json] [-j N] PATH...\n"
+           "       sonaltix-cli verify MANIFEST...\n"
            "       sonaltix-cli -h | --help | --version\n"
            "\n"
            "Converts audio files to OGG Vorbis, MP3 and WAV.\n"
@@ -601,6 +617,10 @@ const char* UsageTemplate() {
            "                         this loudness, -40 to -5 (e.g. -18, -16, -14)\n"
            "  --true-peak DBTP       the true peak a normalised target stays under, -9 to 0\n"
            "                         (default -1); a gain lowered for it is a warning\n"
+           "\n"
+           "verify    Checks every target the manifests (convert --manifest) list as done:\n"
+           "          still there, of its size and with the bytes it had (a digest). One\n"
+           "          line per target, TARGET<tab>OK or TARGET<tab>FAILED<tab>REASON.\n"
            "\n"
            "loudness  Measures each file as it is (EBU R128: integrated loudness, loudness\n"
            "          range, true peak) and prints PATH, LUFS, LU, dBTP, the ReplayGain 2.0\n"

@@ -9,7 +9,7 @@
 
 namespace sonalto::cli {
 
-enum class Command { Help, Version, Info, Convert, Settings, Loudness };
+enum class Command { Help, Version, Info, Convert, Settings, Loudness, Verify };
 
 struct InfoOptions {
     bool json = false;
@@ -88,6 +88,7 @@ struct Arguments {
     ConvertOptions convert;
     SettingsCommandOptions settings;
     LoudnessOptions loudness;
+    std::vector<std::string> manifests;  // verify
 };
 
 // Reads the command line. On a usage error returns nothing and sets `error` to a message that

@@ -8,6 +8,7 @@
 #include "cli/interrupt.h"
 #include "cli/loudness_command.h"
 #include "cli/settings_command.h"
+#include "cli/verify_command.h"
 #include "cli/version_text.h"
 
 namespace {
@@ -40,6 +41,8 @@ int Run(const std::vector<std::string>& args) {
             return RunSettings(arguments->settings);
         case Command::Loudness:
             return RunLoudness(arguments->loudness);
+        case Command::Verify:
+            return RunVerifyManifests(arguments->manifests);
     }
     return kUsageError;
 }

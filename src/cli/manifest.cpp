@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "base/file_queries.h"
 #include "base/system_message.h"
@@ -179,18 +181,35 @@ Number NumberOf(const std::string& text) {
     return value;
 }
 
+std::string HexDigest(uint64_t hash) {
+    char text[17];
+    const auto [end, fault] = std::to_chars(text, text + sizeof text, hash, 16);
+    (void)fault;
+    const std::string digits(text, end);
+    return std::string(16 - digits.size(), '0') + digits;
+}
+
 }  // namespace
+
+std::optional<std::string> FileDigest(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        hash = Fnv1a(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())), hash);
+    }
+    if (in.bad()) return std::nullopt;
+    return HexDigest(hash);
+}
 
 std::string SettingsDigest(const AppSettings& settings, FormatCode targetFormat) {
     uint64_t hash = Fnv1a(std::to_string(targetFormat));
     for (const SettingRule& rule : SettingRules()) {
         hash = Fnv1a(rule.name + "=" + ValueText(settings, rule) + "\n", hash);
     }
-    char text[17];
-    const auto [end, fault] = std::to_chars(text, text + sizeof text, hash, 16);
-    (void)fault;
-    const std::string digits(text, end);
-    return std::string(16 - digits.size(), '0') + digits;
+    return HexDigest(hash);
 }
 
 ManifestWriter::ManifestWriter(int fd, std::string digest) : fd_(fd), digest_(std::move(digest)) {
@@ -229,6 +248,8 @@ void ManifestWriter::Record(const std::string& source, const FileResult* result)
         ", \"sourceModified\": " + std::to_string(sourceStatus ? sourceStatus->modifiedNanos : 0) +
         ", \"target\": " + JsonQuoted(targetStatus ? target : std::string()) +
         ", \"targetSize\": " + std::to_string(targetStatus ? targetStatus->size : 0) +
+        ", \"targetDigest\": \"" +
+        (targetStatus ? FileDigest(target).value_or(std::string()) : std::string()) + "\"" +
         ", \"status\": \"" + StatusWord(*result) + "\", \"settings\": \"" + digest_ + "\"}\n";
     std::size_t written = 0;
     while (written < line.size()) {
@@ -267,12 +288,24 @@ ManifestIndex ManifestIndex::Read(const std::string& path) {
         entry.sourceModified = NumberOf<int64_t>((*values)["sourceModified"]);
         entry.target = (*values)["target"];
         entry.targetSize = NumberOf<uint64_t>((*values)["targetSize"]);
+        entry.targetDigest = (*values)["targetDigest"];
         entry.settings = (*values)["settings"];
         const std::string& status = (*values)["status"];
         entry.done = (status == "converted" || status == "skipped") && !entry.target.empty();
         index.entries_[(*values)["source"]] = std::move(entry);
     }
     return index;
+}
+
+std::vector<ManifestIndex::RecordedTarget> ManifestIndex::RecordedTargets() const {
+    std::vector<RecordedTarget> done;
+    for (const auto& [source, entry] : entries_) {
+        if (entry.done)
+            done.push_back({source, entry.target, entry.targetSize, entry.targetDigest});
+    }
+    std::sort(done.begin(), done.end(),
+              [](const RecordedTarget& a, const RecordedTarget& b) { return a.target < b.target; });
+    return done;
 }
 
 std::optional<std::string> ManifestIndex::DoneTarget(const std::string& source,

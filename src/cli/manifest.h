@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "base/format_code.h"
 #include "convert/file_result.h"
@@ -18,7 +19,9 @@ std::string SettingsDigest(const AppSettings& settings, FormatCode targetFormat)
 
 // Appends one JSON line per file of a convert run to a manifest that later runs read:
 //   {"source": ..., "sourceSize": N, "sourceModified": NS, "target": ..., "targetSize": N,
-//    "status": "converted|skipped|failed|cancelled", "settings": DIGEST}
+//    "targetDigest": DIGEST, "status": "converted|skipped|failed|cancelled", "settings": DIGEST}
+// The target's digest is one of its bytes as they were when the line was written, so that a
+// later check (`verify`) finds a file that changed since (bit rot, a bad copy).
 // Each line goes out in one write, so lines of runs appending at once never mix; the file is
 // flushed to disk at least once a second and when the run closes it, so a crash loses at most
 // the last second of lines (whose files the next run does again).
@@ -44,9 +47,20 @@ class ManifestWriter {
     int64_t lastSync_ = 0;  // steady clock, ms
 };
 
+// A digest of a file's bytes, 16 hex digits; nothing when it cannot be read.
+std::optional<std::string> FileDigest(const std::string& path);
+
 // What earlier runs recorded as done, by source: the last line of each source wins.
 class ManifestIndex {
   public:
+    // A target a line says was written or kept, as the line recorded it.
+    struct RecordedTarget {
+        std::string source;
+        std::string target;
+        uint64_t size = 0;
+        std::string digest;  // empty in lines of versions that wrote none
+    };
+
     // Reads every line of `path` that parses; a missing file gives an empty index.
     static ManifestIndex Read(const std::string& path);
 
@@ -56,6 +70,8 @@ class ManifestIndex {
     std::optional<std::string> DoneTarget(const std::string& source,
                                           const std::string& digest) const;
     std::size_t size() const { return entries_.size(); }
+    // Every source's target that its last line says is done, sorted by target.
+    std::vector<RecordedTarget> RecordedTargets() const;
 
   private:
     struct Entry {
@@ -63,6 +79,7 @@ class ManifestIndex {
         int64_t sourceModified = 0;
         std::string target;
         uint64_t targetSize = 0;
+        std::string targetDigest;
         std::string settings;
         bool done = false;
     };

@@ -8,8 +8,8 @@ namespace sonalto::cli {
 namespace {
 
 constexpr unsigned kConvertAndSettings = kConvertCommand | kSettingsCommand;
-constexpr unsigned kEveryCommand =
-    kTopLevel | kInfoCommand | kConvertCommand | kSettingsCommand | kLoudnessCommand;
+constexpr unsigned kEveryCommand = kTopLevel | kInfoCommand | kConvertCommand | kSettingsCommand |
+                                   kLoudnessCommand | kVerifyCommand;
 
 // Options in the order --help shows them. The settings options belong to convert and settings.
 constexpr CliOption kOptions[] = {
@@ -91,6 +91,7 @@ constexpr CliCommand kCommands[] = {
     {"convert", kConvertCommand, true, "convert files"},
     {"settings", kSettingsCommand, false, "print the settings in force"},
     {"loudness", kLoudnessCommand, true, "measure each file's loudness and ReplayGain"},
+    {"verify", kVerifyCommand, true, "check the targets a manifest lists"},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@ enum CommandSet : unsigned {
     kConvertCommand = 4,
     kSettingsCommand = 8,
     kLoudnessCommand = 16,
+    kVerifyCommand = 32,
 };
 
 // What an option's value is, so that a completion can offer it. TargetFormat: a name of

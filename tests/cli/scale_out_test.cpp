@@ -184,3 +184,47 @@ TEST(CliCompanions, CoverPicturesArriveOncePerTargetFolder) {
 
 }  // namespace
 }  // namespace sonalto::test
+
+namespace sonalto::test {
+namespace {
+
+// A manifest holds each target's digest, so that an archive can be checked years later.
+TEST(CliVerifyManifest, FindsATargetThatChangedOrWentMissing) {
+    ScopedFolder home;
+    const fs::path tree = WriteTree(home);
+    const fs::path manifest = home / "run.jsonl";
+    const fs::path out = home / "out";
+    const CliResult run =
+        RunCli({"convert", "--defaults", "--to", "wav", "--all-pairs", "--out", out.string(),
+                "--mirror", "--manifest", manifest.string(), "-q", tree.string()},
+               home.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    CliResult verified = RunCli({"verify", manifest.string()}, home.path());
+    EXPECT_EQ(verified.exitCode, 0) << verified.err;
+    EXPECT_EQ(std::count(verified.out.begin(), verified.out.end(), '\n'), 4) << verified.out;
+    EXPECT_EQ(verified.out.find("FAILED"), std::string::npos) << verified.out;
+
+    // One byte flipped in a target (its size unchanged), another target gone.
+    {
+        std::fstream target(out / "a" / "one.wav", std::ios::in | std::ios::out | std::ios::binary);
+        target.seekp(100);
+        target.put('\x55');
+    }
+    fs::remove(out / "top.wav");
+    verified = RunCli({"verify", manifest.string()}, home.path());
+    EXPECT_EQ(verified.exitCode, 1);
+    EXPECT_NE(verified.out.find((out / "a" / "one.wav").string() +
+                                "\tFAILED\tthe target's bytes changed since they were written\n"),
+              std::string::npos)
+        << verified.out;
+    EXPECT_NE(verified.out.find((out / "top.wav").string() + "\tFAILED\tthe target is missing\n"),
+              std::string::npos)
+        << verified.out;
+    EXPECT_NE(verified.out.find((out / "a" / "b" / "two.wav").string() + "\tOK\n"),
+              std::string::npos);
+
+    EXPECT_EQ(RunCli({"verify", (home / "missing.jsonl")}, home.path()).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace sonalto::test
