@@ -6,6 +6,7 @@
 
 #include "tags/id3v2.h"
 #include "tags/taglib_conversions.h"
+#include "tags/taglib_warm_up.h"
 
 namespace sonalto {
 namespace {
@@ -22,6 +23,7 @@ std::optional<FullTag> TagsOf(TagLib::IOStream* stream) {
 }  // namespace
 
 std::optional<FullTag> ReadAiffTags(const std::string& path) {
+    WarmUpTagLib();
     TagLib::FileStream stream(path.c_str(), true);
     if (!stream.isOpen()) return std::nullopt;
     return TagsOf(&stream);

@@ -20,6 +20,7 @@
 
 #include "tags/id3v2_screen.h"
 #include "tags/taglib_conversions.h"
+#include "tags/taglib_warm_up.h"
 
 namespace sonalto {
 namespace {
@@ -266,6 +267,7 @@ FullTag FullTagOfId3v2(TagLib::ID3v2::Tag& tag) {
 
 std::optional<FullTag> ParseId3v2(std::span<const uint8_t> bytes,
                                   std::vector<std::string>* warnings) {
+    WarmUpTagLib();
     // TagLib expands compressed frames without a bound: it only ever sees the screened tag.
     ScreenedId3v2 screened = ScreenId3v2(bytes);
     if (warnings != nullptr) {
@@ -277,6 +279,7 @@ std::optional<FullTag> ParseId3v2(std::span<const uint8_t> bytes,
 }
 
 std::vector<uint8_t> BuildId3v2(const FullTag& full, int version, std::string* leftOut) {
+    WarmUpTagLib();
     const bool version3 = version == kId3v2Version3;
     const TagLib::String::Type encoding = version3 ? TagLib::String::UTF16 : TagLib::String::UTF8;
     TagLib::ID3v2::Tag tag;
