@@ -1,6 +1,5 @@
 #include "tags/taglib_warm_up.h"
 
-#include <taglib/id3v2frame.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tpropertymap.h>
@@ -13,11 +12,8 @@ void WarmUpTagLib() {
     static std::once_flag filled;
     std::call_once(filled, [] {
         TagLib::ID3v2::TextIdentificationFrame::involvedPeopleMap();
-        TagLib::ID3v2::Frame::frameIDToKey("TIT2");
-        TagLib::ID3v2::Frame::keyToFrameID("TITLE");
-        TagLib::ID3v2::Frame::txxxToKey("REPLAYGAIN_TRACK_GAIN");
-        TagLib::ID3v2::Frame::keyToTXXX("REPLAYGAIN_TRACK_GAIN");
-        // A round through properties touches what the calls above do not name.
+        // A round through properties fills the frame and TXXX key maps (protected in TagLib):
+        // setProperties the ones from names, properties() and a parse the ones to names.
         TagLib::ID3v2::Tag tag;
         TagLib::PropertyMap properties;
         properties["TITLE"] = TagLib::StringList("title");
@@ -26,7 +22,10 @@ void WarmUpTagLib() {
         properties["REPLAYGAIN_TRACK_GAIN"] = TagLib::StringList("-1.00 dB");
         tag.setProperties(properties);
         static_cast<void>(tag.properties());
-        static_cast<void>(tag.render());
+        const TagLib::ByteVector rendered = tag.render();
+        for (TagLib::ID3v2::Frame* frame : tag.frameList())
+            static_cast<void>(frame->asProperties());
+        static_cast<void>(rendered);
     });
 }
 
