@@ -13,7 +13,7 @@ void WarmUpTagLib() {
     std::call_once(filled, [] {
         TagLib::ID3v2::TextIdentificationFrame::involvedPeopleMap();
         // A round through properties fills the frame and TXXX key maps (protected in TagLib):
-        // setProperties the ones from names, properties() and a parse the ones to names.
+        // setProperties the ones from names, properties() the ones to names.
         TagLib::ID3v2::Tag tag;
         TagLib::PropertyMap properties;
         properties["TITLE"] = TagLib::StringList("title");
@@ -22,10 +22,7 @@ void WarmUpTagLib() {
         properties["REPLAYGAIN_TRACK_GAIN"] = TagLib::StringList("-1.00 dB");
         tag.setProperties(properties);
         static_cast<void>(tag.properties());
-        const TagLib::ByteVector rendered = tag.render();
-        for (TagLib::ID3v2::Frame* frame : tag.frameList())
-            static_cast<void>(frame->asProperties());
-        static_cast<void>(rendered);
+        static_cast<void>(tag.render());
     });
 }
 
