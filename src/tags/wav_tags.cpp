@@ -12,7 +12,6 @@
 #include "base/text_encoding.h"
 #include "tags/id3v2.h"
 #include "tags/taglib_conversions.h"
-#include "tags/taglib_warm_up.h"
 
 namespace sonalto {
 namespace {
@@ -117,7 +116,6 @@ FullTag FullTagOfInfoList(std::span<const uint8_t> list) {
 }
 
 std::optional<FullTag> ReadWavTags(const std::string& path, std::vector<std::string>* warnings) {
-    WarmUpTagLib();
     TagLib::FileStream stream(path.c_str(), true);
     if (!stream.isOpen()) return std::nullopt;
     return WavChunks(&stream).Tags(warnings);
