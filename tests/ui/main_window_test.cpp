@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QTemporaryDir>
 
 #include "ui/look/hover_button.h"
 #include "ui/window/file_list_ctrl.h"
@@ -148,6 +151,32 @@ TEST(HoverButton, FollowsTheMouseAndSizesToItsPicture) {
     EXPECT_EQ(bordered.geometry(), QRect(20, 20, 109, 29));
     EXPECT_FALSE(bordered.SetPictures("no-such-picture", "", true));
     EXPECT_EQ(bordered.size(), QSize(109, 29));  // unchanged
+}
+
+}  // namespace
+}  // namespace sonalto::ui
+
+namespace sonalto::ui {
+namespace {
+
+// A FIFO as the settings file would block a read for ever: the window reads and writes none of
+// it, starts from the defaults and says so.
+TEST(MainWindow, SaysWhenItsSettingsFileIsNotARegularFile) {
+    QTemporaryDir folder;
+    const std::string store = folder.filePath(QStringLiteral("settings.conf")).toStdString();
+    ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+    CMainDlg window{AppSettings(store)};
+    window.shell().openUrl = [](const QString&) { return kOpenSucceeded; };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int wait = 0; wait < 100 && window.findChildren<QMessageBox*>().isEmpty(); ++wait) {
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(test::TakeMessage(window),
+              QString::fromStdString("The settings file " + store +
+                                     " is not a regular file. The options start from their "
+                                     "defaults, and changes to them are not saved."));
+    EXPECT_EQ(window.settings().TargetExistsOpt, TARGET_EXISTS_RENAME);
 }
 
 }  // namespace

@@ -311,6 +311,10 @@
         <source>Files are being converted. Cancel the conversion and close Sonalto?</source>
         <translation>Dateien werden gerade umgewandelt. Die Umwandlung abbrechen und Sonalto schließen?</translation>
     </message>
+    <message>
+        <source>The settings file %1 is not a regular file. The options start from their defaults, and changes to them are not saved.</source>
+        <translation>Die Einstellungsdatei %1 ist keine gewöhnliche Datei. Die Optionen beginnen mit ihren Standardwerten, und Änderungen daran werden nicht gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::COptLoudnessPage</name>

@@ -90,8 +90,11 @@ CMainDlg::CMainDlg(AppSettings settings, QWidget* parent)
     memory_->Restore();
     connect(this, &CMainDlg::filesAdded, this, [this] { memory_->ApplyRememberedSort(); });
     help_ = std::make_unique<HelpOpener>(this);
+    // A settings file that is a FIFO or a device is never read nor written (reading it could
+    // block for ever); the window says so once it shows, and works with the defaults.
+    unusableStore_ = !settings_.StoreFileUsable();
     // The last step of setting up: a user's first start opens the help beside the window.
-    firstRun_ = settings_.CheckFirstRun();
+    firstRun_ = !unusableStore_ && settings_.CheckFirstRun();
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -499,6 +502,16 @@ void CMainDlg::showEvent(QShowEvent* event) {
     if (firstRun_) {
         firstRun_ = false;
         QTimer::singleShot(0, this, &CMainDlg::OpenHelpFile);
+    }
+    if (unusableStore_) {
+        unusableStore_ = false;
+        const QString store = QString::fromStdString(settings_.StoreFile().string());
+        QTimer::singleShot(0, this, [this, store] {
+            ShowMessage(this, QMessageBox::Warning,
+                        tr("The settings file %1 is not a regular file. The options start from "
+                           "their defaults, and changes to them are not saved.")
+                            .arg(store));
+        });
     }
 }
 

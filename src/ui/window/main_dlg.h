@@ -136,7 +136,8 @@ class CMainDlg : public QWidget {
     DesktopShell shell_;
     std::unique_ptr<MainMenus> menus_;
     std::unique_ptr<HelpOpener> help_;
-    bool firstRun_ = false;  // the help opens once the window shows
+    bool firstRun_ = false;       // the help opens once the window shows
+    bool unusableStore_ = false;  // the settings file is no regular file: said once it shows
     std::unique_ptr<LoadSession> load_;
     std::unique_ptr<BatchSession> batch_;
     std::unique_ptr<BatchWindowLock> batchLock_;
