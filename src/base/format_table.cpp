@@ -39,19 +39,19 @@ constexpr auto kNone = TagCarriage::None;
 
 constexpr std::array kFormats{
     FormatInfo{FORMAT_OGG, "ogg", "OGG", true, ".ogg", kOggExtensions, kOggTypes, kTagsAndPictures,
-               kTagsAndPictures, false, false},
+               kTagsAndPictures, false, false, false},
     FormatInfo{FORMAT_MP3, "mp3", "MP3", true, ".mp3", kMp3Extensions, kMp3Types, kTagsAndPictures,
-               kTagsAndPictures, false, true},
+               kTagsAndPictures, false, true, false},
     FormatInfo{FORMAT_WAV, "wav", "WAV", true, ".wav", kWavExtensions, kWavTypes, kTagsAndPictures,
-               kNone, true, true},
+               kNone, true, true, true},
     FormatInfo{FORMAT_FLAC, "flac", "FLAC", false, "", kFlacExtensions, kFlacTypes,
-               kTagsAndPictures, kNone, false, false},
+               kTagsAndPictures, kNone, false, false, true},
     FormatInfo{FORMAT_OPUS, "opus", "Opus", false, "", kOpusExtensions, kOpusTypes,
-               kTagsAndPictures, kNone, false, false},
+               kTagsAndPictures, kNone, false, false, false},
     FormatInfo{FORMAT_AIFF, "aiff", "AIFF", false, "", kAiffExtensions, kAiffTypes, kNone, kNone,
-               true, false},
+               true, false, true},
     FormatInfo{FORMAT_W64, "w64", "Wave64", false, "", kW64Extensions, kW64Types, kNone, kNone,
-               true, false},
+               true, false, true},
 };
 
 }  // namespace

@@ -43,6 +43,8 @@ struct FormatInfo {
     bool plainPcm;
     // WAV and MP3 convert into each other, or into themselves, only while ConvertAllPairs is on.
     bool pairRule;
+    // Holds exactly the samples it was given: a target of it is verified by default.
+    bool lossless;
 };
 
 // Every format, in the order of the `--to` words and of the format lists in texts.

@@ -26,8 +26,11 @@ int64_t NowMs() {
         .count();
 }
 
-// 64-bit FNV-1a: a digest that names a set of settings, not a guard against forgery.
-uint64_t Fnv1a(std::string_view text, uint64_t hash = 0xcbf29ce484222325ULL) {
+// 64-bit FNV-1a: a digest that finds a changed file or names a set of settings, not a guard
+// against forgery.
+constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
+
+uint64_t Fnv1a(std::string_view text, uint64_t hash = kFnvOffset) {
     for (const char c : text) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 0x100000001b3ULL;
@@ -194,7 +197,7 @@ std::string HexDigest(uint64_t hash) {
 std::optional<std::string> FileDigest(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    uint64_t hash = 0xcbf29ce484222325ULL;
+    uint64_t hash = kFnvOffset;
     std::vector<char> buffer(1 << 16);
     while (in) {
         in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));

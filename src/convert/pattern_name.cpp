@@ -7,19 +7,6 @@
 #include "convert/target_path.h"
 
 namespace sonalto {
-namespace {
-
-// "home/u/Music/pop/": the source's whole folder path, as CreateDirs recreates it.
-std::string WholeFolderOf(const std::string& sourcePath) {
-    std::string folder;
-    for (const char c : FolderOf(sourcePath)) {
-        if (c == '/' && (folder.empty() || folder.back() == '/')) continue;
-        folder += c;
-    }
-    return folder;
-}
-
-}  // namespace
 
 std::optional<FullTag> CarriedTagOf(const BatchFile& file) {
     const std::unique_ptr<PcmSource> source = MakeSource(file.format);
@@ -33,7 +20,7 @@ NameFields NameFieldsOf(const BatchFile& file, const FullTag* tag) {
     fields.stem = StemOf(file.sourcePath);
     const std::string_view extension = ExtensionOf(file.sourcePath);
     fields.extension = std::string(extension.empty() ? extension : extension.substr(1));
-    fields.folder = file.relativeFolder ? *file.relativeFolder : WholeFolderOf(file.sourcePath);
+    fields.folder = file.relativeFolder ? *file.relativeFolder : MirroredFolder(file.sourcePath);
     if (fields.folder.ends_with('/')) fields.folder.pop_back();
     return fields;
 }

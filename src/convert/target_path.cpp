@@ -12,10 +12,6 @@
 
 namespace sonalto {
 
-namespace {
-
-// The source's folder as a relative path to recreate under the output folder:
-// "/home/u/Music/pop/test.ogg" gives "home/u/Music/pop/".
 std::string MirroredFolder(const std::string& sourcePath) {
     std::string folder;
     for (char c : FolderOf(sourcePath)) {
@@ -24,6 +20,8 @@ std::string MirroredFolder(const std::string& sourcePath) {
     }
     return folder;
 }
+
+namespace {
 
 // An existing target may be replaced only when it is a file the user may write.
 // A symbolic link (dangling or not) is itself replaced, not what it leads to, and that takes only

@@ -59,6 +59,10 @@ PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string&
                                  const std::optional<std::string>& outputSubfolder = {},
                                  const std::optional<std::string>& patternName = {});
 
+// The source's folder as a relative path to recreate under the output folder, as CreateDirs
+// does: "/home/u/Music/pop/test.ogg" gives "home/u/Music/pop/".
+std::string MirroredFolder(const std::string& sourcePath);
+
 // The file extension of a batch target (".ogg"), from the format table; empty for a format that
 // is not a target, so that nothing is ever named as another format.
 std::string_view TargetExtension(FormatCode targetFormat);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "base/ascii_case.h"
+#include "base/format_table.h"
 #include "base/owned_file.h"
 #include "codecs/decoders/lame_music_crc.h"
 #include "codecs/decoders/mp3_decoder.h"
@@ -181,8 +182,10 @@ bool VerifiesTargets(const AppSettings& settings, FormatCode targetFormat) {
     switch (settings.VerifyTargets) {
         case VERIFY_ALL:
             return true;
-        case VERIFY_LOSSLESS:
-            return targetFormat == FORMAT_WAV;
+        case VERIFY_LOSSLESS: {
+            const FormatInfo* format = FindFormat(targetFormat);
+            return format != nullptr && format->lossless;
+        }
         default:
             return false;
     }
