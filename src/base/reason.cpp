@@ -1,9 +1,28 @@
 #include "base/reason.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ostream>
 
+#include "base/system_message.h"
+
 namespace sonalto {
+
+namespace {
+
+// ": detail", or nothing when there is none.
+std::string WithDetail(const std::string& detail) {
+    return detail.empty() ? std::string() : ": " + detail;
+}
+
+// "-9.0", as loudness figures are printed.
+std::string Decibels(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+}  // namespace
 
 std::string EnglishText(const Reason& reason) {
     switch (reason.code) {
@@ -31,8 +50,81 @@ std::string EnglishText(const Reason& reason) {
         case ReasonCode::SourceEndsEarly:
             return "source ends at " + PlayingTime(reason.position, reason.rate) + " of " +
                    PlayingTime(reason.total, reason.rate);
+        case ReasonCode::NoDecoder:
+            return "no decoder for this source format";
+        case ReasonCode::NoEncoder:
+            return "no encoder for this target format";
+        case ReasonCode::NoUsableSourceFormat:
+            return "the source reports no usable sample format";
+        case ReasonCode::TargetPathTooLong:
+            return "the target path is too long";
+        case ReasonCode::CannotCreateTarget:
+            return "cannot create the target" + WithDetail(reason.detail);
+        case ReasonCode::TargetNotReplaceable:
+            return "the existing target cannot be replaced";
+        case ReasonCode::EncoderRefusesFormat:
+            return "the target format is not one the encoder takes";
+        case ReasonCode::NoAudioOfAnnounced:
+            return "the source decodes to no audio of the " + std::to_string(reason.position) +
+                   " samples it announces";
+        case ReasonCode::Mp3DecodesToNothing:
+            return "the MP3 stream decodes to no audio";
+        case ReasonCode::StreamEndsEarly:
+            return "source ends at " + PlayingTime(reason.position, reason.rate) +
+                   ", before the end of its stream";
+        case ReasonCode::SourceCutMeanwhile:
+            return "the source was cut short while it was converted";
+        case ReasonCode::DiskFull:
+            return "the disk is full";
+        case ReasonCode::WriteFailed:
+            return "write error" + WithDetail(reason.detail);
+        case ReasonCode::TargetDoesNotVerify:
+            return "the target does not verify" + WithDetail(reason.detail);
+        case ReasonCode::StaleReplayGain:
+            return "the target keeps the source's ReplayGain values, which the level change made "
+                   "wrong";
+        case ReasonCode::CannotMeasureLoudness:
+            return "cannot measure the loudness" +
+                   WithDetail(reason.cause.empty() ? reason.detail : EnglishText(reason.cause[0]));
+        case ReasonCode::MeasureCancelled:
+            return "cancelled";
+        case ReasonCode::NormalisedUnderCeiling:
+            return "normalised to " + Decibels(reason.lufs) + " LUFS instead of " +
+                   Decibels(reason.wantedLufs) + " LUFS, so that the true peak stays under " +
+                   Decibels(reason.ceilingDb) + " dBTP";
+        case ReasonCode::TargetIsSourceItself:
+            return "the target is the source itself";
+        case ReasonCode::OutputFolderGone:
+            return "the output folder was removed or renamed during the conversion";
+        case ReasonCode::TemporaryFileReplaced:
+            return "the temporary file was removed or replaced during the conversion";
+        case ReasonCode::CannotPlaceTarget:
+            return "cannot put the target in place" + WithDetail(reason.detail);
+        case ReasonCode::FolderNotFlushed:
+            return "the target is complete, but its folder could not be flushed to disk" +
+                   WithDetail(reason.detail);
+        case ReasonCode::NotSupportedAudioFile:
+            return "not a supported audio file";
+        case ReasonCode::CannotOpenFile:
+            return "cannot open the file: " +
+                   (reason.detail.empty() ? std::string("no such file") : reason.detail);
+        case ReasonCode::FolderNotFile:
+            return "a folder, not a file";
+        case ReasonCode::NotRegularFile:
+            return "not a regular file";
+        case ReasonCode::SpeexInOgg:
+            return "Speex in Ogg is not supported";
+        case ReasonCode::NotOggAudio:
+            return "not an Ogg audio stream of Vorbis, Opus or FLAC";
+        case ReasonCode::NoProbe:
+            return "no probe for this source format";
     }
     return reason.detail;
+}
+
+Reason WriteFault(int code) {
+    if (code == ENOSPC || code == EDQUOT) return Reason(ReasonCode::DiskFull);
+    return {ReasonCode::WriteFailed, code == 0 ? std::string() : SystemMessage(code)};
 }
 
 std::string PlayingTime(uint64_t samples, int32_t sampleRate) {

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace sonalto {
 
@@ -22,15 +23,58 @@ enum class ReasonCode {
                         // said why
     SamplesClipped,     // `position` samples clipped by the level change
     SourceEndsEarly,    // at sample `position` of the `total` the source stated, `rate` Hz
+
+    // Opening the source and the target.
+    NoDecoder,             // no decoder for the source format
+    NoEncoder,             // no encoder for the target format
+    NoUsableSourceFormat,  // the decoder opened, but delivers no PCM the chain takes
+    TargetPathTooLong,     // the target's path is beyond the platform's limit
+    CannotCreateTarget,    // `detail`: the system's words, when it said why
+    TargetNotReplaceable,  // an existing target that may not be replaced
+    EncoderRefusesFormat,  // the sink takes no PCM the chain delivers
+    // How the stream ended.
+    NoAudioOfAnnounced,   // decoded to nothing of the `position` samples the source announces
+    Mp3DecodesToNothing,  // an MP3 stream without a single decodable frame
+    StreamEndsEarly,      // an Ogg stream cut at sample `position` of a `rate` Hz source
+    SourceCutMeanwhile,   // the source file was shortened while it was read
+    // Writing.
+    DiskFull,     // no room left (ENOSPC, EDQUOT)
+    WriteFailed,  // `detail`: the system's words, when it said why
+    // Checks and measurements.
+    TargetDoesNotVerify,     // `detail`: the verifier's finding
+    StaleReplayGain,         // the kept ReplayGain fields no longer fit the changed level
+    CannotMeasureLoudness,   // `cause`: why the measurement failed
+    MeasureCancelled,        // the measurement was cancelled
+    NormalisedUnderCeiling,  // to `lufs` instead of `wantedLufs`, under `ceilingDb` dBTP
+    // Putting the finished file in place.
+    TargetIsSourceItself,   // the target name turned out to be the source
+    OutputFolderGone,       // the output folder was removed or renamed meanwhile
+    TemporaryFileReplaced,  // the temporary target was removed or replaced meanwhile
+    CannotPlaceTarget,      // `detail`: the system's words
+    FolderNotFlushed,       // in place, but its folder was not flushed; `detail`: the system's
+    // Probing a file for the list.
+    NotSupportedAudioFile,  // its name names no format this program reads
+    CannotOpenFile,         // `detail`: the system's words; empty when the file is not there
+    FolderNotFile,          // a folder where a file was expected
+    NotRegularFile,         // a device, pipe or socket
+    SpeexInOgg,             // an Ogg stream of Speex
+    NotOggAudio,            // an Ogg stream of no codec this program reads
+    NoProbe,                // a format without a probe
 };
+
+// The last code, so that a test can walk them all.
+inline constexpr ReasonCode kLastReasonCode = ReasonCode::NoProbe;
 
 struct Reason {
     Reason() = default;
-    // A reason in the words of the code that found it; implicit, so that a failure text a
-    // decoder or encoder hands up is a reason as it stands.
-    Reason(std::string message) : detail(std::move(message)) {}
-    Reason(const char* message) : detail(message) {}
+    // A reason in the words of the code that found it: a decoder's, an encoder's or the
+    // system's text as it stands. Explicit, so that no sentence of our own becomes a reason
+    // without a code by accident.
+    explicit Reason(std::string message) : detail(std::move(message)) {}
+    explicit Reason(const char* message) : detail(message) {}
     explicit Reason(ReasonCode reasonCode) : code(reasonCode) {}
+    Reason(ReasonCode reasonCode, std::string reasonDetail)
+        : code(reasonCode), detail(std::move(reasonDetail)) {}
 
     bool empty() const { return code == ReasonCode::Message && detail.empty(); }
     bool operator==(const Reason&) const = default;
@@ -41,7 +85,14 @@ struct Reason {
     uint64_t total = 0;
     int32_t rate = 0;
     int32_t otherRate = 0;
+    double lufs = 0;  // loudness figures
+    double wantedLufs = 0;
+    double ceilingDb = 0;
+    std::vector<Reason> cause;  // at most one: the reason this one reports in its own context
 };
+
+// Why writing failed, from its errno (0 when the writer did not say).
+Reason WriteFault(int code);
 
 // The reason as the command line prints it and the tests name it.
 std::string EnglishText(const Reason& reason);

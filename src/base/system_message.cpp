@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/reason.h"
+
 namespace sonalto {
 
 std::string SystemMessage(int code) {
@@ -22,9 +24,7 @@ std::string OpenForReadingFailure(const std::string& path) {
 }
 
 std::string WriteFailureReason(int code) {
-    if (code == ENOSPC || code == EDQUOT) return "the disk is full";
-    if (code == 0) return "write error";
-    return "write error: " + SystemMessage(code);
+    return EnglishText(WriteFault(code));
 }
 
 }  // namespace sonalto

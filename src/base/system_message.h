@@ -11,8 +11,9 @@ std::string SystemMessage(int code);
 // "Permission denied", ...), or an empty text when it can.
 std::string OpenForReadingFailure(const std::string& path);
 
-// The reason for a failed write with the system's code `code`: "the disk is full" for a full
-// device or an exhausted quota, otherwise "write error: " and the system's text.
+// The English of WriteFault (base/reason.h) for a failed write with the system's code `code`:
+// "the disk is full" for a full device or an exhausted quota, otherwise "write error: " and the
+// system's text. For the encoders' failure texts; a conversion reports WriteFault itself.
 std::string WriteFailureReason(int code);
 
 }  // namespace sonalto

@@ -31,7 +31,7 @@ void BatchLines::AddUnreadable(std::string path, std::string reason) {
     Item item;
     item.path = std::make_unique<const std::string>(std::move(path));
     auto result = std::make_unique<FileResult>();
-    result->reason = std::move(reason);
+    result->reason = Reason(std::move(reason));
     item.result = std::move(result);
     item.final = true;
     items_.push_back(std::move(item));

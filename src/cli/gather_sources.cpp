@@ -70,7 +70,7 @@ std::string UnusableReason(const std::string& path) {
     return "not a supported audio file, a folder, or a shortcut to one";
 }
 
-std::string ProbeFailureReason(const std::string& path, const std::string& probeFailure) {
+std::string ProbeFailureReason(const std::string& path, const Reason& probeFailure) {
     const auto status = StatusOf(path);
     if (!status) return "no such file";
     if (status->folder) return "is a folder";
@@ -81,7 +81,7 @@ std::string ProbeFailureReason(const std::string& path, const std::string& probe
         kind->extension->probeExplains ||
         (kind->format->code == FORMAT_OGG && OggContentOf(path) != OggContent::Vorbis &&
          OggContentOf(path) != OggContent::NotOgg);
-    if (regular && ownWords && !probeFailure.empty()) return probeFailure;
+    if (regular && ownWords && !probeFailure.empty()) return EnglishText(probeFailure);
     if (!regular) return "not a regular file";
     return "not a readable " + std::string(kind->extension->kindName) + " file";
 }

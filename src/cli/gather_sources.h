@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/reason.h"
+
 namespace sonalto::cli {
 
 struct GatheredFile {
@@ -49,6 +51,6 @@ std::string UnusableReason(const std::string& path);
 // only (FLAC, Opus, Ogg audio, AIFF, Wave64) and an ".ogg" file that holds another codec than
 // Vorbis, the probe's own reason (`probeFailure`) where it gave one: "Speex in Ogg is not
 // supported", "not a FLAC file".
-std::string ProbeFailureReason(const std::string& path, const std::string& probeFailure = {});
+std::string ProbeFailureReason(const std::string& path, const Reason& probeFailure = {});
 
 }  // namespace sonalto::cli

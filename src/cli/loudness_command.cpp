@@ -39,7 +39,7 @@ std::vector<std::string> ExpandFolders(const std::vector<std::string>& arguments
 ScannedFile Measure(const std::string& path, const AppSettings& settings) {
     const Probed probed = ProbeAudioFileWithReason(path);
     if (!probed.entry) {
-        return ScannedFile{path, std::nullopt, ProbeFailureReason(path, probed.failure)};
+        return ScannedFile{path, std::nullopt, Reason(ProbeFailureReason(path, probed.failure))};
     }
     ScannedFile scanned = ScanSource(probed.entry->format, path, settings, InterruptFlag());
     scanned.path = path;
@@ -105,7 +105,8 @@ std::optional<double> GainOf(const LoudnessFigures& figures) {
 
 std::string JsonLine(const Measured& m) {
     std::string line = "{\"path\": " + JsonQuoted(m.scanned.path);
-    if (!m.scanned.meter) return line + ", \"error\": " + JsonQuoted(m.scanned.failure) + "}";
+    if (!m.scanned.meter)
+        return line + ", \"error\": " + JsonQuoted(EnglishText(m.scanned.failure)) + "}";
     line += ", \"loudness\": " + JsonNumber(m.figures.integrated);
     line += ", \"range\": " + JsonNumber(m.figures.range);
     line += ", \"truePeak\": " + JsonNumber(m.figures.TruePeakDb());
@@ -154,7 +155,7 @@ int RunLoudness(const LoudnessOptions& options) {
             std::printf("%s\n", PlainLine(m).c_str());
         } else {
             std::fprintf(stderr, "sonaltix-cli: %s: %s\n", m.scanned.path.c_str(),
-                         m.scanned.failure.c_str());
+                         EnglishText(m.scanned.failure).c_str());
         }
     }
     return allMeasured ? 0 : 1;

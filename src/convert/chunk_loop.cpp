@@ -121,19 +121,19 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
                                  ? conversion->Write(sink, chunk.left, chunk.right, chunk.count)
                                  : sink.Write(chunk.left, chunk.right, chunk.count);
         if (!written) {
-            monitor.Failed(sink.WriteFailure());
+            monitor.Failed(Reason(sink.WriteFailure()));
             return false;
         }
         if (chunk.endOfStream) break;
     }
     // Never an empty target reported as converted from a source that promised audio.
-    if (const std::string failure = source.EndFailure(samplesRead); !failure.empty()) {
+    if (const Reason failure = source.EndFailure(samplesRead); !failure.empty()) {
         monitor.Failed(failure);
         return false;
     }
-    for (const std::string& warning : source.Warnings()) monitor.Warn(warning);
+    for (const Reason& warning : source.Warnings()) monitor.Warn(warning);
     if (conversion && !conversion->Flush(sink)) {
-        monitor.Failed(sink.WriteFailure());
+        monitor.Failed(Reason(sink.WriteFailure()));
         return false;
     }
     if (clipped > 0) {

@@ -1,18 +1,11 @@
 #include "convert/loudness_plan.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "convert/replay_gain_rule.h"
 
 namespace sonalto {
 namespace {
-
-std::string Decibels(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
 
 std::optional<double> GainTo(double lufs, const LoudnessFigures& figures) {
     if (!figures.integrated) return std::nullopt;
@@ -39,10 +32,10 @@ LoudnessPlan PlanLoudness(const AppSettings& settings, const LoudnessFigures& tr
             const double room = basis.truePeak > 0 ? ceiling - basis.TruePeakDb() : *gain;
             plan.gainDb = std::min(*gain, room);
             if (plan.gainDb < *gain - 0.005) {
-                plan.warning = "normalised to " + Decibels(*basis.integrated + plan.gainDb) +
-                               " LUFS instead of " + Decibels(wanted) +
-                               " LUFS, so that the true peak stays under " + Decibels(ceiling) +
-                               " dBTP";
+                plan.warning = Reason(ReasonCode::NormalisedUnderCeiling);
+                plan.warning.lufs = *basis.integrated + plan.gainDb;
+                plan.warning.wantedLufs = wanted;
+                plan.warning.ceilingDb = ceiling;
             }
         }
     }

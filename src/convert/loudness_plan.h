@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/format_code.h"
+#include "base/reason.h"
 #include "codecs/processing/loudness_meter.h"
 #include "settings/app_settings.h"
 #include "tags/replay_gain_tags.h"
@@ -15,7 +16,7 @@ namespace sonalto {
 struct LoudnessPlan {
     double gainDb = 0;  // added to the settings' level change; 0 without normalisation
     std::optional<ReplayGainValues> replayGain;  // set when the settings write the fields
-    std::string warning;  // normalisation held back by the true-peak ceiling, or empty
+    Reason warning;  // normalisation held back by the true-peak ceiling, or empty
 };
 
 // Whether the settings ask for a measurement before a target of `targetFormat` is written:

@@ -7,6 +7,7 @@
 #include "convert/file_monitor.h"
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
+#include "convert/sinks/target_sinks.h"
 #include "convert/target_format.h"
 
 namespace sonalto {
@@ -39,27 +40,14 @@ class ScanMonitor : public FileMonitor {
         return cancel_ != nullptr ? cancel_->requested() : conversion_->cancelled();
     }
     void Failed(const Reason& reason) override {
-        if (failure.empty()) failure = EnglishText(reason);
+        if (failure.empty()) failure = reason;
     }
-    std::string failure;
+    Reason failure;
 
   private:
     const CancelFlag* cancel_ = nullptr;
     const FileMonitor* conversion_ = nullptr;
 };
-
-// The PCM a target format's encoder takes from a source delivering `pcm`.
-AudioFormat EncoderPcm(FormatCode targetFormat, const AppSettings& settings,
-                       const AudioFormat& pcm) {
-    switch (targetFormat) {
-        case FORMAT_OGG:
-            return ChooseOggTarget(settings, pcm).pcm;
-        case FORMAT_MP3:
-            return ChooseMp3Target(settings, pcm).pcm;
-        default:
-            return ChooseWavTarget(settings, pcm).pcm;
-    }
-}
 
 ScannedFile Scan(FormatCode sourceFormat, const std::string& path, const AppSettings& settings,
                  std::optional<FormatCode> targetFormat, std::optional<float> factor,
@@ -68,21 +56,28 @@ ScannedFile Scan(FormatCode sourceFormat, const std::string& path, const AppSett
     const std::unique_ptr<PcmSource> source =
         MakeSource(sourceFormat, SourceOptions{settings.DownmixSurround != 0});
     if (!source) {
-        scanned.failure = "no decoder for this source format";
+        scanned.failure = Reason(ReasonCode::NoDecoder);
         return scanned;
     }
     if (!source->Open(path)) {
-        scanned.failure = source->OpenFailure();
+        scanned.failure = Reason(source->OpenFailure());
         return scanned;
     }
-    const AudioFormat pcm = source->Format();
-    MeterSink sink(targetFormat ? EncoderPcm(*targetFormat, settings, pcm) : pcm);
+    // Measured at the PCM the target's own encoder takes, as its sink's row chooses it.
+    std::optional<AudioFormat> pcm = source->Format();
+    if (targetFormat) pcm = EncoderPcmOf(*targetFormat, settings, *pcm);
+    if (!pcm) {
+        scanned.failure = Reason(ReasonCode::NoEncoder);
+        return scanned;
+    }
+    MeterSink sink(*pcm);
     if (!sink.meter().ready()) {
-        scanned.failure = "the source reports no usable sample format";
+        scanned.failure = Reason(ReasonCode::NoUsableSourceFormat);
         return scanned;
     }
     if (!PumpChunks(*source, sink, factor, monitor)) {
-        scanned.failure = monitor.failure.empty() ? "cancelled" : monitor.failure;
+        scanned.failure =
+            monitor.failure.empty() ? Reason(ReasonCode::MeasureCancelled) : monitor.failure;
         return scanned;
     }
     scanned.meter.emplace(std::move(sink.meter()));

@@ -6,6 +6,7 @@
 
 #include "base/cancel_flag.h"
 #include "base/format_code.h"
+#include "base/reason.h"
 #include "codecs/processing/loudness_meter.h"
 #include "convert/file_monitor.h"
 #include "settings/app_settings.h"
@@ -16,7 +17,7 @@ namespace sonalto {
 struct ScannedFile {
     std::string path;
     std::optional<LoudnessMeter> meter;
-    std::string failure;
+    Reason failure;
 };
 
 // Decodes `path` and measures it as it is (no level change, no conversion): what the

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "base/reason.h"
 #include "convert/sinks/target_sinks.h"
 
 namespace sonalto {
@@ -11,7 +12,7 @@ std::unique_ptr<PcmSink> OpenSink(FormatCode targetFormat, const AppSettings& se
     const SinkOpener open = FindSinkOpener(targetFormat);
     if (open == nullptr) {
         ::close(descriptor);
-        failure = "no encoder for this target format";
+        failure = EnglishText(Reason(ReasonCode::NoEncoder));
         return nullptr;
     }
     return open(settings, source, descriptor, failure);

@@ -4,11 +4,19 @@
 
 namespace sonalto {
 
-std::string PcmSource::EndFailure(uint64_t samplesRead) const {
+Reason PcmSource::EndFailure(uint64_t samplesRead) const {
     const uint32_t announced = TotalSamples();
     if (samplesRead > 0 || announced == 0 || announced == 0xFFFFFFFF) return {};
-    return "the source decodes to no audio of the " + std::to_string(announced) +
-           " samples it announces";
+    Reason failure(ReasonCode::NoAudioOfAnnounced);
+    failure.position = announced;
+    return failure;
+}
+
+std::vector<Reason> CodecMessages(const std::vector<std::string>& texts) {
+    std::vector<Reason> reasons;
+    reasons.reserve(texts.size());
+    for (const std::string& text : texts) reasons.emplace_back(text);
+    return reasons;
 }
 
 std::unique_ptr<PcmSource> MakeSource(FormatCode sourceFormat, SourceOptions options) {

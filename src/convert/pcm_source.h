@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/format_code.h"
+#include "base/reason.h"
 #include "codecs/pcm_chunk.h"
 #include "tags/target_tags.h"
 
@@ -35,10 +36,10 @@ class PcmSource {
     virtual std::string ReadFailure() const { return {}; }
     // Once the source has ended after `samplesRead` samples per channel: why the file must fail
     // rather than convert (it decoded to nothing of a length it announced), or empty.
-    virtual std::string EndFailure(uint64_t samplesRead) const;
+    virtual Reason EndFailure(uint64_t samplesRead) const;
     // Once the source has ended: what the user should learn about the stream (a change of
     // format, damaged frames skipped).
-    virtual std::vector<std::string> Warnings() const { return {}; }
+    virtual std::vector<Reason> Warnings() const { return {}; }
     // The tags the source carries over to a target.
     virtual SourceTags Tags() = 0;
     // After the end of the stream: damage the source found in itself while it was read (bad
@@ -55,6 +56,9 @@ class PcmSource {
     // skipped, so that the samples sit where the stream's own positions put them.
     virtual bool Gapless() const { return false; }
 };
+
+// A decoder's own warning texts as reasons, as they stand.
+std::vector<Reason> CodecMessages(const std::vector<std::string>& texts);
 
 // How a source delivers what it has beyond two channels.
 struct SourceOptions {

@@ -48,12 +48,12 @@ bool CutShortMeanwhile(const std::string& path, const std::optional<FileStatus>&
 bool VerifyStep(const TempTarget& temp, const PlannedTarget& planned, FileMonitor& monitor) {
     const std::string mismatch = VerifyTarget(temp, planned);
     if (mismatch.empty()) {
-        if (const std::string warning = StaleTagWarning(planned); !warning.empty()) {
+        if (const Reason warning = StaleTagWarning(planned); !warning.empty()) {
             monitor.Warn(warning);
         }
         return true;
     }
-    monitor.Failed("the target does not verify: " + mismatch);
+    monitor.Failed(Reason(ReasonCode::TargetDoesNotVerify, mismatch));
     return false;
 }
 
@@ -69,7 +69,11 @@ std::optional<LoudnessPlan> PlanFor(FormatCode sourceFormat, FormatCode targetFo
     const ScannedFile scanned =
         ScanForTarget(sourceFormat, targetFormat, sourcePath, settings, monitor);
     if (!scanned.meter) {
-        if (!monitor.cancelled()) monitor.Failed("cannot measure the loudness: " + scanned.failure);
+        if (!monitor.cancelled()) {
+            Reason failure(ReasonCode::CannotMeasureLoudness);
+            failure.cause = {scanned.failure};
+            monitor.Failed(failure);
+        }
         return std::nullopt;
     }
     return PlanLoudness(settings, scanned.meter->Figures(), std::nullopt);
@@ -111,15 +115,15 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     const std::unique_ptr<PcmSource> source =
         MakeSource(sourceFormat, SourceOptions{settings.DownmixSurround != 0});
     if (!source) {
-        monitor.Failed("no decoder for this source format");
+        monitor.Failed(Reason(ReasonCode::NoDecoder));
         return false;
     }
     if (!source->Open(sourcePath)) {
-        monitor.Failed(source->OpenFailure());
+        monitor.Failed(Reason(source->OpenFailure()));
         return false;
     }
     if (!Deliverable(source->Format())) {
-        monitor.Failed("the source reports no usable sample format");
+        monitor.Failed(Reason(ReasonCode::NoUsableSourceFormat));
         return false;
     }
 
@@ -144,8 +148,8 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     errno = 0;
     if (!temp->Create(targetPath)) {
         const int code = errno;
-        monitor.Failed(code == 0 ? "the target path is too long"
-                                 : "cannot create the target: " + SystemMessage(code));
+        monitor.Failed(code == 0 ? Reason(ReasonCode::TargetPathTooLong)
+                                 : Reason(ReasonCode::CannotCreateTarget, SystemMessage(code)));
         return false;
     }
     // Only a target that keeps the source's tag reads it: an MP3 file's cover can be large.
@@ -159,18 +163,18 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         levelDb,          replayGain};
     const int descriptor = temp->DuplicateDescriptor();
     if (descriptor < 0) {
-        monitor.Failed("cannot create the target: " + SystemMessage(errno));
+        monitor.Failed(Reason(ReasonCode::CannotCreateTarget, SystemMessage(errno)));
         return false;
     }
     std::string sinkFailure;
     std::unique_ptr<PcmSink> sink =
         OpenSink(targetFormat, settings, about, descriptor, sinkFailure);
     if (!sink) {
-        monitor.Failed(sinkFailure);
+        monitor.Failed(Reason(sinkFailure));
         return false;
     }
     if (!Deliverable(sink->Format())) {
-        monitor.Failed("the target format is not one the encoder takes");
+        monitor.Failed(Reason(ReasonCode::EncoderRefusesFormat));
         return false;
     }
     // What a check of the finished file compares it with: what the sink is handed, tallied on
@@ -197,20 +201,21 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
             sink = std::make_unique<PipelinedSink>(std::move(sink));
         }
         if (!PumpChunks(*source, *sink, level, monitor)) return false;
-        if (const std::string damage = source->Damage(); !damage.empty()) monitor.Warn(damage);
+        if (const std::string damage = source->Damage(); !damage.empty())
+            monitor.Warn(Reason(damage));
         if (!sink->Finish()) {
-            monitor.Failed(sink->WriteFailure());
+            monitor.Failed(Reason(sink->WriteFailure()));
             return false;
         }
         if (const std::string warning = sink->FinishWarning(); !warning.empty()) {
-            monitor.Warn(warning);
+            monitor.Warn(Reason(warning));
         } else if (planned && targetFormat == FORMAT_MP3) {
             // An MP3 sink warns only when no LAME tag fits its first frame.
             planned->lameTag = true;
         }
     }
     if (CutShortMeanwhile(sourcePath, sourceBefore)) {
-        monitor.Failed("the source was cut short while it was converted");
+        monitor.Failed(Reason(ReasonCode::SourceCutMeanwhile));
         return false;
     }
     if (planned && !VerifyStep(*temp, *planned, monitor)) return false;

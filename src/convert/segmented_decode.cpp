@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "base/system_message.h"
+#include "base/reason.h"
 #include "codecs/wav/little_endian.h"
 #include "codecs/wav/wav_writer.h"
 #include "convert/chunk_loop.h"
@@ -216,7 +216,7 @@ SegmentedOutcome DecodeWavInSegments(const SegmentedWav& job, std::unique_ptr<Pc
     if (cancelled) return SegmentedOutcome::Failed;
     for (const Segment& segment : segments) {
         if (segment.writeError != 0) {
-            monitor.Failed(WriteFailureReason(segment.writeError));
+            monitor.Failed(WriteFault(segment.writeError));
             return SegmentedOutcome::Failed;
         }
     }
@@ -225,7 +225,7 @@ SegmentedOutcome DecodeWavInSegments(const SegmentedWav& job, std::unique_ptr<Pc
     if (!whole) {
         // Back to the header alone, where the single pass starts writing.
         if (::ftruncate(job.descriptor, CWavWriter::kHeaderBytes) != 0) {
-            monitor.Failed(WriteFailureReason(errno));
+            monitor.Failed(WriteFault(errno));
             return SegmentedOutcome::Failed;
         }
         return SegmentedOutcome::NotSplit;
@@ -245,7 +245,7 @@ SegmentedOutcome DecodeWavInSegments(const SegmentedWav& job, std::unique_ptr<Pc
     if (!PatchSize(job.descriptor, kRiffSizeOffset, static_cast<uint32_t>(fileBytes - 8)) ||
         !PatchSize(job.descriptor, kDataSizeOffset,
                    static_cast<uint32_t>(fileBytes - CWavWriter::kHeaderBytes))) {
-        monitor.Failed(WriteFailureReason(errno));
+        monitor.Failed(WriteFault(errno));
         return SegmentedOutcome::Failed;
     }
     return SegmentedOutcome::Converted;

@@ -11,16 +11,14 @@ namespace sonalto {
 namespace {
 
 // Why a finished file could not take its target's name, in the user's terms.
-std::string PlacingFailure(const TempTarget& temp, const std::string& targetPath, int code) {
-    if (code == 0) return "the target is the source itself";
+Reason PlacingFailure(const TempTarget& temp, const std::string& targetPath, int code) {
+    if (code == 0) return Reason(ReasonCode::TargetIsSourceItself);
     if (!temp.path().empty() && !temp.StillOurs()) {
         const std::string folder = FolderOf(targetPath);
-        if (!IsFolder(folder.empty() ? "." : folder)) {
-            return "the output folder was removed or renamed during the conversion";
-        }
-        return "the temporary file was removed or replaced during the conversion";
+        if (!IsFolder(folder.empty() ? "." : folder)) return Reason(ReasonCode::OutputFolderGone);
+        return Reason(ReasonCode::TemporaryFileReplaced);
     }
-    return "cannot put the target in place: " + SystemMessage(code);
+    return {ReasonCode::CannotPlaceTarget, SystemMessage(code)};
 }
 
 }  // namespace
@@ -47,8 +45,7 @@ CommitOutcome CommitTarget(TempTarget& target, const std::string& targetPath,
     // could still undo the rename.
     if (!target.placedPath().empty()) {
         outcome.inPlace = true;
-        outcome.warning = "the target is complete, but its folder could not be flushed to disk: " +
-                          SystemMessage(code);
+        outcome.warning = Reason(ReasonCode::FolderNotFlushed, SystemMessage(code));
         return outcome;
     }
     outcome.failure = PlacingFailure(target, targetPath, code);

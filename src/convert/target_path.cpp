@@ -138,20 +138,20 @@ PreparedTarget PrepareTargetPath(const AppSettings& settings, const std::string&
         }
     }
 
-    const auto unwritable = [&target](std::string reason) {
+    const auto unwritable = [&target](Reason reason) {
         PreparedTarget refused = Refused(FileOutcome::FileFailed, target);
         refused.refusal->reason = std::move(reason);
         return refused;
     };
-    if (PathTooLong(target)) return unwritable("the target path is too long");
+    if (PathTooLong(target)) return unwritable(Reason(ReasonCode::TargetPathTooLong));
     errno = 0;
     if (!FileCreatable(target, rules.dryRun)) {
         const int code = errno;
-        return unwritable(code == 0 ? "cannot create the target"
-                                    : "cannot create the target: " + SystemMessage(code));
+        return unwritable(Reason(ReasonCode::CannotCreateTarget,
+                                 code == 0 ? std::string() : SystemMessage(code)));
     }
     if (FileExists(target) && !Replaceable(target)) {
-        return unwritable("the existing target cannot be replaced");
+        return unwritable(Reason(ReasonCode::TargetNotReplaceable));
     }
     return PreparedTarget{target, std::nullopt};
 }

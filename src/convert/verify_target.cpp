@@ -205,7 +205,7 @@ std::string VerifyTargetFile(const std::string& path, const PlannedTarget& plann
     }
 }
 
-std::string StaleTagWarning(const PlannedTarget& planned) {
+Reason StaleTagWarning(const PlannedTarget& planned) {
     if (!planned.levelChanged) return {};
     constexpr std::string_view kReplayGain = "REPLAYGAIN_";
     bool stale = false;
@@ -219,9 +219,7 @@ std::string StaleTagWarning(const PlannedTarget& planned) {
             }
         }
     }
-    return stale ? "the target keeps the source's ReplayGain values, which the level change "
-                   "made wrong"
-                 : std::string();
+    return stale ? Reason(ReasonCode::StaleReplayGain) : Reason();
 }
 
 std::string VerifyTarget(const TempTarget& target, const PlannedTarget& planned) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/format_code.h"
+#include "base/reason.h"
 #include "convert/pcm_sink.h"
 #include "convert/pcm_tally.h"
 #include "convert/temp_target.h"
@@ -38,6 +39,6 @@ std::string VerifyTargetFile(const std::string& path, const PlannedTarget& plann
 
 // What a target that verifies still gets wrong in its tags, for a warning; empty when nothing:
 // ReplayGain values carried from the source though the level change made them wrong.
-std::string StaleTagWarning(const PlannedTarget& planned);
+Reason StaleTagWarning(const PlannedTarget& planned);
 
 }  // namespace sonalto

@@ -11,7 +11,7 @@ namespace {
 // there is one, then one "<more files>..." line for all the rest.
 class FailureReport {
   public:
-    void Add(const std::string& path, const std::string& reason) {
+    void Add(const std::string& path, const Reason& reason) {
         ++count_;
         if (count_ <= kMaxReportedFailures) {
             listed_.push_back({path, reason});
@@ -19,7 +19,7 @@ class FailureReport {
             text_ += '\n';
             if (!reason.empty()) {
                 text_ += "    ";
-                text_ += reason;
+                text_ += EnglishText(reason);
                 text_ += '\n';
             }
         } else if (count_ == kMaxReportedFailures + 1) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/cancel_flag.h"
+#include "base/reason.h"
 #include "filelist/file_list_model.h"
 
 namespace sonalto {
@@ -18,7 +19,7 @@ inline constexpr int kMaxReportedFailures = 10;
 // A path that could not be loaded, and why, where the probe said.
 struct LoadFailure {
     std::string path;
-    std::string reason;
+    Reason reason;  // empty when the probe said nothing
 };
 
 struct LoadResult {

@@ -132,9 +132,9 @@ Probed ProbeOggByContent(const std::string& path) {
         case OggContent::Flac:
             return ProbeFlac(path);
         case OggContent::Speex:
-            return Probed::Failure("Speex in Ogg is not supported");
+            return Probed::Failure(Reason(ReasonCode::SpeexInOgg));
         case OggContent::Other:
-            return Probed::Failure("not an Ogg audio stream of Vorbis, Opus or FLAC");
+            return Probed::Failure(Reason(ReasonCode::NotOggAudio));
         case OggContent::Vorbis:
         case OggContent::NotOgg:
             break;
@@ -162,20 +162,19 @@ Probed ProbeOfFormat(FormatCode format, const std::string& path) {
         case FORMAT_WAV:
             return ProbeWav(path);
     }
-    return Probed::Failure(kNoProbe);
+    return Probed::Failure(Reason(ReasonCode::NoProbe));
 }
 
 Probed ProbeAudioFileWithReason(const std::string& path) {
     const std::optional<SourceKind> kind = SourceKindOfPath(path);
-    if (!kind) return Probed::Failure("not a supported audio file");
+    if (!kind) return Probed::Failure(Reason(ReasonCode::NotSupportedAudioFile));
     const std::optional<FileStatus> status = StatusOf(path);
     if (!status) {
-        const std::string unreadable = OpenForReadingFailure(path);
-        return Probed::Failure("cannot open the file: " +
-                               (unreadable.empty() ? std::string("no such file") : unreadable));
+        // Without the system's words, the file is not there.
+        return Probed::Failure(Reason(ReasonCode::CannotOpenFile, OpenForReadingFailure(path)));
     }
-    if (status->folder) return Probed::Failure("a folder, not a file");
-    if (!status->regularFile) return Probed::Failure("not a regular file");
+    if (status->folder) return Probed::Failure(Reason(ReasonCode::FolderNotFile));
+    if (!status->regularFile) return Probed::Failure(Reason(ReasonCode::NotRegularFile));
     Probed probed = ProbeOfFormat(kind->format->code, path);
     if (probed.entry) probed.entry->sourcePath = path;
     return probed;

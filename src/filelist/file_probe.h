@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "base/reason.h"
 #include "filelist/file_entry.h"
 
 namespace sonalto {
@@ -12,14 +13,18 @@ namespace sonalto {
 struct Probed {
     // Implicit, so that any probe returning an optional entry serves as one.
     Probed(std::optional<FileEntry> found) : entry(std::move(found)) {}
-    static Probed Failure(std::string reason) {
+    static Probed Failure(Reason reason) {
         Probed probed(std::nullopt);
         probed.failure = std::move(reason);
         return probed;
     }
+    // A decoder's own refusal, as it stands.
+    static Probed Failure(std::string decoderText) {
+        return Failure(Reason(std::move(decoderText)));
+    }
 
     std::optional<FileEntry> entry;
-    std::string failure;  // empty when nothing was said
+    Reason failure;  // empty when nothing was said
 };
 
 // ProbeAudioFile with the reason of a failure: "cannot open the file: Permission denied", "not a
@@ -27,8 +32,7 @@ struct Probed {
 Probed ProbeAudioFileWithReason(const std::string& path);
 
 // The probe of a source format, chosen by the format its file name says (an Ogg file of either
-// name is probed by the codec it carries); kNoProbe for a format without one.
-inline constexpr const char* kNoProbe = "no probe for this source format";
+// name is probed by the codec it carries); ReasonCode::NoProbe for a format without one.
 Probed ProbeOfFormat(FormatCode format, const std::string& path);
 
 // Opens a regular file with the decoder its extension names (".ogg", ".mp3", ".wav", ".flac",

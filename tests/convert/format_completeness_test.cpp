@@ -63,7 +63,7 @@ TEST(FormatCompleteness, EverySourceHasAProbeADecoderAndItsExtensions) {
         EXPECT_FALSE(format.displayName.empty());
         EXPECT_FALSE(format.mimeTypes.empty());
         ASSERT_FALSE(format.sourceExtensions.empty());
-        EXPECT_NE(ProbeOfFormat(format.code, folder / "missing").failure, kNoProbe);
+        EXPECT_NE(ProbeOfFormat(format.code, folder / "missing").failure.code, ReasonCode::NoProbe);
         EXPECT_NE(FindSourceMaker(format.code), nullptr) << "no decoder";
         for (const SourceExtension& extension : format.sourceExtensions) {
             const auto kind = FindSourceKind(extension.extension);

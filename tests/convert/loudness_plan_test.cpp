@@ -53,7 +53,7 @@ TEST(LoudnessPlan, GainAndFieldsFollowTrackOrAlbum) {
     settings.NormalizeLufs = -10;
     const LoudnessPlan held = PlanLoudness(settings, Figures(-20, -6), std::nullopt);
     EXPECT_NEAR(held.gainDb, 5.0, 1e-9);
-    EXPECT_EQ(held.warning,
+    EXPECT_EQ(EnglishText(held.warning),
               "normalised to -15.0 LUFS instead of -10.0 LUFS, so that the true peak stays under "
               "-1.0 dBTP");
     EXPECT_FALSE(held.replayGain);

@@ -262,7 +262,7 @@ TEST(PlacingFaults, TheReasonSaysWhatHappenedMeanwhile) {
             BatchFile{0, test::Fixture("stereo_44100.ogg"), FORMAT_OGG, 0, {}, {}}};
         const FileResult result = RunBatch(settings, files, FORMAT_WAV, observer, cancel).at(0);
         EXPECT_EQ(result.outcome, FileOutcome::Failed);
-        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(EnglishText(result.reason), c.reason);
     }
 }
 

@@ -162,14 +162,14 @@ TEST(VerifyTarget, NamesReplayGainValuesALevelChangeMadeWrong) {
     PlannedTarget plain;
     plain.written.comments = {"TITLE=A title"};
     for (PlannedTarget* planned : {&ogg, &mp3, &plain}) {
-        EXPECT_EQ(StaleTagWarning(*planned), "");
+        EXPECT_TRUE(StaleTagWarning(*planned).empty());
         planned->levelChanged = true;
     }
     const std::string warning =
         "the target keeps the source's ReplayGain values, which the level change made wrong";
-    EXPECT_EQ(StaleTagWarning(ogg), warning);
-    EXPECT_EQ(StaleTagWarning(mp3), warning);
-    EXPECT_EQ(StaleTagWarning(plain), "");
+    EXPECT_EQ(EnglishText(StaleTagWarning(ogg)), warning);
+    EXPECT_EQ(EnglishText(StaleTagWarning(mp3)), warning);
+    EXPECT_TRUE(StaleTagWarning(plain).empty());
 }
 
 // Every fixture that converts converts with every target checked, under the default settings

@@ -187,7 +187,7 @@ TEST(ProbeFile, EachRefusalSaysWhyInTheLoadingReport) {
     std::string report;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(ProbeAudioFileWithReason(c.path).failure, c.reason);
+        EXPECT_EQ(EnglishText(ProbeAudioFileWithReason(c.path).failure), c.reason);
         paths.push_back(c.path);
         report += c.path + "\n    " + c.reason + "\n";
     }
@@ -261,7 +261,7 @@ TEST(ProbeFile, ReadOnlySourcesSayWhyTheyAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(ProbeAudioFileWithReason(c.path).failure, c.reason);
+        EXPECT_EQ(EnglishText(ProbeAudioFileWithReason(c.path).failure), c.reason);
     }
 }
 

@@ -63,7 +63,7 @@ TEST(Translation, EngineCodesAreWordedAroundTheirNames) {
               QStringLiteral("Umwandeln: a.wav...40%, b.wav...7%"));
     LoadResult loaded;
     loaded.failed = kMaxReportedFailures + 1;
-    loaded.listedFailures = {{"/m/x.wav", ""}};
+    loaded.listedFailures = {{"/m/x.wav", Reason()}};
     EXPECT_TRUE(LoadFailureText(loaded).contains(
         QStringLiteral("Die folgenden Dateien konnten nicht geladen werden.\n\n/m/x.wav\n"
                        "<weitere Dateien>...\n\nHilfe erhalten Sie unter <")));
@@ -115,7 +115,8 @@ TEST(Translation, UntranslatedWordingIsTheEngines) {
     EXPECT_EQ(FileProgressLine(parallel.filesInHand()).toStdString(), parallel.fileText());
     LoadResult loaded;
     loaded.failed = kMaxReportedFailures + 2;
-    loaded.listedFailures = {{"/m/x.wav", "not a readable WAV file"}, {"/m/y.mp3", ""}};
+    loaded.listedFailures = {{"/m/x.wav", Reason("not a readable WAV file")},
+                             {"/m/y.mp3", Reason()}};
     EXPECT_EQ(
         LoadFailureText(loaded).toStdString(),
         LoadFailureMessage("/m/x.wav\n    not a readable WAV file\n/m/y.mp3\n<more files>...\n"));

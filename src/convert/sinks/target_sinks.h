@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/format_code.h"
@@ -21,7 +22,14 @@ std::unique_ptr<PcmSink> OpenMp3Sink(const AppSettings& settings, const SinkSour
 std::unique_ptr<PcmSink> OpenWavSink(const AppSettings& settings, const SinkSource& source,
                                      int descriptor, std::string& failure);
 
+// The PCM the encoder of one target format takes from a source delivering `pcm`: what its sink's
+// Format() will be, known before any file is opened.
+using EncoderPcmChooser = AudioFormat (*)(const AppSettings& settings, const AudioFormat& pcm);
+
 // The sink of a target format; null for a format without one.
 SinkOpener FindSinkOpener(FormatCode targetFormat);
+// The PCM its encoder takes; nothing for a format without a sink.
+std::optional<AudioFormat> EncoderPcmOf(FormatCode targetFormat, const AppSettings& settings,
+                                        const AudioFormat& pcm);
 
 }  // namespace sonalto

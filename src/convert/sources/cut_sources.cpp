@@ -11,11 +11,13 @@ bool EndsShortOf(uint64_t delivered, uint64_t stated, int32_t sampleRate) {
     return delivered + static_cast<uint64_t>(std::max(sampleRate, 0)) / 10 < stated;
 }
 
-std::vector<std::string> CutOggWarnings(const std::string& path, uint64_t delivered,
-                                        int32_t sampleRate) {
+std::vector<Reason> CutOggWarnings(const std::string& path, uint64_t delivered,
+                                   int32_t sampleRate) {
     if (OggStreamComplete(path)) return {};
-    return {"source ends at " + PlayingTime(delivered, sampleRate) +
-            ", before the end of its stream"};
+    Reason ends(ReasonCode::StreamEndsEarly);
+    ends.position = delivered;
+    ends.rate = sampleRate;
+    return {ends};
 }
 
 }  // namespace sonalto

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/reason.h"
+
 namespace sonalto {
 
 // What the sources whose decoders count only the audio that is there say when a file ends
@@ -14,7 +16,6 @@ namespace sonalto {
 bool EndsShortOf(uint64_t delivered, uint64_t stated, int32_t sampleRate);
 
 // An Ogg stream whose last page does not end it was cut short; how long it was is not known.
-std::vector<std::string> CutOggWarnings(const std::string& path, uint64_t delivered,
-                                        int32_t sampleRate);
+std::vector<Reason> CutOggWarnings(const std::string& path, uint64_t delivered, int32_t sampleRate);
 
 }  // namespace sonalto

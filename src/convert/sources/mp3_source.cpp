@@ -21,10 +21,10 @@ class Mp3Source : public PcmSource {
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
     }
     std::string ReadFailure() const override { return decoder_.readFailure(); }
-    std::string EndFailure(uint64_t samplesRead) const override {
-        return samplesRead == 0 ? "the MP3 stream decodes to no audio" : std::string();
+    Reason EndFailure(uint64_t samplesRead) const override {
+        return samplesRead == 0 ? Reason(ReasonCode::Mp3DecodesToNothing) : Reason();
     }
-    std::vector<std::string> Warnings() const override { return decoder_.warnings(); }
+    std::vector<Reason> Warnings() const override { return CodecMessages(decoder_.warnings()); }
     SourceTags Tags() override {
         Mp3SourceTags tags;
         if (const auto* block = decoder_.GetId3v1Tag()) tags.id3v1 = *block;

@@ -27,7 +27,7 @@ class OggSource : public PcmSource {
         delivered_ += static_cast<uint64_t>(std::max(chunk.count, 0));
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
     }
-    std::vector<std::string> Warnings() const override {
+    std::vector<Reason> Warnings() const override {
         return CutOggWarnings(path_, delivered_, decoder_.sampleRate);
     }
     SourceTags Tags() override { return decoder_.AllComments(); }

@@ -27,7 +27,7 @@ class OpusSource : public PcmSource {
         delivered_ += static_cast<uint64_t>(std::max(chunk.count, 0));
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
     }
-    std::vector<std::string> Warnings() const override {
+    std::vector<Reason> Warnings() const override {
         return CutOggWarnings(path_, delivered_, COpusDecoder::kOutputRate);
     }
     SourceTags Tags() override { return decoder_.comments; }

@@ -38,7 +38,7 @@ class SndfileSource : public PcmSource {
     // libsndfile counts the frames that are there; the header says how many there were. Only a
     // header that promises more than libsndfile counts is told here (the chunk loop tells the
     // rest).
-    std::vector<std::string> Warnings() const override {
+    std::vector<Reason> Warnings() const override {
         const std::optional<uint64_t> stated = container_ == SndfileContainer::Aiff
                                                    ? AiffStatedFrames(path_)
                                                    : Wave64StatedFrames(path_);
@@ -46,8 +46,11 @@ class SndfileSource : public PcmSource {
             !EndsShortOf(delivered_, *stated, decoder_.sampleRate)) {
             return {};
         }
-        return {"source ends at " + PlayingTime(delivered_, decoder_.sampleRate) + " of " +
-                PlayingTime(*stated, decoder_.sampleRate)};
+        Reason ends(ReasonCode::SourceEndsEarly);
+        ends.position = delivered_;
+        ends.total = *stated;
+        ends.rate = decoder_.sampleRate;
+        return {ends};
     }
     // An AIFF file's "ID3 " chunk, which libsndfile skips; TagLib reads it only when a target
     // keeps it. Wave64 files carry no tag TagLib reads.

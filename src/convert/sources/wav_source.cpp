@@ -27,15 +27,16 @@ class WavSource : public PcmSource {
     }
     std::string ReadFailure() const override { return reader_.readFailure; }
     // A data chunk that states audio the file does not hold fails, as an empty one would.
-    std::string EndFailure(uint64_t samplesRead) const override {
+    Reason EndFailure(uint64_t samplesRead) const override {
         const uint32_t stated = reader_.statedSamples();
         if (samplesRead > 0 || !reader_.lengthStated || stated == 0) return {};
-        return "the source decodes to no audio of the " + std::to_string(stated) +
-               " samples it announces";
+        Reason failure(ReasonCode::NoAudioOfAnnounced);
+        failure.position = stated;
+        return failure;
     }
-    std::vector<std::string> Warnings() const override {
-        std::vector<std::string> warnings = reader_.Warnings();
-        warnings.insert(warnings.end(), tagWarnings_.begin(), tagWarnings_.end());
+    std::vector<Reason> Warnings() const override {
+        std::vector<Reason> warnings = CodecMessages(reader_.Warnings());
+        for (const std::string& warning : tagWarnings_) warnings.emplace_back(warning);
         return warnings;
     }
     // The reader skips the tag chunks; TagLib reads them only when a target keeps them.

@@ -782,6 +782,138 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
         <source>WAV and MP3 are converted into each other only with the &quot;Convert between all formats&quot; option (--all-pairs on the command line)</source>
         <translation>WAV und MP3 werden nur mit der Option „Zwischen allen Formaten umwandeln“ (--all-pairs auf der Kommandozeile) ineinander umgewandelt</translation>
     </message>
+    <message>
+        <source>no decoder for this source format</source>
+        <translation>kein Decoder für dieses Quellformat</translation>
+    </message>
+    <message>
+        <source>no encoder for this target format</source>
+        <translation>kein Encoder für dieses Zielformat</translation>
+    </message>
+    <message>
+        <source>the source reports no usable sample format</source>
+        <translation>die Quelle meldet kein verwendbares Sampleformat</translation>
+    </message>
+    <message>
+        <source>the target path is too long</source>
+        <translation>der Zielpfad ist zu lang</translation>
+    </message>
+    <message>
+        <source>cannot create the target</source>
+        <translation>das Ziel kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>cannot create the target: %1</source>
+        <translation>das Ziel kann nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>the existing target cannot be replaced</source>
+        <translation>das vorhandene Ziel kann nicht ersetzt werden</translation>
+    </message>
+    <message>
+        <source>the target format is not one the encoder takes</source>
+        <translation>der Encoder nimmt dieses Zielformat nicht an</translation>
+    </message>
+    <message>
+        <source>the source decodes to no audio of the %1 samples it announces</source>
+        <translation>die Quelle ergibt beim Dekodieren nichts von den %1 Samples, die sie ankündigt</translation>
+    </message>
+    <message>
+        <source>the MP3 stream decodes to no audio</source>
+        <translation>der MP3-Strom ergibt beim Dekodieren keinen Ton</translation>
+    </message>
+    <message>
+        <source>source ends at %1, before the end of its stream</source>
+        <translation>die Quelle endet bei %1, vor dem Ende ihres Stroms</translation>
+    </message>
+    <message>
+        <source>the source was cut short while it was converted</source>
+        <translation>die Quelle wurde während der Umwandlung gekürzt</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>write error</source>
+        <translation>Schreibfehler</translation>
+    </message>
+    <message>
+        <source>write error: %1</source>
+        <translation>Schreibfehler: %1</translation>
+    </message>
+    <message>
+        <source>the target does not verify: %1</source>
+        <translation>das Ziel besteht die Prüfung nicht: %1</translation>
+    </message>
+    <message>
+        <source>the target keeps the source&apos;s ReplayGain values, which the level change made wrong</source>
+        <translation>das Ziel behält die ReplayGain-Werte der Quelle, die durch die Pegeländerung nicht mehr stimmen</translation>
+    </message>
+    <message>
+        <source>cannot measure the loudness: %1</source>
+        <translation>die Lautheit kann nicht gemessen werden: %1</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>normalised to %1 LUFS instead of %2 LUFS, so that the true peak stays under %3 dBTP</source>
+        <translation>auf %1 LUFS statt %2 LUFS normalisiert, damit der True Peak unter %3 dBTP bleibt</translation>
+    </message>
+    <message>
+        <source>the target is the source itself</source>
+        <translation>das Ziel ist die Quelle selbst</translation>
+    </message>
+    <message>
+        <source>the output folder was removed or renamed during the conversion</source>
+        <translation>der Ausgabeordner wurde während der Umwandlung entfernt oder umbenannt</translation>
+    </message>
+    <message>
+        <source>the temporary file was removed or replaced during the conversion</source>
+        <translation>die temporäre Datei wurde während der Umwandlung entfernt oder ersetzt</translation>
+    </message>
+    <message>
+        <source>cannot put the target in place: %1</source>
+        <translation>das Ziel kann nicht an seinen Platz gelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>the target is complete, but its folder could not be flushed to disk: %1</source>
+        <translation>das Ziel ist vollständig, aber sein Ordner konnte nicht auf den Datenträger geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>not a supported audio file</source>
+        <translation>keine unterstützte Audiodatei</translation>
+    </message>
+    <message>
+        <source>cannot open the file: no such file</source>
+        <translation>die Datei kann nicht geöffnet werden: Datei nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>cannot open the file: %1</source>
+        <translation>die Datei kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>a folder, not a file</source>
+        <translation>ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>Speex in Ogg is not supported</source>
+        <translation>Speex in Ogg wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>not an Ogg audio stream of Vorbis, Opus or FLAC</source>
+        <translation>kein Ogg-Audiostrom mit Vorbis, Opus oder FLAC</translation>
+    </message>
+    <message>
+        <source>no probe for this source format</source>
+        <translation>keine Prüfung für dieses Quellformat</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::DesktopSignals</name>

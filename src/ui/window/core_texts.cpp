@@ -32,6 +32,11 @@ QString Utf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// A loudness figure with one decimal, as the command line prints it.
+QString Figure(double value) {
+    return QString::number(value, 'f', 1);
+}
+
 }  // namespace
 
 QString OutcomeText(FileOutcome outcome) {
@@ -121,6 +126,119 @@ QString ReasonText(const Reason& reason) {
         case ReasonCode::SourceEndsEarly:
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "source ends at %1 of %2"))
                 .arg(time(reason.position), time(reason.total));
+        case ReasonCode::NoDecoder:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "no decoder for this source format"));
+        case ReasonCode::NoEncoder:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "no encoder for this target format"));
+        case ReasonCode::NoUsableSourceFormat:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "the source reports no usable sample format"));
+        case ReasonCode::TargetPathTooLong:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "the target path is too long"));
+        case ReasonCode::CannotCreateTarget:
+            if (reason.detail.empty()) {
+                return Translate(
+                    QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "cannot create the target"));
+            }
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "cannot create the target: %1"))
+                .arg(Utf8(reason.detail));
+        case ReasonCode::TargetNotReplaceable:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "the existing target cannot be replaced"));
+        case ReasonCode::EncoderRefusesFormat:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "the target format is not one the encoder takes"));
+        case ReasonCode::NoAudioOfAnnounced:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "the source decodes to no audio of the %1 samples "
+                                               "it announces"))
+                .arg(reason.position);
+        case ReasonCode::Mp3DecodesToNothing:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "the MP3 stream decodes to no audio"));
+        case ReasonCode::StreamEndsEarly:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "source ends at %1, before the end of its stream"))
+                .arg(time(reason.position));
+        case ReasonCode::SourceCutMeanwhile:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "the source was cut short while it was converted"));
+        case ReasonCode::DiskFull:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "the disk is full"));
+        case ReasonCode::WriteFailed:
+            if (reason.detail.empty()) {
+                return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "write error"));
+            }
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "write error: %1"))
+                .arg(Utf8(reason.detail));
+        case ReasonCode::TargetDoesNotVerify:
+            // The verifier's finding passes as it stands.
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "the target does not verify: %1"))
+                .arg(Utf8(reason.detail));
+        case ReasonCode::StaleReplayGain:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "the target keeps the source's ReplayGain values, "
+                                               "which the level change made wrong"));
+        case ReasonCode::CannotMeasureLoudness:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "cannot measure the loudness: %1"))
+                .arg(reason.cause.empty() ? Utf8(reason.detail) : ReasonText(reason.cause[0]));
+        case ReasonCode::MeasureCancelled:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "cancelled"));
+        case ReasonCode::NormalisedUnderCeiling:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "normalised to %1 LUFS instead of %2 LUFS, so that "
+                                               "the true peak stays under %3 dBTP"))
+                .arg(Figure(reason.lufs), Figure(reason.wantedLufs), Figure(reason.ceilingDb));
+        case ReasonCode::TargetIsSourceItself:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "the target is the source itself"));
+        case ReasonCode::OutputFolderGone:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts",
+                "the output folder was removed or renamed during the conversion"));
+        case ReasonCode::TemporaryFileReplaced:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts",
+                "the temporary file was removed or replaced during the conversion"));
+        case ReasonCode::CannotPlaceTarget:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "cannot put the target in place: %1"))
+                .arg(Utf8(reason.detail));
+        case ReasonCode::FolderNotFlushed:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "the target is complete, but its folder could not "
+                                               "be flushed to disk: %1"))
+                .arg(Utf8(reason.detail));
+        case ReasonCode::NotSupportedAudioFile:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "not a supported audio file"));
+        case ReasonCode::CannotOpenFile:
+            if (reason.detail.empty()) {
+                return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                   "cannot open the file: no such file"));
+            }
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "cannot open the file: %1"))
+                .arg(Utf8(reason.detail));
+        case ReasonCode::FolderNotFile:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "a folder, not a file"));
+        case ReasonCode::NotRegularFile:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "not a regular file"));
+        case ReasonCode::SpeexInOgg:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "Speex in Ogg is not supported"));
+        case ReasonCode::NotOggAudio:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "not an Ogg audio stream of Vorbis, Opus or FLAC"));
+        case ReasonCode::NoProbe:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "no probe for this source format"));
     }
     return Utf8(reason.detail);
 }
@@ -165,7 +283,7 @@ QString LoadFailureText(const LoadResult& result) {
     for (const LoadFailure& failure : result.listedFailures) {
         report += Utf8(failure.path) + QLatin1Char('\n');
         if (!failure.reason.empty()) {
-            report += QStringLiteral("    ") + Utf8(failure.reason) + QLatin1Char('\n');
+            report += QStringLiteral("    ") + ReasonText(failure.reason) + QLatin1Char('\n');
         }
     }
     if (result.failed > static_cast<int>(result.listedFailures.size())) {
