@@ -79,13 +79,13 @@ std::string EnglishText(const Reason& reason) {
         case ReasonCode::WriteFailed:
             return "write error" + WithDetail(reason.detail);
         case ReasonCode::TargetDoesNotVerify:
-            return "the target does not verify" + WithDetail(reason.detail);
+            return "the target does not verify: " + reason.detail;
         case ReasonCode::StaleReplayGain:
             return "the target keeps the source's ReplayGain values, which the level change made "
                    "wrong";
         case ReasonCode::CannotMeasureLoudness:
-            return "cannot measure the loudness" +
-                   WithDetail(reason.cause.empty() ? reason.detail : EnglishText(reason.cause[0]));
+            return "cannot measure the loudness: " +
+                   (reason.cause.empty() ? reason.detail : EnglishText(reason.cause[0]));
         case ReasonCode::MeasureCancelled:
             return "cancelled";
         case ReasonCode::NormalisedUnderCeiling:
@@ -99,10 +99,10 @@ std::string EnglishText(const Reason& reason) {
         case ReasonCode::TemporaryFileReplaced:
             return "the temporary file was removed or replaced during the conversion";
         case ReasonCode::CannotPlaceTarget:
-            return "cannot put the target in place" + WithDetail(reason.detail);
+            return "cannot put the target in place: " + reason.detail;
         case ReasonCode::FolderNotFlushed:
-            return "the target is complete, but its folder could not be flushed to disk" +
-                   WithDetail(reason.detail);
+            return "the target is complete, but its folder could not be flushed to disk: " +
+                   reason.detail;
         case ReasonCode::NotSupportedAudioFile:
             return "not a supported audio file";
         case ReasonCode::CannotOpenFile:

@@ -115,6 +115,9 @@ TEST(FormatCompleteness, EveryTargetHasItsExtensionWordSettingsSinkAndHelp) {
         EXPECT_EQ(TargetExtension(format.code), format.targetExtension);
         EXPECT_EQ(FindTargetByWord(format.word), &format);
         EXPECT_NE(FindSinkOpener(format.code), nullptr) << "no sink";
+        // The PCM its encoder takes, which loudness is measured at.
+        EXPECT_TRUE(EncoderPcmOf(format.code, AppSettings{}, AudioFormat{2, 44100, 16}))
+            << "no encoder PCM";
         EXPECT_EQ(BatchProgressText(1, 2, format.code),
                   "Converting 1 of 2 file(s) to " + std::string(format.displayName) + "...");
         EXPECT_NE(help.out.find(std::string(format.word)), std::string::npos) << "not in --help";

@@ -69,6 +69,64 @@ TEST(Translation, EngineCodesAreWordedAroundTheirNames) {
                        "<weitere Dateien>...\n\nHilfe erhalten Sie unter <")));
 }
 
+// Every code of the engine, with values in each field, with and without a detail.
+std::vector<Reason> EveryReasonCode() {
+    std::vector<Reason> reasons;
+    for (int code = 0; code <= static_cast<int>(kLastReasonCode); ++code) {
+        Reason reason(static_cast<ReasonCode>(code));
+        reason.position = 44100 * 75;
+        reason.total = 44100 * 80;
+        reason.rate = 44100;
+        reason.otherRate = 8000;
+        reason.lufs = -9.04;
+        reason.wantedLufs = -5;
+        reason.ceilingDb = -9;
+        reasons.push_back(reason);
+        reason.detail = "Permission denied";
+        reason.cause = {Reason(ReasonCode::DiskFull)};
+        reasons.push_back(reason);
+    }
+    return reasons;
+}
+
+// The window words every code in English as the command line does, and in German; the
+// system's words in a detail pass unchanged.
+TEST(Translation, EveryReasonCodeIsWordedInEnglishAndGerman) {
+    const std::vector<Reason> reasons = EveryReasonCode();
+    std::vector<std::string> english;
+    for (const Reason& reason : reasons) {
+        SCOPED_TRACE(EnglishText(reason));
+        english.push_back(ReasonText(reason).toStdString());
+        EXPECT_EQ(english.back(), EnglishText(reason));
+    }
+    GermanTexts german;
+    ASSERT_TRUE(german.loaded);
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+        const Reason& reason = reasons[i];
+        SCOPED_TRACE(english[i]);
+        const QString text = ReasonText(reason);
+        EXPECT_FALSE(text.contains(QLatin1Char('%'))) << text.toStdString();
+        if (reason.code == ReasonCode::Message) {
+            EXPECT_EQ(text.toStdString(), english[i]);
+            continue;
+        }
+        EXPECT_NE(text.toStdString(), english[i]) << "not translated";
+        const bool detailShown = english[i].find(reason.detail) != std::string::npos;
+        if (!reason.detail.empty() && detailShown) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Permission denied"))) << text.toStdString();
+        }
+    }
+    Reason measured(ReasonCode::CannotMeasureLoudness);
+    measured.cause = {Reason(ReasonCode::DiskFull)};
+    EXPECT_EQ(ReasonText(measured),
+              QStringLiteral("die Lautheit kann nicht gemessen werden: der Datenträger ist voll"));
+    Reason cut(ReasonCode::StreamEndsEarly);
+    cut.position = 44100 * 75;
+    cut.rate = 44100;
+    EXPECT_EQ(ReasonText(cut),
+              QStringLiteral("die Quelle endet bei 01:15, vor dem Ende ihres Stroms"));
+}
+
 // Without a translation the window's wording is the engine's, byte for byte: the command line
 // and the window say the same for the same result.
 TEST(Translation, UntranslatedWordingIsTheEngines) {
