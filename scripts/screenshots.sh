@@ -2,7 +2,7 @@
 # Starts the window on a virtual X display under a window manager (openbox, so that dialogs get
 # real frames and titles) and takes pictures of it: empty, with a filled list, with the mouse over
 # a button, while a batch converts, its menus, the About box, the help, the longest statuses, the
-# focus mark, and the options sheet on each page with the tag editor; then the same in German
+# focus mark, the reasons of files that failed, and the options sheet on each page with the tag editor; then the same in German
 # (DIR/de), under a dark desktop theme (DIR/dark, with the options in German in DIR/dark-de) and
 # at a scale of 2 (DIR/scale2 and DIR/scale2-de, on a larger display). Usage: scripts/screenshots.sh [DIR] (default build-screenshots/pictures).
 # Builds what it needs in build-screenshots, or uses the build folder named by SCREENSHOT_BUILD.

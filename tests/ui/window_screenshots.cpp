@@ -1,11 +1,15 @@
 // Takes pictures of the real window on the screen it is given (an X display, usually Xvfb):
 // the empty window, a filled list, the hover and pressed states of the buttons, a running batch
 // with its progress dialog, the two menus, the About box, the help, the longest statuses, the
-// keyboard's focus mark and the options sheet. Run by scripts/screenshots.sh; a second argument
+// keyboard's focus mark, what it says of files that failed and the options sheet. Run by scripts/screenshots.sh; a second argument
 // "options" takes the options sheet only (for a run in another language).
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
@@ -13,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -169,6 +174,63 @@ void ShootStatusesAndFocus(CMainDlg& window, const QString& out) {
     Save(out, "focus-list.png");
 }
 
+// What the window says of files that failed: the report of files that could not be listed,
+// then, after a batch of damaged sources normalised under a low ceiling, a failed file's
+// reason and a converted file's warnings in the status's tooltip.
+void ShootFailedFiles(CMainDlg& window, const QString& out, const std::string& folder) {
+    window.RemoveAll();
+    const QString fixtures = QStringLiteral(SONALTO_FIXTURES);
+    const QTemporaryDir damaged;
+    QFile::copy(fixtures + "/realworld/cut_ogg.ogg", damaged.filePath("cut short.ogg"));
+    QFile::copy(fixtures + "/realworld/cut_mp3.mp3", damaged.filePath("cut short.mp3"));
+    QFile::copy(fixtures + "/loudness/replaygain-tagged.flac", damaged.filePath("loud.flac"));
+    QFile header(fixtures + "/cli/tone.wav");
+    QFile headerOnly(damaged.filePath("header only.wav"));
+    if (header.open(QIODevice::ReadOnly) && headerOnly.open(QIODevice::WriteOnly)) {
+        headerOnly.write(header.read(44));
+    }
+    headerOnly.close();
+    const std::string pipe = damaged.filePath("pipe.wav").toStdString();
+    ::mkfifo(pipe.c_str(), 0600);
+    const std::vector<std::string> paths = {pipe,
+                                            damaged.filePath("gone.mp3").toStdString(),
+                                            damaged.filePath("cut short.ogg").toStdString(),
+                                            damaged.filePath("cut short.mp3").toStdString(),
+                                            damaged.filePath("header only.wav").toStdString(),
+                                            damaged.filePath("loud.flac").toStdString()};
+    QSignalSpy added(&window, &CMainDlg::filesAdded);
+    window.AddPaths(paths);
+    for (int i = 0; i < 100 && window.findChild<QMessageBox*>() == nullptr; ++i) QTest::qWait(50);
+    Save(out, "load-failures.png");
+    if (auto* box = window.findChild<QMessageBox*>()) box->accept();
+    added.wait(2000);
+
+    window.settings().NormalizeLoudness = 1;
+    window.settings().NormalizeLufs = -5;
+    window.settings().TruePeakCeiling = -90;
+    window.settings().DestSpecifiedFolder = folder + "/damaged";
+    QSignalSpy finished(&window, &CMainDlg::batchFinished);
+    window.ConvertAll(sonalto::FORMAT_OGG);
+    finished.wait(60000);
+    sonalto::ui::CFileListCtrl& list = window.fileList();
+    list.clearSelection();
+    for (const auto& [name, picture] : {std::pair{"header only.wav", "failed-reason.png"},
+                                        {"cut short.ogg", "warnings.png"},
+                                        {"loud.flac", "normalised.png"}}) {
+        for (int row = 0; row < window.model().rowCount(); ++row) {
+            const QModelIndex status = window.model().index(row, sonalto::COLUMN_STATUS);
+            if (window.model().index(row, 0).data().toString() != QLatin1String(name)) continue;
+            // The mouse resting on the status, as the view's own tooltip is asked for.
+            const QPoint at = list.visualRect(status).center();
+            QTest::mouseMove(list.viewport(), at);
+            QHelpEvent rest(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list.viewport(), &rest);
+            Save(out, picture);
+            QToolTip::hideText();
+        }
+    }
+}
+
 // A dark desktop theme, as a user of one has it: light text on dark grounds in every role.
 QPalette DarkDesktopPalette() {
     QPalette dark;
@@ -305,6 +367,7 @@ int main(int argc, char* argv[]) {
     Save(out, "after-batch.png");
     ShootCommands(window, out);
     ShootStatusesAndFocus(window, out);
+    ShootFailedFiles(window, out, folder);
     SaveOptionsPictures(out, folder, &window);
     return 0;
 }
