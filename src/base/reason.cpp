@@ -76,6 +76,21 @@ std::string EnglishText(const Reason& reason) {
             return "the source was cut short while it was converted";
         case ReasonCode::DiskFull:
             return "the disk is full";
+        case ReasonCode::Mp3CannotEncode:
+            return "the MP3 encoder cannot encode " + std::to_string(reason.rate) + " Hz, " +
+                   std::to_string(reason.channels) +
+                   (reason.channels == 1 ? " channel" : " channels") + " (LAME error " +
+                   std::to_string(reason.number) + ")";
+        case ReasonCode::MeterRefused:
+            return "the loudness meter refused the samples";
+        case ReasonCode::NoGaplessHeader:
+            return "no gapless header fits a " + std::to_string(reason.number) +
+                   " kbit/s frame at " + std::to_string(reason.rate) +
+                   " Hz, so players keep the encoder's delay and padding (silence at both ends)";
+        case ReasonCode::Id3v2PicturesLeftOut:
+            return "the pictures of the tag left out: larger than an ID3v2 tag can hold";
+        case ReasonCode::Id3v2TagLeftOut:
+            return "the tag left out: larger than an ID3v2 tag can hold";
         case ReasonCode::WriteFailed:
             return "write error" + WithDetail(reason.detail);
         case ReasonCode::TargetDoesNotVerify:

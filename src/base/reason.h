@@ -38,14 +38,19 @@ enum class ReasonCode {
     StreamEndsEarly,      // an Ogg stream cut at sample `position` of a `rate` Hz source
     SourceCutMeanwhile,   // the source file was shortened while it was read
     // Writing.
-    DiskFull,     // no room left (ENOSPC, EDQUOT)
-    WriteFailed,  // `detail`: the system's words, when it said why
+    DiskFull,         // no room left (ENOSPC, EDQUOT)
+    Mp3CannotEncode,  // LAME's error `number` on `rate` Hz, `channels` channels
+    MeterRefused,     // the loudness meter did not take the samples
+    WriteFailed,      // `detail`: the system's words, when it said why
     // Checks and measurements.
     TargetDoesNotVerify,     // `detail`: the verifier's finding
     StaleReplayGain,         // the kept ReplayGain fields no longer fit the changed level
     CannotMeasureLoudness,   // `cause`: why the measurement failed
     MeasureCancelled,        // the measurement was cancelled
     NormalisedUnderCeiling,  // to `lufs` instead of `wantedLufs`, under `ceilingDb` dBTP
+    NoGaplessHeader,         // no LAME header fits a `number` kbit/s frame at `rate` Hz
+    Id3v2PicturesLeftOut,    // the tag went without its pictures: larger than ID3v2 can hold
+    Id3v2TagLeftOut,         // the tag went altogether, for the same reason
     // Putting the finished file in place.
     TargetIsSourceItself,   // the target name turned out to be the source
     OutputFolderGone,       // the output folder was removed or renamed meanwhile
@@ -85,7 +90,9 @@ struct Reason {
     uint64_t total = 0;
     int32_t rate = 0;
     int32_t otherRate = 0;
-    double lufs = 0;  // loudness figures
+    int32_t channels = 0;
+    int32_t number = 0;  // a bit rate in kbit/s, or a library's error code
+    double lufs = 0;     // loudness figures
     double wantedLufs = 0;
     double ceilingDb = 0;
     std::vector<Reason> cause;  // at most one: the reason this one reports in its own context

@@ -121,7 +121,7 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
                                  ? conversion->Write(sink, chunk.left, chunk.right, chunk.count)
                                  : sink.Write(chunk.left, chunk.right, chunk.count);
         if (!written) {
-            monitor.Failed(Reason(sink.WriteFailure()));
+            monitor.Failed(sink.WriteFailure());
             return false;
         }
         if (chunk.endOfStream) break;
@@ -133,7 +133,7 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
     }
     for (const Reason& warning : source.Warnings()) monitor.Warn(warning);
     if (conversion && !conversion->Flush(sink)) {
-        monitor.Failed(Reason(sink.WriteFailure()));
+        monitor.Failed(sink.WriteFailure());
         return false;
     }
     if (clipped > 0) {

@@ -22,7 +22,8 @@ class MeterSink : public PcmSink {
         return meter_.Add(left, right, count);
     }
     bool Finish() override { return true; }
-    std::string WriteFailure() const override { return "the loudness meter refused the samples"; }
+    // The meter refuses samples only when libebur128 cannot take them in.
+    Reason WriteFailure() const override { return Reason(ReasonCode::MeterRefused); }
     LoudnessMeter& meter() { return meter_; }
 
   private:

@@ -8,11 +8,11 @@
 namespace sonalto {
 
 std::unique_ptr<PcmSink> OpenSink(FormatCode targetFormat, const AppSettings& settings,
-                                  const SinkSource& source, int descriptor, std::string& failure) {
+                                  const SinkSource& source, int descriptor, Reason& failure) {
     const SinkOpener open = FindSinkOpener(targetFormat);
     if (open == nullptr) {
         ::close(descriptor);
-        failure = EnglishText(Reason(ReasonCode::NoEncoder));
+        failure = Reason(ReasonCode::NoEncoder);
         return nullptr;
     }
     return open(settings, source, descriptor, failure);

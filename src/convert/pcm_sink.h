@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/format_code.h"
+#include "base/reason.h"
 #include "codecs/pcm_chunk.h"
 #include "settings/app_settings.h"
 #include "tags/id3v1.h"
@@ -36,9 +37,9 @@ class PcmSink {
     // Ends the stream and closes the file; false when the file is incomplete.
     virtual bool Finish() = 0;
     // Why the last Write or Finish failed: "the disk is full", "write error: ...".
-    virtual std::string WriteFailure() const = 0;
+    virtual Reason WriteFailure() const = 0;
     // After a successful Finish: what the user should know of the finished file, or empty.
-    virtual std::string FinishWarning() const { return {}; }
+    virtual Reason FinishWarning() const { return {}; }
     // What the sink puts into the file, known once it is open; a check reads it back.
     virtual WrittenTarget Written() const { return {Format(), {}, {}, {}}; }
 };
@@ -61,6 +62,6 @@ struct SinkSource {
 // `descriptor` from here on; null when the file cannot be written or the encoder refuses its
 // parameters, `failure` then says which, in a few words.
 std::unique_ptr<PcmSink> OpenSink(FormatCode targetFormat, const AppSettings& settings,
-                                  const SinkSource& source, int descriptor, std::string& failure);
+                                  const SinkSource& source, int descriptor, Reason& failure);
 
 }  // namespace sonalto

@@ -36,8 +36,8 @@ class TallyingSink : public PcmSink {
         return sink_->Write(left, right, count);
     }
     bool Finish() override { return sink_->Finish(); }
-    std::string WriteFailure() const override { return sink_->WriteFailure(); }
-    std::string FinishWarning() const override { return sink_->FinishWarning(); }
+    Reason WriteFailure() const override { return sink_->WriteFailure(); }
+    Reason FinishWarning() const override { return sink_->FinishWarning(); }
     WrittenTarget Written() const override { return sink_->Written(); }
 
   private:

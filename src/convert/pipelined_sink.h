@@ -33,8 +33,8 @@ class PipelinedSink final : public PcmSink {
     bool Finish() override;
     // The wrapped sink's: read once a Write or Finish has returned false, when its thread has
     // stopped writing.
-    std::string WriteFailure() const override { return sink_->WriteFailure(); }
-    std::string FinishWarning() const override { return sink_->FinishWarning(); }
+    Reason WriteFailure() const override { return sink_->WriteFailure(); }
+    Reason FinishWarning() const override { return sink_->FinishWarning(); }
 
   private:
     struct Slot {

@@ -166,11 +166,11 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         monitor.Failed(Reason(ReasonCode::CannotCreateTarget, SystemMessage(errno)));
         return false;
     }
-    std::string sinkFailure;
+    Reason sinkFailure;
     std::unique_ptr<PcmSink> sink =
         OpenSink(targetFormat, settings, about, descriptor, sinkFailure);
     if (!sink) {
-        monitor.Failed(Reason(sinkFailure));
+        monitor.Failed(sinkFailure);
         return false;
     }
     if (!Deliverable(sink->Format())) {
@@ -204,11 +204,11 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         if (const std::string damage = source->Damage(); !damage.empty())
             monitor.Warn(Reason(damage));
         if (!sink->Finish()) {
-            monitor.Failed(Reason(sink->WriteFailure()));
+            monitor.Failed(sink->WriteFailure());
             return false;
         }
-        if (const std::string warning = sink->FinishWarning(); !warning.empty()) {
-            monitor.Warn(Reason(warning));
+        if (const Reason warning = sink->FinishWarning(); !warning.empty()) {
+            monitor.Warn(warning);
         } else if (planned && targetFormat == FORMAT_MP3) {
             // An MP3 sink warns only when no LAME tag fits its first frame.
             planned->lameTag = true;

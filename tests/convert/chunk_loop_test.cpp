@@ -45,7 +45,7 @@ class RecordingSink : public PcmSink {
         return true;
     }
     bool Finish() override { return true; }
-    std::string WriteFailure() const override { return "the disk is full"; }
+    Reason WriteFailure() const override { return Reason(ReasonCode::DiskFull); }
     std::vector<int16_t> written;
 
   private:

@@ -77,8 +77,8 @@ std::string Text(const std::filesystem::path& path) {
 }
 
 // The engine's folders hand no sentence of their own to a reason: a literal given to a reason, a
-// monitor or a probe's failure is a sentence without a code. (A sentence built in a variable
-// and handed on as a message is what the codecs and sinks do with their own words.)
+// monitor or a probe's failure is a sentence without a code. (A text a decoder or the system
+// hands up passes on as a message.)
 TEST(ReasonCodes, NoSentenceOfTheEngineLeavesItWithoutACode) {
     const std::filesystem::path sources = std::filesystem::path(SONALTO_FIXTURES) / "../../src";
     const std::regex sentence(
@@ -89,8 +89,7 @@ TEST(ReasonCodes, NoSentenceOfTheEngineLeavesItWithoutACode) {
             if (!entry.is_regular_file()) continue;
             const std::string name = entry.path().filename().string();
             if (!name.ends_with(".cpp") && !name.ends_with(".h")) continue;
-            // The English of each code, and the sinks' and the meter's own failure texts.
-            if (name == "reason.cpp" || entry.path().parent_path().filename() == "sinks") continue;
+            if (name == "reason.cpp") continue;  // the English of each code
             ++files;
             std::istringstream lines(Text(entry.path()));
             std::string line;
@@ -98,6 +97,8 @@ TEST(ReasonCodes, NoSentenceOfTheEngineLeavesItWithoutACode) {
                 if (line.find("//") != std::string::npos && line.find("//") < line.find('"')) {
                     continue;
                 }
+                // An encoder's refusal of its parameters names them as the encoder takes them.
+                if (line.find(" encoder refused ") != std::string::npos) continue;
                 EXPECT_FALSE(std::regex_search(line, sentence))
                     << entry.path().lexically_relative(sources).string() << ":" << number << ": "
                     << line;

@@ -48,7 +48,7 @@ TEST_P(TempTargetSwapTest, NameSwappedForLinkRedirectsNothing) {
     ASSERT_EQ(::symlink(outside.c_str(), temp.path().c_str()), 0);
 
     const SinkSource source{AudioFormat{2, 44100, 16}, FORMAT_WAV, "/music/song.wav", {}};
-    std::string failure;
+    Reason failure;
     std::unique_ptr<PcmSink> sink =
         OpenSink(GetParam().format, AppSettings{}, source, temp.DuplicateDescriptor(), failure);
     ASSERT_TRUE(sink) << failure;

@@ -45,7 +45,7 @@ PlannedTarget WriteTone(FormatCode format, const std::string& path) {
     tag.Add("TRACKNUMBER", "3");
     const SinkSource about{{2, kRate, 16}, FORMAT_WAV, "/music/tone.wav", tag};
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    std::string failure;
+    Reason failure;
     std::unique_ptr<PcmSink> sink = OpenSink(format, settings, about, descriptor, failure);
     EXPECT_NE(sink, nullptr) << failure;
     PlannedTarget planned{format, sink->Format(), {}, sink->Written()};

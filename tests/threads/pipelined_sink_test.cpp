@@ -44,7 +44,7 @@ class RecordingSink : public PcmSink {
         return true;
     }
     bool Finish() override { return finished_ = true; }
-    std::string WriteFailure() const override { return "refused"; }
+    Reason WriteFailure() const override { return Reason("refused"); }
 
   private:
     std::vector<int16_t>& kept_;

@@ -1,4 +1,4 @@
-#include "base/system_message.h"
+#include "base/reason.h"
 #include "codecs/encoders/mp3_encoder.h"
 #include "convert/replay_gain_rule.h"
 #include "convert/sinks/sink_texts.h"
@@ -15,7 +15,7 @@ namespace {
 class Mp3Sink : public PcmSink {
   public:
     bool Open(const AppSettings& settings, const SinkSource& source, int descriptor,
-              std::string& failure) {
+              Reason& failure) {
         const Mp3Target target = ChooseMp3Target(settings, source.pcm);
         format_ = target.pcm;
         if (!encoder_.Open(descriptor)) {
@@ -55,20 +55,23 @@ class Mp3Sink : public PcmSink {
             written_.encoded = {mono ? 1 : 2, encoder_.outputSampleRate(), 16};
             return true;
         }
-        failure = "the MP3 encoder refused " +
-                  RateAndChannels(format_.sampleRate, format_.channels) + ", " +
-                  (target.vbrQuality ? "VBR quality V" + std::to_string(*target.vbrQuality)
-                                     : std::to_string(target.bitRate) + " kbit/s") +
-                  " at " + std::to_string(target.outputRate) + " Hz";
+        // The encoder's refusal of its parameters, as it stands.
+        failure = Reason("the MP3 encoder refused " +
+                         RateAndChannels(format_.sampleRate, format_.channels) + ", " +
+                         (target.vbrQuality ? "VBR quality V" + std::to_string(*target.vbrQuality)
+                                            : std::to_string(target.bitRate) + " kbit/s") +
+                         " at " + std::to_string(target.outputRate) + " Hz");
         return false;
     }
-    std::string WriteFailure() const override {
+    Reason WriteFailure() const override {
         if (encoder_.writeError() == 0 && encoder_.encodeError() != 0) {
-            return "the MP3 encoder cannot encode " +
-                   RateAndChannels(format_.sampleRate, format_.channels) + " (LAME error " +
-                   std::to_string(encoder_.encodeError()) + ")";
+            Reason failure(ReasonCode::Mp3CannotEncode);
+            failure.rate = format_.sampleRate;
+            failure.channels = format_.channels;
+            failure.number = encoder_.encodeError();
+            return failure;
         }
-        return WriteFailureReason(encoder_.writeError());
+        return WriteFault(encoder_.writeError());
     }
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
@@ -80,14 +83,17 @@ class Mp3Sink : public PcmSink {
         outputRate_ = encoder_.outputSampleRate();
         return encoder_.Close();
     }
-    std::string FinishWarning() const override {
+    Reason FinishWarning() const override {
+        // Without its pictures the tag either fitted or was left out whole.
         if (!tagLeftOut_.empty()) {
-            return tagLeftOut_ + " left out: larger than an ID3v2 tag can hold";
+            return Reason(written_.id3v2.empty() ? ReasonCode::Id3v2TagLeftOut
+                                                 : ReasonCode::Id3v2PicturesLeftOut);
         }
         if (!encoder_.lacksGaplessHeader()) return {};
-        return "no gapless header fits a " + std::to_string(bitRate_) + " kbit/s frame at " +
-               std::to_string(outputRate_) +
-               " Hz, so players keep the encoder's delay and padding (silence at both ends)";
+        Reason warning(ReasonCode::NoGaplessHeader);
+        warning.number = bitRate_;
+        warning.rate = outputRate_;
+        return warning;
     }
     WrittenTarget Written() const override { return written_; }
 
@@ -104,7 +110,7 @@ class Mp3Sink : public PcmSink {
 
 // MP3 through LAME, with an ID3v2 tag before the first frame and an ID3v1 tag at the end.
 std::unique_ptr<PcmSink> OpenMp3Sink(const AppSettings& settings, const SinkSource& source,
-                                     int descriptor, std::string& failure) {
+                                     int descriptor, Reason& failure) {
     auto sink = std::make_unique<Mp3Sink>();
     if (!sink->Open(settings, source, descriptor, failure)) return nullptr;
     return sink;

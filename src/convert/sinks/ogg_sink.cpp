@@ -1,4 +1,4 @@
-#include "base/system_message.h"
+#include "base/reason.h"
 #include "codecs/encoders/ogg_encoder.h"
 #include "convert/replay_gain_rule.h"
 #include "convert/sinks/sink_texts.h"
@@ -13,7 +13,7 @@ namespace {
 class OggSink : public PcmSink {
   public:
     bool Open(const AppSettings& settings, const SinkSource& source, int descriptor,
-              std::string& failure) {
+              Reason& failure) {
         const OggTarget target = ChooseOggTarget(settings, source.pcm);
         format_ = target.pcm;
         if (!encoder_.Open(descriptor)) {
@@ -25,10 +25,11 @@ class OggSink : public PcmSink {
                 ? encoder_.SetupQuality(format_.sampleRate, format_.channels, *target.quality)
                 : encoder_.Setup(format_.sampleRate, format_.channels, target.nominalBitRate);
         if (!ready) {
-            failure = "the OGG encoder refused " +
-                      RateAndChannels(format_.sampleRate, format_.channels) + ", " +
-                      (target.quality ? "quality " + std::to_string(*target.quality)
-                                      : Kbps(target.nominalBitRate));
+            // The encoder's refusal of its parameters, as it stands.
+            failure = Reason("the OGG encoder refused " +
+                             RateAndChannels(format_.sampleRate, format_.channels) + ", " +
+                             (target.quality ? "quality " + std::to_string(*target.quality)
+                                             : Kbps(target.nominalBitRate)));
             return false;
         }
         auto comments =
@@ -45,7 +46,7 @@ class OggSink : public PcmSink {
         failure = WriteFailure();
         return false;
     }
-    std::string WriteFailure() const override { return WriteFailureReason(encoder_.writeError()); }
+    Reason WriteFailure() const override { return WriteFault(encoder_.writeError()); }
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
         return encoder_.Encode(static_cast<const int16_t*>(left),
@@ -67,7 +68,7 @@ class OggSink : public PcmSink {
 
 // OGG Vorbis at a nominal bit rate or a quality, with Vorbis comments.
 std::unique_ptr<PcmSink> OpenOggSink(const AppSettings& settings, const SinkSource& source,
-                                     int descriptor, std::string& failure) {
+                                     int descriptor, Reason& failure) {
     auto sink = std::make_unique<OggSink>();
     if (!sink->Open(settings, source, descriptor, failure)) return nullptr;
     return sink;

@@ -13,14 +13,14 @@ namespace sonalto {
 // folder.
 using SinkOpener = std::unique_ptr<PcmSink> (*)(const AppSettings& settings,
                                                 const SinkSource& source, int descriptor,
-                                                std::string& failure);
+                                                Reason& failure);
 
 std::unique_ptr<PcmSink> OpenOggSink(const AppSettings& settings, const SinkSource& source,
-                                     int descriptor, std::string& failure);
+                                     int descriptor, Reason& failure);
 std::unique_ptr<PcmSink> OpenMp3Sink(const AppSettings& settings, const SinkSource& source,
-                                     int descriptor, std::string& failure);
+                                     int descriptor, Reason& failure);
 std::unique_ptr<PcmSink> OpenWavSink(const AppSettings& settings, const SinkSource& source,
-                                     int descriptor, std::string& failure);
+                                     int descriptor, Reason& failure);
 
 // The PCM the encoder of one target format takes from a source delivering `pcm`: what its sink's
 // Format() will be, known before any file is opened.

@@ -1,4 +1,4 @@
-#include "base/system_message.h"
+#include "base/reason.h"
 #include "codecs/wav/wav_writer.h"
 #include "convert/sinks/target_sinks.h"
 #include "convert/target_format.h"
@@ -10,7 +10,7 @@ namespace {
 class WavSink : public PcmSink {
   public:
     bool Open(const AppSettings& settings, const SinkSource& source, int descriptor,
-              std::string& failure) {
+              Reason& failure) {
         format_ = ChooseWavTarget(settings, source.pcm).pcm;
         if (writer_.Create(descriptor, format_.channels == 2 ? 1 : 0,
                            static_cast<uint16_t>(format_.bitsPerSample),
@@ -20,7 +20,7 @@ class WavSink : public PcmSink {
         failure = WriteFailure();
         return false;
     }
-    std::string WriteFailure() const override { return WriteFailureReason(writer_.writeError()); }
+    Reason WriteFailure() const override { return WriteFault(writer_.writeError()); }
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
         if (format_.bitsPerSample == 8) {
@@ -41,7 +41,7 @@ class WavSink : public PcmSink {
 
 // WAV: PCM as it comes, 8 or 16 bits, without a tag.
 std::unique_ptr<PcmSink> OpenWavSink(const AppSettings& settings, const SinkSource& source,
-                                     int descriptor, std::string& failure) {
+                                     int descriptor, Reason& failure) {
     auto sink = std::make_unique<WavSink>();
     if (!sink->Open(settings, source, descriptor, failure)) return nullptr;
     return sink;

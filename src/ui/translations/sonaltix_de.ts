@@ -914,6 +914,30 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
         <source>no probe for this source format</source>
         <translation>keine Prüfung für dieses Quellformat</translation>
     </message>
+    <message>
+        <source>the MP3 encoder cannot encode %1 Hz, %2 channel (LAME error %3)</source>
+        <translation>der MP3-Encoder kann %1 Hz, %2 Kanal nicht kodieren (LAME-Fehler %3)</translation>
+    </message>
+    <message>
+        <source>the MP3 encoder cannot encode %1 Hz, %2 channels (LAME error %3)</source>
+        <translation>der MP3-Encoder kann %1 Hz, %2 Kanäle nicht kodieren (LAME-Fehler %3)</translation>
+    </message>
+    <message>
+        <source>the loudness meter refused the samples</source>
+        <translation>der Lautheitsmesser hat die Samples nicht angenommen</translation>
+    </message>
+    <message>
+        <source>no gapless header fits a %1 kbit/s frame at %2 Hz, so players keep the encoder&apos;s delay and padding (silence at both ends)</source>
+        <translation>in einen Frame mit %1 kbit/s bei %2 Hz passt kein Header für lückenlose Wiedergabe, daher behalten Player die Verzögerung und Auffüllung des Encoders (Stille an beiden Enden)</translation>
+    </message>
+    <message>
+        <source>the pictures of the tag left out: larger than an ID3v2 tag can hold</source>
+        <translation>die Bilder des Tags weggelassen: größer, als ein ID3v2-Tag fassen kann</translation>
+    </message>
+    <message>
+        <source>the tag left out: larger than an ID3v2 tag can hold</source>
+        <translation>das Tag weggelassen: größer, als ein ID3v2-Tag fassen kann</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::DesktopSignals</name>

@@ -169,6 +169,34 @@ QString ReasonText(const Reason& reason) {
                                                "the source was cut short while it was converted"));
         case ReasonCode::DiskFull:
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "the disk is full"));
+        case ReasonCode::Mp3CannotEncode:
+            return (reason.channels == 1
+                        ? Translate(QT_TRANSLATE_NOOP(
+                              "sonalto::ui::CoreTexts",
+                              "the MP3 encoder cannot encode %1 Hz, %2 channel (LAME error %3)"))
+                        : Translate(QT_TRANSLATE_NOOP(
+                              "sonalto::ui::CoreTexts",
+                              "the MP3 encoder cannot encode %1 Hz, %2 channels (LAME error %3)")))
+                .arg(reason.rate)
+                .arg(reason.channels)
+                .arg(reason.number);
+        case ReasonCode::MeterRefused:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "the loudness meter refused the samples"));
+        case ReasonCode::NoGaplessHeader:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "no gapless header fits a %1 kbit/s frame at %2 Hz, "
+                                               "so players keep the encoder's delay and padding "
+                                               "(silence at both ends)"))
+                .arg(reason.number)
+                .arg(reason.rate);
+        case ReasonCode::Id3v2PicturesLeftOut:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts",
+                "the pictures of the tag left out: larger than an ID3v2 tag can hold"));
+        case ReasonCode::Id3v2TagLeftOut:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts", "the tag left out: larger than an ID3v2 tag can hold"));
         case ReasonCode::WriteFailed:
             if (reason.detail.empty()) {
                 return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "write error"));
