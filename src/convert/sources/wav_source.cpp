@@ -34,8 +34,19 @@ class WavSource : public PcmSource {
         failure.position = stated;
         return failure;
     }
+    // A data chunk that states more audio than the file holds is told as a code; an MPEG
+    // stream's decoder says itself what it found.
     std::vector<Reason> Warnings() const override {
-        std::vector<Reason> warnings = CodecMessages(reader_.Warnings());
+        std::vector<Reason> warnings;
+        if (!reader_.lengthStated) {
+            warnings = CodecMessages(reader_.Warnings());
+        } else if (reader_.statedSamples() > reader_.totalSamples) {
+            Reason ends(ReasonCode::SourceEndsEarly);
+            ends.position = reader_.totalSamples;
+            ends.total = reader_.statedSamples();
+            ends.rate = static_cast<int32_t>(reader_.sampleRate);
+            warnings.push_back(ends);
+        }
         for (const std::string& warning : tagWarnings_) warnings.emplace_back(warning);
         return warnings;
     }
