@@ -1,8 +1,9 @@
 // Takes pictures of the real window on the screen it is given (an X display, usually Xvfb):
 // the empty window, a filled list, the hover and pressed states of the buttons, a running batch
 // with its progress dialog, the two menus, the About box, the help, the longest statuses, the
-// keyboard's focus mark, what it says of files that failed and the options sheet. Run by scripts/screenshots.sh; a second argument
-// "options" takes the options sheet only (for a run in another language).
+// keyboard's focus mark, what it says of files that failed and the options sheet. Run by
+// scripts/screenshots.sh; a second argument "options" takes the options sheet only (for a run in
+// another language).
 #include <sys/stat.h>
 
 #include <QApplication>
