@@ -45,6 +45,10 @@ TEST(ReasonCodes, EveryCodeHasItsEnglish) {
             EXPECT_NE(english, reason.detail);
         }
     }
+    // Past the last code there is no wording: a code added after it moves kLastReasonCode.
+    EXPECT_EQ(EnglishText(Reason(static_cast<ReasonCode>(static_cast<int>(kLastReasonCode) + 1))),
+              "")
+        << "kLastReasonCode is not the last code";
     // The values as the command line prints them.
     std::vector<Reason> reasons = EveryCode();
     const auto text = [&reasons](ReasonCode code) {
