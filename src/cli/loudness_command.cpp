@@ -105,8 +105,9 @@ std::optional<double> GainOf(const LoudnessFigures& figures) {
 
 std::string JsonLine(const Measured& m) {
     std::string line = "{\"path\": " + JsonQuoted(m.scanned.path);
-    if (!m.scanned.meter)
+    if (!m.scanned.meter) {
         return line + ", \"error\": " + JsonQuoted(EnglishText(m.scanned.failure)) + "}";
+    }
     line += ", \"loudness\": " + JsonNumber(m.figures.integrated);
     line += ", \"range\": " + JsonNumber(m.figures.range);
     line += ", \"truePeak\": " + JsonNumber(m.figures.TruePeakDb());

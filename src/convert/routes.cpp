@@ -201,8 +201,9 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
             sink = std::make_unique<PipelinedSink>(std::move(sink));
         }
         if (!PumpChunks(*source, *sink, level, monitor)) return false;
-        if (const std::string damage = source->Damage(); !damage.empty())
+        if (const std::string damage = source->Damage(); !damage.empty()) {
             monitor.Warn(Reason(damage));
+        }
         if (!sink->Finish()) {
             monitor.Failed(sink->WriteFailure());
             return false;
