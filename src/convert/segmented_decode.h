@@ -9,6 +9,7 @@
 #include "convert/file_monitor.h"
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
+#include "convert/pcm_tally.h"
 
 namespace sonalto {
 
@@ -25,6 +26,9 @@ struct SegmentedWav {
     AudioFormat target;
     std::optional<float> levelFactor;
     int descriptor = -1;  // the target file's (not owned)
+    // Set when the target is verified: takes the tally of every frame written, in order, as
+    // the sink would have tallied them in a single pass.
+    PcmTally* handed = nullptr;
 };
 
 enum class SegmentedOutcome {

@@ -149,6 +149,47 @@ TEST(VerifyTarget, FindsAChangedByteInMp3Frames) {
     }
 }
 
+// The cores that write one file in stretches tally each stretch: put together in order, the
+// tallies are the tally of the whole, wherever the cuts are (an empty stretch included, mono
+// and 8-bit too); in another order, or with one sample changed in one stretch, they are not.
+TEST(PcmTally, StretchesCombineIntoTheTallyOfTheWhole) {
+    const Tone tone;
+    const std::vector<uint8_t> bytes(tone.left.begin(), tone.left.end());
+    for (const AudioFormat format :
+         {AudioFormat{2, kRate, 16}, AudioFormat{1, kRate, 16}, AudioFormat{2, kRate, 8}}) {
+        SCOPED_TRACE(std::to_string(format.channels) + " channels, " +
+                     std::to_string(format.bitsPerSample) + " bits");
+        const bool wide = format.bitsPerSample == 16;
+        const auto tally = [&](int32_t from, int32_t to, int32_t changedAt = -1) {
+            std::vector<int16_t> left(tone.left.begin() + from, tone.left.begin() + to);
+            std::vector<uint8_t> narrow(bytes.begin() + from, bytes.begin() + to);
+            if (changedAt >= from && changedAt < to) {
+                left[static_cast<std::size_t>(changedAt - from)] ^= 1;
+                narrow[static_cast<std::size_t>(changedAt - from)] ^= 1;
+            }
+            PcmTally part;
+            const void* samples = wide ? static_cast<const void*>(left.data()) : narrow.data();
+            part.Add(samples, wide ? tone.right.data() + from : samples, to - from, format);
+            return part;
+        };
+        const PcmTally whole = tally(0, kSamples);
+        for (const std::vector<int32_t>& cuts : std::vector<std::vector<int32_t>>{
+                 {0, kSamples}, {0, 1, kSamples}, {0, 7000, 7000, 13001, kSamples}}) {
+            PcmTally combined;
+            for (std::size_t i = 1; i < cuts.size(); ++i)
+                combined.Append(tally(cuts[i - 1], cuts[i]));
+            EXPECT_EQ(combined, whole) << cuts.size() - 1 << " stretches";
+        }
+        PcmTally swapped = tally(10000, kSamples);
+        swapped.Append(tally(0, 10000));
+        EXPECT_EQ(swapped.samples(), whole.samples());
+        EXPECT_NE(swapped.digest(), whole.digest());
+        PcmTally changed = tally(0, 10000);
+        changed.Append(tally(10000, kSamples, 15000));
+        EXPECT_NE(changed.digest(), whole.digest());
+    }
+}
+
 // A level change makes the source's ReplayGain values wrong: a check of such a target names
 // them, for either tagged target; without a level change, or without the values, it says nothing.
 TEST(VerifyTarget, NamesReplayGainValuesALevelChangeMadeWrong) {
