@@ -11,14 +11,12 @@ namespace {
 // kFactor^n, which is what lets tallies of stretches combine.
 constexpr uint64_t kFactor = 0x100000001b3ULL;
 
-// A bijection of 64 bits that spreads a frame over the whole word, so that frames that differ
-// little do not cancel each other out in the sum.
+// A bijection of 64 bits that spreads a frame over the whole word (an odd multiplier moves its
+// bits up, the shift folds the high half back), so that frames that differ little do not
+// cancel each other out in the sum.
 constexpr uint64_t Spread(uint64_t frame) {
-    frame ^= frame >> 31;
-    frame *= 0xbf58476d1ce4e5b9ULL;
-    frame ^= frame >> 27;
-    frame *= 0x94d049bb133111ebULL;
-    return frame ^ (frame >> 31);
+    frame *= 0x9e3779b97f4a7c15ULL;
+    return frame ^ (frame >> 32);
 }
 
 uint64_t FactorToThe(uint64_t power) {
@@ -30,15 +28,30 @@ uint64_t FactorToThe(uint64_t power) {
 }
 
 template <typename Sample>
-uint64_t Fold(uint64_t digest, const Sample* left, const Sample* right, int32_t count) {
+uint64_t FrameAt(const Sample* left, const Sample* right, int32_t i) {
     using Unsigned = std::make_unsigned_t<Sample>;
     constexpr int kShift = 8 * sizeof(Sample);
-    for (int32_t i = 0; i < count; ++i) {
-        uint64_t frame = static_cast<Unsigned>(left[i]);
-        if (right != nullptr)
-            frame |= static_cast<uint64_t>(static_cast<Unsigned>(right[i])) << kShift;
-        digest = digest * kFactor + Spread(frame);
+    uint64_t frame = static_cast<Unsigned>(left[i]);
+    if (right != nullptr) frame |= static_cast<uint64_t>(static_cast<Unsigned>(right[i])) << kShift;
+    return frame;
+}
+
+template <typename Sample>
+uint64_t Fold(uint64_t digest, const Sample* left, const Sample* right, int32_t count) {
+    // Four frames a step, the same sum as one at a time: the step waits on one multiplication
+    // of the digest instead of four.
+    constexpr uint64_t kFactor2 = kFactor * kFactor;
+    constexpr uint64_t kFactor3 = kFactor2 * kFactor;
+    constexpr uint64_t kFactor4 = kFactor2 * kFactor2;
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const uint64_t four = Spread(FrameAt(left, right, i)) * kFactor3 +
+                              Spread(FrameAt(left, right, i + 1)) * kFactor2 +
+                              Spread(FrameAt(left, right, i + 2)) * kFactor +
+                              Spread(FrameAt(left, right, i + 3));
+        digest = digest * kFactor4 + four;
     }
+    for (; i < count; ++i) digest = digest * kFactor + Spread(FrameAt(left, right, i));
     return digest;
 }
 
