@@ -79,14 +79,19 @@ std::optional<LoudnessPlan> PlanFor(FormatCode sourceFormat, FormatCode targetFo
 SegmentedOutcome SplitOverCores(FormatCode sourceFormat, const AppSettings& settings,
                                 const std::string& sourcePath, const PcmSource& source,
                                 const TempTarget& temp, std::unique_ptr<PcmSink>& sink,
-                                std::optional<float> level, PcmTally* handed,
+                                std::optional<float> level, PlannedTarget* planned,
                                 FileMonitor& monitor) {
     const int descriptor = temp.DuplicateDescriptor();
     if (descriptor < 0) return SegmentedOutcome::NotSplit;
-    const SegmentedWav job{sourceFormat,   SourceOptions{settings.DownmixSurround != 0},
-                           sourcePath,     &source,
-                           sink->Format(), level,
-                           descriptor,     handed};
+    const SegmentedWav job{sourceFormat,
+                           SourceOptions{settings.DownmixSurround != 0},
+                           sourcePath,
+                           &source,
+                           sink->Format(),
+                           level,
+                           descriptor,
+                           planned != nullptr ? &planned->handed : nullptr,
+                           planned != nullptr ? &planned->stretches : nullptr};
     const SegmentedOutcome outcome = DecodeWavInSegments(job, sink, monitor);
     ::close(descriptor);
     return outcome;
@@ -189,7 +194,7 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     const SegmentedOutcome split =
         targetFormat == FORMAT_WAV && monitor.freeCores() > 1
             ? SplitOverCores(sourceFormat, settings, sourcePath, *source, *temp, sink, level,
-                             planned ? &planned->handed : nullptr, monitor)
+                             planned ? &*planned : nullptr, monitor)
             : SegmentedOutcome::NotSplit;
     if (split == SegmentedOutcome::Failed) return false;
     if (split == SegmentedOutcome::NotSplit) {

@@ -115,16 +115,22 @@ void DecodeSegment(Segment& segment, const AudioFormat& format, const SegmentedW
             segment.clipped +=
                 ScaleLevel16(left.data(), right.data(), samples, format.channels, *levelFactor);
         }
-        if (job.handed != nullptr) segment.handed.Add(left.data(), right.data(), samples, format);
+        if (job.handed != nullptr || job.stretches != nullptr)
+            segment.handed.Add(left.data(), right.data(), samples, format);
         for (int32_t i = 0; i < samples;) {
             if (buffered + frameBytes > buffer.size() && !flush()) return;
             const auto pass = static_cast<int32_t>(std::min<std::size_t>(
                 (buffer.size() - buffered) / frameBytes, static_cast<std::size_t>(samples - i)));
             uint8_t* out = buffer.data() + buffered;
-            for (int32_t s = i; s < i + pass; ++s, out += frameBytes) {
-                StoreLe16(out, static_cast<uint16_t>(left[static_cast<std::size_t>(s)]));
-                if (format.channels == 2) {
+            // One loop per layout, each simple enough for the compiler to vectorise.
+            if (format.channels == 2) {
+                for (int32_t s = i; s < i + pass; ++s, out += 4) {
+                    StoreLe16(out, static_cast<uint16_t>(left[static_cast<std::size_t>(s)]));
                     StoreLe16(out + 2, static_cast<uint16_t>(right[static_cast<std::size_t>(s)]));
+                }
+            } else {
+                for (int32_t s = i; s < i + pass; ++s, out += 2) {
+                    StoreLe16(out, static_cast<uint16_t>(left[static_cast<std::size_t>(s)]));
                 }
             }
             buffered += static_cast<std::size_t>(pass) * frameBytes;
@@ -256,6 +262,10 @@ SegmentedOutcome DecodeWavInSegments(const SegmentedWav& job, std::unique_ptr<Pc
         PcmTally whole;
         for (const Segment& segment : segments) whole.Append(segment.handed);
         *job.handed = whole;
+    }
+    if (job.stretches != nullptr) {
+        job.stretches->clear();
+        for (const Segment& segment : segments) job.stretches->push_back(segment.handed);
     }
     return SegmentedOutcome::Converted;
 }

@@ -190,6 +190,67 @@ TEST(PcmTally, StretchesCombineIntoTheTallyOfTheWhole) {
     }
 }
 
+// A WAV target written in stretches is read back in the same stretches, each by a reader of
+// its own: a sample changed in any one of them, or a file longer or shorter than the stretches
+// add up to, fails the check.
+TEST(VerifyTarget, ReadsAWavTargetInItsStretches) {
+    ScopedFolder dir;
+    const std::string path = dir / "stretches.wav";
+    const PlannedTarget written = WriteTone(FORMAT_WAV, path);
+    const std::vector<uint8_t> bytes = test::ReadBytes(path);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::size_t frames = text.find("data") + 8;  // after the chunk's id and size
+    ASSERT_EQ(bytes.size() - frames, 4u * kSamples);
+    const Tone tone;
+    const AudioFormat format{2, kRate, 16};
+    const auto stretches = [&](std::vector<int32_t> cuts) {
+        PlannedTarget planned = written;
+        planned.handed = {};
+        for (std::size_t i = 1; i < cuts.size(); ++i) {
+            PcmTally stretch;
+            stretch.Add(tone.left.data() + cuts[i - 1], tone.right.data() + cuts[i - 1],
+                        cuts[i] - cuts[i - 1], format);
+            planned.stretches.push_back(stretch);
+            planned.handed.Append(stretch);
+        }
+        return planned;
+    };
+    const struct {
+        const char* what;
+        std::vector<int32_t> cuts;
+        int32_t changedFrame;  // -1: none
+        const char* reason;
+    } cases[] = {
+        {"as written", {0, 7000, 13001, kSamples}, -1, ""},
+        {"a sample changed in the first", {0, 7000, 13001, kSamples}, 10, ""},
+        {"a sample changed in the second", {0, 7000, 13001, kSamples}, 7000, ""},
+        {"a sample changed in the last", {0, 7000, 13001, kSamples}, kSamples - 1, ""},
+        {"a file longer than its stretches",
+         {0, 7000, 13001, kSamples - 5},
+         -1,
+         "it decodes to 20000 samples, not the 19995 written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> file = bytes;
+        if (c.changedFrame >= 0) {
+            file[frames + 4 * static_cast<std::size_t>(c.changedFrame) + 1] ^= 1;
+        }
+        test::WriteBytes(path, file);
+        const std::string reason =
+            c.changedFrame >= 0 ? "its samples differ from those written" : c.reason;
+        EXPECT_EQ(VerifyTargetFile(path, stretches(c.cuts)), reason);
+    }
+    // Stretches that reach beyond the end of the file: the last starts past it.
+    test::WriteBytes(path, bytes);
+    PlannedTarget beyond = stretches({0, 7000, kSamples});
+    PcmTally past;
+    past.Add(tone.left.data(), tone.right.data(), 100, format);
+    beyond.stretches.push_back(past);
+    beyond.handed.Append(past);
+    EXPECT_EQ(VerifyTargetFile(path, beyond), "it decodes to 20000 samples, not the 20100 written");
+}
+
 // A level change makes the source's ReplayGain values wrong: a check of such a target names
 // them, for either tagged target; without a level change, or without the values, it says nothing.
 TEST(VerifyTarget, NamesReplayGainValuesALevelChangeMadeWrong) {
