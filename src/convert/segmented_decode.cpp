@@ -259,9 +259,9 @@ SegmentedOutcome DecodeWavInSegments(const SegmentedWav& job, std::unique_ptr<Pc
         return SegmentedOutcome::Failed;
     }
     if (job.handed != nullptr) {
-        PcmTally whole;
-        for (const Segment& segment : segments) whole.Append(segment.handed);
-        *job.handed = whole;
+        PcmTally combined;
+        for (const Segment& segment : segments) combined.Append(segment.handed);
+        *job.handed = combined;
     }
     if (job.stretches != nullptr) {
         job.stretches->clear();
