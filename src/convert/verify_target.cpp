@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -103,7 +104,11 @@ std::string VerifyWavStretches(const std::string& path, const AudioFormat& forma
     std::vector<std::thread> readers;
     uint64_t first = planned.stretches[0].samples();
     for (std::size_t i = 1; i < count; ++i) {
-        readers.emplace_back(readStretch, i, first);
+        try {
+            readers.emplace_back(readStretch, i, first);
+        } catch (const std::system_error&) {
+            readStretch(i, first);  // no thread to be had: read it here
+        }
         first += planned.stretches[i].samples();
     }
     readStretch(0, 0);
