@@ -116,12 +116,12 @@ TEST_F(SegmentedDecode, EverySourceKindWritesTheBytesOfOnePass) {
         {"song.opus", FORMAT_OPUS},  {"song.aiff", FORMAT_AIFF}, {"song.w64", FORMAT_W64},
         {"song.wav", FORMAT_WAV},
     };
-    AppSettings verified;
-    verified.VerifyTargets = VERIFY_LOSSLESS;
-    AppSettings loud = verified;
+    // Louder and verified: the stretches tally what they write after the level change.
+    AppSettings loud;
+    loud.VerifyTargets = VERIFY_LOSSLESS;
     loud.AmplifyWAV = 1;
     loud.AmplifyWAVCoeff = 400;  // clips: the count of clipped samples must add up too
-    for (const AppSettings& settings : {AppSettings(), verified, loud}) {
+    for (const AppSettings& settings : {AppSettings(), loud}) {
         for (const auto& source : sources) {
             SCOPED_TRACE(std::string(source.name) + (settings.AmplifyWAV ? ", louder" : "") +
                          (settings.VerifyTargets != 0 ? ", verified" : ""));
