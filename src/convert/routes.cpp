@@ -83,13 +83,19 @@ std::optional<LoudnessPlan> PlanFor(FormatCode sourceFormat, FormatCode targetFo
 SegmentedOutcome SplitOverCores(FormatCode sourceFormat, const AppSettings& settings,
                                 const std::string& sourcePath, const PcmSource& source,
                                 const TempTarget& temp, std::unique_ptr<PcmSink>& sink,
-                                std::optional<float> level, FileMonitor& monitor) {
+                                std::optional<float> level, PlannedTarget* planned,
+                                FileMonitor& monitor) {
     const int descriptor = temp.DuplicateDescriptor();
     if (descriptor < 0) return SegmentedOutcome::NotSplit;
-    const SegmentedWav job{sourceFormat,   SourceOptions{settings.DownmixSurround != 0},
-                           sourcePath,     &source,
-                           sink->Format(), level,
-                           descriptor};
+    const SegmentedWav job{sourceFormat,
+                           SourceOptions{settings.DownmixSurround != 0},
+                           sourcePath,
+                           &source,
+                           sink->Format(),
+                           level,
+                           descriptor,
+                           planned != nullptr ? &planned->handed : nullptr,
+                           planned != nullptr ? &planned->stretches : nullptr};
     const SegmentedOutcome outcome = DecodeWavInSegments(job, sink, monitor);
     ::close(descriptor);
     return outcome;
@@ -188,12 +194,12 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
                                       LevelFactor(settings, targetFormat).has_value()});
         sink = std::make_unique<TallyingSink>(std::move(sink), planned->handed);
     }
-    // A verified target is tallied as its sink is handed the samples, in order: the cores that
-    // write a split file at once hand it none, so such a target is written in one pass.
-    const SegmentedOutcome split = targetFormat == FORMAT_WAV && monitor.freeCores() > 1 && !planned
-                                       ? SplitOverCores(sourceFormat, settings, sourcePath, *source,
-                                                        *temp, sink, level, monitor)
-                                       : SegmentedOutcome::NotSplit;
+    // The cores that write a split file hand its sink nothing: they tally what they write.
+    const SegmentedOutcome split =
+        targetFormat == FORMAT_WAV && monitor.freeCores() > 1
+            ? SplitOverCores(sourceFormat, settings, sourcePath, *source, *temp, sink, level,
+                             planned ? &*planned : nullptr, monitor)
+            : SegmentedOutcome::NotSplit;
     if (split == SegmentedOutcome::Failed) return false;
     if (split == SegmentedOutcome::NotSplit) {
         if (monitor.spareCore() &&

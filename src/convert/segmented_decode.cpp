@@ -43,6 +43,7 @@ struct Segment {
     bool decodedAsWhole = false;  // exactly its samples came, as a pass from the start gives them
     int writeError = 0;
     uint64_t clipped = 0;
+    PcmTally handed;  // its frames as written, when the target is verified
 };
 
 bool WriteAt(int descriptor, const uint8_t* bytes, std::size_t size, uint64_t offset) {
@@ -64,8 +65,10 @@ bool WriteAt(int descriptor, const uint8_t* bytes, std::size_t size, uint64_t of
 // (16 bits, little-endian, left before right). `onChunk` runs after every chunk on the calling
 // thread.
 template <typename OnChunk>
-void DecodeSegment(Segment& segment, const AudioFormat& format, std::optional<float> levelFactor,
-                   int descriptor, Shared& shared, OnChunk onChunk) {
+void DecodeSegment(Segment& segment, const AudioFormat& format, const SegmentedWav& job,
+                   Shared& shared, OnChunk onChunk) {
+    const std::optional<float> levelFactor = job.levelFactor;
+    const int descriptor = job.descriptor;
     const std::size_t frameBytes = 2 * static_cast<std::size_t>(format.channels);
     std::vector<uint8_t> buffer(CWavWriter::kBufferBytes);
     std::size_t buffered = 0;
@@ -112,15 +115,22 @@ void DecodeSegment(Segment& segment, const AudioFormat& format, std::optional<fl
             segment.clipped +=
                 ScaleLevel16(left.data(), right.data(), samples, format.channels, *levelFactor);
         }
+        if (job.handed != nullptr || job.stretches != nullptr)
+            segment.handed.Add(left.data(), right.data(), samples, format);
         for (int32_t i = 0; i < samples;) {
             if (buffered + frameBytes > buffer.size() && !flush()) return;
             const auto pass = static_cast<int32_t>(std::min<std::size_t>(
                 (buffer.size() - buffered) / frameBytes, static_cast<std::size_t>(samples - i)));
             uint8_t* out = buffer.data() + buffered;
-            for (int32_t s = i; s < i + pass; ++s, out += frameBytes) {
-                StoreLe16(out, static_cast<uint16_t>(left[static_cast<std::size_t>(s)]));
-                if (format.channels == 2) {
+            // One loop per layout, each simple enough for the compiler to vectorise.
+            if (format.channels == 2) {
+                for (int32_t s = i; s < i + pass; ++s, out += 4) {
+                    StoreLe16(out, static_cast<uint16_t>(left[static_cast<std::size_t>(s)]));
                     StoreLe16(out + 2, static_cast<uint16_t>(right[static_cast<std::size_t>(s)]));
+                }
+            } else {
+                for (int32_t s = i; s < i + pass; ++s, out += 2) {
+                    StoreLe16(out, static_cast<uint16_t>(left[static_cast<std::size_t>(s)]));
                 }
             }
             buffered += static_cast<std::size_t>(pass) * frameBytes;
@@ -184,7 +194,7 @@ SegmentedOutcome DecodeWavInSegments(const SegmentedWav& job, std::unique_ptr<Pc
     std::vector<std::thread> workers;
     for (std::size_t i = 1; i < count; ++i) {
         workers.emplace_back([&, i] {
-            DecodeSegment(segments[i], format, job.levelFactor, job.descriptor, shared, [] {});
+            DecodeSegment(segments[i], format, job, shared, [] {});
             {
                 const std::lock_guard<std::mutex> hold(lock);
                 --running;
@@ -201,7 +211,7 @@ SegmentedOutcome DecodeWavInSegments(const SegmentedWav& job, std::unique_ptr<Pc
             shared.stop = true;
         }
     };
-    DecodeSegment(segments[0], format, job.levelFactor, job.descriptor, shared, report);
+    DecodeSegment(segments[0], format, job, shared, report);
     if (!segments[0].decodedAsWhole) shared.stop = true;
     {
         std::unique_lock<std::mutex> hold(lock);
@@ -247,6 +257,15 @@ SegmentedOutcome DecodeWavInSegments(const SegmentedWav& job, std::unique_ptr<Pc
                    static_cast<uint32_t>(fileBytes - CWavWriter::kHeaderBytes))) {
         monitor.Failed(WriteFault(errno));
         return SegmentedOutcome::Failed;
+    }
+    if (job.handed != nullptr) {
+        PcmTally combined;
+        for (const Segment& segment : segments) combined.Append(segment.handed);
+        *job.handed = combined;
+    }
+    if (job.stretches != nullptr) {
+        job.stretches->clear();
+        for (const Segment& segment : segments) job.stretches->push_back(segment.handed);
     }
     return SegmentedOutcome::Converted;
 }

@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/format_code.h"
 #include "convert/file_monitor.h"
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
+#include "convert/pcm_tally.h"
 
 namespace sonalto {
 
@@ -25,6 +27,10 @@ struct SegmentedWav {
     AudioFormat target;
     std::optional<float> levelFactor;
     int descriptor = -1;  // the target file's (not owned)
+    // Set when the target is verified: take the tally of every frame written, in order, as
+    // the sink would have tallied them in a single pass, and the tally of each stretch.
+    PcmTally* handed = nullptr;
+    std::vector<PcmTally>* stretches = nullptr;
 };
 
 enum class SegmentedOutcome {

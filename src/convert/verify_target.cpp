@@ -2,8 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "base/ascii_case.h"
 #include "base/format_table.h"
@@ -53,6 +58,76 @@ bool DrainInto(ReadChunk read, Take take) {
     }
 }
 
+// What a reader gave of one stretch of a WAV file.
+struct StretchRead {
+    PcmTally tally;
+    std::string failure;  // why it could not be read; empty when it could
+};
+
+// Tallies up to `most` samples from where `reader` stands (a chunk read past them counts only
+// up to them).
+StretchRead TallyFrames(CWavReader& reader, const AudioFormat& format, uint64_t most) {
+    StretchRead read;
+    const bool drained = DrainInto(
+        [&](PcmChunk& chunk) {
+            if (read.tally.samples() >= most) return true;  // count 0: the stretch is read
+            reader.ReadChunk(chunk);
+            return chunk.count > 0 || reader.readFailure.empty();
+        },
+        [&](const PcmChunk& chunk) {
+            const auto count = static_cast<int32_t>(std::min<uint64_t>(
+                static_cast<uint64_t>(chunk.count), most - read.tally.samples()));
+            read.tally.Add(chunk.left, chunk.right, count, format);
+        });
+    if (!drained) read.failure = reader.readFailure;
+    return read;
+}
+
+// A WAV target written in stretches: each stretch is read by a reader of its own, on a thread
+// of its own but the first, and must give back the tally its writer took; the last one reads
+// to the end of the file.
+std::string VerifyWavStretches(const std::string& path, const AudioFormat& format,
+                               const PlannedTarget& planned) {
+    const std::size_t count = planned.stretches.size();
+    std::vector<StretchRead> reads(count);
+    const auto readStretch = [&](std::size_t i, uint64_t first) {
+        CWavReader reader;
+        if (!reader.Open(path) || !reader.PrepareRead()) {
+            reads[i].failure = reader.openFailure;
+            return;
+        }
+        // A stretch that starts beyond the end of a file cut short gives nothing.
+        if (!reader.SkipFrames(first)) return;
+        reads[i] = TallyFrames(reader, format,
+                               i + 1 == count ? UINT64_MAX : planned.stretches[i].samples());
+    };
+    std::vector<std::thread> readers;
+    uint64_t first = planned.stretches[0].samples();
+    for (std::size_t i = 1; i < count; ++i) {
+        try {
+            readers.emplace_back(readStretch, i, first);
+        } catch (const std::system_error&) {
+            readStretch(i, first);  // no thread to be had: read it here
+        }
+        first += planned.stretches[i].samples();
+    }
+    readStretch(0, 0);
+    for (std::thread& reader : readers) reader.join();
+
+    uint64_t decoded = 0;
+    bool same = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!reads[i].failure.empty()) return "it cannot be read: " + reads[i].failure;
+        decoded += reads[i].tally.samples();
+        same = same && reads[i].tally == planned.stretches[i];
+    }
+    if (decoded != planned.handed.samples()) {
+        return LengthMismatch(decoded, planned.handed.samples());
+    }
+    if (!same) return "its samples differ from those written";
+    return {};
+}
+
 // A WAV target: the very samples it was handed, at the planned rate, channels and width.
 std::string VerifyWav(const std::string& path, const PlannedTarget& planned) {
     CWavReader reader;
@@ -69,18 +144,15 @@ std::string VerifyWav(const std::string& path, const PlannedTarget& planned) {
         return "it decodes as " + std::to_string(format.bitsPerSample) + "-bit samples, not " +
                std::to_string(planned.written.encoded.bitsPerSample) + "-bit";
     }
-    PcmTally decoded;
-    const bool read = DrainInto(
-        [&](PcmChunk& chunk) {
-            reader.ReadChunk(chunk);
-            return chunk.count > 0 || reader.readFailure.empty();
-        },
-        [&](const PcmChunk& chunk) { decoded.Add(chunk.left, chunk.right, chunk.count, format); });
-    if (!read) return "it cannot be read: " + reader.readFailure;
-    if (decoded.samples() != planned.handed.samples()) {
-        return LengthMismatch(decoded.samples(), planned.handed.samples());
+    if (planned.stretches.size() > 1) return VerifyWavStretches(path, format, planned);
+    const StretchRead whole = TallyFrames(reader, format, UINT64_MAX);
+    if (!whole.failure.empty()) return "it cannot be read: " + whole.failure;
+    if (whole.tally.samples() != planned.handed.samples()) {
+        return LengthMismatch(whole.tally.samples(), planned.handed.samples());
     }
-    if (decoded.digest() != planned.handed.digest()) return "its samples differ from those written";
+    if (whole.tally.digest() != planned.handed.digest()) {
+        return "its samples differ from those written";
+    }
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/format_code.h"
 #include "base/reason.h"
@@ -21,6 +22,9 @@ struct PlannedTarget {
     // An MP3 target whose encoder put its LAME tag into the first frame, with the delay, the
     // padding and a checksum of the frames; known once the sink has finished.
     bool lameTag = false;
+    // A WAV target written in stretches by several cores: the tally of each stretch, in order
+    // (together `handed`), so the check reads the stretches on as many cores; else empty.
+    std::vector<PcmTally> stretches{};
 };
 
 // True when the settings ask for `targetFormat`'s targets to be verified: every target, or the

@@ -225,9 +225,11 @@ TEST(CliFaults, AFailedFlushFailsItsFileWhenFlushesOverlapTheNextFile) {
     EXPECT_EQ(FolderEntries(out), targets);
 }
 
-// A long OGG file to WAV is written by two cores at once, each at its place in the file: a full
-// disk part way still fails the file and leaves nothing behind.
-TEST(CliFaults, AFullDiskFailsALongFileWrittenByTwoCores) {
+// A long OGG file to WAV is written by two cores at once, each at its place in the file and
+// each tallying what it writes: a full disk part way, or a byte corrupted on its way to the disk
+// in either stretch (found by the check of the target, on by default), still fails the file and
+// leaves nothing behind.
+TEST(CliFaults, AFaultFailsALongFileWrittenByTwoCores) {
     ASSERT_TRUE(RequireTool("oggenc"));
     ScopedFolder home;
     const fs::path root = home.path();
@@ -237,16 +239,35 @@ TEST(CliFaults, AFullDiskFailsALongFileWrittenByTwoCores) {
     WriteNoiseWav(wav, 44100, 2, 30.0);
     ASSERT_EQ(RunCommand("oggenc -Q -q 0 -o " + ShellQuote(ogg) + " " + ShellQuote(wav)).exitCode,
               0);
-    const fs::path out = root / "out";
-    fs::create_directories(out);
-    const CliResult result =
-        RunWithFaults({"convert", "-j", "2", "--to", "wav", "--out", out, ogg}, root,
-                      {{"SONALTO_FAULT_PATH", "/out/.long."},
-                       {"SONALTO_FAULT_AFTER", std::to_string(44100 * 4 * 20)},
-                       {"SONALTO_FAULT_ERRNO", "ENOSPC"}});
-    EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_EQ(result.out, ogg.string() + "\tConversion Failure\t\tthe disk is full\n");
-    EXPECT_TRUE(FolderEntries(out).empty());
+    const struct {
+        const char* what;
+        Environment faults;
+        const char* reason;
+    } cases[] = {
+        {"a full disk",
+         {{"SONALTO_FAULT_AFTER", std::to_string(44100 * 4 * 20)},
+          {"SONALTO_FAULT_ERRNO", "ENOSPC"}},
+         "the disk is full"},
+        {"a byte flipped among the first written",
+         {{"SONALTO_FAULT_AFTER", std::to_string(44100 * 4 * 3)}, {"SONALTO_FAULT_FLIP", "1"}},
+         "the target does not verify: its samples differ from those written"},
+        {"a byte flipped among the last written",
+         {{"SONALTO_FAULT_AFTER", std::to_string(44100 * 4 * 27)}, {"SONALTO_FAULT_FLIP", "1"}},
+         "the target does not verify: its samples differ from those written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path out = root / "out";
+        fs::remove_all(out);
+        fs::create_directories(out);
+        Environment faults = c.faults;
+        faults.emplace_back("SONALTO_FAULT_PATH", "/out/.long.");
+        const CliResult result =
+            RunWithFaults({"convert", "-j", "2", "--to", "wav", "--out", out, ogg}, root, faults);
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_EQ(result.out, ogg.string() + "\tConversion Failure\t\t" + c.reason + "\n");
+        EXPECT_TRUE(FolderEntries(out).empty());
+    }
 }
 
 // Waits until the conversion writes into its temporary file: a non-empty file in `folder` whose

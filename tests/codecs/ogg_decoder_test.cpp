@@ -103,7 +103,8 @@ TEST_P(OggReference, DecodesTheFirstTwoChannelsExactlyLikeTheReferenceDecoder) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, OggReference,
                          testing::Values(OggCase{"stereo_44100.ogg", 2, 44100, 1024},
                                          OggCase{"mono_22050.ogg", 1, 22050, 1152},
-                                         OggCase{"six_channel_8000.ogg", 6, 8000, 341}),
+                                         OggCase{"six_channel_8000.ogg", 6, 8000, 341},
+                                         OggCase{"clipping_44100.ogg", 2, 44100, 1024}),
                          [](const auto& test) {
                              std::string name = test.param.file;
                              return name.substr(0, name.find('.'));

@@ -149,6 +149,108 @@ TEST(VerifyTarget, FindsAChangedByteInMp3Frames) {
     }
 }
 
+// The cores that write one file in stretches tally each stretch: put together in order, the
+// tallies are the tally of the whole, wherever the cuts are (an empty stretch included, mono
+// and 8-bit too); in another order, or with one sample changed in one stretch, they are not.
+TEST(PcmTally, StretchesCombineIntoTheTallyOfTheWhole) {
+    const Tone tone;
+    const std::vector<uint8_t> bytes(tone.left.begin(), tone.left.end());
+    for (const AudioFormat format :
+         {AudioFormat{2, kRate, 16}, AudioFormat{1, kRate, 16}, AudioFormat{2, kRate, 8}}) {
+        SCOPED_TRACE(std::to_string(format.channels) + " channels, " +
+                     std::to_string(format.bitsPerSample) + " bits");
+        const bool wide = format.bitsPerSample == 16;
+        const auto tally = [&](int32_t from, int32_t to, int32_t changedAt = -1) {
+            std::vector<int16_t> left(tone.left.begin() + from, tone.left.begin() + to);
+            std::vector<uint8_t> narrow(bytes.begin() + from, bytes.begin() + to);
+            if (changedAt >= from && changedAt < to) {
+                left[static_cast<std::size_t>(changedAt - from)] ^= 1;
+                narrow[static_cast<std::size_t>(changedAt - from)] ^= 1;
+            }
+            PcmTally part;
+            const void* samples = wide ? static_cast<const void*>(left.data()) : narrow.data();
+            part.Add(samples, wide ? tone.right.data() + from : samples, to - from, format);
+            return part;
+        };
+        const PcmTally whole = tally(0, kSamples);
+        for (const std::vector<int32_t>& cuts : std::vector<std::vector<int32_t>>{
+                 {0, kSamples}, {0, 1, kSamples}, {0, 7000, 7000, 13001, kSamples}}) {
+            PcmTally combined;
+            for (std::size_t i = 1; i < cuts.size(); ++i)
+                combined.Append(tally(cuts[i - 1], cuts[i]));
+            EXPECT_EQ(combined, whole) << cuts.size() - 1 << " stretches";
+        }
+        PcmTally swapped = tally(10000, kSamples);
+        swapped.Append(tally(0, 10000));
+        EXPECT_EQ(swapped.samples(), whole.samples());
+        EXPECT_NE(swapped.digest(), whole.digest());
+        PcmTally changed = tally(0, 10000);
+        changed.Append(tally(10000, kSamples, 15000));
+        EXPECT_NE(changed.digest(), whole.digest());
+    }
+}
+
+// A WAV target written in stretches is read back in the same stretches, each by a reader of
+// its own: a sample changed in any one of them, or a file longer or shorter than the stretches
+// add up to, fails the check.
+TEST(VerifyTarget, ReadsAWavTargetInItsStretches) {
+    ScopedFolder dir;
+    const std::string path = dir / "stretches.wav";
+    const PlannedTarget written = WriteTone(FORMAT_WAV, path);
+    const std::vector<uint8_t> bytes = test::ReadBytes(path);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::size_t frames = text.find("data") + 8;  // after the chunk's id and size
+    ASSERT_EQ(bytes.size() - frames, 4u * kSamples);
+    const Tone tone;
+    const AudioFormat format{2, kRate, 16};
+    const auto stretches = [&](std::vector<int32_t> cuts) {
+        PlannedTarget planned = written;
+        planned.handed = {};
+        for (std::size_t i = 1; i < cuts.size(); ++i) {
+            PcmTally stretch;
+            stretch.Add(tone.left.data() + cuts[i - 1], tone.right.data() + cuts[i - 1],
+                        cuts[i] - cuts[i - 1], format);
+            planned.stretches.push_back(stretch);
+            planned.handed.Append(stretch);
+        }
+        return planned;
+    };
+    const struct {
+        const char* what;
+        std::vector<int32_t> cuts;
+        int32_t changedFrame;  // -1: none
+        const char* reason;
+    } cases[] = {
+        {"as written", {0, 7000, 13001, kSamples}, -1, ""},
+        {"a sample changed in the first", {0, 7000, 13001, kSamples}, 10, ""},
+        {"a sample changed in the second", {0, 7000, 13001, kSamples}, 7000, ""},
+        {"a sample changed in the last", {0, 7000, 13001, kSamples}, kSamples - 1, ""},
+        {"a file longer than its stretches",
+         {0, 7000, 13001, kSamples - 5},
+         -1,
+         "it decodes to 20000 samples, not the 19995 written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> file = bytes;
+        if (c.changedFrame >= 0) {
+            file[frames + 4 * static_cast<std::size_t>(c.changedFrame) + 1] ^= 1;
+        }
+        test::WriteBytes(path, file);
+        const std::string reason =
+            c.changedFrame >= 0 ? "its samples differ from those written" : c.reason;
+        EXPECT_EQ(VerifyTargetFile(path, stretches(c.cuts)), reason);
+    }
+    // Stretches that reach beyond the end of the file: the last starts past it.
+    test::WriteBytes(path, bytes);
+    PlannedTarget beyond = stretches({0, 7000, kSamples});
+    PcmTally past;
+    past.Add(tone.left.data(), tone.right.data(), 100, format);
+    beyond.stretches.push_back(past);
+    beyond.handed.Append(past);
+    EXPECT_EQ(VerifyTargetFile(path, beyond), "it decodes to 20000 samples, not the 20100 written");
+}
+
 // A level change makes the source's ReplayGain values wrong: a check of such a target names
 // them, for either tagged target; without a level change, or without the values, it says nothing.
 TEST(VerifyTarget, NamesReplayGainValuesALevelChangeMadeWrong) {

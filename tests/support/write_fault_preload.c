@@ -134,11 +134,6 @@ static size_t AllowedOrFlipped(int fd, size_t size, int* fail, long long* flipAt
     return allowed;
 }
 
-static size_t Allowed(int fd, size_t size, int* fail) {
-    long long flipAt = -1;
-    return AllowedOrFlipped(fd, size, fail, &flipAt);
-}
-
 #define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
 
 // The bytes of a write with the one at `flipAt` inverted, in a buffer the caller frees; NULL
@@ -211,7 +206,14 @@ ssize_t write(int fd, const void* bytes, size_t size) {
 
 ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset) {
     int fail = 0;
-    const size_t allowed = Allowed(fd, size, &fail);
+    long long flipAt = -1;
+    const size_t allowed = AllowedOrFlipped(fd, size, &fail, &flipAt);
+    void* flipped = Flipped(bytes, size, flipAt);
+    if (flipped != NULL) {
+        const ssize_t written = NEXT(pwrite)(fd, flipped, size, offset);
+        free(flipped);
+        return written;
+    }
     if (!fail) return NEXT(pwrite)(fd, bytes, size, offset);
     if (allowed > 0) return NEXT(pwrite)(fd, bytes, allowed, offset);
     errno = FaultErrno();
@@ -220,7 +222,14 @@ ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset) {
 
 ssize_t pwrite64(int fd, const void* bytes, size_t size, off64_t offset) {
     int fail = 0;
-    const size_t allowed = Allowed(fd, size, &fail);
+    long long flipAt = -1;
+    const size_t allowed = AllowedOrFlipped(fd, size, &fail, &flipAt);
+    void* flipped = Flipped(bytes, size, flipAt);
+    if (flipped != NULL) {
+        const ssize_t written = NEXT(pwrite64)(fd, flipped, size, offset);
+        free(flipped);
+        return written;
+    }
     if (!fail) return NEXT(pwrite64)(fd, bytes, size, offset);
     if (allowed > 0) return NEXT(pwrite64)(fd, bytes, allowed, offset);
     errno = FaultErrno();

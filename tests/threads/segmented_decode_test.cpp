@@ -1,7 +1,8 @@
 // A long source decoded to WAV on several cores writes the file one core writes, byte for byte,
 // for every kind of source: those whose decoder seeks exactly are split, the others are not,
 // and a stretch that does not decode as a pass from the start would sends the file back to the
-// single pass.
+// single pass. A verified target is split too, and verified against the tallies of its
+// stretches.
 #include "convert/segmented_decode.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "convert/route_support.h"
 #include "convert/routes.h"
+#include "settings/option_codes.h"
 
 namespace sonalto {
 namespace {
@@ -34,7 +36,19 @@ struct Conversion {
     bool converted = false;
     std::string bytes;
     std::vector<std::string> warnings;
+    std::vector<std::string> failures;
     std::vector<std::pair<uint64_t, uint64_t>> reports;
+
+    // The most samples done between two reports: one pass reports every chunk it decodes, the
+    // first stretch of a split file reports what all of them decoded meanwhile.
+    uint64_t LongestStep() const {
+        uint64_t longest = 0;
+        for (std::size_t i = 1; i < reports.size(); ++i) {
+            if (reports[i].first > reports[i - 1].first)
+                longest = std::max(longest, reports[i].first - reports[i - 1].first);
+        }
+        return longest;
+    }
 };
 
 Conversion ToWav(FormatCode format, const std::string& source, const std::string& target, int cores,
@@ -45,6 +59,7 @@ Conversion ToWav(FormatCode format, const std::string& source, const std::string
     conversion.converted = ConvertFile(format, FORMAT_WAV, settings, source, target, monitor);
     conversion.bytes = ReadFile(target);
     conversion.warnings = monitor.warnings;
+    conversion.failures = monitor.failures;
     conversion.reports = monitor.reports;
     return conversion;
 }
@@ -101,24 +116,33 @@ TEST_F(SegmentedDecode, EverySourceKindWritesTheBytesOfOnePass) {
         {"song.opus", FORMAT_OPUS},  {"song.aiff", FORMAT_AIFF}, {"song.w64", FORMAT_W64},
         {"song.wav", FORMAT_WAV},
     };
+    // Louder and verified: the stretches tally what they write after the level change.
     AppSettings loud;
+    loud.VerifyTargets = VERIFY_LOSSLESS;
     loud.AmplifyWAV = 1;
     loud.AmplifyWAVCoeff = 400;  // clips: the count of clipped samples must add up too
     for (const AppSettings& settings : {AppSettings(), loud}) {
         for (const auto& source : sources) {
-            SCOPED_TRACE(std::string(source.name) + (settings.AmplifyWAV ? ", louder" : ""));
+            SCOPED_TRACE(std::string(source.name) + (settings.AmplifyWAV ? ", louder" : "") +
+                         (settings.VerifyTargets != 0 ? ", verified" : ""));
             const std::string path = *folder_ / source.name;
             const Conversion one = ToWav(source.format, path, *folder_ / "one.wav", 1, settings);
             const Conversion four = ToWav(source.format, path, *folder_ / "four.wav", 4, settings);
             ASSERT_TRUE(one.converted);
             EXPECT_TRUE(four.converted);
+            EXPECT_EQ(four.failures, std::vector<std::string>{});
+            const std::string name = source.name;
+            if (name == "song.ogg" || name == "mono.ogg") {
+                EXPECT_GT(four.LongestStep(), static_cast<uint64_t>(kMaxChunkSamples))
+                    << "not split";
+            }
             EXPECT_GT(one.bytes.size(), 44u);
             EXPECT_TRUE(one.bytes == four.bytes) << one.bytes.size() << " " << four.bytes.size();
             EXPECT_EQ(one.warnings, four.warnings);
             // Progress ends where one pass ends; it only grows, but for a damaged file, which is
             // split until the gap shows and then converted again in one pass.
             ASSERT_FALSE(four.reports.empty());
-            if (std::string(source.name) != "damaged.ogg") {
+            if (name != "damaged.ogg") {
                 EXPECT_TRUE(std::is_sorted(four.reports.begin(), four.reports.end()));
             }
             EXPECT_EQ(four.reports.back(), one.reports.back());

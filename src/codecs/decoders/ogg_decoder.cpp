@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2_MATH__)
+#include <emmintrin.h>
+#endif
+
 #include "base/system_message.h"
 #include "base/text_encoding.h"
 #include "codecs/processing/stereo_downmix.h"
@@ -22,6 +26,33 @@ constexpr int kMonoReadBytes = kMaxChunkSamples * 2;
 // A mixed level back to a sample, rounded; the mix cannot exceed full scale.
 int16_t ToSample(float level) {
     return static_cast<int16_t>(std::clamp<long>(std::lround(level), -32768, 32767));
+}
+
+// The decoder's float samples as 16-bit ones, exactly as vorbisfile's own 16-bit read makes
+// them: scaled by 32768, rounded as its conversion rounds on this machine, clipped.
+void StoreAs16(const float* from, int16_t* to, long count) {
+    long i = 0;
+#if defined(__SSE2_MATH__)
+    // vorbisfile rounds through cvtsd2si, to nearest with ties to even, as cvtps2dq does; a
+    // value out of the 32-bit range gives 0x80000000 in both, which the saturating pack and
+    // its clip both turn into -32768.
+    const __m128 scale = _mm_set1_ps(32768.F);
+    for (; i + 8 <= count; i += 8) {
+        const __m128i low = _mm_cvtps_epi32(_mm_mul_ps(_mm_loadu_ps(from + i), scale));
+        const __m128i high = _mm_cvtps_epi32(_mm_mul_ps(_mm_loadu_ps(from + i + 4), scale));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packs_epi32(low, high));
+    }
+    for (; i < count; ++i) {
+        const int value = _mm_cvtsd_si32(_mm_set_sd(static_cast<double>(from[i] * 32768.F)));
+        to[i] = static_cast<int16_t>(std::clamp(value, -32768, 32767));
+    }
+#else
+    // Elsewhere vorbisfile rounds halves up.
+    for (; i < count; ++i) {
+        const double value = std::floor(static_cast<double>(from[i] * 32768.F) + .5);
+        to[i] = static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0));
+    }
+#endif
 }
 
 }  // namespace
@@ -93,6 +124,12 @@ bool COggDecoder::Open(const std::string& path) {
     if (downmix_ && channels > 2 && channels <= static_cast<int32_t>(kMaxMixChannels)) {
         mix_ = std::make_unique<StereoDownmix>(VorbisSpeakers(channels));
     }
+    // One stream of one or two channels is read as floats and converted straight into the
+    // chunk, without vorbisfile's interleaving and the split back into channels. A chain, whose
+    // streams may change the channel count from one read to the next, and a wider stream keep
+    // the 16-bit read.
+    planar_ = ov_seekable(file_.get()) != 0 && ov_streams(file_.get()) == 1 && channels >= 1 &&
+              channels <= 2;
     // Only the low 32 bits; an unseekable or broken total (negative) wraps like any other.
     totalSamples = static_cast<uint32_t>(ov_pcm_total(file_.get(), -1));
     return true;
@@ -109,6 +146,7 @@ bool COggDecoder::Read(PcmChunk& chunk) {
         chunk.endOfStream = 1;
         return true;
     }
+    if (planar_) return ReadPlanar(chunk);
     const bool mono = channels < 2;
     // Mono decodes straight into the caller's buffer; more channels go through ours.
     char* destination = mono ? static_cast<char*>(chunk.left) : interleaved_.data();
@@ -162,6 +200,30 @@ bool COggDecoder::Read(PcmChunk& chunk) {
         chunk.count = frames;
     }
     if (chunk.count == 0) chunk.endOfStream = 1;
+    return true;
+}
+
+bool COggDecoder::ReadPlanar(PcmChunk& chunk) {
+    const bool mono = channels < 2;
+    // As many samples as the 16-bit read takes into its buffer, so the chunks are the same.
+    const int most = mono ? kMonoReadBytes / 2 : static_cast<int>(interleaved_.size()) / 4;
+    float** pcm = nullptr;
+    long samples = OV_EREAD;
+    int bitstream = 0;
+    for (int errors = 0; errors < kMaxConsecutiveReadErrors; ++errors) {
+        samples = ov_read_float(file_.get(), &pcm, most, &bitstream);
+        if (samples >= 0) break;
+        ++readErrors_;
+    }
+    if (samples <= 0) {
+        chunk.endOfStream = 1;
+        return true;
+    }
+    StoreAs16(pcm[0], static_cast<int16_t*>(chunk.left), samples);
+    if (!mono && chunk.right != nullptr) {
+        StoreAs16(pcm[1], static_cast<int16_t*>(chunk.right), samples);
+    }
+    chunk.count = static_cast<int32_t>(samples);
     return true;
 }
 

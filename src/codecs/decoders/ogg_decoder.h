@@ -70,12 +70,14 @@ class COggDecoder {
     };
 
     void ResetProperties();
+    bool ReadPlanar(PcmChunk& chunk);
 
     // Set only while a stream is open; ov_clear runs when it is released.
     std::unique_ptr<OggVorbis_File, VorbisFileCloser> file_;
     static constexpr std::size_t kMaxMixChannels = 8;
     bool downmix_ = false;
     int readErrors_ = 0;
+    bool planar_ = false;                 // read as floats, one channel at a time (see Open)
     std::unique_ptr<StereoDownmix> mix_;  // set at Open for a mixed stream
     // Interleaved PCM of streams with two or more channels, split into left and right.
     std::array<char, 4096> interleaved_{};

@@ -63,6 +63,19 @@ std::size_t CWavReader::RequestBytes(void* destination) {
     return std::fread(destination, 1, request, file_.get());
 }
 
+bool CWavReader::SkipFrames(uint64_t frames) {
+    if (chunkReader_ == nullptr || chunkReader_ == &CWavReader::ReadBlocks ||
+        chunkReader_ == &CWavReader::ReadMpeg) {
+        return false;
+    }
+    const uint64_t bytes = frames * (static_cast<uint64_t>(blockBytes_) / kMaxChunkSamples);
+    if (bytes > dataRemaining || ::fseeko(file_.get(), static_cast<off_t>(bytes), SEEK_CUR) != 0) {
+        return false;
+    }
+    dataRemaining -= bytes;
+    return true;
+}
+
 // Converts the frames of one read. A frame begun but cut off by the end of the file still
 // counts; the samples missing from it are delivered as silence.
 template <typename Sample, typename Decode>

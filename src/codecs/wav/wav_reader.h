@@ -39,6 +39,10 @@ class CWavReader {
     // Up to kMaxChunkSamples samples per channel of width outBits; true when count > 0
     // (MPEG data: the MPEG decoder's result).
     bool ReadChunk(PcmChunk& chunk);
+    // After PrepareRead: moves `frames` frames on in the data, so that several readers can each
+    // read their own stretch of one file. PCM, float and G.711 data only (their frames all have
+    // one size); false for other data or beyond the end.
+    bool SkipFrames(uint64_t frames);
     // What the user should learn once the data has been read (MPEG data: format changes, lost
     // frames).
     std::vector<std::string> Warnings() const;
