@@ -26,6 +26,11 @@ bool MeasuresLoudness(const AppSettings& settings, FormatCode targetFormat) {
            (settings.ReplayGainOpt == REPLAYGAIN_WRITE && HoldsReplayGain(targetFormat));
 }
 
+bool MeasuresWhileWriting(const AppSettings& settings, FormatCode targetFormat) {
+    return settings.NormalizeLoudness == 0 && settings.ReplayGainAlbum == 0 &&
+           settings.ReplayGainOpt == REPLAYGAIN_WRITE && TakesLateReplayGain(targetFormat);
+}
+
 LoudnessPlan PlanLoudness(const AppSettings& settings, const LoudnessFigures& track,
                           const std::optional<LoudnessFigures>& album) {
     LoudnessPlan plan;

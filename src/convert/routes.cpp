@@ -12,6 +12,7 @@
 #include "convert/chunk_loop.h"
 #include "convert/loudness_plan.h"
 #include "convert/loudness_scan.h"
+#include "convert/measuring_sink.h"
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
 #include "convert/pcm_tally.h"
@@ -123,11 +124,14 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         return false;
     }
 
-    // Measured before any byte of the target is written: the tag at its start holds the gains.
+    // Measured before any byte of the target is written, or, for track fields alone, while it
+    // is written, into room its tag keeps for them.
     std::optional<float> level = LevelFactor(settings, targetFormat);
     double levelDb = LevelChangeDb(settings, targetFormat);
     std::optional<ReplayGainValues> replayGain;
-    if (MeasuresLoudness(settings, targetFormat)) {
+    const bool measureWhileWriting =
+        MeasuresWhileWriting(settings, targetFormat) && !monitor.measuredLoudness();
+    if (MeasuresLoudness(settings, targetFormat) && !measureWhileWriting) {
         const std::optional<LoudnessPlan> plan =
             PlanFor(sourceFormat, targetFormat, settings, sourcePath, monitor);
         if (!plan) return false;
@@ -153,10 +157,13 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     const int32_t tagOption = targetSettings != nullptr && targetSettings->tagOptionField != nullptr
                                   ? settings.*(targetSettings->tagOptionField)
                                   : TAG_NONE;
-    const SinkSource about{
-        source->Format(), sourceFormat,
-        sourcePath,       tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{},
-        levelDb,          replayGain};
+    const SinkSource about{source->Format(),
+                           sourceFormat,
+                           sourcePath,
+                           tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{},
+                           levelDb,
+                           replayGain,
+                           measureWhileWriting};
     const int descriptor = temp->DuplicateDescriptor();
     if (descriptor < 0) {
         monitor.Failed("cannot create the target: " + SystemMessage(errno));
@@ -172,6 +179,12 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     if (!Deliverable(sink->Format())) {
         monitor.Failed("the target format is not one the encoder takes");
         return false;
+    }
+    MeasuringSink* measuring = nullptr;
+    if (measureWhileWriting) {
+        auto meter = std::make_unique<MeasuringSink>(std::move(sink), settings);
+        measuring = meter.get();
+        sink = std::move(meter);
     }
     // What a check of the finished file compares it with: what the sink is handed, tallied on
     // the way in, and what it wrote besides.
@@ -202,6 +215,8 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
             monitor.Failed(sink->WriteFailure());
             return false;
         }
+        // The fields went into the tag as the file was finished.
+        if (planned && measuring) planned->written = measuring->Written();
         if (const std::string warning = sink->FinishWarning(); !warning.empty()) {
             monitor.Warn(warning);
         } else if (planned && targetFormat == FORMAT_MP3) {

@@ -150,6 +150,7 @@ std::map<std::string, std::string> GainFields(const ScopedFolder& dir, const std
     const std::string script = dir.Write("gains.py", R"(
 import sys
 import mutagen
+import mutagen.mp3
 f = mutagen.File(sys.argv[1])
 tags = f.tags or {}
 if hasattr(tags, "version"):
@@ -159,6 +160,25 @@ else:
 for key, value in items:
     if key.upper().startswith("REPLAYGAIN_"):
         print(key.upper() + "\t" + value)
+# The LAME extension of an MP3 target's header frame: its gain and peak as mutagen reads them,
+# and whether its CRC-16 (0x8005 reflected, over the frame up to itself) holds.
+if isinstance(f, mutagen.mp3.MP3):
+    print("LAME_TRACK_GAIN\t%s" % f.info.track_gain)
+    print("LAME_TRACK_PEAK\t%s" % f.info.track_peak)
+    raw = open(sys.argv[1], "rb").read()
+    start = 0
+    if raw[:3] == b"ID3":
+        s = raw[6:10]
+        start = 10 + ((s[0] << 21) | (s[1] << 14) | (s[2] << 7) | s[3])
+    frame = raw[start:start + 400]
+    xing = max(frame.find(b"Info", 0, 64), frame.find(b"Xing", 0, 64))
+    end = xing + 120 + 34
+    crc = 0
+    for byte in frame[:end]:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    print("LAME_CRC\t" + ("ok" if crc == int.from_bytes(frame[end:end + 2], "big") else "bad"))
 )");
     const auto result = RunCommand(std::string(test::kSystemPython) + " " + ShellQuote(script) +
                                    " " + ShellQuote(path));
@@ -210,6 +230,52 @@ TEST(CliLoudness, WriteTagsTheMeasuredGains) {
     // LAME's encoding itself takes some 0.45 LU off this sine (the lame program's files measure
     // the same), so only the Vorbis target is held to the source's loudness.
     EXPECT_NEAR(-18 - Loudgain(dir / "ogg/a.ogg").loudness, sources[0].at("trackGain"), 0.1);
+}
+
+// --replaygain write alone measures each target in the pass that writes it: at a level of 50 %
+// the fields describe the halved samples (gain up 6.02 dB, peak halved), in the Vorbis comments,
+// in ID3v2.4 and 2.3 TXXX frames and in the LAME header (0.1 dB steps, its CRC set anew), and
+// the targets verify against what was written.
+TEST(CliLoudness, WriteMeasuresEachTrackAsItIsWritten) {
+    for (const char* tool : {"sox", "mutagen"}) ASSERT_TRUE(test::RequireTool(tool));
+    ScopedFolder dir;
+    const test::fs::path album = dir / "album";
+    test::fs::create_directories(album);
+    Sox("-r 44100 -c 2 -b 16 " + ShellQuote(album / "a.wav") + " synth 4 sine 1000 gain -20");
+    Sox("-r 48000 -c 1 -b 16 " + ShellQuote(album / "b.wav") + " synth 4 pinknoise gain -15");
+    const auto sources = Measure({album / "a.wav", album / "b.wav"}, dir);
+    ASSERT_EQ(sources.size(), 2U);
+    const double levelDb = 20 * std::log10(2.0);
+    const struct {
+        const char* format;
+        const char* id3v2;
+    } cases[] = {{"ogg", "4"}, {"mp3", "4"}, {"mp3", "3"}};
+    for (const auto& c : cases) {
+        const std::string out = dir / (std::string(c.format) + c.id3v2);
+        std::vector<std::string> args{
+            "convert",      "--defaults", "--all-pairs", "--to", c.format,
+            "--replaygain", "write",      "--level",     "50",   "--verify",
+            "-j",           "2",          "--out",       out,    album};
+        if (std::string(c.format) == "mp3") args.insert(args.begin() + 1, {"--id3v2", c.id3v2});
+        const CliResult run = RunCli(args, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        for (std::size_t i = 0; i < 2; ++i) {
+            const std::string target = out + "/" + (i == 0 ? "a." : "b.") + c.format;
+            const auto fields = GainFields(dir, target);
+            const double gain = sources[i].at("trackGain") + levelDb;
+            const double peak = sources[i].at("trackPeak") / 2;
+            EXPECT_NEAR(std::stod(fields.at("REPLAYGAIN_TRACK_GAIN")), gain, 0.02) << target;
+            EXPECT_NEAR(std::stod(fields.at("REPLAYGAIN_TRACK_PEAK")), peak, 1e-4) << target;
+            EXPECT_EQ(fields.count("REPLAYGAIN_ALBUM_GAIN"), 0U) << target;
+            if (std::string(c.format) == "mp3") {
+                EXPECT_NEAR(std::stod(fields.at("LAME_TRACK_GAIN")), gain, 0.06) << target;
+                EXPECT_NEAR(std::stod(fields.at("LAME_TRACK_PEAK")),
+                            std::stod(fields.at("REPLAYGAIN_TRACK_PEAK")), 1e-6)
+                    << target;
+                EXPECT_EQ(fields.at("LAME_CRC"), "ok") << target;
+            }
+        }
+    }
 }
 
 // --normalize: the targets measure the loudness asked for within 0.2 LU; one that would pass
