@@ -5,7 +5,11 @@
 namespace sonalto {
 
 MeasuringSink::MeasuringSink(std::unique_ptr<PcmSink> sink, const AppSettings& settings)
-    : sink_(std::move(sink)), settings_(&settings), format_(sink_->Format()), meter_(format_) {}
+    : sink_(std::move(sink)),
+      settings_(&settings),
+      format_(sink_->Format()),
+      // The tag holds no loudness range.
+      meter_(format_, false) {}
 
 bool MeasuringSink::Write(const void* left, const void* right, int32_t count) {
     if (!meter_.Add(left, right, count)) {
