@@ -165,6 +165,7 @@ for key, value in items:
 if isinstance(f, mutagen.mp3.MP3):
     print("LAME_TRACK_GAIN\t%s" % f.info.track_gain)
     print("LAME_TRACK_PEAK\t%s" % f.info.track_peak)
+    print("LAME_ALBUM_GAIN\t%s" % f.info.album_gain)
     raw = open(sys.argv[1], "rb").read()
     start = 0
     if raw[:3] == b"ID3":
@@ -193,7 +194,8 @@ if isinstance(f, mutagen.mp3.MP3):
 }
 
 // --replaygain write --album-gains on two jobs: each OGG and MP3 target gets the gain and peak
-// of its own samples and the album's, one album gain for both files, reading back as measured
+// of its own samples and the album's, one album gain for both files (in an MP3 target's LAME
+// header too), reading back as measured
 // (the sources' figures: nothing changes the samples before the encoder here), and within
 // 0.1 LU of what loudgain measures in the sine's target.
 TEST(CliLoudness, WriteTagsTheMeasuredGains) {
@@ -225,6 +227,13 @@ TEST(CliLoudness, WriteTagsTheMeasuredGains) {
             EXPECT_NEAR(std::stod(fields.at("REPLAYGAIN_ALBUM_PEAK")), sources[i].at("albumPeak"),
                         1e-6);
             EXPECT_EQ(fields.at("REPLAYGAIN_REFERENCE_LOUDNESS"), "-18.00 LUFS");
+            if (std::string(format) == "mp3") {
+                EXPECT_NEAR(std::stod(fields.at("LAME_TRACK_GAIN")), sources[i].at("trackGain"),
+                            0.06);
+                EXPECT_NEAR(std::stod(fields.at("LAME_ALBUM_GAIN")), sources[i].at("albumGain"),
+                            0.06);
+                EXPECT_EQ(fields.at("LAME_CRC"), "ok");
+            }
         }
     }
     // LAME's encoding itself takes some 0.45 LU off this sine (the lame program's files measure

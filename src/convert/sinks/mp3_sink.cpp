@@ -40,6 +40,10 @@ class Mp3Sink : public PcmSink {
                 return false;
             }
         }
+        // Fields measured ahead go into LAME's header frame too; late ones come with the rest.
+        if (settings.ReplayGainOpt == REPLAYGAIN_WRITE && source.replayGain) {
+            SetHeaderGains(*source.replayGain);
+        }
         if (const auto block =
                 Mp3TargetTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
             encoder_.SetId3v1Tag(*block);
@@ -71,7 +75,7 @@ class Mp3Sink : public PcmSink {
         return false;
     }
     bool SetLateReplayGain(const ReplayGainValues& values) override {
-        encoder_.SetHeaderGains(LameTagGains{values.trackPeak, values.trackGain, values.albumGain});
+        SetHeaderGains(values);
         // A tag left out whole (larger than ID3v2 can hold) has no room: FinishWarning says so.
         if (!lateTag_ || written_.id3v2.empty()) return true;
         SetReplayGain(*lateTag_, values);
@@ -116,6 +120,10 @@ class Mp3Sink : public PcmSink {
     WrittenTarget Written() const override { return written_; }
 
   private:
+    void SetHeaderGains(const ReplayGainValues& values) {
+        encoder_.SetHeaderGains(LameTagGains{values.trackPeak, values.trackGain, values.albumGain});
+    }
+
     AudioFormat format_;
     CMp3Encoder encoder_;
     WrittenTarget written_;
