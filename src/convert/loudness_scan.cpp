@@ -15,7 +15,8 @@ namespace {
 // A sink that measures what it is given and writes nothing.
 class MeterSink : public PcmSink {
   public:
-    explicit MeterSink(const AudioFormat& format) : format_(format), meter_(format) {}
+    MeterSink(const AudioFormat& format, bool withRange)
+        : format_(format), meter_(format, withRange) {}
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
         return meter_.Add(left, right, count);
@@ -76,7 +77,8 @@ ScannedFile Scan(FormatCode sourceFormat, const std::string& path, const AppSett
         return scanned;
     }
     const AudioFormat pcm = source->Format();
-    MeterSink sink(targetFormat ? EncoderPcm(*targetFormat, settings, pcm) : pcm);
+    // A target's tag holds no loudness range; only the loudness command reports it.
+    MeterSink sink(targetFormat ? EncoderPcm(*targetFormat, settings, pcm) : pcm, !targetFormat);
     if (!sink.meter().ready()) {
         scanned.failure = "the source reports no usable sample format";
         return scanned;
