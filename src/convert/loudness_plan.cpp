@@ -51,6 +51,7 @@ LoudnessPlan PlanLoudness(const AppSettings& settings, const LoudnessFigures& tr
             }
         }
     }
+    if (track.integrated) plan.targetLufs = *track.integrated + plan.gainDb;
     if (settings.ReplayGainOpt != REPLAYGAIN_WRITE) return plan;
     const double factor = std::pow(10.0, plan.gainDb / 20.0);
     ReplayGainValues values;

@@ -16,6 +16,8 @@ struct LoudnessPlan {
     double gainDb = 0;  // added to the settings' level change; 0 without normalisation
     std::optional<ReplayGainValues> replayGain;  // set when the settings write the fields
     std::string warning;  // normalisation held back by the true-peak ceiling, or empty
+    // The loudness of the target, in LUFS, once the gain is applied; nothing for silence.
+    std::optional<double> targetLufs;
 };
 
 // Whether the settings ask for a measurement before a target of `targetFormat` is written:

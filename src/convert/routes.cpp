@@ -141,6 +141,7 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         }
         replayGain = plan->replayGain;
         if (!plan->warning.empty()) monitor.Warn(plan->warning);
+        if (plan->targetLufs) monitor.TargetLoudness(*plan->targetLufs);
     }
 
     // Declared before the sink, so the sink closes its file before the file is removed.
@@ -217,6 +218,9 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         }
         // The fields went into the tag as the file was finished.
         if (planned && measuring) planned->written = measuring->Written();
+        if (measuring && measuring->figures() && measuring->figures()->integrated) {
+            monitor.TargetLoudness(*measuring->figures()->integrated);
+        }
         if (const std::string warning = sink->FinishWarning(); !warning.empty()) {
             monitor.Warn(warning);
         } else if (planned && targetFormat == FORMAT_MP3) {

@@ -244,7 +244,7 @@ TEST(CliLoudness, WriteTagsTheMeasuredGains) {
 // --replaygain write alone measures each target in the pass that writes it: at a level of 50 %
 // the fields describe the halved samples (gain up 6.02 dB, peak halved), in the Vorbis comments,
 // in ID3v2.4 and 2.3 TXXX frames and in the LAME header (0.1 dB steps, its CRC set anew), and
-// the targets verify against what was written.
+// the targets verify against what was written. The status gives the target's loudness.
 TEST(CliLoudness, WriteMeasuresEachTrackAsItIsWritten) {
     for (const char* tool : {"sox", "mutagen"}) ASSERT_TRUE(test::RequireTool(tool));
     ScopedFolder dir;
@@ -268,6 +268,9 @@ TEST(CliLoudness, WriteMeasuresEachTrackAsItIsWritten) {
         if (std::string(c.format) == "mp3") args.insert(args.begin() + 1, {"--id3v2", c.id3v2});
         const CliResult run = RunCli(args, dir.path());
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        // The status names each target with its loudness.
+        EXPECT_NE(run.out.find(std::string("a.") + c.format + " (-26.0 LUFS)"), std::string::npos)
+            << run.out;
         for (std::size_t i = 0; i < 2; ++i) {
             const std::string target = out + "/" + (i == 0 ? "a." : "b.") + c.format;
             const auto fields = GainFields(dir, target);

@@ -782,6 +782,10 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
         <source>WAV and MP3 are converted into each other only with the &quot;Convert between all formats&quot; option (--all-pairs on the command line)</source>
         <translation>WAV und MP3 werden nur mit der Option „Zwischen allen Formaten umwandeln“ (--all-pairs auf der Kommandozeile) ineinander umgewandelt</translation>
     </message>
+    <message>
+        <source>%1 (%2 LUFS)</source>
+        <translation>%1 (%2 LUFS)</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::DesktopSignals</name>

@@ -1,6 +1,7 @@
 #include "ui/window/core_texts.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include "base/path_text.h"
@@ -58,6 +59,12 @@ QString StatusText(const FileEntry& entry, const std::string& text) {
     if (!entry.outcome) return Translate(text.c_str());
     switch (*entry.outcome) {
         case FileOutcome::Converted:
+            if (entry.loudness) {
+                // The target's name, and its loudness where the batch measured it.
+                return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "%1 (%2 LUFS)"))
+                    .arg(Utf8(FileNameOf(entry.targetPath)),
+                         QLocale().toString(*entry.loudness, 'f', 1));
+            }
             return Utf8(FileNameOf(entry.targetPath));
         case FileOutcome::FolderFailed:
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
