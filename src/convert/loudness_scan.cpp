@@ -1,5 +1,8 @@
 #include "convert/loudness_scan.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <map>
 
 #include "base/path_text.h"
@@ -8,6 +11,8 @@
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
 #include "convert/target_format.h"
+#include "settings/option_codes.h"
+#include "tags/tag_option.h"
 
 namespace sonalto {
 namespace {
@@ -62,11 +67,80 @@ AudioFormat EncoderPcm(FormatCode targetFormat, const AppSettings& settings,
     }
 }
 
+// A descriptor, closed with its owner.
+class OwnedDescriptor {
+  public:
+    explicit OwnedDescriptor(int descriptor) : descriptor_(descriptor) {}
+    ~OwnedDescriptor() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    OwnedDescriptor(const OwnedDescriptor&) = delete;
+    OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+    int get() const { return descriptor_; }
+
+  private:
+    int descriptor_;
+};
+
+// Pumps `source` (after `factor`) into the meter `sink` and keeps the meter in `scanned`; false,
+// with the reason there, when it could not.
+bool MeasureInto(PcmSource& source, MeterSink& sink, std::optional<float> factor,
+                 ScanMonitor& monitor, ScannedFile& scanned) {
+    if (!sink.meter().ready()) {
+        scanned.failure = "the source reports no usable sample format";
+        return false;
+    }
+    if (!PumpChunks(source, sink, factor, monitor)) {
+        scanned.failure = monitor.failure.empty() ? "cancelled" : monitor.failure;
+        return false;
+    }
+    scanned.meter.emplace(std::move(sink.meter()));
+    return true;
+}
+
+// An MP3 file holds less than its encoder takes: LAME's quantisation at the usual bit rates
+// takes a few tenths of a LU off (as much at any level), and its lowpass some more. So that
+// normalisation brings the MP3 itself to the loudness asked for, the file is encoded as its
+// target will be, into memory, and the decoded result measured. Nothing when no such file can
+// be made; the caller then measures what the encoder takes.
+std::optional<ScannedFile> ScanEncodedMp3(PcmSource& source, const std::string& path,
+                                          const AppSettings& settings, FormatCode sourceFormat,
+                                          std::optional<float> factor, ScanMonitor& monitor) {
+    const int memory = ::memfd_create("sonalto-loudness", MFD_CLOEXEC);
+    if (memory < 0) return std::nullopt;
+    const OwnedDescriptor encoded(::dup(memory));
+    if (encoded.get() < 0) {
+        ::close(memory);
+        return std::nullopt;
+    }
+    // The samples alone: no tag before the frames.
+    AppSettings plain = settings;
+    plain.ID3TagOpt = TAG_NONE;
+    plain.ReplayGainOpt = REPLAYGAIN_DROP;
+    const SinkSource about{source.Format(), sourceFormat, path, SourceTags{}, 0, std::nullopt};
+    std::string failure;
+    const std::unique_ptr<PcmSink> encoder = OpenSink(FORMAT_MP3, plain, about, memory, failure);
+    if (!encoder) return std::nullopt;
+    ScannedFile scanned{path, std::nullopt, {}};
+    if (!PumpChunks(source, *encoder, factor, monitor)) {
+        scanned.failure = monitor.failure.empty() ? "cancelled" : monitor.failure;
+        return scanned;
+    }
+    if (!encoder->Finish()) return std::nullopt;
+    const std::unique_ptr<PcmSource> decoder = MakeSource(FORMAT_MP3);
+    if (!decoder || !decoder->Open("/proc/self/fd/" + std::to_string(encoded.get()))) {
+        return std::nullopt;
+    }
+    MeterSink sink(decoder->Format(), false);
+    MeasureInto(*decoder, sink, std::nullopt, monitor, scanned);
+    return scanned;
+}
+
 ScannedFile Scan(FormatCode sourceFormat, const std::string& path, const AppSettings& settings,
                  std::optional<FormatCode> targetFormat, std::optional<float> factor,
                  ScanMonitor& monitor) {
     ScannedFile scanned{path, std::nullopt, {}};
-    const std::unique_ptr<PcmSource> source =
+    std::unique_ptr<PcmSource> source =
         MakeSource(sourceFormat, SourceOptions{settings.DownmixSurround != 0});
     if (!source) {
         scanned.failure = "no decoder for this source format";
@@ -76,18 +150,21 @@ ScannedFile Scan(FormatCode sourceFormat, const std::string& path, const AppSett
         scanned.failure = source->OpenFailure();
         return scanned;
     }
+    if (targetFormat == FORMAT_MP3 && settings.NormalizeLoudness != 0) {
+        if (auto encoded = ScanEncodedMp3(*source, path, settings, sourceFormat, factor, monitor)) {
+            return std::move(*encoded);
+        }
+        // Measured from the start again, as the encoder takes it.
+        source = MakeSource(sourceFormat, SourceOptions{settings.DownmixSurround != 0});
+        if (monitor.cancelled() || !source->Open(path)) {
+            scanned.failure = monitor.cancelled() ? "cancelled" : source->OpenFailure();
+            return scanned;
+        }
+    }
     const AudioFormat pcm = source->Format();
     // A target's tag holds no loudness range; only the loudness command reports it.
     MeterSink sink(targetFormat ? EncoderPcm(*targetFormat, settings, pcm) : pcm, !targetFormat);
-    if (!sink.meter().ready()) {
-        scanned.failure = "the source reports no usable sample format";
-        return scanned;
-    }
-    if (!PumpChunks(*source, sink, factor, monitor)) {
-        scanned.failure = monitor.failure.empty() ? "cancelled" : monitor.failure;
-        return scanned;
-    }
-    scanned.meter.emplace(std::move(sink.meter()));
+    MeasureInto(*source, sink, factor, monitor, scanned);
     return scanned;
 }
 

@@ -290,8 +290,8 @@ TEST(CliLoudness, WriteMeasuresEachTrackAsItIsWritten) {
     }
 }
 
-// --normalize: the targets measure the loudness asked for within 0.2 LU; one that would pass
-// the true-peak ceiling is held under it, and the warning says to what loudness.
+// --normalize: the targets measure the loudness asked for within 0.2 LU, MP3 targets too; one
+// that would pass the true-peak ceiling is held under it, and the warning says to what loudness.
 TEST(CliLoudness, NormaliseReachesTheLoudnessUnderTheCeiling) {
     ASSERT_TRUE(test::RequireTool("sox"));
     ScopedFolder dir;
@@ -306,6 +306,9 @@ TEST(CliLoudness, NormaliseReachesTheLoudnessUnderTheCeiling) {
     } cases[] = {
         {"pink", "wav", "-23", "-1", -23},
         {"sine", "ogg", "-16", "-1", -16},
+        // LAME takes some tenths of a LU off at its usual bit rates: measured after it.
+        {"pink", "mp3", "-14", "-1", -14},
+        {"sine", "mp3", "-18", "-1", -18},
         {"pink", "wav", "-8", "-1.5", NAN},
     };
     int n = 0;
