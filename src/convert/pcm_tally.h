@@ -39,6 +39,9 @@ class TallyingSink : public PcmSink {
     std::string WriteFailure() const override { return sink_->WriteFailure(); }
     std::string FinishWarning() const override { return sink_->FinishWarning(); }
     WrittenTarget Written() const override { return sink_->Written(); }
+    bool SetLateReplayGain(const ReplayGainValues& values) override {
+        return sink_->SetLateReplayGain(values);
+    }
 
   private:
     std::unique_ptr<PcmSink> sink_;

@@ -181,12 +181,6 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         monitor.Failed("the target format is not one the encoder takes");
         return false;
     }
-    MeasuringSink* measuring = nullptr;
-    if (measureWhileWriting) {
-        auto meter = std::make_unique<MeasuringSink>(std::move(sink), settings);
-        measuring = meter.get();
-        sink = std::move(meter);
-    }
     // What a check of the finished file compares it with: what the sink is handed, tallied on
     // the way in, and what it wrote besides.
     std::optional<PlannedTarget> planned;
@@ -198,6 +192,7 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
                                       LevelFactor(settings, targetFormat).has_value()});
         sink = std::make_unique<TallyingSink>(std::move(sink), planned->handed);
     }
+    MeasuringSink* measuring = nullptr;
     // A verified target is tallied as its sink is handed the samples, in order: the cores that
     // write a split file at once hand it none, so such a target is written in one pass.
     const SegmentedOutcome split = targetFormat == FORMAT_WAV && monitor.freeCores() > 1 && !planned
@@ -206,9 +201,16 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
                                        : SegmentedOutcome::NotSplit;
     if (split == SegmentedOutcome::Failed) return false;
     if (split == SegmentedOutcome::NotSplit) {
+        // A meter is work of its own: on the decoding side, beside the encoder.
         if (monitor.spareCore() &&
-            SplitPays(sourceFormat, targetFormat, source->Format(), sink->Format())) {
+            (measureWhileWriting ||
+             SplitPays(sourceFormat, targetFormat, source->Format(), sink->Format()))) {
             sink = std::make_unique<PipelinedSink>(std::move(sink));
+        }
+        if (measureWhileWriting) {
+            auto meter = std::make_unique<MeasuringSink>(std::move(sink), settings);
+            measuring = meter.get();
+            sink = std::move(meter);
         }
         if (!PumpChunks(*source, *sink, level, monitor)) return false;
         if (const std::string damage = source->Damage(); !damage.empty()) monitor.Warn(damage);
