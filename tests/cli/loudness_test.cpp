@@ -255,23 +255,30 @@ TEST(CliLoudness, WriteMeasuresEachTrackAsItIsWritten) {
     const auto sources = Measure({album / "a.wav", album / "b.wav"}, dir);
     ASSERT_EQ(sources.size(), 2U);
     const double levelDb = 20 * std::log10(2.0);
+    // A file alone has cores to spare: its meter and its encoder run on two threads.
     const struct {
         const char* format;
         const char* id3v2;
-    } cases[] = {{"ogg", "4"}, {"mp3", "4"}, {"mp3", "3"}};
+        bool alone;
+    } cases[] = {{"ogg", "4", false},
+                 {"mp3", "4", false},
+                 {"mp3", "3", false},
+                 {"ogg", "4", true},
+                 {"mp3", "4", true}};
     for (const auto& c : cases) {
-        const std::string out = dir / (std::string(c.format) + c.id3v2);
+        const std::string out = dir / (std::string(c.format) + c.id3v2 + (c.alone ? "-alone" : ""));
+        const std::string sourcesGiven = c.alone ? std::string(album / "a.wav") : album.string();
         std::vector<std::string> args{
-            "convert",      "--defaults", "--all-pairs", "--to", c.format,
-            "--replaygain", "write",      "--level",     "50",   "--verify",
-            "-j",           "2",          "--out",       out,    album};
+            "convert", "--defaults", "--all-pairs", "--to",     c.format, "--replaygain",
+            "write",   "--level",    "50",          "--verify", "-j",     c.alone ? "4" : "2",
+            "--out",   out,          sourcesGiven};
         if (std::string(c.format) == "mp3") args.insert(args.begin() + 1, {"--id3v2", c.id3v2});
         const CliResult run = RunCli(args, dir.path());
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         // The status names each target with its loudness.
         EXPECT_NE(run.out.find(std::string("a.") + c.format + " (-26.0 LUFS)"), std::string::npos)
             << run.out;
-        for (std::size_t i = 0; i < 2; ++i) {
+        for (std::size_t i = 0; i < (c.alone ? 1U : 2U); ++i) {
             const std::string target = out + "/" + (i == 0 ? "a." : "b.") + c.format;
             const auto fields = GainFields(dir, target);
             const double gain = sources[i].at("trackGain") + levelDb;
