@@ -32,10 +32,10 @@ TruePeakMeter::TruePeakMeter(int32_t sampleRate) : factor_(FactorOf(sampleRate))
         weights_[static_cast<std::size_t>(j)] = static_cast<float>(c);
     }
     window_.assign(static_cast<std::size_t>(taps_ - 1), 0.0F);
-    for (int p = 0; p < factor_; ++p) {
+    const auto phases = static_cast<std::size_t>(factor_);
+    for (std::size_t p = 0; p < phases; ++p) {
         float sum = 0;
-        for (int t = 0; t < taps_; ++t)
-            sum += std::fabs(weights_[static_cast<std::size_t>(t * factor_ + p)]);
+        for (std::size_t j = p; j < weights_.size(); j += phases) sum += std::fabs(weights_[j]);
         reach_ = std::max(reach_, sum);
     }
     reach_ *= 1.0001F;
