@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What measuring loudness costs a batch: 8 files of 60 s (plucked tones over pink noise, WAV and
 # MP3 sources) converted to OGG and MP3 without measuring, with --replaygain write (each file
-# measured through its own chain before it is written) and with --album-gains too (the album
-# measured ahead). Prints the median wall time of ROUNDS runs (default 3) and the ratio to the
+# measured as it is written, the fields filled in before the file is finished) and with
+# --album-gains too (the album measured ahead). Prints the median wall time of ROUNDS runs (default 3) and the ratio to the
 # batch without measuring.
 #
 #   bash bench/loudness_cost.sh [BUILD_DIR] [ROUNDS]   (default build-release, built when missing)

@@ -83,6 +83,8 @@ std::string EnglishText(const Reason& reason) {
                    std::to_string(reason.number) + ")";
         case ReasonCode::MeterRefused:
             return "the loudness meter refused the samples";
+        case ReasonCode::NoRoomForGains:
+            return "the measured ReplayGain fields do not fit the room kept in the tag";
         case ReasonCode::NoGaplessHeader:
             return "no gapless header fits a " + std::to_string(reason.number) +
                    " kbit/s frame at " + std::to_string(reason.rate) +

@@ -41,6 +41,7 @@ enum class ReasonCode {
     DiskFull,         // no room left (ENOSPC, EDQUOT)
     Mp3CannotEncode,  // LAME's error `number` on `rate` Hz, `channels` channels
     MeterRefused,     // the loudness meter did not take the samples
+    NoRoomForGains,   // measured ReplayGain fields larger than the room kept in the tag
     WriteFailed,      // `detail`: the system's words, when it said why
     // Checks and measurements.
     TargetDoesNotVerify,     // `detail`: the verifier's finding

@@ -62,6 +62,7 @@ class BatchFileMonitor final : public FileMonitor {
     void Placed(const std::string& targetPath) override { placed_ = targetPath; }
     void KeptExisting(const std::string& targetPath) override { kept_ = targetPath; }
     std::optional<MeasuredLoudness> measuredLoudness() const override { return measured_; }
+    void TargetLoudness(double lufs) override { loudness_ = lufs; }
     bool TakeCommit(std::unique_ptr<TempTarget>& target, const std::string& targetPath,
                     const std::string& sourcePath, Placing placing) override {
         if (!takeCommits_) return false;
@@ -75,6 +76,7 @@ class BatchFileMonitor final : public FileMonitor {
     const std::string& placed() const { return placed_; }
     const std::string& kept() const { return kept_; }
     std::optional<TakenCommit>& taken() { return taken_; }
+    std::optional<double> loudness() const { return loudness_; }
 
   private:
     Reason reason_;
@@ -88,6 +90,7 @@ class BatchFileMonitor final : public FileMonitor {
     bool takeCommits_;
     std::optional<MeasuredLoudness> measured_;
     std::optional<TakenCommit> taken_;
+    std::optional<double> loudness_;
 };
 
 // What a file came to: the route returned `converted`, or the batch's commit of its target put
@@ -99,6 +102,7 @@ struct RouteEnd {
     std::vector<Reason> warnings;
     std::string placed;
     std::string kept;
+    std::optional<double> loudness;  // of the target, when the conversion measured it
 };
 
 FileResult RouteResult(const FilePlan& plan, const RouteEnd& end) {
@@ -106,6 +110,7 @@ FileResult RouteResult(const FilePlan& plan, const RouteEnd& end) {
     if (end.converted && TargetWritten(target)) {
         FileResult result{FileOutcome::Converted, target, {}};
         result.warnings = end.warnings;
+        result.loudness = end.loudness;
         return result;
     }
     // Skip: another run's target appeared meanwhile, and a kept target counts as done.
@@ -154,21 +159,21 @@ void ConvertOne(const AppSettings& settings, const std::vector<BatchFile>& files
     const bool converted = plan.route(settings, file.sourcePath, plan.targetPath, monitor);
     if (converted && monitor.taken() && commits) {
         TakenCommit& taken = *monitor.taken();
-        commits->Add(std::move(taken.target), std::move(taken.targetPath),
-                     std::move(taken.sourcePath), taken.placing,
-                     [&observer, &file, &plan, &cancel, index, reported,
-                      warnings = monitor.warnings()](const CommitOutcome& outcome) {
-                         RouteEnd end{outcome.inPlace, outcome.failure, warnings, outcome.placed,
-                                      outcome.kept};
-                         if (!outcome.warning.empty()) end.warnings.push_back(outcome.warning);
-                         observer.FileFinished(index, file,
-                                               ShownResult(RouteResult(plan, end), cancel));
-                         if (reported) reported();
-                     });
+        commits->Add(
+            std::move(taken.target), std::move(taken.targetPath), std::move(taken.sourcePath),
+            taken.placing,
+            [&observer, &file, &plan, &cancel, index, reported, warnings = monitor.warnings(),
+             loudness = monitor.loudness()](const CommitOutcome& outcome) {
+                RouteEnd end{outcome.inPlace, outcome.failure, warnings,
+                             outcome.placed,  outcome.kept,    loudness};
+                if (!outcome.warning.empty()) end.warnings.push_back(outcome.warning);
+                observer.FileFinished(index, file, ShownResult(RouteResult(plan, end), cancel));
+                if (reported) reported();
+            });
         return;
     }
-    const RouteEnd end{converted, monitor.reason(), monitor.warnings(), monitor.placed(),
-                       monitor.kept()};
+    const RouteEnd end{converted,        monitor.reason(), monitor.warnings(),
+                       monitor.placed(), monitor.kept(),   monitor.loudness()};
     observer.FileFinished(index, file, ShownResult(RouteResult(plan, end), cancel));
     if (reported) reported();
 }
@@ -391,6 +396,7 @@ void ApplyResult(FileListModel& list, int row, const FileResult& result) {
     list.SetOutcome(row, result.outcome, result.failedPath);
     list.SetTargetPath(row, result.targetPath);
     list.SetReason(row, ResultNotes(result));
+    list.SetLoudness(row, result.loudness);
 }
 
 std::optional<std::string> FirstTargetToShow(const std::vector<std::string>& targetPaths) {

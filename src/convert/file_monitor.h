@@ -49,6 +49,9 @@ class FileMonitor {
         std::optional<LoudnessFigures> album;
     };
     virtual std::optional<MeasuredLoudness> measuredLoudness() const { return std::nullopt; }
+    // The integrated loudness of the target in LUFS, told by a conversion that measured it (as
+    // it was written, or ahead with the gain normalisation added), before it returns.
+    virtual void TargetLoudness(double lufs) { static_cast<void>(lufs); }
     // Offered the complete temporary target of a file that converted: a monitor that takes it
     // (moves it out and returns true) flushes it to disk and moves it onto its name after the
     // route has returned, and reports the file converted only once that succeeded. False (the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@ struct FileResult {
                              // TargetExistsSkipped: the existing target that was kept
     Reason reason;           // a failure: what went wrong and where
     std::vector<Reason> warnings;  // a success that should still be looked at
+    // Converted by a batch that measured its target: the target's integrated loudness, LUFS.
+    std::optional<double> loudness;
 };
 
 }  // namespace sonalto

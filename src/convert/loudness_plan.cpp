@@ -19,6 +19,11 @@ bool MeasuresLoudness(const AppSettings& settings, FormatCode targetFormat) {
            (settings.ReplayGainOpt == REPLAYGAIN_WRITE && HoldsReplayGain(targetFormat));
 }
 
+bool MeasuresWhileWriting(const AppSettings& settings, FormatCode targetFormat) {
+    return settings.NormalizeLoudness == 0 && settings.ReplayGainAlbum == 0 &&
+           settings.ReplayGainOpt == REPLAYGAIN_WRITE && TakesLateReplayGain(targetFormat);
+}
+
 LoudnessPlan PlanLoudness(const AppSettings& settings, const LoudnessFigures& track,
                           const std::optional<LoudnessFigures>& album) {
     LoudnessPlan plan;
@@ -39,6 +44,7 @@ LoudnessPlan PlanLoudness(const AppSettings& settings, const LoudnessFigures& tr
             }
         }
     }
+    if (track.integrated) plan.targetLufs = *track.integrated + plan.gainDb;
     if (settings.ReplayGainOpt != REPLAYGAIN_WRITE) return plan;
     const double factor = std::pow(10.0, plan.gainDb / 20.0);
     ReplayGainValues values;

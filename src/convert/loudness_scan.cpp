@@ -1,5 +1,8 @@
 #include "convert/loudness_scan.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <map>
 
 #include "base/path_text.h"
@@ -9,6 +12,8 @@
 #include "convert/pcm_source.h"
 #include "convert/sinks/target_sinks.h"
 #include "convert/target_format.h"
+#include "settings/option_codes.h"
+#include "tags/tag_option.h"
 
 namespace sonalto {
 namespace {
@@ -16,7 +21,8 @@ namespace {
 // A sink that measures what it is given and writes nothing.
 class MeterSink : public PcmSink {
   public:
-    explicit MeterSink(const AudioFormat& format) : format_(format), meter_(format) {}
+    MeterSink(const AudioFormat& format, bool withRange)
+        : format_(format), meter_(format, withRange) {}
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
         return meter_.Add(left, right, count);
@@ -50,11 +56,82 @@ class ScanMonitor : public FileMonitor {
     const FileMonitor* conversion_ = nullptr;
 };
 
+// A descriptor, closed with its owner.
+class OwnedDescriptor {
+  public:
+    explicit OwnedDescriptor(int descriptor) : descriptor_(descriptor) {}
+    ~OwnedDescriptor() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    OwnedDescriptor(const OwnedDescriptor&) = delete;
+    OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+    int get() const { return descriptor_; }
+
+  private:
+    int descriptor_;
+};
+
+// Pumps `source` (after `factor`) into the meter `sink` and keeps the meter in `scanned`; false,
+// with the reason there, when it could not.
+bool MeasureInto(PcmSource& source, MeterSink& sink, std::optional<float> factor,
+                 ScanMonitor& monitor, ScannedFile& scanned) {
+    if (!sink.meter().ready()) {
+        scanned.failure = Reason(ReasonCode::NoUsableSourceFormat);
+        return false;
+    }
+    if (!PumpChunks(source, sink, factor, monitor)) {
+        scanned.failure =
+            monitor.failure.empty() ? Reason(ReasonCode::MeasureCancelled) : monitor.failure;
+        return false;
+    }
+    scanned.meter.emplace(std::move(sink.meter()));
+    return true;
+}
+
+// An MP3 file holds less than its encoder takes: LAME's quantisation at the usual bit rates
+// takes a few tenths of a LU off (as much at any level), and its lowpass some more. So that
+// normalisation brings the MP3 itself to the loudness asked for, the file is encoded as its
+// target will be, into memory, and the decoded result measured. Nothing when no such file can
+// be made; the caller then measures what the encoder takes.
+std::optional<ScannedFile> ScanEncodedMp3(PcmSource& source, const std::string& path,
+                                          const AppSettings& settings, FormatCode sourceFormat,
+                                          std::optional<float> factor, ScanMonitor& monitor) {
+    const int memory = ::memfd_create("sonalto-loudness", MFD_CLOEXEC);
+    if (memory < 0) return std::nullopt;
+    const OwnedDescriptor encoded(::dup(memory));
+    if (encoded.get() < 0) {
+        ::close(memory);
+        return std::nullopt;
+    }
+    // The samples alone: no tag before the frames.
+    AppSettings plain = settings;
+    plain.ID3TagOpt = TAG_NONE;
+    plain.ReplayGainOpt = REPLAYGAIN_DROP;
+    const SinkSource about{source.Format(), sourceFormat, path, SourceTags{}, 0, std::nullopt};
+    Reason failure;
+    const std::unique_ptr<PcmSink> encoder = OpenSink(FORMAT_MP3, plain, about, memory, failure);
+    if (!encoder) return std::nullopt;
+    ScannedFile scanned{path, std::nullopt, {}};
+    if (!PumpChunks(source, *encoder, factor, monitor)) {
+        scanned.failure =
+            monitor.failure.empty() ? Reason(ReasonCode::MeasureCancelled) : monitor.failure;
+        return scanned;
+    }
+    if (!encoder->Finish()) return std::nullopt;
+    const std::unique_ptr<PcmSource> decoder = MakeSource(FORMAT_MP3);
+    if (!decoder || !decoder->Open("/proc/self/fd/" + std::to_string(encoded.get()))) {
+        return std::nullopt;
+    }
+    MeterSink sink(decoder->Format(), false);
+    MeasureInto(*decoder, sink, std::nullopt, monitor, scanned);
+    return scanned;
+}
+
 ScannedFile Scan(FormatCode sourceFormat, const std::string& path, const AppSettings& settings,
                  std::optional<FormatCode> targetFormat, std::optional<float> factor,
                  ScanMonitor& monitor) {
     ScannedFile scanned{path, std::nullopt, {}};
-    const std::unique_ptr<PcmSource> source =
+    std::unique_ptr<PcmSource> source =
         MakeSource(sourceFormat, SourceOptions{settings.DownmixSurround != 0});
     if (!source) {
         scanned.failure = Reason(ReasonCode::NoDecoder);
@@ -64,6 +141,21 @@ ScannedFile Scan(FormatCode sourceFormat, const std::string& path, const AppSett
         scanned.failure = Reason(source->OpenFailure());
         return scanned;
     }
+    if (targetFormat == FORMAT_MP3 && settings.NormalizeLoudness != 0) {
+        if (auto encoded = ScanEncodedMp3(*source, path, settings, sourceFormat, factor, monitor)) {
+            return std::move(*encoded);
+        }
+        // Measured from the start again, as the encoder takes it.
+        source = MakeSource(sourceFormat, SourceOptions{settings.DownmixSurround != 0});
+        if (monitor.cancelled()) {
+            scanned.failure = Reason(ReasonCode::MeasureCancelled);
+            return scanned;
+        }
+        if (!source->Open(path)) {
+            scanned.failure = Reason(source->OpenFailure());
+            return scanned;
+        }
+    }
     // Measured at the PCM the target's own encoder takes, as its sink's row chooses it.
     std::optional<AudioFormat> pcm = source->Format();
     if (targetFormat) pcm = EncoderPcmOf(*targetFormat, settings, *pcm);
@@ -71,17 +163,9 @@ ScannedFile Scan(FormatCode sourceFormat, const std::string& path, const AppSett
         scanned.failure = Reason(ReasonCode::NoEncoder);
         return scanned;
     }
-    MeterSink sink(*pcm);
-    if (!sink.meter().ready()) {
-        scanned.failure = Reason(ReasonCode::NoUsableSourceFormat);
-        return scanned;
-    }
-    if (!PumpChunks(*source, sink, factor, monitor)) {
-        scanned.failure =
-            monitor.failure.empty() ? Reason(ReasonCode::MeasureCancelled) : monitor.failure;
-        return scanned;
-    }
-    scanned.meter.emplace(std::move(sink.meter()));
+    // A target's tag holds no loudness range; only the loudness command reports it.
+    MeterSink sink(*pcm, !targetFormat);
+    MeasureInto(*source, sink, factor, monitor, scanned);
     return scanned;
 }
 

@@ -42,6 +42,13 @@ class PcmSink {
     virtual Reason FinishWarning() const { return {}; }
     // What the sink puts into the file, known once it is open; a check reads it back.
     virtual WrittenTarget Written() const { return {Format(), {}, {}, {}}; }
+    // For a sink opened with SinkSource::replayGainLater: the measured ReplayGain fields, given
+    // after the last Write and before Finish, put into the room its tag kept for them. False
+    // when they do not fit (WriteFailure says why); Written() then holds them.
+    virtual bool SetLateReplayGain(const ReplayGainValues& values) {
+        static_cast<void>(values);
+        return false;
+    }
 };
 
 // What a sink needs to know about the source it is made from.
@@ -54,6 +61,9 @@ struct SinkSource {
     // and the fields measured for the target, when the settings write them.
     double levelDb = 0;
     std::optional<ReplayGainValues> replayGain{};
+    // The fields are measured while the target is written and come through SetLateReplayGain:
+    // the tag keeps room for them (see TakesLateReplayGain).
+    bool replayGainLater = false;
 };
 
 // Writes the target format `targetFormat` (FORMAT_*), set up from the settings and with the

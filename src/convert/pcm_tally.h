@@ -45,6 +45,9 @@ class TallyingSink : public PcmSink {
     Reason WriteFailure() const override { return sink_->WriteFailure(); }
     Reason FinishWarning() const override { return sink_->FinishWarning(); }
     WrittenTarget Written() const override { return sink_->Written(); }
+    bool SetLateReplayGain(const ReplayGainValues& values) override {
+        return sink_->SetLateReplayGain(values);
+    }
 
   private:
     std::unique_ptr<PcmSink> sink_;

@@ -72,6 +72,11 @@ void PipelinedSink::Stop(bool discardQueued) {
     thread_.join();
 }
 
+bool PipelinedSink::SetLateReplayGain(const ReplayGainValues& values) {
+    Stop(false);
+    return !failed_ && sink_->SetLateReplayGain(values);
+}
+
 bool PipelinedSink::Finish() {
     Stop(false);
     // The wrapped sink closes its file either way.

@@ -35,6 +35,11 @@ class PipelinedSink final : public PcmSink {
     // stopped writing.
     Reason WriteFailure() const override { return sink_->WriteFailure(); }
     Reason FinishWarning() const override { return sink_->FinishWarning(); }
+    // The wrapped sink's: read before the first Write or after Finish.
+    WrittenTarget Written() const override { return sink_->Written(); }
+    // Waits until every queued chunk is written, then hands the fields to the wrapped sink; no
+    // Write may follow, only Finish.
+    bool SetLateReplayGain(const ReplayGainValues& values) override;
 
   private:
     struct Slot {

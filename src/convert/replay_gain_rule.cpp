@@ -29,6 +29,19 @@ bool HoldsReplayGain(FormatCode targetFormat) {
     return false;
 }
 
+bool TakesLateReplayGain(FormatCode targetFormat) {
+    for (const GainFormRow& row : kGainForms) {
+        if (row.target == targetFormat) return row.writtenLate;
+    }
+    return false;
+}
+
+ReplayGainValues ReplayGainPlaceholder() {
+    // A gain is at most 52 dB up (a stream at the -70 LUFS gate) and some 21 dB down (a full
+    // scale square wave); a true peak of 16-bit samples stays under 2.
+    return ReplayGainValues{-99.99, 9.999999, std::nullopt, std::nullopt};
+}
+
 double LevelChangeDb(const AppSettings& settings, FormatCode targetFormat) {
     const std::optional<float> factor = LevelFactor(settings, targetFormat);
     // The very factor the samples are scaled by, so the tag moves exactly as they do.

@@ -12,6 +12,7 @@
 #include "convert/chunk_loop.h"
 #include "convert/loudness_plan.h"
 #include "convert/loudness_scan.h"
+#include "convert/measuring_sink.h"
 #include "convert/pcm_sink.h"
 #include "convert/pcm_source.h"
 #include "convert/pcm_tally.h"
@@ -133,11 +134,14 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         return false;
     }
 
-    // Measured before any byte of the target is written: the tag at its start holds the gains.
+    // Measured before any byte of the target is written, or, for track fields alone, while it
+    // is written, into room its tag keeps for them.
     std::optional<float> level = LevelFactor(settings, targetFormat);
     double levelDb = LevelChangeDb(settings, targetFormat);
     std::optional<ReplayGainValues> replayGain;
-    if (MeasuresLoudness(settings, targetFormat)) {
+    const bool measureWhileWriting =
+        MeasuresWhileWriting(settings, targetFormat) && !monitor.measuredLoudness();
+    if (MeasuresLoudness(settings, targetFormat) && !measureWhileWriting) {
         const std::optional<LoudnessPlan> plan =
             PlanFor(sourceFormat, targetFormat, settings, sourcePath, monitor);
         if (!plan) return false;
@@ -147,6 +151,7 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         }
         replayGain = plan->replayGain;
         if (!plan->warning.empty()) monitor.Warn(plan->warning);
+        if (plan->targetLufs) monitor.TargetLoudness(*plan->targetLufs);
     }
 
     // Declared before the sink, so the sink closes its file before the file is removed.
@@ -163,10 +168,13 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     const int32_t tagOption = targetSettings != nullptr && targetSettings->tagOptionField != nullptr
                                   ? settings.*(targetSettings->tagOptionField)
                                   : TAG_NONE;
-    const SinkSource about{
-        source->Format(), sourceFormat,
-        sourcePath,       tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{},
-        levelDb,          replayGain};
+    const SinkSource about{source->Format(),
+                           sourceFormat,
+                           sourcePath,
+                           tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{},
+                           levelDb,
+                           replayGain,
+                           measureWhileWriting};
     const int descriptor = temp->DuplicateDescriptor();
     if (descriptor < 0) {
         monitor.Failed(Reason(ReasonCode::CannotCreateTarget, SystemMessage(errno)));
@@ -194,6 +202,7 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
                                       LevelFactor(settings, targetFormat).has_value()});
         sink = std::make_unique<TallyingSink>(std::move(sink), planned->handed);
     }
+    MeasuringSink* measuring = nullptr;
     // The cores that write a split file hand its sink nothing: they tally what they write.
     const SegmentedOutcome split =
         targetFormat == FORMAT_WAV && monitor.freeCores() > 1
@@ -202,9 +211,16 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
             : SegmentedOutcome::NotSplit;
     if (split == SegmentedOutcome::Failed) return false;
     if (split == SegmentedOutcome::NotSplit) {
+        // A meter is work of its own: on the decoding side, beside the encoder.
         if (monitor.spareCore() &&
-            SplitPays(sourceFormat, targetFormat, source->Format(), sink->Format())) {
+            (measureWhileWriting ||
+             SplitPays(sourceFormat, targetFormat, source->Format(), sink->Format()))) {
             sink = std::make_unique<PipelinedSink>(std::move(sink));
+        }
+        if (measureWhileWriting) {
+            auto meter = std::make_unique<MeasuringSink>(std::move(sink), settings);
+            measuring = meter.get();
+            sink = std::move(meter);
         }
         if (!PumpChunks(*source, *sink, level, monitor)) return false;
         if (const std::string damage = source->Damage(); !damage.empty()) {
@@ -213,6 +229,11 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
         if (!sink->Finish()) {
             monitor.Failed(sink->WriteFailure());
             return false;
+        }
+        // The fields went into the tag as the file was finished.
+        if (planned && measuring) planned->written = measuring->Written();
+        if (measuring && measuring->figures() && measuring->figures()->integrated) {
+            monitor.TargetLoudness(*measuring->figures()->integrated);
         }
         if (const Reason warning = sink->FinishWarning(); !warning.empty()) {
             monitor.Warn(warning);

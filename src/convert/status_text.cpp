@@ -1,5 +1,7 @@
 #include "convert/status_text.h"
 
+#include <cstdio>
+
 #include "base/path_text.h"
 
 namespace sonalto {
@@ -11,6 +13,12 @@ std::string SiblingProductText() {
 std::string StatusText(const FileResult& result) {
     switch (result.outcome) {
         case FileOutcome::Converted:
+            if (result.loudness) {
+                // The loudness of a target the batch measured, in the tenths loudness is read in.
+                char lufs[32];
+                std::snprintf(lufs, sizeof lufs, " (%.1f LUFS)", *result.loudness);
+                return FileNameOf(result.targetPath) + lufs;
+            }
             return FileNameOf(result.targetPath);
         case FileOutcome::TargetIsSource:
             return "Target file name is same as original file";

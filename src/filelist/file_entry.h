@@ -27,6 +27,9 @@ struct FileEntry {
     // FileFailed); nothing before the first and while one runs. The status text is the row's.
     std::optional<FileOutcome> outcome;
     std::string failedPath;
+    // The integrated loudness (LUFS) of the target of the last conversion, when that measured
+    // it; the status of a converted row shows it.
+    std::optional<double> loudness;
 };
 
 }  // namespace sonalto

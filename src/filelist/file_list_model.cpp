@@ -62,6 +62,7 @@ void FileListModel::SetStatus(int row, std::string status) {
     rows_.at(row).texts[COLUMN_STATUS] = std::move(status);
     rows_.at(row).entry->outcome.reset();
     rows_.at(row).entry->failedPath.clear();
+    rows_.at(row).entry->loudness.reset();
 }
 
 void FileListModel::SetOutcome(int row, FileOutcome outcome, std::string failedPath) {
@@ -75,6 +76,10 @@ void FileListModel::SetTargetPath(int row, std::string targetPath) {
 
 void FileListModel::SetReason(int row, std::vector<Reason> reasons) {
     rows_.at(row).entry->reasons = std::move(reasons);
+}
+
+void FileListModel::SetLoudness(int row, std::optional<double> lufs) {
+    rows_.at(row).entry->loudness = lufs;
 }
 
 void FileListModel::RemoveRow(int row) {

@@ -59,6 +59,7 @@ class FileListModel {
     void SetTargetPath(int row, std::string targetPath);
     // Why the row's last conversion failed; empty after a success.
     void SetReason(int row, std::vector<Reason> reasons);
+    void SetLoudness(int row, std::optional<double> lufs);
 
     void RemoveRow(int row);
     // Rows given by their current indices, in any order; repeats and out-of-range ones ignored.

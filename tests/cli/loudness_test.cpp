@@ -150,6 +150,7 @@ std::map<std::string, std::string> GainFields(const ScopedFolder& dir, const std
     const std::string script = dir.Write("gains.py", R"(
 import sys
 import mutagen
+import mutagen.mp3
 f = mutagen.File(sys.argv[1])
 tags = f.tags or {}
 if hasattr(tags, "version"):
@@ -159,6 +160,26 @@ else:
 for key, value in items:
     if key.upper().startswith("REPLAYGAIN_"):
         print(key.upper() + "\t" + value)
+# The LAME extension of an MP3 target's header frame: its gain and peak as mutagen reads them,
+# and whether its CRC-16 (0x8005 reflected, over the frame up to itself) holds.
+if isinstance(f, mutagen.mp3.MP3):
+    print("LAME_TRACK_GAIN\t%s" % f.info.track_gain)
+    print("LAME_TRACK_PEAK\t%s" % f.info.track_peak)
+    print("LAME_ALBUM_GAIN\t%s" % f.info.album_gain)
+    raw = open(sys.argv[1], "rb").read()
+    start = 0
+    if raw[:3] == b"ID3":
+        s = raw[6:10]
+        start = 10 + ((s[0] << 21) | (s[1] << 14) | (s[2] << 7) | s[3])
+    frame = raw[start:start + 400]
+    xing = max(frame.find(b"Info", 0, 64), frame.find(b"Xing", 0, 64))
+    end = xing + 120 + 34
+    crc = 0
+    for byte in frame[:end]:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    print("LAME_CRC\t" + ("ok" if crc == int.from_bytes(frame[end:end + 2], "big") else "bad"))
 )");
     const auto result = RunCommand(std::string(test::kSystemPython) + " " + ShellQuote(script) +
                                    " " + ShellQuote(path));
@@ -173,7 +194,8 @@ for key, value in items:
 }
 
 // --replaygain write --album-gains on two jobs: each OGG and MP3 target gets the gain and peak
-// of its own samples and the album's, one album gain for both files, reading back as measured
+// of its own samples and the album's, one album gain for both files (in an MP3 target's LAME
+// header too), reading back as measured
 // (the sources' figures: nothing changes the samples before the encoder here), and within
 // 0.1 LU of what loudgain measures in the sine's target.
 TEST(CliLoudness, WriteTagsTheMeasuredGains) {
@@ -205,6 +227,13 @@ TEST(CliLoudness, WriteTagsTheMeasuredGains) {
             EXPECT_NEAR(std::stod(fields.at("REPLAYGAIN_ALBUM_PEAK")), sources[i].at("albumPeak"),
                         1e-6);
             EXPECT_EQ(fields.at("REPLAYGAIN_REFERENCE_LOUDNESS"), "-18.00 LUFS");
+            if (std::string(format) == "mp3") {
+                EXPECT_NEAR(std::stod(fields.at("LAME_TRACK_GAIN")), sources[i].at("trackGain"),
+                            0.06);
+                EXPECT_NEAR(std::stod(fields.at("LAME_ALBUM_GAIN")), sources[i].at("albumGain"),
+                            0.06);
+                EXPECT_EQ(fields.at("LAME_CRC"), "ok");
+            }
         }
     }
     // LAME's encoding itself takes some 0.45 LU off this sine (the lame program's files measure
@@ -212,8 +241,64 @@ TEST(CliLoudness, WriteTagsTheMeasuredGains) {
     EXPECT_NEAR(-18 - Loudgain(dir / "ogg/a.ogg").loudness, sources[0].at("trackGain"), 0.1);
 }
 
-// --normalize: the targets measure the loudness asked for within 0.2 LU; one that would pass
-// the true-peak ceiling is held under it, and the warning says to what loudness.
+// --replaygain write alone measures each target in the pass that writes it: at a level of 50 %
+// the fields describe the halved samples (gain up 6.02 dB, peak halved), in the Vorbis comments,
+// in ID3v2.4 and 2.3 TXXX frames and in the LAME header (0.1 dB steps, its CRC set anew), and
+// the targets verify against what was written. The status gives the target's loudness.
+TEST(CliLoudness, WriteMeasuresEachTrackAsItIsWritten) {
+    for (const char* tool : {"sox", "mutagen"}) ASSERT_TRUE(test::RequireTool(tool));
+    ScopedFolder dir;
+    const test::fs::path album = dir / "album";
+    test::fs::create_directories(album);
+    Sox("-r 44100 -c 2 -b 16 " + ShellQuote(album / "a.wav") + " synth 4 sine 1000 gain -20");
+    Sox("-r 48000 -c 1 -b 16 " + ShellQuote(album / "b.wav") + " synth 4 pinknoise gain -15");
+    const auto sources = Measure({album / "a.wav", album / "b.wav"}, dir);
+    ASSERT_EQ(sources.size(), 2U);
+    const double levelDb = 20 * std::log10(2.0);
+    // A file alone has cores to spare: its meter and its encoder run on two threads.
+    const struct {
+        const char* format;
+        const char* id3v2;
+        bool alone;
+    } cases[] = {{"ogg", "4", false},
+                 {"mp3", "4", false},
+                 {"mp3", "3", false},
+                 {"ogg", "4", true},
+                 {"mp3", "4", true}};
+    for (const auto& c : cases) {
+        const std::string out = dir / (std::string(c.format) + c.id3v2 + (c.alone ? "-alone" : ""));
+        const std::string sourcesGiven = c.alone ? std::string(album / "a.wav") : album.string();
+        std::vector<std::string> args{
+            "convert", "--defaults", "--all-pairs", "--to",     c.format, "--replaygain",
+            "write",   "--level",    "50",          "--verify", "-j",     c.alone ? "4" : "2",
+            "--out",   out,          sourcesGiven};
+        if (std::string(c.format) == "mp3") args.insert(args.begin() + 1, {"--id3v2", c.id3v2});
+        const CliResult run = RunCli(args, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        // The status names each target with its loudness.
+        EXPECT_NE(run.out.find(std::string("a.") + c.format + " (-26.0 LUFS)"), std::string::npos)
+            << run.out;
+        for (std::size_t i = 0; i < (c.alone ? 1U : 2U); ++i) {
+            const std::string target = out + "/" + (i == 0 ? "a." : "b.") + c.format;
+            const auto fields = GainFields(dir, target);
+            const double gain = sources[i].at("trackGain") + levelDb;
+            const double peak = sources[i].at("trackPeak") / 2;
+            EXPECT_NEAR(std::stod(fields.at("REPLAYGAIN_TRACK_GAIN")), gain, 0.02) << target;
+            EXPECT_NEAR(std::stod(fields.at("REPLAYGAIN_TRACK_PEAK")), peak, 1e-4) << target;
+            EXPECT_EQ(fields.count("REPLAYGAIN_ALBUM_GAIN"), 0U) << target;
+            if (std::string(c.format) == "mp3") {
+                EXPECT_NEAR(std::stod(fields.at("LAME_TRACK_GAIN")), gain, 0.06) << target;
+                EXPECT_NEAR(std::stod(fields.at("LAME_TRACK_PEAK")),
+                            std::stod(fields.at("REPLAYGAIN_TRACK_PEAK")), 1e-6)
+                    << target;
+                EXPECT_EQ(fields.at("LAME_CRC"), "ok") << target;
+            }
+        }
+    }
+}
+
+// --normalize: the targets measure the loudness asked for within 0.2 LU, MP3 targets too; one
+// that would pass the true-peak ceiling is held under it, and the warning says to what loudness.
 TEST(CliLoudness, NormaliseReachesTheLoudnessUnderTheCeiling) {
     ASSERT_TRUE(test::RequireTool("sox"));
     ScopedFolder dir;
@@ -228,6 +313,9 @@ TEST(CliLoudness, NormaliseReachesTheLoudnessUnderTheCeiling) {
     } cases[] = {
         {"pink", "wav", "-23", "-1", -23},
         {"sine", "ogg", "-16", "-1", -16},
+        // LAME takes some tenths of a LU off at its usual bit rates: measured after it.
+        {"pink", "mp3", "-14", "-1", -14},
+        {"sine", "mp3", "-18", "-1", -18},
         {"pink", "wav", "-8", "-1.5", NAN},
     };
     int n = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QTranslator>
 
 #include "convert/status_text.h"
@@ -50,6 +51,15 @@ TEST(Translation, EngineCodesAreWordedAroundTheirNames) {
               QStringLiteral("Ordner „/m/a b“ kann nicht angelegt werden"));
     EXPECT_EQ(StatusText(EntryWith(FileOutcome::Converted, {}, "/o/song.ogg"), "song.ogg"),
               QStringLiteral("song.ogg"));
+    {
+        // A measured target's loudness in the German way of writing numbers.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        FileEntry measured = EntryWith(FileOutcome::Converted, {}, "/o/song.ogg");
+        measured.loudness = -14.26;
+        EXPECT_EQ(StatusText(measured, "ignored"), QStringLiteral("song.ogg (-14,3 LUFS)"));
+        QLocale::setDefault(before);
+    }
     Reason ends(ReasonCode::SourceEndsEarly);
     ends.position = 44100;
     ends.total = 88200 * 40;
@@ -140,6 +150,12 @@ TEST(Translation, UntranslatedWordingIsTheEngines) {
                       outcome == FileOutcome::Converted ? result.targetPath : std::string());
         EXPECT_EQ(StatusText(entry, "").toStdString(), sonalto::StatusText(result));
     }
+    FileResult measured(FileOutcome::Converted, "/o/a b.ogg", {});
+    measured.loudness = -9.04;
+    FileEntry measuredEntry = EntryWith(FileOutcome::Converted, {}, measured.targetPath);
+    measuredEntry.loudness = measured.loudness;
+    EXPECT_EQ(StatusText(measuredEntry, "").toStdString(), sonalto::StatusText(measured));
+    EXPECT_EQ(sonalto::StatusText(measured), "a b.ogg (-9.0 LUFS)");
     EXPECT_EQ(StatusText(FileEntry{}, kConvertingStatus).toStdString(), kConvertingStatus);
     std::vector<Reason> reasons = {Reason("the disk is full"), Reason(ReasonCode::NoConversion),
                                    Reason(ReasonCode::ConversionFailed),

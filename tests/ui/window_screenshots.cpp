@@ -160,6 +160,15 @@ void ShootStatusesAndFocus(CMainDlg& window, const QString& out) {
                       QPoint(heading->sectionViewportPosition(1) + 5, 5));
     window.fileList().scrollToTop();
     Save(out, "statuses.png");
+    // Converted by a batch that measured the targets: each name with its loudness.
+    for (int row = 0; row < model.rowCount() && row < 4; ++row) {
+        sonalto::FileResult result(
+            sonalto::FileOutcome::Converted,
+            "/home/ann/Music/Converted/track " + std::to_string(row + 1) + ".ogg", {});
+        result.loudness = -14.2 - 1.7 * row;
+        model.ApplyResult(row, result);
+    }
+    Save(out, "loudness.png");
 
     window.activateWindow();
     window.button(ButtonId::Options).setFocus(Qt::TabFocusReason);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <span>
 
 #include "codecs/encoders/lame_warm_up.h"
 #include "codecs/pcm_chunk.h"
@@ -133,6 +134,23 @@ bool CMp3Encoder::WriteId3v2Tag(const std::vector<uint8_t>& tag) {
     return tag.empty() || WriteAll(tag.data(), tag.size());
 }
 
+bool CMp3Encoder::RewriteId3v2Tag(const std::vector<uint8_t>& tag) {
+    if (!file_ || !started_ || tag.size() != static_cast<std::size_t>(firstFrameOffset_)) {
+        return false;
+    }
+    // The same stream, positioned back to its start: the file is never reopened by name.
+    if (std::fseek(file_.get(), 0, SEEK_SET) != 0) {
+        if (writeError_ == 0) writeError_ = errno;
+        return false;
+    }
+    const bool written = tag.empty() || WriteAll(tag.data(), tag.size());
+    if (std::fseek(file_.get(), 0, SEEK_END) != 0) {
+        if (writeError_ == 0) writeError_ = errno;
+        return false;
+    }
+    return written;
+}
+
 bool CMp3Encoder::WriteAll(const unsigned char* bytes, std::size_t size) {
     if (std::fwrite(bytes, 1, size, file_.get()) == size) return true;
     if (writeError_ == 0) writeError_ = errno;
@@ -169,6 +187,7 @@ bool CMp3Encoder::FillInHeaderFrame() {
         return true;
     }
     if (size > output_.size()) return false;
+    if (headerGains_) PutLameTagGains(std::span<uint8_t>(output_.data(), size), *headerGains_);
     // The same stream, positioned back over the placeholder: the file is never reopened by name.
     if (std::fseek(file_.get(), firstFrameOffset_, SEEK_SET) != 0 ||
         !WriteAll(output_.data(), size) || std::fseek(file_.get(), 0, SEEK_END) != 0) {
@@ -184,6 +203,7 @@ bool CMp3Encoder::Close() {
         started_ = false;
         vbrQuality_.reset();
         tag_.reset();
+        headerGains_.reset();
         return true;
     }
     bool complete = true;
@@ -203,6 +223,7 @@ bool CMp3Encoder::Close() {
         complete = false;
     }
     tag_.reset();
+    headerGains_.reset();
     lame_.reset();
     started_ = false;
     vbrQuality_.reset();

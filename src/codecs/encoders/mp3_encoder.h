@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/owned_file.h"
+#include "codecs/encoders/lame_tag_gains.h"
 
 struct lame_global_struct;
 typedef struct lame_global_struct lame_global_flags;
@@ -48,6 +49,12 @@ class CMp3Encoder {
     // Writes a whole ID3v2 tag at the start of the file, before any audio frame: only right
     // after Open. False when the file did not take it (see writeError).
     bool WriteId3v2Tag(const std::vector<uint8_t>& tag);
+    // Writes `tag` over the ID3v2 tag written at the start, which must be just as long (the
+    // frames stay where they are): for fields known only once the samples are encoded. Before
+    // Close; false when the sizes differ or the file did not take it.
+    bool RewriteId3v2Tag(const std::vector<uint8_t>& tag);
+    // ReplayGain fields for LAME's extension of the header frame, which Close fills in.
+    void SetHeaderGains(const LameTagGains& gains) { headerGains_ = gains; }
     bool Encode(const int16_t* left, const int16_t* right, int32_t count);
     // Flushes the encoder, appends the tag block and fills in the header frame; false when the
     // file did not receive all its bytes. Does nothing (true) when no file is open.
@@ -83,6 +90,7 @@ class CMp3Encoder {
     bool lacksGaplessHeader_ = false;
     std::vector<unsigned char> output_;  // encoded frames of one call, sized at Open
     std::optional<std::array<uint8_t, 128>> tag_;
+    std::optional<LameTagGains> headerGains_;
 };
 
 }  // namespace sonalto

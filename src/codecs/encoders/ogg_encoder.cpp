@@ -54,6 +54,16 @@ struct COggEncoder::Stream {
     ClearedRecord<vorbis_block, vorbis_block_clear> block;
     ClearedRecord<ogg_stream_state, ogg_stream_clear> ogg;
     OwnedFile file;
+    // The three header packets as written, and the bytes of the pages that hold them, for a
+    // comment header written again (RewriteComments).
+    struct HeaderPacket {
+        std::vector<unsigned char> bytes;
+        long bos = 0;
+        ogg_int64_t granule = 0;
+        ogg_int64_t number = 0;
+    };
+    std::vector<HeaderPacket> headers;
+    std::size_t headerPageBytes = 0;
     bool configured = false;  // Setup succeeded
     bool streaming = false;   // headers written, analysis running
     bool ended = false;       // end of stream sent to the analysis
@@ -68,6 +78,25 @@ bool WritePage(std::FILE* file, const ogg_page& page) {
     const auto bodySize = static_cast<std::size_t>(page.body_len);
     return std::fwrite(page.header, 1, headerSize, file) == headerSize &&
            std::fwrite(page.body, 1, bodySize, file) == bodySize;
+}
+
+// The pages of the header packets, flushed so that the audio starts on a page of its own.
+std::vector<unsigned char> HeaderPages(ogg_stream_state* ogg) {
+    std::vector<unsigned char> bytes;
+    ogg_page page;
+    while (ogg_stream_flush(ogg, &page) != 0) {
+        bytes.insert(bytes.end(), page.header, page.header + page.header_len);
+        bytes.insert(bytes.end(), page.body, page.body + page.body_len);
+    }
+    return bytes;
+}
+
+void AddEntries(vorbis_comment* comments, const std::vector<std::string>& entries) {
+    for (const std::string& entry : entries) {
+        const std::optional<std::string> utf8 = AnsiToUtf8(entry);
+        if (!utf8 || utf8->find('=') == std::string::npos || utf8->front() == '=') continue;
+        vorbis_comment_add(comments, utf8->c_str());
+    }
 }
 
 void AddComment(vorbis_comment* comments, const char* key, const std::string& text) {
@@ -166,11 +195,7 @@ void COggEncoder::AddComments(const TagTexts& texts) {
 
 void COggEncoder::AddComments(const std::vector<std::string>& entries) {
     if (!stream_ || stream_->streaming) return;
-    for (const std::string& entry : entries) {
-        const std::optional<std::string> utf8 = AnsiToUtf8(entry);
-        if (!utf8 || utf8->find('=') == std::string::npos || utf8->front() == '=') continue;
-        vorbis_comment_add(stream_->comment.get(), utf8->c_str());
-    }
+    AddEntries(stream_->comment.get(), entries);
 }
 
 std::vector<std::string> COggEncoder::Comments() const {
@@ -197,17 +222,59 @@ bool COggEncoder::WriteHeaders() {
                                   &codebooks) != 0) {
         return false;
     }
-    ogg_stream_packetin(s.ogg.get(), &identification);
-    ogg_stream_packetin(s.ogg.get(), &comments);
-    ogg_stream_packetin(s.ogg.get(), &codebooks);
+    for (ogg_packet* packet : {&identification, &comments, &codebooks}) {
+        ogg_stream_packetin(s.ogg.get(), packet);
+        s.headers.push_back(Stream::HeaderPacket{
+            std::vector<unsigned char>(packet->packet, packet->packet + packet->bytes),
+            packet->b_o_s, packet->granulepos, packet->packetno});
+    }
     s.streaming = true;
 
-    // Flush so that the audio starts on a page of its own.
-    ogg_page page;
-    while (ogg_stream_flush(s.ogg.get(), &page) != 0) {
-        if (!WritePage(s.file.get(), page)) WriteFailed();
-    }
+    const std::vector<unsigned char> pages = HeaderPages(s.ogg.get());
+    s.headerPageBytes = pages.size();
+    if (std::fwrite(pages.data(), 1, pages.size(), s.file.get()) != pages.size()) WriteFailed();
     return !s.writeFailed;
+}
+
+bool COggEncoder::RewriteComments(const std::vector<std::string>& entries) {
+    if (!stream_ || !stream_->streaming || stream_->ended || stream_->headers.size() != 3) {
+        return false;
+    }
+    Stream& s = *stream_;
+    ClearedRecord<vorbis_comment, vorbis_comment_clear> fresh;
+    vorbis_comment_init(fresh.get());
+    AddEntries(fresh.get(), entries);
+    ogg_packet packet;
+    if (vorbis_commentheader_out(fresh.get(), &packet) != 0) return false;
+    std::vector<unsigned char> comment(packet.packet, packet.packet + packet.bytes);
+    ogg_packet_clear(&packet);
+    // Decoders stop at the framing bit; what follows it is padding, as taggers leave it.
+    if (comment.size() > s.headers[1].bytes.size()) return false;
+    comment.resize(s.headers[1].bytes.size(), 0);
+
+    ClearedRecord<ogg_stream_state, ogg_stream_clear> ogg;
+    if (ogg_stream_init(ogg.get(), s.ogg.get()->serialno) != 0) return false;
+    for (std::size_t i = 0; i < s.headers.size(); ++i) {
+        std::vector<unsigned char>& bytes = i == 1 ? comment : s.headers[i].bytes;
+        ogg_packet header{bytes.data(),         static_cast<long>(bytes.size()),
+                          s.headers[i].bos,     0,
+                          s.headers[i].granule, s.headers[i].number};
+        ogg_stream_packetin(ogg.get(), &header);
+    }
+    const std::vector<unsigned char> pages = HeaderPages(ogg.get());
+    if (pages.size() != s.headerPageBytes) return false;
+    // The same stream, positioned back to its start: the file is never reopened by name.
+    if (std::fseek(s.file.get(), 0, SEEK_SET) != 0 ||
+        std::fwrite(pages.data(), 1, pages.size(), s.file.get()) != pages.size() ||
+        std::fseek(s.file.get(), 0, SEEK_END) != 0) {
+        WriteFailed();
+        return false;
+    }
+    vorbis_comment_clear(s.comment.get());
+    vorbis_comment_init(s.comment.get());
+    AddEntries(s.comment.get(), entries);
+    s.headers[1].bytes = std::move(comment);
+    return true;
 }
 
 bool COggEncoder::Encode(const int16_t* left, const int16_t* right, int32_t count) {

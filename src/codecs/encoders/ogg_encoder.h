@@ -42,6 +42,13 @@ class COggEncoder {
     // False when called out of order, when libvorbis refuses, or when a page could not be
     // written completely.
     bool WriteHeaders();
+    // Replaces the comments with `entries` (as AddComments takes them) in the comment header
+    // already written, for fields known only once the samples are encoded: the new comment
+    // packet is padded to the old one's length after its framing bit, so the header pages keep
+    // their size and the audio pages stay where they are. Before the end of the stream is
+    // written; false when the new comments are longer than the old or the file did not take
+    // the pages.
+    bool RewriteComments(const std::vector<std::string>& entries);
     // count 0 ends the stream. False when called out of order (before WriteHeaders, samples
     // after the end) or once a page could not be written completely.
     bool Encode(const int16_t* left, const int16_t* right, int32_t count);

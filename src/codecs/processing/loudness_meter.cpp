@@ -9,8 +9,6 @@
 namespace sonalto {
 namespace {
 
-constexpr int kMode = EBUR128_MODE_I | EBUR128_MODE_LRA;
-
 std::optional<double> Gated(int status, double loudness) {
     if (status != EBUR128_SUCCESS || !std::isfinite(loudness)) return std::nullopt;
     return loudness;
@@ -40,13 +38,14 @@ bool LoudnessMeter::ready() const {
     return state_ != nullptr;
 }
 
-LoudnessMeter::LoudnessMeter(const AudioFormat& format) : format_(format) {
+LoudnessMeter::LoudnessMeter(const AudioFormat& format, bool withRange) : format_(format) {
     if ((format.channels != 1 && format.channels != 2) || format.sampleRate <= 0 ||
         (format.bitsPerSample != 8 && format.bitsPerSample != 16)) {
         return;
     }
+    const int mode = withRange ? EBUR128_MODE_I | EBUR128_MODE_LRA : EBUR128_MODE_I;
     ebur128_state* handle = ebur128_init(static_cast<unsigned>(format.channels),
-                                         static_cast<unsigned long>(format.sampleRate), kMode);
+                                         static_cast<unsigned long>(format.sampleRate), mode);
     if (handle == nullptr) return;
     state_ = std::make_unique<State>(handle);
     interleaved_.resize(static_cast<std::size_t>(kMaxChunkSamples) *

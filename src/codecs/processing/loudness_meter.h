@@ -28,8 +28,9 @@ struct LoudnessFigures {
 // one stream; meters of one album are joined by AlbumFigures.
 class LoudnessMeter {
   public:
-    // A meter for `format` (1 or 2 channels); ready() says whether libebur128 took it.
-    explicit LoudnessMeter(const AudioFormat& format);
+    // A meter for `format` (1 or 2 channels); ready() says whether libebur128 took it. Without
+    // `withRange` the figures' range stays 0, and the meter costs a fifth less.
+    explicit LoudnessMeter(const AudioFormat& format, bool withRange = true);
     ~LoudnessMeter();
     LoudnessMeter(LoudnessMeter&&) noexcept;
     LoudnessMeter& operator=(LoudnessMeter&&) noexcept;

@@ -32,6 +32,13 @@ TruePeakMeter::TruePeakMeter(int32_t sampleRate) : factor_(FactorOf(sampleRate))
         weights_[static_cast<std::size_t>(j)] = static_cast<float>(c);
     }
     window_.assign(static_cast<std::size_t>(taps_ - 1), 0.0F);
+    const auto phases = static_cast<std::size_t>(factor_);
+    for (std::size_t p = 0; p < phases; ++p) {
+        float sum = 0;
+        for (std::size_t j = p; j < weights_.size(); j += phases) sum += std::fabs(weights_[j]);
+        reach_ = std::max(reach_, sum);
+    }
+    reach_ *= 1.0001F;
 }
 
 namespace {
@@ -58,14 +65,19 @@ float InterpolatedPeak(const float* weights, int factor, int taps, const float* 
 
 void TruePeakMeter::Add(const float* samples, int32_t count) {
     if (count <= 0) return;
-    float peak = peak_;
-    for (int32_t i = 0; i < count; ++i) peak = std::max(peak, std::fabs(samples[i]));
+    float highest = 0;
+    for (int32_t i = 0; i < count; ++i) highest = std::max(highest, std::fabs(samples[i]));
+    float peak = std::max(peak_, highest);
     if (factor_ > 1) {
         const std::size_t history = static_cast<std::size_t>(taps_ - 1);
+        for (const float sample : window_) highest = std::max(highest, std::fabs(sample));
         window_.resize(history);
         window_.insert(window_.end(), samples, samples + count);
-        peak = InterpolatedPeak(weights_.data(), factor_, taps_, window_.data() + history, count,
-                                sums_, peak);
+        // Most blocks of music lie well under its loudest moment and cannot raise the peak.
+        if (highest * reach_ > peak) {
+            peak = InterpolatedPeak(weights_.data(), factor_, taps_, window_.data() + history,
+                                    count, sums_, peak);
+        }
         window_.erase(window_.begin(), window_.end() - static_cast<std::ptrdiff_t>(history));
     }
     peak_ = peak;

@@ -6,6 +6,8 @@
 #include "convert/target_format.h"
 #include "settings/option_codes.h"
 #include "tags/id3v2.h"
+#include "tags/id3v2_padding.h"
+#include "tags/replay_gain_tags.h"
 #include "tags/target_tags.h"
 
 namespace sonalto {
@@ -23,14 +25,24 @@ class Mp3Sink : public PcmSink {
             return false;
         }
         auto tag = Mp3TargetFullTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags);
-        if (!tag && source.replayGain) tag.emplace();
+        // Fields measured as the file is written take the room of placeholders as wide as
+        // they can be.
+        const std::optional<ReplayGainValues> gains =
+            source.replayGainLater ? ReplayGainPlaceholder() : source.replayGain;
+        if (!tag && gains) tag.emplace();
         if (tag) {
-            ApplyReplayGainRule(*tag, settings, source.levelDb, source.replayGain);
+            ApplyReplayGainRule(*tag, settings, source.levelDb, gains);
             written_.id3v2 = BuildId3v2(*tag, settings.ID3v2Version, &tagLeftOut_);
+            if (source.replayGainLater) lateTag_ = *tag;
+            id3v2Version_ = settings.ID3v2Version;
             if (!encoder_.WriteId3v2Tag(written_.id3v2)) {
                 failure = WriteFailure();
                 return false;
             }
+        }
+        // Fields measured ahead go into LAME's header frame too; late ones come with the rest.
+        if (settings.ReplayGainOpt == REPLAYGAIN_WRITE && source.replayGain) {
+            SetHeaderGains(*source.replayGain);
         }
         if (const auto block =
                 Mp3TargetTag(settings.ID3TagOpt, settings.ID3Tag, source.path, source.tags)) {
@@ -63,7 +75,23 @@ class Mp3Sink : public PcmSink {
                          " at " + std::to_string(target.outputRate) + " Hz");
         return false;
     }
+    bool SetLateReplayGain(const ReplayGainValues& values) override {
+        SetHeaderGains(values);
+        // A tag left out whole (larger than ID3v2 can hold) has no room: FinishWarning says so.
+        if (!lateTag_ || written_.id3v2.empty()) return true;
+        SetReplayGain(*lateTag_, values);
+        const std::optional<std::vector<uint8_t>> tag =
+            Id3v2OfSize(BuildId3v2(*lateTag_, id3v2Version_), written_.id3v2.size());
+        if (!tag) {
+            lateFailure_ = Reason(ReasonCode::NoRoomForGains);
+            return false;
+        }
+        if (!encoder_.RewriteId3v2Tag(*tag)) return false;
+        written_.id3v2 = *tag;
+        return true;
+    }
     Reason WriteFailure() const override {
+        if (!lateFailure_.empty()) return lateFailure_;
         if (encoder_.writeError() == 0 && encoder_.encodeError() != 0) {
             Reason failure(ReasonCode::Mp3CannotEncode);
             failure.rate = format_.sampleRate;
@@ -98,12 +126,19 @@ class Mp3Sink : public PcmSink {
     WrittenTarget Written() const override { return written_; }
 
   private:
+    void SetHeaderGains(const ReplayGainValues& values) {
+        encoder_.SetHeaderGains(LameTagGains{values.trackPeak, values.trackGain, values.albumGain});
+    }
+
     AudioFormat format_;
     CMp3Encoder encoder_;
     WrittenTarget written_;
     int32_t bitRate_ = 0;
     int32_t outputRate_ = 0;
-    std::string tagLeftOut_;  // what of the tag did not fit its size field
+    std::string tagLeftOut_;          // what of the tag did not fit its size field
+    std::optional<FullTag> lateTag_;  // the tag whose fields come measured
+    int32_t id3v2Version_ = 0;
+    Reason lateFailure_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "convert/sinks/sink_texts.h"
 #include "convert/sinks/target_sinks.h"
 #include "convert/target_format.h"
+#include "tags/replay_gain_tags.h"
 #include "tags/target_tags.h"
 
 namespace sonalto {
@@ -34,11 +35,15 @@ class OggSink : public PcmSink {
         }
         auto comments =
             OggTargetComments(settings.OGGID3TagOpt, settings.OGGID3Tag, source.path, source.tags);
-        // Measured fields are written whatever else the tag holds.
-        if (!comments && source.replayGain) comments.emplace();
+        // Measured fields are written whatever else the tag holds; fields measured as the
+        // file is written take the room of placeholders as wide as they can be.
+        const std::optional<ReplayGainValues> gains =
+            source.replayGainLater ? ReplayGainPlaceholder() : source.replayGain;
+        if (!comments && gains) comments.emplace();
         if (comments) {
-            ApplyReplayGainRule(*comments, settings, source.levelDb, source.replayGain);
+            ApplyReplayGainRule(*comments, settings, source.levelDb, gains);
             encoder_.AddComments(*comments);
+            if (source.replayGainLater) lateComments_ = *comments;
         }
         written_.encoded = format_;
         written_.comments = encoder_.Comments();
@@ -46,7 +51,6 @@ class OggSink : public PcmSink {
         failure = WriteFailure();
         return false;
     }
-    Reason WriteFailure() const override { return WriteFault(encoder_.writeError()); }
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
         return encoder_.Encode(static_cast<const int16_t*>(left),
@@ -57,11 +61,26 @@ class OggSink : public PcmSink {
         return encoder_.Close() && ended;
     }
     WrittenTarget Written() const override { return written_; }
+    bool SetLateReplayGain(const ReplayGainValues& values) override {
+        if (!lateComments_) return false;
+        SetReplayGain(*lateComments_, values);
+        if (!encoder_.RewriteComments(*lateComments_)) {
+            if (encoder_.writeError() == 0) lateFailure_ = Reason(ReasonCode::NoRoomForGains);
+            return false;
+        }
+        written_.comments = encoder_.Comments();
+        return true;
+    }
+    Reason WriteFailure() const override {
+        return lateFailure_.empty() ? WriteFault(encoder_.writeError()) : lateFailure_;
+    }
 
   private:
     AudioFormat format_;
     COggEncoder encoder_;
     WrittenTarget written_;
+    std::optional<VorbisComments> lateComments_;  // the tag whose fields come measured
+    Reason lateFailure_;
 };
 
 }  // namespace

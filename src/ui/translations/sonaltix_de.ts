@@ -938,6 +938,14 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
         <source>the tag left out: larger than an ID3v2 tag can hold</source>
         <translation>das Tag weggelassen: größer, als ein ID3v2-Tag fassen kann</translation>
     </message>
+    <message>
+        <source>%1 (%2 LUFS)</source>
+        <translation>%1 (%2 LUFS)</translation>
+    </message>
+    <message>
+        <source>the measured ReplayGain fields do not fit the room kept in the tag</source>
+        <translation>die gemessenen ReplayGain-Felder passen nicht in den im Tag freigehaltenen Platz</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::DesktopSignals</name>

@@ -1,6 +1,7 @@
 #include "ui/window/core_texts.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include "base/path_text.h"
@@ -63,6 +64,12 @@ QString StatusText(const FileEntry& entry, const std::string& text) {
     if (!entry.outcome) return Translate(text.c_str());
     switch (*entry.outcome) {
         case FileOutcome::Converted:
+            if (entry.loudness) {
+                // The target's name, and its loudness where the batch measured it.
+                return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "%1 (%2 LUFS)"))
+                    .arg(Utf8(FileNameOf(entry.targetPath)),
+                         QLocale().toString(*entry.loudness, 'f', 1));
+            }
             return Utf8(FileNameOf(entry.targetPath));
         case FileOutcome::FolderFailed:
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
@@ -183,6 +190,10 @@ QString ReasonText(const Reason& reason) {
         case ReasonCode::MeterRefused:
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
                                                "the loudness meter refused the samples"));
+        case ReasonCode::NoRoomForGains:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts",
+                "the measured ReplayGain fields do not fit the room kept in the tag"));
         case ReasonCode::NoGaplessHeader:
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
                                                "no gapless header fits a %1 kbit/s frame at %2 Hz, "
