@@ -63,7 +63,7 @@ targets=(wav_reader_fuzzer mp3_decoder_fuzzer ogg_decoder_fuzzer id3v1_fuzzer id
 # channel), and under AddressSanitizer every such block is a fresh mapping, so an input that
 # switches a few dozen times takes milliseconds where a plain one takes a tenth of that. Scaling
 # the schedule by the execution time gives the cheap inputs more turns: several times the
-# executions, and at least the coverage, in the same time; every input is checked as before.
+# executions, and as many edges, in the same time; every input is checked as before.
 declare -A options=(
   [mp3_decoder_fuzzer]=-entropic_scale_per_exec_time=1
 )
