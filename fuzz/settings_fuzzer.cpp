@@ -1,6 +1,7 @@
 // Loads any bytes as the settings INI file; whatever loads must be a value the encoders take.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,16 +12,23 @@
 
 namespace {
 
-// QSettings keeps parsed files by name and re-reads one only when its size or time changed, so
-// every input gets a file name of its own.
-std::filesystem::path NextStoreFile() {
-    static const std::filesystem::path folder = [] {
+// QSettings keeps parsed files by name and re-reads one only when its size or modification
+// time changed. Every input goes into the same file with a modification time of its own, so
+// that each is parsed anew while the parsed file is kept once, not once per input (a cache that
+// grew at every input made the fuzzer search each input for leaks).
+const std::filesystem::path& StoreFile() {
+    static const std::filesystem::path file = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "settings-fuzz-XXXXXX");
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return std::filesystem::path(pattern);
+        return std::filesystem::path(pattern) / "store.ini";
     }();
-    static unsigned long counter = 0;
-    return folder / ("store-" + std::to_string(counter++) + ".ini");
+    return file;
+}
+
+void MarkAsNew(const std::filesystem::path& file) {
+    static auto stamp = std::filesystem::file_time_type::clock::now();
+    stamp += std::chrono::seconds(1);
+    std::filesystem::last_write_time(file, stamp);
 }
 
 void RequireCorrected(const sonalto::AppSettings& s) {
@@ -35,11 +43,12 @@ void RequireCorrected(const sonalto::AppSettings& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const std::filesystem::path file = NextStoreFile();
+    const std::filesystem::path& file = StoreFile();
     {
-        std::ofstream out(file, std::ios::binary);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
+    MarkAsNew(file);
     sonalto::AppSettings settings(file);
     settings.Load();
     RequireCorrected(settings);

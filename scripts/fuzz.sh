@@ -58,6 +58,16 @@ targets=(wav_reader_fuzzer mp3_decoder_fuzzer ogg_decoder_fuzzer id3v1_fuzzer id
   wav_tags_fuzzer vorbis_comment_fuzzer shell_link_fuzzer settings_fuzzer ogg_content_fuzzer
   source_decoders_fuzzer)
 
+# Options of one target's run. The MP3 decoder's inputs differ in cost tenfold and more: each
+# switch of sample rate in a stream copies the resampling filter's tables (2 x 272 KiB a
+# channel), and under AddressSanitizer every such block is a fresh mapping, so an input that
+# switches a few dozen times takes milliseconds where a plain one takes a tenth of that. Scaling
+# the schedule by the execution time gives the cheap inputs more turns: several times the
+# executions, and as many edges, in the same time; every input is checked as before.
+declare -A options=(
+  [mp3_decoder_fuzzer]=-entropic_scale_per_exec_time=1
+)
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
@@ -69,7 +79,8 @@ run_one() {
   mkdir -p "$corpus" "$artifacts"
   "$build/fuzz/$target" "$corpus" -seed_inputs="${seeds[$target]}" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -artifact_prefix="$artifacts" -print_final_stats=1 >"$build/$target.log" 2>&1
+    -artifact_prefix="$artifacts" -print_final_stats=1 ${options[$target]:-} \
+    >"$build/$target.log" 2>&1
 }
 
 pids=()
@@ -83,15 +94,16 @@ for i in "${!targets[@]}"; do
   wait "${pids[$i]}" || failed+=("${targets[$i]}")
 done
 
-printf '%-24s %12s %8s %8s\n' target executions edges corpus
+printf '%-24s %12s %8s %8s %8s\n' target executions exec/s edges corpus
 for target in "${targets[@]}"; do
   log=$build/$target.log
   # A target that never ran (its binary missing, a crash at start) has no statistics: its row
   # shows "?" and its report follows below, instead of the table stopping the script.
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" 2>/dev/null | tail -1) || true
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" 2>/dev/null | tail -1) || true
   edges=$(grep -oE 'cov: [0-9]+' "$log" 2>/dev/null | tail -1 | cut -d' ' -f2) || true
   units=$(find "$build/corpus/$target" -type f 2>/dev/null | wc -l) || true
-  printf '%-24s %12s %8s %8s\n' "$target" "${runs:-?}" "${edges:-?}" "$units"
+  printf '%-24s %12s %8s %8s %8s\n' "$target" "${runs:-?}" "${rate:-?}" "${edges:-?}" "$units"
 done
 
 for target in "${failed[@]}"; do

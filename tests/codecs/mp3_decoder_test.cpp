@@ -222,6 +222,39 @@ std::vector<int16_t> DecodeFile(const std::string& path, int channels) {
     return DecodeAll(decoder, channels).interleaved;
 }
 
+// A stream that switches among several rates and layouts decodes the same whatever number of
+// filters the decoder keeps, and again the same when the decoder opens it a second time with the
+// filters it kept from the first.
+TEST(Mp3Decoder, KeptFiltersChangeNothingInWhatIsDecoded) {
+    ScopedFolder dir;
+    const std::vector<uint8_t> at44100 = ReadBytes(Mp3Fixture("no_header_cbr.mp3"));
+    const std::vector<uint8_t> at22050 = ReadBytes(StreamFixture("stereo_22050.mp3"));
+    const std::vector<uint8_t> at11025 = ReadBytes(Mp3Fixture("mpeg25_11025.mp3"));
+    const std::vector<uint8_t> at8000 = ReadBytes(StreamFixture("mono_8000.mp3"));
+    std::vector<uint8_t> mixed = at44100;
+    for (const auto* part : {&at22050, &at11025, &at44100, &at8000, &at22050, &at11025}) {
+        mixed = Concat(mixed, *part);
+    }
+    const std::string path = dir / "mixed.mp3";
+    WriteBytes(path, mixed);
+
+    CMp3Decoder many;
+    ASSERT_TRUE(many.Open(path));
+    ASSERT_EQ(many.sampleRate(), 44100);
+    const std::vector<int16_t> first = DecodeAll(many, 2).interleaved;
+    const std::vector<std::string> warnings = many.warnings();
+    EXPECT_EQ(warnings.back(), "the stream changes format 6 times in all");
+    ASSERT_TRUE(many.Open(path));
+    EXPECT_EQ(DecodeAll(many, 2).interleaved, first);
+    EXPECT_EQ(many.warnings(), warnings);
+
+    CMp3Decoder one(1);
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(one.Open(path));
+        EXPECT_EQ(DecodeAll(one, 2).interleaved, first) << "pass " << pass;
+    }
+}
+
 // A file cut short of what its Xing header states: the length is what is there, and decoding
 // it warns that the stream ends early.
 TEST(Mp3Decoder, StreamShorterThanItsHeaderWarns) {

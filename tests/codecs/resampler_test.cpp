@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace sonalto {
@@ -211,6 +212,52 @@ TEST(Resampler, MonoInputIsDuplicatedAndFlushedIntoBothChannels) {
     EXPECT_GT(run.flushed, 0);
     EXPECT_EQ(run.left, run.right);
     EXPECT_NEAR(static_cast<double>(run.left.size()), 10 * 2304.0, 3.0);
+}
+
+// A converter opened from an untouched one of another channel layout, or of other rates in the
+// same ratio, converts exactly as one opened on its own; another ratio is refused.
+TEST(Resampler, OpenLikeCopiesTheFilterOfAnyConverterWithTheSameRatio) {
+    CResampler pristine;
+    OpenWith(pristine, Format(1, 16000, 16), Format(1, 8000, 16));
+    const struct {
+        AudioFormat in, out;
+    } cases[] = {{Format(2, 44100, 16), Format(2, 22050, 16)},
+                 {Format(1, 44100, 16), Format(2, 22050, 16)},
+                 {Format(2, 48000, 16), Format(1, 24000, 8)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.in.channels) + " to " + std::to_string(c.out.channels));
+        CResampler alone;
+        OpenWith(alone, c.in, c.out);
+        CResampler copied;
+        copied.input = c.in;
+        copied.output = c.out;
+        ASSERT_TRUE(copied.OpenLike(pristine));
+        const RateRun expected = RunSine(alone, 700, 6);
+        const RateRun run = RunSine(copied, 700, 6);
+        EXPECT_EQ(run.chunkCounts, expected.chunkCounts);
+        EXPECT_EQ(run.left, expected.left);
+        EXPECT_EQ(run.right, expected.right);
+        EXPECT_GT(run.flushed, 0);
+    }
+    CResampler other;
+    other.input = Format(2, 44100, 16);
+    other.output = Format(2, 48000, 16);
+    EXPECT_FALSE(other.OpenLike(pristine));
+    CResampler equalRates;
+    equalRates.input = Format(2, 8000, 16);
+    equalRates.output = Format(2, 8000, 16);
+    EXPECT_FALSE(equalRates.OpenLike(pristine));
+    int16_t samples[4] = {};
+    int32_t count = -1;
+    EXPECT_FALSE(other.Process(samples, samples, 2, samples, samples, count));
+    // The pristine converter is still untouched: a copy of it converts like a fresh one.
+    CResampler fresh;
+    OpenWith(fresh, Format(1, 16000, 16), Format(1, 8000, 16));
+    CResampler again;
+    again.input = Format(1, 16000, 16);
+    again.output = Format(1, 8000, 16);
+    ASSERT_TRUE(again.OpenLike(pristine));
+    EXPECT_EQ(RunSine(again, 300, 3).left, RunSine(fresh, 300, 3).left);
 }
 
 TEST(Resampler, FilterOvershootIsClampedAtFullScale) {

@@ -24,8 +24,6 @@ constexpr uint64_t kUnknownLength = 0xFFFFFFFF;
 constexpr std::size_t kFileBuffer = 64 * 1024;
 // Format changes named one by one before the rest are only counted.
 constexpr int kFormatChangesNamed = 3;
-// Untouched converters kept to copy from, about 600 KB each.
-constexpr std::size_t kPristineConverters = 8;
 
 std::string MinutesSeconds(uint64_t samples, int32_t rate) {
     const uint64_t seconds = rate > 0 ? samples / static_cast<uint64_t>(rate) : 0;
@@ -49,7 +47,8 @@ bool ReadAt(std::FILE* file, int64_t offset, uint8_t* dest, std::size_t size) {
 
 }  // namespace
 
-CMp3Decoder::CMp3Decoder() = default;
+CMp3Decoder::CMp3Decoder(std::size_t keptFilters)
+    : keptFilters_(std::max<std::size_t>(keptFilters, 1)) {}
 
 CMp3Decoder::~CMp3Decoder() {
     Close();
@@ -345,25 +344,36 @@ void CMp3Decoder::FollowFormat(long rate, int channels) {
     // Later frames are brought to the first frame's format, so that nothing is lost: mono
     // frames on both channels, stereo mixed down, another rate resampled.
     // Designing a filter takes far longer than decoding a frame, and a stream may switch back
-    // and forth at every frame: an untouched converter per pair of formats met is kept to copy
-    // from, also for the next file this decoder opens (a few, the oldest going first).
+    // and forth at every frame: an untouched converter per ratio of rates met (44100 to 22050
+    // Hz is 16000 to 8000 Hz) is kept to copy from, whatever the channels, also for the next
+    // file this decoder opens (a few, the least recently used going first).
     const AudioFormat from{channels, static_cast<int32_t>(rate), 16};
     const AudioFormat to{facts_.channels, facts_.sampleRate, 16};
-    const auto seen = std::find_if(pristine_.begin(), pristine_.end(), [&](const auto& kept) {
-        return kept->input.sampleRate == from.sampleRate && kept->input.channels == from.channels &&
-               kept->output.sampleRate == to.sampleRate && kept->output.channels == to.channels;
-    });
-    const CResampler* pristine = seen != pristine_.end() ? seen->get() : nullptr;
-    if (pristine == nullptr) {
-        auto fresh = std::make_unique<CResampler>();
-        fresh->input = from;
-        fresh->output = to;
-        if (!fresh->Open()) return;
-        if (pristine_.size() >= kPristineConverters) pristine_.erase(pristine_.begin());
-        pristine = pristine_.emplace_back(std::move(fresh)).get();
-    }
     converter_ = std::make_unique<CResampler>();
-    if (!converter_->OpenLike(*pristine)) converter_.reset();
+    converter_->input = from;
+    converter_->output = to;
+    if (rate == facts_.sampleRate) {
+        if (!converter_->Open()) converter_.reset();
+        return;
+    }
+    const double factor = CResampler::RateFactor(from, to);
+    auto seen = std::find_if(pristine_.begin(), pristine_.end(), [&](const auto& kept) {
+        return CResampler::RateFactor(kept->input, kept->output) == factor;
+    });
+    if (seen == pristine_.end()) {
+        auto fresh = std::make_unique<CResampler>();
+        fresh->input = AudioFormat{1, from.sampleRate, 16};
+        fresh->output = AudioFormat{1, to.sampleRate, 16};
+        if (!fresh->Open()) {
+            converter_.reset();
+            return;
+        }
+        if (pristine_.size() >= keptFilters_) pristine_.erase(pristine_.begin());
+        seen = pristine_.insert(pristine_.end(), std::move(fresh));
+    }
+    // The last one used goes to the back, so the ratios a stream switches among stay kept.
+    std::rotate(seen, seen + 1, pristine_.end());
+    if (!converter_->OpenLike(*pristine_.back())) converter_.reset();
 }
 
 void CMp3Decoder::Queue(const int16_t* interleaved, int32_t frames) {

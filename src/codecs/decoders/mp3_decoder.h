@@ -45,7 +45,11 @@ struct Mp3StreamFacts {
 // any number of streams may decode at once on any threads.
 class CMp3Decoder {
   public:
-    CMp3Decoder();
+    // A stream that changes rate mid-stream is resampled with filters designed once per ratio
+    // of rates and kept, about 600 KB each: `keptFilters` at most, the least recently used
+    // going first. A process that opens many such streams on one decoder may keep more.
+    static constexpr std::size_t kKeptFilters = 8;
+    explicit CMp3Decoder(std::size_t keptFilters = kKeptFilters);
     virtual ~CMp3Decoder();
     CMp3Decoder(const CMp3Decoder&) = delete;
     CMp3Decoder& operator=(const CMp3Decoder&) = delete;
@@ -132,9 +136,10 @@ class CMp3Decoder {
     long currentRate_ = 0;
     int currentChannels_ = 0;
     std::unique_ptr<CResampler> converter_;
-    // Untouched converters for the pairs of formats met, to open converter_ from; kept across
-    // Open, since they depend on nothing but the two formats.
+    // Untouched converters for the ratios of rates met, to open converter_ from, the most
+    // recently used last; kept across Open, since they depend on nothing but the ratio.
     std::vector<std::unique_ptr<CResampler>> pristine_;
+    std::size_t keptFilters_;
     int formatChanges_ = 0;
     bool rateChanged_ = false;
     // Decoded samples not yet handed out, per channel, from pendingAt_.

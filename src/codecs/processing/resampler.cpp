@@ -62,6 +62,10 @@ void FromFloat(const float* in, int32_t count, int bits, void* samples) {
 
 }  // namespace
 
+double CResampler::RateFactor(const AudioFormat& from, const AudioFormat& to) {
+    return static_cast<double>(to.sampleRate) / static_cast<double>(from.sampleRate);
+}
+
 void CResampler::FilterCloser::operator()(void* filter) const {
     resample_close(filter);
 }
@@ -69,6 +73,21 @@ void CResampler::FilterCloser::operator()(void* filter) const {
 CResampler::~CResampler() = default;
 
 bool CResampler::Open() {
+    return OpenWith(nullptr);
+}
+
+bool CResampler::OpenLike(const CResampler& pristine) {
+    if (!pristine.opened_ || !pristine.RatesDiffer() || !ValidFormat(input) ||
+        !ValidFormat(output) || RateFactor(input, output) != pristine.factor_) {
+        opened_ = false;
+        leftFilter_.reset();
+        rightFilter_.reset();
+        return false;
+    }
+    return OpenWith(pristine.leftFilter_.get());
+}
+
+bool CResampler::OpenWith(const void* design) {
     opened_ = false;
     leftFilter_.reset();
     rightFilter_.reset();
@@ -76,36 +95,16 @@ bool CResampler::Open() {
     out_ = output;
     if (!ValidFormat(in_) || !ValidFormat(out_)) return false;
     if (RatesDiffer()) {
-        factor_ = static_cast<double>(out_.sampleRate) / static_cast<double>(in_.sampleRate);
-        leftFilter_.reset(resample_open(1, factor_, factor_));
+        factor_ = RateFactor(in_, out_);
+        leftFilter_.reset(design != nullptr ? resample_dup(design)
+                                            : resample_open(1, factor_, factor_));
         if (!leftFilter_) return false;
         // The right channel's filter is the same design: a copy of the untouched left one.
-        if (out_.channels == 2) {
+        // A mono input is filtered once, whatever the output's channels.
+        if (ChunkIsStereo()) {
             rightFilter_.reset(resample_dup(leftFilter_.get()));
             if (!rightFilter_) return false;
         }
-    }
-    opened_ = true;
-    return true;
-}
-
-bool CResampler::OpenLike(const CResampler& pristine) {
-    opened_ = false;
-    leftFilter_.reset();
-    rightFilter_.reset();
-    input = pristine.in_;
-    output = pristine.out_;
-    if (!pristine.opened_) return false;
-    in_ = pristine.in_;
-    out_ = pristine.out_;
-    factor_ = pristine.factor_;
-    if (pristine.leftFilter_) {
-        leftFilter_.reset(resample_dup(pristine.leftFilter_.get()));
-        if (!leftFilter_) return false;
-    }
-    if (pristine.rightFilter_) {
-        rightFilter_.reset(resample_dup(pristine.leftFilter_.get()));
-        if (!rightFilter_) return false;
     }
     opened_ = true;
     return true;

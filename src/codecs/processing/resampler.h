@@ -20,10 +20,15 @@ class CResampler {
     // False when a format is outside 1..2 channels, 8 or 16 bits and a positive rate, or a
     // filter cannot be created; Process and Flush then produce nothing.
     bool Open();
-    // The same for the formats of `pristine`, an opened converter that has converted nothing:
-    // its filters are copied instead of designed anew, which costs a fraction of the time (a
-    // stream that changes format often reopens its converter at every change).
+    // The same, with the filter of `pristine`: an opened converter that has converted nothing,
+    // between two other rates in the same ratio (RateFactor). The filter is copied instead of
+    // designed anew, which costs a fraction of the time (a stream that changes format often
+    // reopens its converter at every change). It depends on that ratio alone, so the rates,
+    // the channel counts and the widths may differ from the pristine's; false when the ratio
+    // does not match.
     bool OpenLike(const CResampler& pristine);
+    // Output rate over input rate: the one figure a filter is designed from.
+    static double RateFactor(const AudioFormat& from, const AudioFormat& to);
     // Converts `count` samples per channel from left/right (of the input width) into
     // outLeft/outRight (of the output width; outRight only for stereo output).
     // The output buffers hold (output rate / input rate + 1) x kMaxChunkSamples samples.
@@ -46,6 +51,9 @@ class CResampler {
     };
     using Filter = std::unique_ptr<void, FilterCloser>;
 
+    // Opens for `input` and `output`, copying `design` (an untouched filter between the same
+    // rates) when there is one instead of designing a new filter.
+    bool OpenWith(const void* design);
     bool RatesDiffer() const { return in_.sampleRate != out_.sampleRate; }
     // Stereo all the way through, so each channel has its own filter.
     bool ChunkIsStereo() const { return in_.channels == 2 && out_.channels == 2; }
