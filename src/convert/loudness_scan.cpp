@@ -76,7 +76,11 @@ ScannedFile Scan(FormatCode sourceFormat, const std::string& path, const AppSett
         return scanned;
     }
     const AudioFormat pcm = source->Format();
-    MeterSink sink(targetFormat ? EncoderPcm(*targetFormat, settings, pcm) : pcm);
+    AudioFormat measured = targetFormat ? EncoderPcm(*targetFormat, settings, pcm) : pcm;
+    // The meter reads 16-bit samples: a wide stream is measured at 16 bits, whose noise floor
+    // lies far below any loudness or peak that matters.
+    if (IsWideFormat(measured)) measured = {measured.channels, measured.sampleRate, 16};
+    MeterSink sink(measured);
     if (!sink.meter().ready()) {
         scanned.failure = "the source reports no usable sample format";
         return scanned;

@@ -30,7 +30,7 @@ namespace {
 
 bool Deliverable(const AudioFormat& pcm) {
     return (pcm.channels == 1 || pcm.channels == 2) && pcm.sampleRate > 0 &&
-           (pcm.bitsPerSample == 8 || pcm.bitsPerSample == 16);
+           IsDeliverableWidth(pcm);
 }
 
 // True when the file at `path` is still the one described by `before` but has become shorter:
@@ -196,7 +196,7 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
             SplitPays(sourceFormat, targetFormat, source->Format(), sink->Format())) {
             sink = std::make_unique<PipelinedSink>(std::move(sink));
         }
-        if (!PumpChunks(*source, *sink, level, monitor)) return false;
+        if (!PumpChunks(*source, *sink, level, monitor, settings.Dither != 0)) return false;
         if (const std::string damage = source->Damage(); !damage.empty()) monitor.Warn(damage);
         if (!sink->Finish()) {
             monitor.Failed(sink->WriteFailure());

@@ -39,8 +39,9 @@ std::string LengthMismatch(uint64_t decoded, uint64_t planned) {
 // decoding error.
 template <typename ReadChunk, typename Take>
 bool DrainInto(ReadChunk read, Take take) {
-    std::array<int16_t, kMaxChunkSamples> left{};
-    std::array<int16_t, kMaxChunkSamples> right{};
+    // Room for a chunk of any sample kind.
+    std::array<int32_t, kMaxChunkSamples> left{};
+    std::array<int32_t, kMaxChunkSamples> right{};
     PcmChunk chunk;
     chunk.left = left.data();
     chunk.right = right.data();
@@ -59,13 +60,14 @@ std::string VerifyWav(const std::string& path, const PlannedTarget& planned) {
     if (!reader.Open(path) || !reader.PrepareRead())
         return "it cannot be read: " + reader.openFailure;
     const AudioFormat format{reader.outChannels, static_cast<int32_t>(reader.sampleRate),
-                             reader.outBits};
+                             reader.outBits, reader.outFloating};
     if (std::string mismatch =
             FormatMismatch(format.sampleRate, format.channels, planned.written.encoded);
         !mismatch.empty()) {
         return mismatch;
     }
-    if (format.bitsPerSample != planned.written.encoded.bitsPerSample) {
+    if (format.bitsPerSample != planned.written.encoded.bitsPerSample ||
+        format.floating != planned.written.encoded.floating) {
         return "it decodes as " + std::to_string(format.bitsPerSample) + "-bit samples, not " +
                std::to_string(planned.written.encoded.bitsPerSample) + "-bit";
     }

@@ -238,7 +238,7 @@ TEST(Resampler, FilterOvershootIsClampedAtFullScale) {
 
 TEST(Resampler, RefusesFormatsItCannotConvert) {
     for (const auto& [in, out] : {std::pair{Format(3, 44100, 16), Format(2, 44100, 16)},
-                                  std::pair{Format(2, 44100, 24), Format(2, 48000, 16)},
+                                  std::pair{Format(2, 44100, 20), Format(2, 48000, 16)},
                                   std::pair{Format(2, 0, 16), Format(2, 48000, 16)},
                                   std::pair{Format(2, 44100, 16), Format(-1, -1, -1)}}) {
         CResampler resampler;

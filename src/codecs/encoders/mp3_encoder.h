@@ -49,6 +49,9 @@ class CMp3Encoder {
     // after Open. False when the file did not take it (see writeError).
     bool WriteId3v2Tag(const std::vector<uint8_t>& tag);
     bool Encode(const int16_t* left, const int16_t* right, int32_t count);
+    // The same from float samples (full scale at -1.0 and 1.0), through LAME's float input,
+    // so that a source wider than 16 bits reaches the encoder whole.
+    bool EncodeFloat(const float* left, const float* right, int32_t count);
     // Flushes the encoder, appends the tag block and fills in the header frame; false when the
     // file did not receive all its bytes. Does nothing (true) when no file is open.
     bool Close();
@@ -64,6 +67,8 @@ class CMp3Encoder {
     int encodeError() const { return encodeError_; }
 
   private:
+    template <typename Sample, typename EncodeSlice>
+    bool EncodeSlices(const Sample* left, const Sample* right, int32_t count, EncodeSlice encode);
     struct LameCloser {
         void operator()(lame_global_flags* lame) const;
     };

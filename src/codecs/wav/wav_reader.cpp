@@ -80,6 +80,7 @@ void CWavReader::ResetProperties() {
     dataSize = dataRemaining = ds64DataSize_ = 0;
     statedSamples_ = 0;
     outBits = outChannels = 0;
+    outFloating = false;
     lengthStated = false;
     readFailure.clear();
     extensible = false;
@@ -192,7 +193,8 @@ bool CWavReader::ReadFormatChunk(uint32_t chunkSize) {
                 Refuse("PCM with " + std::to_string(channels) + " channels");
                 return false;
             }
-            outBits = bitsPerSample == 8 ? 8 : 16;
+            // Every bit the file holds: 24- and 32-bit data is delivered at its own width.
+            outBits = bitsPerSample;
             outChannels = std::min<int32_t>(channels, 2);
             break;
         case kTagFloat:
@@ -200,7 +202,9 @@ bool CWavReader::ReadFormatChunk(uint32_t chunkSize) {
                 Refuse("float with " + std::to_string(channels) + " channels");
                 return false;
             }
-            outBits = 16;
+            // 32- and 64-bit data alike as float samples, which a float target keeps.
+            outBits = 32;
+            outFloating = true;
             outChannels = std::min<int32_t>(channels, 2);
             break;
         case kTagALaw:

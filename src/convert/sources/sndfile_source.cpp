@@ -24,7 +24,8 @@ class SndfileSource : public PcmSource {
     }
     std::string OpenFailure() const override { return decoder_.openFailure; }
     AudioFormat Format() const override {
-        return {decoder_.outChannels(), decoder_.sampleRate, 16};
+        return {decoder_.outChannels(), decoder_.sampleRate, decoder_.outBits,
+                decoder_.outFloating};
     }
     uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
     bool LengthStated() const override {

@@ -16,7 +16,8 @@ class WavSource : public PcmSource {
     }
     std::string OpenFailure() const override { return reader_.openFailure; }
     AudioFormat Format() const override {
-        return {reader_.outChannels, static_cast<int32_t>(reader_.sampleRate), reader_.outBits};
+        return {reader_.outChannels, static_cast<int32_t>(reader_.sampleRate), reader_.outBits,
+                reader_.outFloating};
     }
     uint32_t TotalSamples() const override { return reader_.totalSamples; }
     bool LengthStated() const override { return reader_.lengthStated; }

@@ -1,0 +1,189 @@
+// Sources wider than 16 bits (24- and 32-bit integers, float) through the WAV target: in Auto
+// mode the target keeps every bit the reference decoders (flac, sox) give, in the extensible
+// form; reduced to 16 bits it is dithered, or plainly rounded with the dither off.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "convert/routes.h"
+#include "route_support.h"
+#include "settings/encoding_choices.h"
+
+namespace sonalto {
+namespace {
+
+using test::RecordingMonitor;
+using test::RunCommand;
+using test::ScopedFolder;
+using test::ShellQuote;
+
+std::string Fixture(const std::string& name) {
+    return std::string(SONALTO_FIXTURES) + "/sources/" + name;
+}
+
+std::string Output(const std::string& command) {
+    const auto result = RunCommand(command);
+    EXPECT_EQ(result.exitCode, 0) << command << ": " << result.err;
+    return result.out;
+}
+
+// The samples as the reference decoder gives them, little-endian at the source's own width
+// (float data as float).
+std::string ReferenceSamples(const std::string& path, FormatCode format) {
+    if (format == FORMAT_FLAC) {
+        return Output("flac -s -d -c --force-raw-format --endian=little --sign=signed " +
+                      ShellQuote(path));
+    }
+    return Output("sox " + ShellQuote(path) + " -t raw -L -");
+}
+
+struct WideCase {
+    const char* name;
+    const char* soxOptions;  // how sox makes the source from its tone; empty: a fixture
+    FormatCode format;
+    int bits;
+    int formatTag;  // of the target: 1 PCM, 3 float
+};
+
+// Two channels, so the stereo path is taken, besides the mono fixtures.
+const WideCase kWideCases[] = {
+    {"mono24_48000.flac", "", FORMAT_FLAC, 24, 1},
+    {"mono24.aifc", "", FORMAT_AIFF, 24, 1},
+    {"float32.aifc", "", FORMAT_AIFF, 32, 3},
+    {"s24.wav", "-b 24 -e signed-integer", FORMAT_WAV, 24, 1},
+    {"s32.wav", "-b 32 -e signed-integer", FORMAT_WAV, 32, 1},
+    {"f32.wav", "-b 32 -e floating-point", FORMAT_WAV, 32, 3},
+    {"f64.wav", "-b 64 -e floating-point", FORMAT_WAV, 32, 3},
+    {"s24.flac", "-b 24", FORMAT_FLAC, 24, 1},
+    {"s24.aiff", "-b 24", FORMAT_AIFF, 24, 1},
+    {"s32.aiff", "-b 32", FORMAT_AIFF, 32, 1},
+    {"s24.w64", "-b 24 -t w64", FORMAT_W64, 24, 1},
+};
+
+std::string MakeSource(const WideCase& c, const ScopedFolder& folder) {
+    if (*c.soxOptions == '\0') return Fixture(c.name);
+    const std::string path = folder / c.name;
+    // A tone near full scale and a quiet one, so that every bit of the samples is used.
+    Output(std::string("sox -D -n -r 96000 -c 2 ") + c.soxOptions + " " + ShellQuote(path) +
+           " synth 0.2 sine 997 sine 3001 vol 0.9 gain -0.5");
+    return path;
+}
+
+std::string FloatsOfDoubles(const std::string& raw) {
+    std::string floats;
+    for (std::size_t i = 0; i + 8 <= raw.size(); i += 8) {
+        double value = 0;
+        std::memcpy(&value, raw.data() + i, 8);
+        const auto single = static_cast<float>(value);
+        floats.append(reinterpret_cast<const char*>(&single), 4);
+    }
+    return floats;
+}
+
+TEST(WideSamples, AutoWavTargetKeepsEveryBitOfTheSource) {
+    ASSERT_TRUE(test::RequireTool("sox"));
+    ASSERT_TRUE(test::RequireTool("flac"));
+    for (const WideCase& c : kWideCases) {
+        SCOPED_TRACE(c.name);
+        ScopedFolder folder;
+        const std::string source = MakeSource(c, folder);
+        AppSettings settings;  // Auto: the target follows the source
+        RecordingMonitor monitor;
+        ASSERT_TRUE(ConvertFile(c.format, FORMAT_WAV, settings, source, folder / "t.wav", monitor))
+            << (monitor.failures.empty() ? "" : monitor.failures[0]);
+        EXPECT_TRUE(monitor.warnings.empty()) << monitor.warnings[0];
+        const test::WavFile wav = test::ReadWav(folder / "t.wav");
+        EXPECT_EQ(wav.bits, c.bits);
+        EXPECT_EQ(wav.formatTag, c.formatTag);
+        EXPECT_TRUE(wav.extensible);
+        std::string reference = ReferenceSamples(source, c.format);
+        if (std::string(c.name) == "f64.wav") {
+            // A 64-bit float source keeps each sample as the nearest float (sox passes its
+            // samples through 32-bit integers, so it is no reference for this one).
+            reference = FloatsOfDoubles(test::ReadWav(source).data);
+        }
+        EXPECT_TRUE(wav.data == reference) << wav.data.size() << " bytes, not " << reference.size();
+        // sox reads the target back as the same samples.
+        if (std::string(c.name) != "f64.wav") {
+            EXPECT_TRUE(ReferenceSamples(folder / "t.wav", FORMAT_WAV) == wav.data);
+        }
+    }
+}
+
+// 16-bit sources stay in the 44-byte plain header, as before.
+TEST(WideSamples, SixteenBitSourceKeepsThePlainHeader) {
+    ScopedFolder folder;
+    Output("sox -D -n -r 44100 -c 2 -b 16 " + ShellQuote(folder / "s16.wav") +
+           " synth 0.1 sine 440");
+    AppSettings settings;
+    RecordingMonitor monitor;
+    ASSERT_TRUE(ConvertFile(FORMAT_WAV, FORMAT_WAV, settings, folder / "s16.wav", folder / "t.wav",
+                            monitor));
+    const test::WavFile wav = test::ReadWav(folder / "t.wav");
+    EXPECT_EQ(wav.bits, 16);
+    EXPECT_FALSE(wav.extensible);
+    EXPECT_EQ(wav.dataOffset, 44u);
+    EXPECT_EQ(test::ReadFile(folder / "t.wav"), test::ReadFile(folder / "s16.wav"));
+}
+
+std::vector<double> Levels24(const std::string& raw) {
+    std::vector<double> levels;
+    for (std::size_t i = 0; i + 3 <= raw.size(); i += 3) {
+        const auto b = [&](std::size_t k) { return uint32_t(uint8_t(raw[i + k])); };
+        const int32_t value = int32_t(b(0) << 8 | b(1) << 16 | b(2) << 24) >> 8;
+        levels.push_back(value / 8388608.0);
+    }
+    return levels;
+}
+
+std::vector<int16_t> Samples16(const std::string& raw) {
+    std::vector<int16_t> samples(raw.size() / 2);
+    std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+    return samples;
+}
+
+// A 24-bit source written as a 16-bit target: with the dither, the error is the steady noise of
+// TPDF dither (about -96 dBFS: a quarter of a step squared), not the smaller error of rounding
+// alone; without it, each sample is the source rounded to the nearest 16-bit value.
+TEST(WideSamples, ReducedWidthIsDitheredOrPlainlyRounded) {
+    ScopedFolder folder;
+    const std::string source = folder / "s24.wav";
+    Output("sox -D -n -r 48000 -c 1 -b 24 " + ShellQuote(source) + " synth 1 sine 1000 vol 0.25");
+    const std::vector<double> original = Levels24(ReferenceSamples(source, FORMAT_WAV));
+    for (const bool dither : {true, false}) {
+        SCOPED_TRACE(dither ? "dither" : "no dither");
+        AppSettings settings;
+        settings.AutoDestWAVEncodingParam = 0;
+        settings.WAVBitsPerSample = 16;
+        settings.WAVSampleRate = 48000;
+        settings.WAVChannelNum = 1;
+        settings.Dither = dither ? 1 : 0;
+        RecordingMonitor monitor;
+        const std::string target = folder / (dither ? "dithered.wav" : "rounded.wav");
+        ASSERT_TRUE(ConvertFile(FORMAT_WAV, FORMAT_WAV, settings, source, target, monitor));
+        const test::WavFile wav = test::ReadWav(target);
+        ASSERT_EQ(wav.bits, 16);
+        const std::vector<int16_t> reduced = Samples16(wav.data);
+        ASSERT_EQ(reduced.size(), original.size());
+        double power = 0;
+        std::size_t rounded = 0;
+        for (std::size_t i = 0; i < reduced.size(); ++i) {
+            const double error = reduced[i] / 32768.0 - original[i];
+            power += error * error;
+            rounded += reduced[i] == std::nearbyint(original[i] * 32768.0) ? 1 : 0;
+        }
+        const double floorDb = 10 * std::log10(power / double(reduced.size()));
+        if (dither) {
+            EXPECT_NEAR(floorDb, -96.3, 1.0);
+            EXPECT_LT(rounded, reduced.size() * 3 / 4);
+        } else {
+            EXPECT_EQ(rounded, reduced.size());
+            EXPECT_LT(floorDb, -100.0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sonalto
