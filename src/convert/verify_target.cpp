@@ -58,7 +58,7 @@ bool DrainInto(ReadChunk read, Take take) {
 std::string VerifyWav(const std::string& path, const PlannedTarget& planned) {
     CWavReader reader;
     if (!reader.Open(path) || !reader.PrepareRead())
-        return "it cannot be read: " + reader.openFailure;
+        return "it cannot be read: " + reader.OpenFailure();
     const AudioFormat format{reader.outChannels, static_cast<int32_t>(reader.sampleRate),
                              reader.outBits, reader.outFloating};
     if (std::string mismatch =
@@ -89,7 +89,7 @@ std::string VerifyWav(const std::string& path, const PlannedTarget& planned) {
 // An OGG target: its full length at the planned rate and channels, and every comment written.
 std::string VerifyOgg(const std::string& path, const PlannedTarget& planned) {
     COggDecoder decoder;
-    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.openFailure;
+    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.OpenFailure();
     if (std::string mismatch =
             FormatMismatch(decoder.sampleRate, decoder.channels, planned.written.encoded);
         !mismatch.empty()) {
@@ -131,7 +131,7 @@ std::string LameChecksumMismatch(const std::string& path, const PlannedTarget& p
 // of a frame), and both ID3 tags read back as written.
 std::string VerifyMp3(const std::string& path, const PlannedTarget& planned) {
     CMp3Decoder decoder;
-    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.openFailure();
+    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.OpenFailure();
     const AudioFormat& encoded = planned.written.encoded;
     if (std::string mismatch = FormatMismatch(decoder.sampleRate(), decoder.channels(), encoded);
         !mismatch.empty()) {

@@ -100,7 +100,7 @@ TEST(SourceDecoders, LosslessFilesDecodeSampleForSample) {
         };
         if (name.ends_with(".flac") || name.ends_with(".oga")) {
             CFlacDecoder decoder;
-            ASSERT_TRUE(decoder.Open(Source(c.file))) << decoder.openFailure;
+            ASSERT_TRUE(decoder.Open(Source(c.file))) << decoder.OpenFailure();
             EXPECT_EQ(decoder.inOgg, name.ends_with(".oga"));
             EXPECT_EQ(decoder.channels, c.channels);
             EXPECT_EQ(decoder.sampleRate, c.rate);
@@ -113,7 +113,7 @@ TEST(SourceDecoders, LosslessFilesDecodeSampleForSample) {
             CSndfileDecoder decoder;
             const auto container =
                 name.ends_with(".w64") ? SndfileContainer::Wave64 : SndfileContainer::Aiff;
-            ASSERT_TRUE(decoder.Open(Source(c.file), container)) << decoder.openFailure;
+            ASSERT_TRUE(decoder.Open(Source(c.file), container)) << decoder.OpenFailure();
             EXPECT_EQ(decoder.channels, c.channels);
             EXPECT_EQ(decoder.sampleRate, c.rate);
             total = decoder.totalSamples;
@@ -128,7 +128,7 @@ TEST(SourceDecoders, LosslessFilesDecodeSampleForSample) {
 
 TEST(SourceDecoders, Rf64DataIsReadThroughItsDs64Chunk) {
     CWavReader reader;
-    ASSERT_TRUE(reader.Open(Source("stereo16_rf64.wav"))) << reader.openFailure;
+    ASSERT_TRUE(reader.Open(Source("stereo16_rf64.wav"))) << reader.OpenFailure();
     EXPECT_TRUE(reader.rf64);
     EXPECT_TRUE(reader.lengthStated);
     EXPECT_EQ(reader.dataSize, 17640u);
@@ -163,7 +163,7 @@ TEST(SourceDecoders, OpusLengthAndOutputGain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         COpusDecoder decoder;
-        ASSERT_TRUE(decoder.Open(Source(c.file))) << decoder.openFailure;
+        ASSERT_TRUE(decoder.Open(Source(c.file))) << decoder.OpenFailure();
         EXPECT_EQ(decoder.channels, c.channels);
         EXPECT_EQ(decoder.inputSampleRate, 44100);
         EXPECT_GT(decoder.preSkip, 0);
@@ -239,19 +239,20 @@ TEST(SourceDecoders, RefusalsSayWhatTheFileIsNot) {
     const std::string wav = Source("stereo16_rf64.wav");
     CFlacDecoder flac;
     EXPECT_FALSE(flac.Open(wav));
-    EXPECT_EQ(flac.openFailure, "not a FLAC file");
+    EXPECT_EQ(flac.OpenFailure(), "not a FLAC file");
     EXPECT_FALSE(flac.Open(Source("vorbis_in_ogg.oga")));
-    EXPECT_EQ(flac.openFailure, "not a FLAC file: the Ogg stream holds no FLAC audio");
+    EXPECT_EQ(flac.OpenFailure(), "not a FLAC file: the Ogg stream holds no FLAC audio");
     COpusDecoder opus;
     EXPECT_FALSE(opus.Open(Source("flac_in_ogg.oga")));
-    EXPECT_EQ(opus.openFailure, "not an Opus file");
+    EXPECT_EQ(opus.OpenFailure(), "not an Opus file");
     CSndfileDecoder sndfile;
     EXPECT_FALSE(sndfile.Open(Source("stereo16.w64"), SndfileContainer::Aiff));
-    EXPECT_EQ(sndfile.openFailure, "not an AIFF file");
+    EXPECT_EQ(sndfile.OpenFailure(), "not an AIFF file");
     EXPECT_FALSE(sndfile.Open(Source("stereo16.aiff"), SndfileContainer::Wave64));
-    EXPECT_EQ(sndfile.openFailure, "not a Wave64 file");
+    EXPECT_EQ(sndfile.OpenFailure(), "not a Wave64 file");
     EXPECT_FALSE(sndfile.Open(Source("missing.aiff"), SndfileContainer::Aiff));
-    EXPECT_EQ(sndfile.openFailure.rfind("cannot open the file: ", 0), 0u) << sndfile.openFailure;
+    EXPECT_EQ(sndfile.OpenFailure().rfind("cannot open the file: ", 0), 0u)
+        << sndfile.OpenFailure();
 }
 
 // The codec inside an Ogg file, from its first pages.

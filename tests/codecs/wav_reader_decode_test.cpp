@@ -163,7 +163,7 @@ TEST(WavDecode, MpegDataEndsWithItsChunk) {
     WriteBytes(dir / "empty.wav", test::RiffWave(empty));
     CWavReader refused;
     EXPECT_FALSE(refused.Open(dir / "empty.wav"));
-    EXPECT_FALSE(refused.openFailure.empty());
+    EXPECT_FALSE(refused.OpenFailure().empty());
 }
 
 TEST(WavDecode, MpegLayer2DataUnderTag80) {

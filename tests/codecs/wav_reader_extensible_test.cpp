@@ -52,7 +52,7 @@ TEST(WavReaderExtensible, EachSubformatReadsAsItsPlainTag) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         CWavReader reader;
-        ASSERT_TRUE(reader.Open(RealWorld(c.file))) << reader.openFailure;
+        ASSERT_TRUE(reader.Open(RealWorld(c.file))) << reader.OpenFailure();
         EXPECT_TRUE(reader.extensible);
         EXPECT_EQ(reader.formatTag, c.tag);
         EXPECT_EQ(reader.bitsPerSample, c.bits);
@@ -133,7 +133,7 @@ TEST(WavReaderExtensible, ExtensionsThatDoNotFitAreRefused) {
         test::WriteFile(path, std::string(bytes.begin(), bytes.end()));
         CWavReader reader;
         EXPECT_EQ(reader.Open(path), c.accepted);
-        EXPECT_EQ(reader.openFailure, c.failure);
+        EXPECT_EQ(reader.OpenFailure(), c.failure);
         if (c.accepted) {
             EXPECT_TRUE(reader.PrepareRead());
         }

@@ -186,7 +186,7 @@ TEST_F(WavWriter, BecomesRf64PastTheRiffLimit) {
         EXPECT_EQ(FieldAt(bytes, 36), 300u);   // frames, low half
         EXPECT_EQ(std::string(bytes.begin() + 72, bytes.begin() + 76), "data");
         CWavReader reader;
-        ASSERT_TRUE(reader.Open(path_) && reader.PrepareRead()) << reader.openFailure;
+        ASSERT_TRUE(reader.Open(path_) && reader.PrepareRead()) << reader.OpenFailure();
         EXPECT_EQ(reader.totalSamples, 300u);
         std::array<int16_t, kMaxChunkSamples> readLeft{}, readRight{};
         PcmChunk chunk{readLeft.data(), readRight.data()};

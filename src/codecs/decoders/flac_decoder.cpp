@@ -169,11 +169,11 @@ void CFlacDecoder::Close() {
 
 bool CFlacDecoder::Open(const std::string& path) {
     Close();
-    openFailure.clear();
+    openFailure_.clear();
     stream_ = std::make_unique<Stream>();
     if (stream_->decoder == nullptr) {
         stream_.reset();
-        openFailure = "out of memory";
+        openFailure_ = "out of memory";
         return false;
     }
     FLAC__StreamDecoder* decoder = stream_->decoder;
@@ -190,7 +190,7 @@ bool CFlacDecoder::Open(const std::string& path) {
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK) {
         const std::string unreadable = OpenForReadingFailure(path);
         Close();
-        openFailure =
+        openFailure_ =
             unreadable.empty() ? "not a FLAC file" : "cannot open the file: " + unreadable;
         return false;
     }
@@ -199,7 +199,7 @@ bool CFlacDecoder::Open(const std::string& path) {
     if (!read || sampleRate <= 0 || channels <= 0 || bitsPerSample <= 0) {
         const bool wasOgg = inOgg;
         Close();
-        openFailure =
+        openFailure_ =
             wasOgg ? "not a FLAC file: the Ogg stream holds no FLAC audio" : "not a FLAC file";
         return false;
     }

@@ -51,7 +51,8 @@ class CFlacDecoder {
     // "KEY=value", well-formed UTF-8, every comment of the stream in order.
     std::vector<std::string> comments;
     std::vector<TagPicture> pictures;
-    std::string openFailure;
+    // Why the last Open failed, in a few words; empty after a success.
+    const std::string& OpenFailure() const { return openFailure_; }
 
     // Channels delivered: 1 or 2.
     int32_t outChannels() const { return channels < 2 ? 1 : 2; }
@@ -65,6 +66,7 @@ class CFlacDecoder {
     std::vector<std::string> AllComments() const;
 
   private:
+    std::string openFailure_;
     // Owns libFLAC's decoder (its type is an unnamed struct that cannot be declared here).
     struct Stream;
     struct Callbacks;

@@ -58,13 +58,14 @@ class COggDecoder {
     std::string vendor;                 // as stored
     uint32_t totalSamples = 0;
     // Why the last Open failed, in a few words; empty after a success.
-    std::string openFailure;
+    const std::string& OpenFailure() const { return openFailure_; }
 
     // Consecutive read errors after which a stream that yields neither data nor its end is
     // treated as ended.
     static constexpr int kMaxConsecutiveReadErrors = 64;
 
   private:
+    std::string openFailure_;
     struct VorbisFileCloser {
         void operator()(OggVorbis_File* file) const;
     };

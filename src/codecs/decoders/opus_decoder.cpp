@@ -52,24 +52,24 @@ void COpusDecoder::Close() {
 
 bool COpusDecoder::Open(const std::string& path) {
     Close();
-    openFailure.clear();
+    openFailure_.clear();
     int error = 0;
     file_.reset(op_open_file(path.c_str(), &error));
     if (!file_) {
         const std::string unreadable = OpenForReadingFailure(path);
         if (!unreadable.empty()) {
-            openFailure = "cannot open the file: " + unreadable;
+            openFailure_ = "cannot open the file: " + unreadable;
         } else if (error == OP_EVERSION || error == OP_EIMPL) {
-            openFailure = "unsupported Opus stream (a newer version or mapping)";
+            openFailure_ = "unsupported Opus stream (a newer version or mapping)";
         } else {
-            openFailure = "not an Opus file";
+            openFailure_ = "not an Opus file";
         }
         return false;
     }
     const OpusHead* head = op_head(file_.get(), 0);
     if (head == nullptr || head->channel_count < 1) {
         Close();
-        openFailure = "not an Opus file";
+        openFailure_ = "not an Opus file";
         return false;
     }
     channels = head->channel_count;

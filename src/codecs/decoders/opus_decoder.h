@@ -44,7 +44,8 @@ class COpusDecoder {
     // "KEY=value", well-formed UTF-8, every comment of the first link in order (pictures are
     // METADATA_BLOCK_PICTURE comments already).
     std::vector<std::string> comments;
-    std::string openFailure;
+    // Why the last Open failed, in a few words; empty after a success.
+    const std::string& OpenFailure() const { return openFailure_; }
 
     int32_t outChannels() const { return channels < 2 ? 1 : 2; }
 
@@ -52,6 +53,7 @@ class COpusDecoder {
     static constexpr int kMaxConsecutiveHoles = 64;
 
   private:
+    std::string openFailure_;
     struct FileCloser {
         void operator()(OggOpusFile* file) const;
     };

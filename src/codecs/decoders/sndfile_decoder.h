@@ -45,13 +45,15 @@ class CSndfileDecoder {
     int32_t byteRate = 0;       // bytes per second of the data, as libsndfile reckons it
     uint64_t totalSamples = 0;
     std::string encoding;  // "16-bit PCM", "32-bit float", "IMA ADPCM", ...
-    std::string openFailure;
+    // Why the last Open failed, in a few words; empty after a success.
+    const std::string& OpenFailure() const { return openFailure_; }
     int32_t outBits = 16;      // 16, 24 or 32
     bool outFloating = false;  // float samples (outBits 32)
 
     int32_t outChannels() const { return channels < 2 ? 1 : 2; }
 
   private:
+    std::string openFailure_;
     struct FileCloser {
         void operator()(sf_private_tag* file) const;
     };

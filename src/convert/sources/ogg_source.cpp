@@ -17,7 +17,7 @@ class OggSource : public PcmSource {
         delivered_ = 0;
         return decoder_.Open(path);
     }
-    std::string OpenFailure() const override { return decoder_.openFailure; }
+    std::string OpenFailure() const override { return decoder_.OpenFailure(); }
     AudioFormat Format() const override {
         return {std::min(decoder_.channels, 2), decoder_.sampleRate, 16};
     }
