@@ -30,9 +30,11 @@ int32_t NearestMpegSampleRate(int32_t sampleRate) {
 namespace {
 
 // What a lossy encoder takes: 16-bit samples from a source of up to 16 bits, as it always
-// has; float samples from a wider one, so that none of its resolution is lost on the way in.
-AudioFormat EncoderPcm(int32_t channels, int32_t sampleRate, const AudioFormat& source) {
-    if (IsWideFormat(source)) return {channels, sampleRate, 32, true};
+// has; from a wider one, float samples (libvorbis) or 32-bit integers (LAME), so that none of
+// its resolution is lost on the way in.
+AudioFormat EncoderPcm(int32_t channels, int32_t sampleRate, const AudioFormat& source,
+                       bool floating) {
+    if (IsWideFormat(source)) return {channels, sampleRate, 32, floating};
     return {channels, sampleRate, 16};
 }
 
@@ -55,7 +57,7 @@ OggTarget ChooseOggTarget(const AppSettings& settings, const AudioFormat& source
         // The rule's bit rate is outside what libvorbis takes at some rates (128 kbit/s for
         // 96 kHz stereo): the nearest one it takes keeps every source convertible.
         const int32_t rule = source.channels * AutoBitRatePerChannel(source.sampleRate) * 1000;
-        OggTarget target{EncoderPcm(source.channels, source.sampleRate, source), rule,
+        OggTarget target{EncoderPcm(source.channels, source.sampleRate, source, true), rule,
                          std::nullopt};
         if (const auto nearest = NearestVorbisBitRate(source.sampleRate, source.channels, rule)) {
             target.nominalBitRate = *nearest;
@@ -64,16 +66,17 @@ OggTarget ChooseOggTarget(const AppSettings& settings, const AudioFormat& source
         }
         return target;
     }
-    OggTarget target{EncoderPcm(settings.OGGChannels == 1 ? 1 : 2, settings.OGGSampleRate, source),
-                     settings.OGGBitRate,
-                     {}};
+    OggTarget target{
+        EncoderPcm(settings.OGGChannels == 1 ? 1 : 2, settings.OGGSampleRate, source, true),
+        settings.OGGBitRate,
+        {}};
     if (settings.OGGQualityMode) target.quality = VorbisQualityOfSetting(settings.OGGQuality);
     return target;
 }
 
 Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source) {
     Mp3Target target;
-    target.pcm = EncoderPcm(source.channels, source.sampleRate, source);
+    target.pcm = EncoderPcm(source.channels, source.sampleRate, source, false);
     if (settings.AutoDestMP3EncodingParam) {
         // LAME encodes a rate MPEG audio lacks at a rate it picks by the bit rate (22000 Hz at
         // 16 kbit/s becomes 16000 Hz): naming the nearest MPEG rate keeps the source's band, and

@@ -28,7 +28,7 @@ struct OggTarget {
 
 // The MP3 encoder resamples and down-mixes itself, so it takes the source's rate and channels.
 struct Mp3Target {
-    AudioFormat pcm;  // the source's rate and channels; 16 bits, or float from a wider source
+    AudioFormat pcm;  // the source's rate and channels; 16 bits, or 32 from a wider source
     int32_t outputRate = 0;
     int32_t bitRate = 0;                // kbit/s
     std::optional<int32_t> mode;        // unset: the encoder library's default

@@ -3,6 +3,7 @@
 // form; reduced to 16 bits it is dithered, or plainly rounded with the dither off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -183,6 +184,54 @@ TEST(WideSamples, ReducedWidthIsDitheredOrPlainlyRounded) {
             EXPECT_LT(floorDb, -100.0);
         }
     }
+}
+
+std::vector<float> Floats(const std::string& path) {
+    const std::string raw =
+        Output("ffmpeg -nostdin -v error -i " + ShellQuote(path) + " -f f32le -");
+    std::vector<float> samples(raw.size() / 4);
+    std::memcpy(samples.data(), raw.data(), samples.size() * 4);
+    return samples;
+}
+
+// Signal to error, in dB, of a decoded target against its source.
+double SnrDb(const std::vector<float>& source, const std::vector<float>& decoded) {
+    EXPECT_EQ(source.size(), decoded.size());
+    double signal = 0;
+    double error = 0;
+    for (std::size_t i = 0; i < std::min(source.size(), decoded.size()); ++i) {
+        signal += double(source[i]) * source[i];
+        error += (double(decoded[i]) - source[i]) * (double(decoded[i]) - source[i]);
+    }
+    return 10 * std::log10(signal / error);
+}
+
+// A quiet 24-bit source, where 16 bits would cost resolution: the MP3 target's audio is what
+// lame makes of the same file, and the OGG target is as close to the source as oggenc's.
+TEST(WideSamples, LossyTargetsAreEncodedFromEveryBit) {
+    ASSERT_TRUE(test::RequireTool("lame"));
+    ASSERT_TRUE(test::RequireTool("oggenc"));
+    ASSERT_TRUE(test::RequireTool("ffmpeg"));
+    ScopedFolder folder;
+    const std::string source = folder / "quiet24.wav";
+    Output("sox -D -n -r 44100 -c 2 -b 24 " + ShellQuote(source) +
+           " synth 2 sine 440 sine 660 gain -50");
+    AppSettings settings;  // Auto: 128 kbit/s for 44.1 kHz stereo
+    settings.ConvertAllPairs = 1;
+    for (const FormatCode target : {FORMAT_MP3, FORMAT_OGG}) {
+        RecordingMonitor monitor;
+        ASSERT_TRUE(ConvertFile(FORMAT_WAV, target, settings, source,
+                                folder / (target == FORMAT_MP3 ? "ours.mp3" : "ours.ogg"),
+                                monitor));
+    }
+    Output("lame --quiet -b 128 " + ShellQuote(source) + " " + ShellQuote(folder / "lame.mp3"));
+    EXPECT_TRUE(Floats(folder / "ours.mp3") == Floats(folder / "lame.mp3"));
+
+    Output("oggenc -Q -b 128 -o " + ShellQuote(folder / "oggenc.ogg") + " " + ShellQuote(source));
+    const std::vector<float> original = Floats(source);
+    const double ours = SnrDb(original, Floats(folder / "ours.ogg"));
+    const double theirs = SnrDb(original, Floats(folder / "oggenc.ogg"));
+    EXPECT_GE(ours, theirs - 0.01) << ours << " dB against oggenc's " << theirs << " dB";
 }
 
 }  // namespace

@@ -147,11 +147,12 @@ bool CMp3Encoder::Encode(const int16_t* left, const int16_t* right, int32_t coun
                         });
 }
 
-bool CMp3Encoder::EncodeFloat(const float* left, const float* right, int32_t count) {
-    return EncodeSlices(left, right, count, [this](const float* l, const float* r, int32_t slice) {
-        return lame_encode_buffer_ieee_float(lame_.get(), l, r, slice, output_.data(),
-                                             static_cast<int>(output_.size()));
-    });
+bool CMp3Encoder::EncodeInt32(const int32_t* left, const int32_t* right, int32_t count) {
+    return EncodeSlices(left, right, count,
+                        [this](const int32_t* l, const int32_t* r, int32_t slice) {
+                            return lame_encode_buffer_int(lame_.get(), l, r, slice, output_.data(),
+                                                          static_cast<int>(output_.size()));
+                        });
 }
 
 template <typename Sample, typename EncodeSlice>

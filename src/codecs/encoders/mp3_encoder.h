@@ -49,9 +49,9 @@ class CMp3Encoder {
     // after Open. False when the file did not take it (see writeError).
     bool WriteId3v2Tag(const std::vector<uint8_t>& tag);
     bool Encode(const int16_t* left, const int16_t* right, int32_t count);
-    // The same from float samples (full scale at -1.0 and 1.0), through LAME's float input,
-    // so that a source wider than 16 bits reaches the encoder whole.
-    bool EncodeFloat(const float* left, const float* right, int32_t count);
+    // The same from 32-bit samples, through LAME's 32-bit integer input, so that a source wider
+    // than 16 bits reaches the encoder whole (a 24-bit sample shifted up by 8 bits).
+    bool EncodeInt32(const int32_t* left, const int32_t* right, int32_t count);
     // Flushes the encoder, appends the tag block and fills in the header frame; false when the
     // file did not receive all its bytes. Does nothing (true) when no file is open.
     bool Close();
