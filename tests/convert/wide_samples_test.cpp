@@ -129,6 +129,35 @@ TEST(WideSamples, SixteenBitSourceKeepsThePlainHeader) {
     EXPECT_EQ(test::ReadFile(folder / "t.wav"), test::ReadFile(folder / "s16.wav"));
 }
 
+// A 24-bit 5.1 source keeps its front pair at 24 bits, every bit of it; the stereo mix comes
+// out at 24 bits too.
+TEST(WideSamples, SurroundSourceGivesItsFrontPairAtFullWidth) {
+    ASSERT_TRUE(test::RequireTool("flac"));
+    ScopedFolder folder;
+    const std::string wav = folder / "s51.wav";
+    Output("sox -D -n -r 48000 -c 6 -b 24 " + ShellQuote(wav) +
+           " synth 0.2 sine 300 sine 500 sine 700 sine 60 sine 900 sine 1100 vol 0.5");
+    Output("flac -s -o " + ShellQuote(folder / "s51.flac") + " " + ShellQuote(wav));
+    const std::string front = Output("sox " + ShellQuote(wav) + " -t raw -L - remix 1 2");
+    for (const auto& [path, format] :
+         {std::pair{wav, FORMAT_WAV}, std::pair{std::string(folder / "s51.flac"), FORMAT_FLAC}}) {
+        SCOPED_TRACE(path);
+        for (const int downmix : {0, 1}) {
+            AppSettings settings;
+            settings.DownmixSurround = downmix;
+            RecordingMonitor monitor;
+            const std::string target = folder / (downmix ? "mix.wav" : "front.wav");
+            settings.TargetExistsOpt = TARGET_EXISTS_OVERWRITE;
+            ASSERT_TRUE(ConvertFile(format, FORMAT_WAV, settings, path, target, monitor));
+            const test::WavFile out = test::ReadWav(target);
+            EXPECT_EQ(out.bits, 24);
+            EXPECT_EQ(out.channels, 2);
+            if (!downmix) EXPECT_TRUE(out.data == front);
+            if (downmix) EXPECT_EQ(out.data.size(), front.size());
+        }
+    }
+}
+
 std::vector<double> Levels24(const std::string& raw) {
     std::vector<double> levels;
     for (std::size_t i = 0; i + 3 <= raw.size(); i += 3) {
