@@ -106,6 +106,11 @@ TEST(WideSamples, AutoWavTargetKeepsEveryBitOfTheSource) {
             reference = FloatsOfDoubles(test::ReadWav(source).data);
         }
         EXPECT_TRUE(wav.data == reference) << wav.data.size() << " bytes, not " << reference.size();
+        if (c.format == FORMAT_FLAC) {
+            // The whole file is what flac writes when it decodes the source, header and all.
+            Output("flac -s -d -o " + ShellQuote(folder / "flac.wav") + " " + ShellQuote(source));
+            EXPECT_TRUE(test::ReadFile(folder / "t.wav") == test::ReadFile(folder / "flac.wav"));
+        }
         // sox reads the target back as the same samples.
         if (std::string(c.name) != "f64.wav") {
             EXPECT_TRUE(ReferenceSamples(folder / "t.wav", FORMAT_WAV) == wav.data);
