@@ -157,8 +157,11 @@ TEST(WideSamples, SurroundSourceGivesItsFrontPairAtFullWidth) {
             const test::WavFile out = test::ReadWav(target);
             EXPECT_EQ(out.bits, 24);
             EXPECT_EQ(out.channels, 2);
-            if (!downmix) EXPECT_TRUE(out.data == front);
-            if (downmix) EXPECT_EQ(out.data.size(), front.size());
+            if (downmix) {
+                EXPECT_EQ(out.data.size(), front.size());
+            } else {
+                EXPECT_TRUE(out.data == front);
+            }
         }
     }
 }
