@@ -65,8 +65,8 @@ ScannedFile Scan(FormatCode sourceFormat, const std::string& path, const AppSett
                  std::optional<FormatCode> targetFormat, std::optional<float> factor,
                  ScanMonitor& monitor) {
     ScannedFile scanned{path, std::nullopt, {}};
-    const std::unique_ptr<PcmSource> source =
-        MakeSource(sourceFormat, SourceOptions{settings.DownmixSurround != 0});
+    const std::unique_ptr<PcmSource> source = MakeSource(
+        sourceFormat, SourceOptions{settings.DownmixSurround != 0, settings.LossyAsFloat != 0});
     if (!source) {
         scanned.failure = "no decoder for this source format";
         return scanned;

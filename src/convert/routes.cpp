@@ -82,10 +82,11 @@ SegmentedOutcome SplitOverCores(FormatCode sourceFormat, const AppSettings& sett
                                 std::optional<float> level, FileMonitor& monitor) {
     const int descriptor = temp.DuplicateDescriptor();
     if (descriptor < 0) return SegmentedOutcome::NotSplit;
-    const SegmentedWav job{sourceFormat,   SourceOptions{settings.DownmixSurround != 0},
-                           sourcePath,     &source,
-                           sink->Format(), level,
-                           descriptor};
+    const SegmentedWav job{
+        sourceFormat,   SourceOptions{settings.DownmixSurround != 0, settings.LossyAsFloat != 0},
+        sourcePath,     &source,
+        sink->Format(), level,
+        descriptor};
     const SegmentedOutcome outcome = DecodeWavInSegments(job, sink, monitor);
     ::close(descriptor);
     return outcome;
@@ -108,8 +109,8 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
                  const std::string& sourcePath, const std::string& targetPath,
                  FileMonitor& monitor) {
     const std::optional<FileStatus> sourceBefore = StatusOf(sourcePath);
-    const std::unique_ptr<PcmSource> source =
-        MakeSource(sourceFormat, SourceOptions{settings.DownmixSurround != 0});
+    const std::unique_ptr<PcmSource> source = MakeSource(
+        sourceFormat, SourceOptions{settings.DownmixSurround != 0, settings.LossyAsFloat != 0});
     if (!source) {
         monitor.Failed("no decoder for this source format");
         return false;

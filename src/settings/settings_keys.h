@@ -33,6 +33,7 @@ inline constexpr char kConvertAllPairs[] = "ConvertAllPairs";
 inline constexpr char kConvertJobs[] = "ConvertJobs";
 inline constexpr char kDownmixSurround[] = "DownmixSurround";
 inline constexpr char kDither[] = "Dither";
+inline constexpr char kLossyAsFloat[] = "LossyAsFloat";
 inline constexpr char kVerifyTargets[] = "VerifyTargets";
 inline constexpr char kReplayGainOpt[] = "ReplayGainOpt";
 inline constexpr char kReplayGainAlbum[] = "ReplayGainAlbum";

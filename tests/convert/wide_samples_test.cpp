@@ -20,6 +20,12 @@ using test::RunCommand;
 using test::ScopedFolder;
 using test::ShellQuote;
 
+std::vector<int16_t> Samples16(const std::string& raw) {
+    std::vector<int16_t> samples(raw.size() / 2);
+    std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+    return samples;
+}
+
 std::string Fixture(const std::string& name) {
     return std::string(SONALTO_FIXTURES) + "/sources/" + name;
 }
@@ -166,6 +172,49 @@ TEST(WideSamples, SurroundSourceGivesItsFrontPairAtFullWidth) {
     }
 }
 
+// With LossyAsFloat, OGG Vorbis and Opus sources reach a WAV target in Auto mode as the float
+// samples their decoders give: the 16-bit decode within its rounding (Vorbis) or within what
+// opusfile's own 16-bit reads change (dither and a decode of their own, far below the signal),
+// and finer than it.
+TEST(WideSamples, LossySourcesAsFloatGiveAFloatWav) {
+    const struct {
+        const char* name;
+        FormatCode format;
+        double minimumSnrDb;  // of the 16-bit decode against the float one
+    } cases[] = {{"vorbis_in_ogg.oga", FORMAT_OGG, 80.0}, {"tagged_96k.opus", FORMAT_OPUS, 50.0}};
+    for (const auto& [name, format, minimumSnrDb] : cases) {
+        SCOPED_TRACE(name);
+        ScopedFolder folder;
+        AppSettings settings;
+        RecordingMonitor monitor;
+        ASSERT_TRUE(
+            ConvertFile(format, FORMAT_WAV, settings, Fixture(name), folder / "s16.wav", monitor));
+        settings.LossyAsFloat = 1;
+        ASSERT_TRUE(
+            ConvertFile(format, FORMAT_WAV, settings, Fixture(name), folder / "f32.wav", monitor));
+        const test::WavFile narrow = test::ReadWav(folder / "s16.wav");
+        const test::WavFile wide = test::ReadWav(folder / "f32.wav");
+        EXPECT_EQ(narrow.bits, 16);
+        EXPECT_EQ(wide.bits, 32);
+        EXPECT_EQ(wide.formatTag, 3);
+        const std::vector<int16_t> samples = Samples16(narrow.data);
+        ASSERT_EQ(wide.data.size(), samples.size() * 4);
+        std::size_t finer = 0;
+        double signal = 0;
+        double error = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            float value = 0;
+            std::memcpy(&value, wide.data.data() + 4 * i, 4);
+            const double scaled = double(value) * 32768.0;
+            signal += scaled * scaled;
+            error += (scaled - samples[i]) * (scaled - samples[i]);
+            finer += scaled != std::nearbyint(scaled) ? 1 : 0;
+        }
+        EXPECT_GT(10 * std::log10(signal / error), minimumSnrDb);
+        EXPECT_GT(finer, samples.size() / 2);
+    }
+}
+
 std::vector<double> Levels24(const std::string& raw) {
     std::vector<double> levels;
     for (std::size_t i = 0; i + 3 <= raw.size(); i += 3) {
@@ -174,12 +223,6 @@ std::vector<double> Levels24(const std::string& raw) {
         levels.push_back(value / 8388608.0);
     }
     return levels;
-}
-
-std::vector<int16_t> Samples16(const std::string& raw) {
-    std::vector<int16_t> samples(raw.size() / 2);
-    std::memcpy(samples.data(), raw.data(), samples.size() * 2);
-    return samples;
 }
 
 // A 24-bit source written as a 16-bit target: with the dither, the error is the steady noise of

@@ -11,7 +11,10 @@ namespace {
 // OGG Vorbis files: reads never fail; a wider stream arrives as its front pair or its mix.
 class OggSource : public PcmSource {
   public:
-    explicit OggSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
+    explicit OggSource(SourceOptions options) {
+        decoder_.SetDownmix(options.downmixSurround);
+        decoder_.SetFloatOutput(options.lossyAsFloat);
+    }
     bool Open(const std::string& path) override {
         path_ = path;
         delivered_ = 0;
@@ -19,6 +22,8 @@ class OggSource : public PcmSource {
     }
     std::string OpenFailure() const override { return decoder_.OpenFailure(); }
     AudioFormat Format() const override {
+        if (decoder_.floatOutput())
+            return {std::min(decoder_.channels, 2), decoder_.sampleRate, 32, true};
         return {std::min(decoder_.channels, 2), decoder_.sampleRate, 16};
     }
     uint32_t TotalSamples() const override { return decoder_.totalSamples; }

@@ -11,7 +11,10 @@ namespace {
 // Opus files: always 48 kHz; a decoding error the stream cannot go on from fails the conversion.
 class OpusSource : public PcmSource {
   public:
-    explicit OpusSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
+    explicit OpusSource(SourceOptions options) {
+        decoder_.SetDownmix(options.downmixSurround);
+        decoder_.SetFloatOutput(options.lossyAsFloat);
+    }
     bool Open(const std::string& path) override {
         path_ = path;
         delivered_ = 0;
@@ -19,7 +22,8 @@ class OpusSource : public PcmSource {
     }
     std::string OpenFailure() const override { return decoder_.OpenFailure(); }
     AudioFormat Format() const override {
-        return {decoder_.outChannels(), COpusDecoder::kOutputRate, 16};
+        return {decoder_.outChannels(), COpusDecoder::kOutputRate, decoder_.floatOutput() ? 32 : 16,
+                decoder_.floatOutput()};
     }
     uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
     ReadOutcome Read(PcmChunk& chunk) override {
