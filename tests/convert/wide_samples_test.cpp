@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -250,18 +251,29 @@ TEST(WideSamples, ReducedWidthIsDitheredOrPlainlyRounded) {
         ASSERT_EQ(reduced.size(), original.size());
         double power = 0;
         std::size_t rounded = 0;
+        // The error folded over the tone's period of 48 samples: what of it follows the tone
+        // (its harmonics, a DC offset), which is all of a rounding's or truncation's error.
+        std::array<double, 48> periodic{};
+        const std::size_t periods = reduced.size() / periodic.size();
         for (std::size_t i = 0; i < reduced.size(); ++i) {
             const double error = reduced[i] / 32768.0 - original[i];
             power += error * error;
             rounded += reduced[i] == std::nearbyint(original[i] * 32768.0) ? 1 : 0;
+            if (i < periods * periodic.size())
+                periodic[i % periodic.size()] += error / double(periods);
         }
         const double floorDb = 10 * std::log10(power / double(reduced.size()));
+        double following = 0;
+        for (const double part : periodic) following += part * part / double(periodic.size());
+        const double followingShare = following / (power / double(reduced.size()));
         if (dither) {
             EXPECT_NEAR(floorDb, -96.3, 1.0);
             EXPECT_LT(rounded, reduced.size() * 3 / 4);
+            EXPECT_LT(followingShare, 0.01);
         } else {
             EXPECT_EQ(rounded, reduced.size());
             EXPECT_LT(floorDb, -100.0);
+            EXPECT_GT(followingShare, 0.99);
         }
     }
 }
