@@ -15,8 +15,8 @@ namespace {
 
 template <typename Decoder>
 void Drain(Decoder& decoder) {
-    std::array<int16_t, sonalto::kMaxChunkSamples> left{};
-    std::array<int16_t, sonalto::kMaxChunkSamples> right{};
+    std::array<int32_t, sonalto::kMaxChunkSamples> left{};
+    std::array<int32_t, sonalto::kMaxChunkSamples> right{};
     sonalto::PcmChunk chunk{left.data(), decoder.outChannels() == 2 ? right.data() : nullptr};
     // A stream ends, or fails; either way within a bounded number of reads of this input.
     for (int reads = 0; reads < 1 << 20 && chunk.endOfStream == 0; ++reads) {

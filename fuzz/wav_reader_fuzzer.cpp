@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const fuzz::FuzzInputFile input(data, size);
     CWavReader reader;
     if (!reader.Open(input.path()) || !reader.PrepareRead()) return 0;
-    // Room for the widest delivery (16-bit) on both channels.
-    std::array<int16_t, kMaxChunkSamples> left{};
-    std::array<int16_t, kMaxChunkSamples> right{};
+    // Room for the widest delivery (4 bytes a sample) on both channels.
+    std::array<int32_t, kMaxChunkSamples> left{};
+    std::array<int32_t, kMaxChunkSamples> right{};
     PcmChunk chunk{left.data(), reader.outChannels == 2 ? right.data() : nullptr};
     while (reader.ReadChunk(chunk) && chunk.endOfStream == 0) {
         if (chunk.count < 0 || chunk.count > kMaxChunkSamples) __builtin_trap();

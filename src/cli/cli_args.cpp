@@ -164,7 +164,7 @@ constexpr PlainOption kPlainOptions[] = {
     {nullptr, "--quality", "a quality (OGG -1 to 10, MP3 V0 to V9)"},
     {"-r", "--rate", "a sample rate in Hz"},
     {"-c", "--channels", "1 or 2"},
-    {nullptr, "--bits", "8 or 16"},
+    {nullptr, "--bits", "8, 16, 24, 32 or float"},
     {nullptr, "--level", "a level in percent"},
     {nullptr, "--tag", "keep or none"},
     {nullptr, "--title", "a title", true},
@@ -302,6 +302,9 @@ bool ReadConvertOption(WordReader& words, ConvertOptions& convert) {
     } else if (name == "--all-pairs") {
         if (!words.NoValue()) return false;
         convert.allPairs = true;
+    } else if (name == "--no-dither") {
+        if (!words.NoValue()) return false;
+        convert.noDither = true;
     } else if (name == "--verify" || name == "--no-verify") {
         if (!words.NoValue()) return false;
         convert.verifyTargets = name == "--verify" ? VERIFY_ALL : VERIFY_NONE;
@@ -561,6 +564,9 @@ const char* UsageTemplate() {
            "                         default of the window), replace it, keep it (counts as\n"
            "                         done), or replace it only when the source is newer\n"
            "  --all-pairs            also convert between WAV and MP3\n"
+           "  --no-dither            where a wider source loses bits (24-bit or float to a\n"
+           "                         16- or 8-bit target), round plainly instead of adding\n"
+           "                         TPDF dither first (the Dither setting)\n"
            "  --verify, --no-verify  decode every target again and compare it with what\n"
            "                         was written before putting it in place, or none\n"
            "                         (default: the VerifyTargets setting, WAV targets)\n"
@@ -592,7 +598,8 @@ const char* UsageTemplate() {
            "                         MP3 VBR V0 (best) to V9, also written 0 to 9\n"
            "  -r, --rate HZ          sample rate in Hz\n"
            "  -c, --channels 1|2     channels (MP3: mono, or stereo)\n"
-           "  --bits 8|16            WAV sample width\n"
+           "  --bits 8|16|24|32|float\n"
+           "                         WAV sample width: integer bits, or 32-bit float\n"
            "      These five turn the target's Auto mode off: its bit rate or quality,\n"
            "      rate and channels then all come from the settings (see 'settings').\n"
            "  --level PERCENT        change the level, 10 to 3000 (100: unchanged)\n"

@@ -64,6 +64,7 @@ struct ConvertOptions {
     bool companions = false;
     std::optional<IfExists> ifExists;
     bool allPairs = false;
+    bool noDither = false;  // plain rounding where samples lose bits
     // --verify (every target) or --no-verify (none); otherwise the settings' VerifyTargets.
     std::optional<int32_t> verifyTargets;
     bool quiet = false;

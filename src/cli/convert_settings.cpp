@@ -111,6 +111,7 @@ std::optional<AppSettings> ConvertSettings(const ConvertOptions& options, std::s
         }
     }
     if (options.allPairs) settings->ConvertAllPairs = 1;
+    if (options.noDither) settings->Dither = 0;
     if (options.companions) settings->CopyCompanions = 1;
     if (options.verifyTargets) settings->VerifyTargets = *options.verifyTargets;
     return settings;

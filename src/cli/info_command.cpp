@@ -47,7 +47,7 @@ ProbedPath Probe(const std::string& path) {
         // The same decoder as the row's probe: the row's figures and these agree.
         CMp3Decoder decoder;
         if (!decoder.Open(entry.sourcePath)) {
-            probed.error = decoder.openFailure();
+            probed.error = decoder.OpenFailure();
             return probed;
         }
         probed.mp3 = decoder.facts();

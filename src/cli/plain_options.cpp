@@ -5,6 +5,7 @@
 
 #include "base/ascii_case.h"
 #include "base/format_table.h"
+#include "settings/encoding_choices.h"
 #include "settings/set_stored_value.h"
 #include "settings/setting_rules.h"
 #include "settings/settings_keys.h"
@@ -198,7 +199,13 @@ bool ApplyPlainOption(AppSettings& settings, FormatCode targetFormat, const Sett
     }
     if (option == "--bits") {
         if (!fields.bits) return set.Fail("only WAV targets have a sample width");
-        return set.Set(fields.bits, word.value) && set.SetAutoOff(fields.autoParam);
+        if (word.value != "8" && word.value != "16" && word.value != "24" && word.value != "32" &&
+            word.value != "float") {
+            return set.Fail("expected 8, 16, 24, 32 or float");
+        }
+        const std::string value =
+            word.value == "float" ? std::to_string(kWavFloatSamples) : word.value;
+        return set.Set(fields.bits, value) && set.SetAutoOff(fields.autoParam);
     }
     if (option == "--id3v2") {
         if (!fields.id3v2Version) return set.Fail("only MP3 targets have an ID3v2 tag");

@@ -15,11 +15,13 @@ namespace {
 // The conversion stage between source and sink, with its output buffers.
 class Conversion {
   public:
-    Conversion(const AudioFormat& input, const AudioFormat& output) {
+    Conversion(const AudioFormat& input, const AudioFormat& output, bool dither) {
         resampler_.input = input;
         resampler_.output = output;
+        resampler_.dither = dither;
         ready_ = resampler_.Open();
         const auto capacity = static_cast<std::size_t>(resampler_.OutputCapacity());
+        // Slots of 4 bytes hold every kind; 16-bit output uses the first half.
         left_.resize(capacity);
         if (output.channels == 2) right_.resize(capacity);
     }
@@ -49,34 +51,23 @@ class Conversion {
     }
 
   private:
-    int16_t* RightOut() { return right_.empty() ? nullptr : right_.data(); }
+    int32_t* RightOut() { return right_.empty() ? nullptr : right_.data(); }
 
     CResampler resampler_;
     bool ready_ = false;
-    // 16-bit slots also hold 8-bit output, which needs half the room.
-    std::vector<int16_t> left_;
-    std::vector<int16_t> right_;
+    std::vector<int32_t> left_;
+    std::vector<int32_t> right_;
 };
-
-// Returns the number of samples clipped.
-uint64_t Scale(void* left, void* right, int32_t count, const AudioFormat& format, float factor) {
-    if (format.bitsPerSample == 8) {
-        return ScaleLevel8(static_cast<uint8_t*>(left), static_cast<uint8_t*>(right), count,
-                           format.channels, factor);
-    }
-    return ScaleLevel16(static_cast<int16_t*>(left), static_cast<int16_t*>(right), count,
-                        format.channels, factor);
-}
 
 }  // namespace
 
 bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFactor,
-                FileMonitor& monitor) {
+                FileMonitor& monitor, bool dither) {
     const AudioFormat input = source.Format();
     const AudioFormat output = sink.Format();
     std::optional<Conversion> conversion;
     if (NeedsConversion(input, output)) {
-        conversion.emplace(input, output);
+        conversion.emplace(input, output, dither);
         if (!conversion->ready()) {
             Reason reason(ReasonCode::CannotResample);
             reason.rate = input.sampleRate;
@@ -86,8 +77,9 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
         }
     }
 
-    std::array<int16_t, kMaxChunkSamples> left{};
-    std::array<int16_t, kMaxChunkSamples> right{};
+    // Room for a chunk of any sample kind.
+    std::array<int32_t, kMaxChunkSamples> left{};
+    std::array<int32_t, kMaxChunkSamples> right{};
     PcmChunk chunk;
     chunk.left = left.data();
     chunk.right = right.data();
@@ -116,7 +108,7 @@ bool PumpChunks(PcmSource& source, PcmSink& sink, std::optional<float> levelFact
         if (monitor.cancelled() && !chunk.endOfStream) return false;
 
         if (levelFactor)
-            clipped += Scale(chunk.left, chunk.right, chunk.count, input, *levelFactor);
+            clipped += ScaleLevel(chunk.left, chunk.right, chunk.count, input, *levelFactor);
         const bool written = conversion
                                  ? conversion->Write(sink, chunk.left, chunk.right, chunk.count)
                                  : sink.Write(chunk.left, chunk.right, chunk.count);

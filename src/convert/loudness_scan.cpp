@@ -131,8 +131,8 @@ ScannedFile Scan(FormatCode sourceFormat, const std::string& path, const AppSett
                  std::optional<FormatCode> targetFormat, std::optional<float> factor,
                  ScanMonitor& monitor) {
     ScannedFile scanned{path, std::nullopt, {}};
-    std::unique_ptr<PcmSource> source =
-        MakeSource(sourceFormat, SourceOptions{settings.DownmixSurround != 0});
+    const SourceOptions options{settings.DownmixSurround != 0, settings.LossyAsFloat != 0};
+    std::unique_ptr<PcmSource> source = MakeSource(sourceFormat, options);
     if (!source) {
         scanned.failure = Reason(ReasonCode::NoDecoder);
         return scanned;
@@ -146,7 +146,7 @@ ScannedFile Scan(FormatCode sourceFormat, const std::string& path, const AppSett
             return std::move(*encoded);
         }
         // Measured from the start again, as the encoder takes it.
-        source = MakeSource(sourceFormat, SourceOptions{settings.DownmixSurround != 0});
+        source = MakeSource(sourceFormat, options);
         if (monitor.cancelled()) {
             scanned.failure = Reason(ReasonCode::MeasureCancelled);
             return scanned;

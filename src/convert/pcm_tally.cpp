@@ -63,6 +63,11 @@ void PcmTally::Add(const void* left, const void* right, int32_t count, const Aud
     if (format.bitsPerSample == 8) {
         digest_ = Fold(digest_, static_cast<const uint8_t*>(left),
                        stereo ? static_cast<const uint8_t*>(right) : nullptr, count);
+    } else if (HeldSampleBytes(format) == 4) {
+        // 24 and 32 bits and float by their bit patterns: a float's too, so that -0 and NaN
+        // count as what they are.
+        digest_ = Fold(digest_, static_cast<const int32_t*>(left),
+                       stereo ? static_cast<const int32_t*>(right) : nullptr, count);
     } else {
         digest_ = Fold(digest_, static_cast<const int16_t*>(left),
                        stereo ? static_cast<const int16_t*>(right) : nullptr, count);

@@ -7,7 +7,7 @@ namespace sonalto {
 PipelinedSink::PipelinedSink(std::unique_ptr<PcmSink> sink)
     : sink_(std::move(sink)),
       format_(sink_->Format()),
-      sampleBytes_(format_.bitsPerSample == 8 ? 1 : 2),
+      sampleBytes_(HeldSampleBytes(format_)),
       thread_([this] { WriteQueued(); }) {}
 
 PipelinedSink::~PipelinedSink() {

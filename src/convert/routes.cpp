@@ -31,7 +31,7 @@ namespace {
 
 bool Deliverable(const AudioFormat& pcm) {
     return (pcm.channels == 1 || pcm.channels == 2) && pcm.sampleRate > 0 &&
-           (pcm.bitsPerSample == 8 || pcm.bitsPerSample == 16);
+           IsDeliverableWidth(pcm);
 }
 
 // True when the file at `path` is still the one described by `before` but has become shorter:
@@ -89,7 +89,7 @@ SegmentedOutcome SplitOverCores(FormatCode sourceFormat, const AppSettings& sett
     const int descriptor = temp.DuplicateDescriptor();
     if (descriptor < 0) return SegmentedOutcome::NotSplit;
     const SegmentedWav job{sourceFormat,
-                           SourceOptions{settings.DownmixSurround != 0},
+                           SourceOptions{settings.DownmixSurround != 0, settings.LossyAsFloat != 0},
                            sourcePath,
                            &source,
                            sink->Format(),
@@ -119,8 +119,8 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
                  const std::string& sourcePath, const std::string& targetPath,
                  FileMonitor& monitor) {
     const std::optional<FileStatus> sourceBefore = StatusOf(sourcePath);
-    const std::unique_ptr<PcmSource> source =
-        MakeSource(sourceFormat, SourceOptions{settings.DownmixSurround != 0});
+    const std::unique_ptr<PcmSource> source = MakeSource(
+        sourceFormat, SourceOptions{settings.DownmixSurround != 0, settings.LossyAsFloat != 0});
     if (!source) {
         monitor.Failed(Reason(ReasonCode::NoDecoder));
         return false;
@@ -222,7 +222,7 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
             measuring = meter.get();
             sink = std::move(meter);
         }
-        if (!PumpChunks(*source, *sink, level, monitor)) return false;
+        if (!PumpChunks(*source, *sink, level, monitor, settings.Dither != 0)) return false;
         if (const std::string damage = source->Damage(); !damage.empty()) {
             monitor.Warn(Reason(damage));
         }

@@ -27,13 +27,29 @@ int32_t NearestMpegSampleRate(int32_t sampleRate) {
     return nearest;
 }
 
+namespace {
+
+// What a lossy encoder takes: 16-bit samples from a source of up to 16 bits, as it always
+// has; from a wider one, float samples (libvorbis) or 32-bit integers (LAME), so that none of
+// its resolution is lost on the way in.
+AudioFormat EncoderPcm(int32_t channels, int32_t sampleRate, const AudioFormat& source,
+                       bool floating) {
+    if (IsWideFormat(source)) return {channels, sampleRate, 32, floating};
+    return {channels, sampleRate, 16};
+}
+
+}  // namespace
+
 WavTarget ChooseWavTarget(const AppSettings& settings, const AudioFormat& source) {
     if (settings.AutoDestWAVEncodingParam) {
-        // The source's own format: an 8-bit WAV source stays 8-bit, decoded audio is 16-bit.
-        return {{source.channels >= 2 ? 2 : 1, source.sampleRate, source.bitsPerSample}};
+        // The source's own format: an 8-bit WAV source stays 8-bit, a 24-bit one 24-bit, float
+        // stays float; decoded audio is 16-bit.
+        return {{source.channels >= 2 ? 2 : 1, source.sampleRate, source.bitsPerSample,
+                 source.floating}};
     }
-    return {{settings.WAVChannelNum == 2 ? 2 : 1, settings.WAVSampleRate,
-             settings.WAVBitsPerSample == 8 ? 8 : 16}};
+    const WavSampleWidth width = WavSampleWidthOf(settings.WAVBitsPerSample);
+    return {
+        {settings.WAVChannelNum == 2 ? 2 : 1, settings.WAVSampleRate, width.bits, width.floating}};
 }
 
 OggTarget ChooseOggTarget(const AppSettings& settings, const AudioFormat& source) {
@@ -41,7 +57,8 @@ OggTarget ChooseOggTarget(const AppSettings& settings, const AudioFormat& source
         // The rule's bit rate is outside what libvorbis takes at some rates (128 kbit/s for
         // 96 kHz stereo): the nearest one it takes keeps every source convertible.
         const int32_t rule = source.channels * AutoBitRatePerChannel(source.sampleRate) * 1000;
-        OggTarget target{{source.channels, source.sampleRate, 16}, rule, std::nullopt};
+        OggTarget target{EncoderPcm(source.channels, source.sampleRate, source, true), rule,
+                         std::nullopt};
         if (const auto nearest = NearestVorbisBitRate(source.sampleRate, source.channels, rule)) {
             target.nominalBitRate = *nearest;
         } else {
@@ -50,14 +67,16 @@ OggTarget ChooseOggTarget(const AppSettings& settings, const AudioFormat& source
         return target;
     }
     OggTarget target{
-        {settings.OGGChannels == 1 ? 1 : 2, settings.OGGSampleRate, 16}, settings.OGGBitRate, {}};
+        EncoderPcm(settings.OGGChannels == 1 ? 1 : 2, settings.OGGSampleRate, source, true),
+        settings.OGGBitRate,
+        {}};
     if (settings.OGGQualityMode) target.quality = VorbisQualityOfSetting(settings.OGGQuality);
     return target;
 }
 
 Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source) {
     Mp3Target target;
-    target.pcm = {source.channels, source.sampleRate, 16};
+    target.pcm = EncoderPcm(source.channels, source.sampleRate, source, false);
     if (settings.AutoDestMP3EncodingParam) {
         // LAME encodes a rate MPEG audio lacks at a rate it picks by the bit rate (22000 Hz at
         // 16 kbit/s becomes 16000 Hz): naming the nearest MPEG rate keeps the source's band, and
@@ -83,7 +102,7 @@ std::optional<float> LevelFactor(const AppSettings& settings, FormatCode targetF
 
 bool NeedsConversion(const AudioFormat& source, const AudioFormat& sink) {
     return source.channels != sink.channels || source.sampleRate != sink.sampleRate ||
-           source.bitsPerSample != sink.bitsPerSample;
+           source.bitsPerSample != sink.bitsPerSample || source.floating != sink.floating;
 }
 
 }  // namespace sonalto

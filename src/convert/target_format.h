@@ -10,7 +10,7 @@
 namespace sonalto {
 
 // What a target is written as, chosen from the settings and the PCM a source delivers (1 or 2
-// channels, 8 or 16 bits). `pcm` is what the sink takes in; the route converts through the
+// channels, any sample kind). `pcm` is what the sink takes in; the route converts through the
 // resampler whenever it differs from the source's PCM.
 
 struct WavTarget {
@@ -18,7 +18,7 @@ struct WavTarget {
 };
 
 struct OggTarget {
-    AudioFormat pcm;             // always 16 bits
+    AudioFormat pcm;             // 16 bits, or float from a source wider than 16 bits
     int32_t nominalBitRate = 0;  // bit/s
     // Quality mode (libvorbis's scale, -0.1 to 1.0) instead of the nominal bit rate: chosen in
     // the settings, or in automatic mode where libvorbis takes no nominal bit rate for the rate
@@ -28,7 +28,7 @@ struct OggTarget {
 
 // The MP3 encoder resamples and down-mixes itself, so it takes the source's rate and channels.
 struct Mp3Target {
-    AudioFormat pcm;  // the source's rate and channels, 16 bits
+    AudioFormat pcm;  // the source's rate and channels; 16 bits, or 32 from a wider source
     int32_t outputRate = 0;
     int32_t bitRate = 0;                // kbit/s
     std::optional<int32_t> mode;        // unset: the encoder library's default

@@ -44,8 +44,9 @@ std::string LengthMismatch(uint64_t decoded, uint64_t planned) {
 // decoding error.
 template <typename ReadChunk, typename Take>
 bool DrainInto(ReadChunk read, Take take) {
-    std::array<int16_t, kMaxChunkSamples> left{};
-    std::array<int16_t, kMaxChunkSamples> right{};
+    // Room for a chunk of any sample kind.
+    std::array<int32_t, kMaxChunkSamples> left{};
+    std::array<int32_t, kMaxChunkSamples> right{};
     PcmChunk chunk;
     chunk.left = left.data();
     chunk.right = right.data();
@@ -93,7 +94,7 @@ std::string VerifyWavStretches(const std::string& path, const AudioFormat& forma
     const auto readStretch = [&](std::size_t i, uint64_t first) {
         CWavReader reader;
         if (!reader.Open(path) || !reader.PrepareRead()) {
-            reads[i].failure = reader.openFailure;
+            reads[i].failure = reader.OpenFailure();
             return;
         }
         // A stretch that starts beyond the end of a file cut short gives nothing.
@@ -132,15 +133,16 @@ std::string VerifyWavStretches(const std::string& path, const AudioFormat& forma
 std::string VerifyWav(const std::string& path, const PlannedTarget& planned) {
     CWavReader reader;
     if (!reader.Open(path) || !reader.PrepareRead())
-        return "it cannot be read: " + reader.openFailure;
+        return "it cannot be read: " + reader.OpenFailure();
     const AudioFormat format{reader.outChannels, static_cast<int32_t>(reader.sampleRate),
-                             reader.outBits};
+                             reader.outBits, reader.outFloating};
     if (std::string mismatch =
             FormatMismatch(format.sampleRate, format.channels, planned.written.encoded);
         !mismatch.empty()) {
         return mismatch;
     }
-    if (format.bitsPerSample != planned.written.encoded.bitsPerSample) {
+    if (format.bitsPerSample != planned.written.encoded.bitsPerSample ||
+        format.floating != planned.written.encoded.floating) {
         return "it decodes as " + std::to_string(format.bitsPerSample) + "-bit samples, not " +
                std::to_string(planned.written.encoded.bitsPerSample) + "-bit";
     }
@@ -159,7 +161,7 @@ std::string VerifyWav(const std::string& path, const PlannedTarget& planned) {
 // An OGG target: its full length at the planned rate and channels, and every comment written.
 std::string VerifyOgg(const std::string& path, const PlannedTarget& planned) {
     COggDecoder decoder;
-    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.openFailure;
+    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.OpenFailure();
     if (std::string mismatch =
             FormatMismatch(decoder.sampleRate, decoder.channels, planned.written.encoded);
         !mismatch.empty()) {
@@ -201,7 +203,7 @@ std::string LameChecksumMismatch(const std::string& path, const PlannedTarget& p
 // of a frame), and both ID3 tags read back as written.
 std::string VerifyMp3(const std::string& path, const PlannedTarget& planned) {
     CMp3Decoder decoder;
-    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.openFailure();
+    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.OpenFailure();
     const AudioFormat& encoded = planned.written.encoded;
     if (std::string mismatch = FormatMismatch(decoder.sampleRate(), decoder.channels(), encoded);
         !mismatch.empty()) {

@@ -21,7 +21,7 @@ namespace {
 
 Probed ProbeOgg(const std::string& path) {
     COggDecoder decoder;
-    if (!decoder.Open(path)) return Probed::Failure(decoder.openFailure);
+    if (!decoder.Open(path)) return Probed::Failure(decoder.OpenFailure());
     FileEntry entry;
     entry.format = FORMAT_OGG;
     entry.totalSamples = decoder.totalSamples;
@@ -36,7 +36,7 @@ Probed ProbeOgg(const std::string& path) {
 
 Probed ProbeMp3(const std::string& path) {
     CMp3Decoder decoder;
-    if (!decoder.Open(path)) return Probed::Failure(decoder.openFailure());
+    if (!decoder.Open(path)) return Probed::Failure(decoder.OpenFailure());
     FileEntry entry;
     entry.format = FORMAT_MP3;
     entry.totalSamples = decoder.totalSamples();
@@ -48,7 +48,7 @@ Probed ProbeMp3(const std::string& path) {
 
 Probed ProbeWav(const std::string& path) {
     CWavReader reader;
-    if (!reader.Open(path)) return Probed::Failure(reader.openFailure);
+    if (!reader.Open(path)) return Probed::Failure(reader.OpenFailure());
     FileEntry entry;
     entry.format = FORMAT_WAV;
     entry.totalSamples = reader.totalSamples;
@@ -85,7 +85,7 @@ int32_t AverageKbps(const std::string& path, uint64_t totalSamples, int32_t samp
 
 Probed ProbeFlac(const std::string& path) {
     CFlacDecoder decoder;
-    if (!decoder.Open(path)) return Probed::Failure(decoder.openFailure);
+    if (!decoder.Open(path)) return Probed::Failure(decoder.OpenFailure());
     FileEntry entry;
     entry.format = FORMAT_FLAC;
     entry.totalSamples = Low32(decoder.totalSamples);
@@ -97,7 +97,7 @@ Probed ProbeFlac(const std::string& path) {
 
 Probed ProbeOpus(const std::string& path) {
     COpusDecoder decoder;
-    if (!decoder.Open(path)) return Probed::Failure(decoder.openFailure);
+    if (!decoder.Open(path)) return Probed::Failure(decoder.OpenFailure());
     FileEntry entry;
     entry.format = FORMAT_OPUS;
     entry.totalSamples = Low32(decoder.totalSamples);
@@ -109,7 +109,7 @@ Probed ProbeOpus(const std::string& path) {
 
 Probed ProbeSndfile(const std::string& path, SndfileContainer container) {
     CSndfileDecoder decoder;
-    if (!decoder.Open(path, container)) return Probed::Failure(decoder.openFailure);
+    if (!decoder.Open(path, container)) return Probed::Failure(decoder.OpenFailure());
     FileEntry entry;
     entry.format = container == SndfileContainer::Aiff ? FORMAT_AIFF : FORMAT_W64;
     entry.totalSamples = Low32(decoder.totalSamples);

@@ -70,6 +70,12 @@ struct AppSettings {
     // A source of more than two channels: 0 delivers its front left and right, 1 mixes every
     // channel down to stereo.
     int32_t DownmixSurround{};
+    // Samples reduced from a wider source to 16 or 8 bits: 1 adds TPDF dither before the
+    // rounding, 0 rounds plainly.
+    int32_t Dither{};
+    // 1: OGG Vorbis and Opus sources are decoded to float samples, which a WAV target in Auto
+    // mode keeps as a float WAV; 0: to 16 bits.
+    int32_t LossyAsFloat{};
     int32_t VerifyTargets{};  // a VerifyTargetsOption
     // Loudness: the ReplayGain fields of OGG and MP3 targets (a ReplayGainOption); with
     // ReplayGainAlbum, album gains too, an album being the files of one folder. With

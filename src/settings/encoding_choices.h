@@ -16,7 +16,21 @@ inline constexpr int32_t kEncoderSampleRates[] = {8000,  11025, 12000, 16000, 22
                                                   24000, 32000, 44100, 48000};
 inline constexpr int32_t kWavSampleRates[] = {6000,  8000,  11025, 12000, 16000, 22050,
                                               24000, 32000, 44100, 48000, 88200, 96000};
-inline constexpr int32_t kWavSampleWidths[] = {8, 16};
+// The stored WAV widths: bits of integer PCM, and kWavFloatSamples for 32-bit float.
+inline constexpr int32_t kWavFloatSamples = -32;
+inline constexpr int32_t kWavSampleWidths[] = {8, 16, 24, 32, kWavFloatSamples};
+
+// What a stored WAV width writes: 8, 16, 24 or 32-bit integers or float; any other value, as
+// before there were more than two widths, 16 bits.
+struct WavSampleWidth {
+    int32_t bits = 16;
+    bool floating = false;
+};
+inline WavSampleWidth WavSampleWidthOf(int32_t stored) {
+    if (stored == kWavFloatSamples) return {32, true};
+    if (stored == 8 || stored == 24 || stored == 32) return {stored, false};
+    return {};
+}
 
 // The quality steps of the two encoders' quality modes, as stored and as the pages list them:
 // Vorbis quality -1 (smallest) to 10 (best), LAME's VBR quality 0 (best) to 9 (smallest).

@@ -44,6 +44,7 @@ constexpr const char* kTagNames[] = {"the fixed tag", "the source's tags", "none
 constexpr int32_t kId3v2Versions[] = {3, 4};
 constexpr const char* kId3v2Names[] = {"2.3", "2.4"};
 constexpr int32_t kChannelCounts[] = {1, 2};
+constexpr const char* kWavWidthNames[] = {"8-bit", "16-bit", "24-bit", "32-bit", "32-bit float"};
 constexpr int32_t kVerifyChoices[] = {VERIFY_NONE, VERIFY_LOSSLESS, VERIFY_ALL};
 constexpr const char* kVerifyNames[] = {"none", "lossless targets", "every target"};
 constexpr int32_t kReplayGainChoices[] = {REPLAYGAIN_KEEP, REPLAYGAIN_WRITE, REPLAYGAIN_DROP};
@@ -146,6 +147,12 @@ constexpr SettingRow kSettingTable[] = {
     Switch(keys::kDownmixSurround, &A::DownmixSurround, 0,
            "a source of more than two channels: mix every channel down to stereo instead of "
            "taking its front left and right"),
+    Switch(keys::kDither, &A::Dither, 1,
+           "samples of a wider source reduced to 16 or 8 bits get TPDF dither (0: plain "
+           "rounding)"),
+    Switch(keys::kLossyAsFloat, &A::LossyAsFloat, 0,
+           "OGG Vorbis and Opus sources decoded to float samples, not 16 bits (a WAV target in "
+           "Auto mode is then float)"),
     Choice(keys::kVerifyTargets, &A::VerifyTargets, VERIFY_LOSSLESS, kVerifyChoices, "",
            "targets decoded again and compared before they are put in place", kVerifyNames),
     Choice(keys::kReplayGainOpt, &A::ReplayGainOpt, REPLAYGAIN_KEEP, kReplayGainChoices, "",
@@ -183,10 +190,10 @@ constexpr SettingRow kSettingTable[] = {
 
     // WAV target
     Switch(keys::kAutoDestWAVEncodingParam, &A::AutoDestWAVEncodingParam, 1,
-           "WAV: rate and channels follow the source, 16 bits (rate, channels and bits below "
-           "unused)"),
+           "WAV: rate, channels and sample width follow the source (rate, channels and bits "
+           "below unused)"),
     Choice(keys::kWAVBitsPerSample, &A::WAVBitsPerSample, 16, kWavSampleWidths, "bits",
-           "WAV sample width"),
+           "WAV sample width (-32: 32-bit float)", kWavWidthNames),
     Choice(keys::kWAVSampleRate, &A::WAVSampleRate, 44100, kWavSampleRates, "Hz",
            "WAV sample rate"),
     Choice(keys::kWAVChannelNum, &A::WAVChannelNum, 2, kChannelCounts, "channels", "WAV channels"),

@@ -35,7 +35,7 @@ TEST(CliSettings, RefusedValuesNameWhatIsAllowedAndWriteNothing) {
     const Case cases[] = {
         {"ogg", {"--set", "AmplifyOGGCoeff=5"}, "expected a whole number from 10 to 3000"},
         {"ogg", {"--set", "OGGChannels=6"}, "expected 1 or 2"},
-        {"wav", {"--set", "WAVBitsPerSample=24"}, "expected 8 or 16"},
+        {"wav", {"--set", "WAVBitsPerSample=20"}, "or -32 (32-bit float)"},
         {"mp3", {"--set", "MP3ChannelMode=2"}, "0 (stereo), 1 (joint stereo) or 3 (mono)"},
         {"mp3", {"--set", "MP3BitRate=100"}, "224, 256 or 320 (kbit/s)"},
         {"ogg", {"--set", "OGGBitRate=96"}, "96 kbit/s is 96000"},
@@ -44,7 +44,7 @@ TEST(CliSettings, RefusedValuesNameWhatIsAllowedAndWriteNothing) {
         {"wav", {"-b", "96"}, "WAV targets have no bit rate"},
         {"ogg", {"-r", "12345"}, "'--rate 12345': expected one of 8000, 11025,"},
         {"wav", {"-c", "6"}, "'--channels 6': expected 1 or 2"},
-        {"wav", {"--bits", "24"}, "expected 8 or 16"},
+        {"wav", {"--bits", "20"}, "expected 8, 16, 24, 32 or float"},
         {"ogg", {"--bits", "8"}, "only WAV targets have a sample width"},
         {"mp3", {"--level", "5"}, "'--level 5': expected a whole number from 10 to 3000"},
         {"wav", {"--tag", "none"}, "WAV targets have no tag"},
@@ -97,6 +97,11 @@ TEST(CliSettings, PlainOptionsSetTheTargetFormatsFields) {
          {{"stream=sample_rate", "8000"},
           {"stream=bits_per_sample", "8"},
           {"stream=channels", "2"}}},
+        {"wav",
+         {"--bits", "24", "--no-dither"},
+         {{"stream=codec_name", "pcm_s24le"}, {"stream=bits_per_sample", "24"}}},
+        {"wav", {"--bits", "32"}, {{"stream=codec_name", "pcm_s32le"}}},
+        {"wav", {"--bits", "float"}, {{"stream=codec_name", "pcm_f32le"}}},
         {"ogg",
          {"--title", "Intro", "--artist", "The Band", "--genre", "rock", "--track", "3"},
          {{"stream_tags=title", "Intro"},
@@ -212,7 +217,10 @@ TEST(CliSettings, SettingsCommandShowsTheValuesInForce) {
     EXPECT_EQ(plain.exitCode, 0) << plain.err;
     EXPECT_NE(plain.out.find("\nMP3BitRate\t192\tkbit/s\tone of 8, 16,"), std::string::npos);
     EXPECT_NE(plain.out.find("\nOGGBitRate\t96000\tbit/s\t"), std::string::npos);
-    EXPECT_NE(plain.out.find("\nWAVBitsPerSample\t8\tbits\t8 or 16\t"), std::string::npos);
+    EXPECT_NE(plain.out.find("\nWAVBitsPerSample\t8\tbits\tone of 8 (8-bit), 16 (16-bit), 24 "
+                             "(24-bit), 32 (32-bit) or -32 (32-bit float)\t"),
+              std::string::npos)
+        << plain.out;
     EXPECT_NE(plain.out.find("\nAutoDestWAVEncodingParam\t0\t"), std::string::npos);
     EXPECT_NE(plain.out.find("\nOGGID3Tag.track\t0\t\ta whole number from 0 to 255\t"),
               std::string::npos);
@@ -225,8 +233,8 @@ TEST(CliSettings, SettingsCommandShowsTheValuesInForce) {
     EXPECT_NE(plain.out.find("\nMP3VbrMode\t0\t\t0 or 1\t"), std::string::npos);
     EXPECT_NE(plain.out.find("\nMP3VbrQuality\t2\t\ta whole number from 0 to 9\t"),
               std::string::npos);
-    // One line per name: 46 stored values, two tags of nine parts each less the two records.
-    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 44 + 18);
+    // One line per name: 48 stored values, two tags of nine parts each less the two records.
+    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 46 + 18);
     EXPECT_NE(plain.out.find("\nVerifyTargets\t1\t\tone of 0 (none), 1 (lossless targets) or 2 "
                              "(every target)\t"),
               std::string::npos)

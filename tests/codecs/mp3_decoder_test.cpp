@@ -50,7 +50,7 @@ TEST_P(Mp3Reference, DecodesWhatTheReferenceDecodersDecode) {
     ASSERT_TRUE(RequireTool("ffmpeg"));
     const std::string path = CasePath(c.file);
     CMp3Decoder decoder;
-    ASSERT_TRUE(decoder.Open(path)) << decoder.openFailure();
+    ASSERT_TRUE(decoder.Open(path)) << decoder.OpenFailure();
     EXPECT_EQ(decoder.channels(), c.channels);
     EXPECT_EQ(decoder.sampleRate(), c.sampleRate);
     EXPECT_EQ(decoder.facts().layer, c.layer);
@@ -401,7 +401,7 @@ TEST(Mp3Decoder, BrokenInputIsRefusedOrEndsEarly) {
         const bool opened = decoder.Open(path);
         if (!c.mayOpen) {
             EXPECT_FALSE(opened);
-            EXPECT_FALSE(decoder.openFailure().empty());
+            EXPECT_FALSE(decoder.OpenFailure().empty());
         }
         if (opened) {
             const DecodedStream decoded = DecodeAll(decoder, decoder.channels());

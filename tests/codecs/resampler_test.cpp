@@ -283,9 +283,123 @@ TEST(Resampler, FilterOvershootIsClampedAtFullScale) {
     }
 }
 
+// Samples of any kind as doubles, for the tables of wide conversions below.
+std::vector<uint8_t> PackKind(const std::vector<double>& values, const AudioFormat& format) {
+    std::vector<uint8_t> bytes(values.size() * 4);
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (format.floating) {
+            const auto v = static_cast<float>(values[i]);
+            std::memcpy(bytes.data() + 4 * i, &v, 4);
+        } else if (format.bitsPerSample > 16) {
+            const auto v = static_cast<int32_t>(values[i]);
+            std::memcpy(bytes.data() + 4 * i, &v, 4);
+        } else {
+            const auto v = static_cast<int16_t>(values[i]);
+            std::memcpy(bytes.data() + 2 * i, &v, 2);
+        }
+    }
+    return bytes;
+}
+
+std::vector<double> UnpackKind(const std::vector<uint8_t>& bytes, int count,
+                               const AudioFormat& format) {
+    std::vector<double> values(static_cast<size_t>(count));
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (format.floating) {
+            float v = 0;
+            std::memcpy(&v, bytes.data() + 4 * i, 4);
+            values[i] = v;
+        } else if (format.bitsPerSample > 16) {
+            int32_t v = 0;
+            std::memcpy(&v, bytes.data() + 4 * i, 4);
+            values[i] = v;
+        } else {
+            int16_t v = 0;
+            std::memcpy(&v, bytes.data() + 2 * i, 2);
+            values[i] = v;
+        }
+    }
+    return values;
+}
+
+// At equal rates the wide kinds convert exactly where the target holds the value, and round to
+// the nearest value where it does not (dither off); a stereo source's mono mix is the average.
+TEST(Resampler, WideKindsConvertExactlyOrToTheNearestValue) {
+    const AudioFormat f32{1, 48000, 32, true};
+    const struct {
+        AudioFormat in;
+        AudioFormat out;
+        std::vector<double> samples;  // stereo: left then right, halves of the vector
+        std::vector<double> expected;
+    } cases[] = {
+        {Format(1, 48000, 16), Format(1, 48000, 24), {-32768, 1, 32767}, {-8388608, 256, 8388352}},
+        {Format(1, 48000, 24),
+         Format(1, 48000, 32),
+         {-8388608, -1, 5},
+         {-2147483648.0, -256, 1280}},
+        {Format(1, 48000, 32),
+         Format(1, 48000, 24),
+         {383, 384, -385, 2147483647},
+         {1, 2, -2, 8388607}},
+        {Format(1, 48000, 24), f32, {-8388608, 4194304, 1}, {-1.0, 0.5, 1.0 / 8388608}},
+        {f32, Format(1, 48000, 24), {0.5, -1.0, 2.0}, {4194304, -8388608, 8388607}},
+        {Format(1, 48000, 24), Format(1, 48000, 16), {383, 384, -8388608}, {1, 2, -32768}},
+        {Format(2, 48000, 24), Format(1, 48000, 24), {100, -7, 300, 8}, {200, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.in.bitsPerSample) + (c.in.floating ? "f" : "") + " to " +
+                     std::to_string(c.out.bitsPerSample) + (c.out.floating ? "f" : ""));
+        CResampler resampler;
+        resampler.dither = false;
+        OpenWith(resampler, c.in, c.out);
+        const int count = static_cast<int>(c.samples.size()) / c.in.channels;
+        const std::vector<double> leftIn(c.samples.begin(), c.samples.begin() + count);
+        const std::vector<double> rightIn(c.samples.begin() + count, c.samples.end());
+        const std::vector<uint8_t> left = PackKind(leftIn, c.in);
+        const std::vector<uint8_t> right = PackKind(rightIn.empty() ? leftIn : rightIn, c.in);
+        std::vector<uint8_t> outLeft(4 * 16), outRight(4 * 16);
+        int32_t produced = 0;
+        ASSERT_TRUE(resampler.Process(left.data(), right.data(), count, outLeft.data(),
+                                      outRight.data(), produced));
+        ASSERT_EQ(produced, count);
+        EXPECT_EQ(UnpackKind(outLeft, produced, c.out), c.expected);
+    }
+}
+
+// A 24-bit tone through a rate change keeps 24 bits: each output sample is the filter's float
+// result rounded to 24 bits, never a 16-bit value shifted up.
+TEST(Resampler, WideRateChangeKeepsTheResolution) {
+    CResampler wide;
+    CResampler floating;
+    OpenWith(wide, Format(1, 44100, 24), Format(1, 48000, 24));
+    OpenWith(floating, Format(1, 44100, 24), AudioFormat{1, 48000, 32, true});
+    std::vector<int32_t> in(kMaxChunkSamples);
+    std::vector<int32_t> out(static_cast<size_t>(wide.OutputCapacity()));
+    std::vector<float> reference(out.size());
+    int lowBitsUsed = 0;
+    for (int chunk = 0, at = 0; chunk < 20; ++chunk) {
+        for (auto& sample : in) {
+            sample = static_cast<int32_t>(
+                std::lround(4194304.0 * std::sin(2 * std::numbers::pi * 1000.0 * at++ / 44100)));
+        }
+        int32_t count = 0;
+        int32_t referenceCount = 0;
+        ASSERT_TRUE(wide.Process(in.data(), nullptr, kMaxChunkSamples, out.data(), nullptr, count));
+        ASSERT_TRUE(floating.Process(in.data(), nullptr, kMaxChunkSamples, reference.data(),
+                                     nullptr, referenceCount));
+        ASSERT_EQ(count, referenceCount);
+        for (int32_t i = 0; i < count; ++i) {
+            const double expected = std::nearbyint(double(reference[size_t(i)]) * 8388608.0);
+            ASSERT_EQ(out[size_t(i)], expected) << "sample " << i << " of chunk " << chunk;
+            lowBitsUsed += (out[size_t(i)] & 0xFF) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lowBitsUsed, 1000);
+}
+
 TEST(Resampler, RefusesFormatsItCannotConvert) {
     for (const auto& [in, out] : {std::pair{Format(3, 44100, 16), Format(2, 44100, 16)},
-                                  std::pair{Format(2, 44100, 24), Format(2, 48000, 16)},
+                                  std::pair{Format(2, 44100, 20), Format(2, 48000, 16)},
                                   std::pair{Format(2, 0, 16), Format(2, 48000, 16)},
                                   std::pair{Format(2, 44100, 16), Format(-1, -1, -1)}}) {
         CResampler resampler;

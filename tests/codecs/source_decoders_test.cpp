@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "codecs/decoders/flac_decoder.h"
@@ -46,7 +47,8 @@ std::string Damaged(const test::ScopedFolder& folder, const std::string& name,
     return path;
 }
 
-void ExpectChunkContract(const DecodedStream& decoded, uint64_t total) {
+template <typename Sample>
+void ExpectChunkContract(const test::BasicDecodedStream<Sample>& decoded, uint64_t total) {
     EXPECT_TRUE(decoded.lastResult);
     EXPECT_EQ(decoded.endOfStream, 1);
     EXPECT_FALSE(decoded.monoWroteRight);
@@ -58,8 +60,9 @@ void ExpectChunkContract(const DecodedStream& decoded, uint64_t total) {
     EXPECT_EQ(sum, total);
 }
 
-// Lossless sources decode to exactly the tone they were made from; 24-bit samples keep their
-// top 16 bits, as 24-bit WAV data does.
+// Lossless sources decode to exactly the tone they were made from; 24-bit ones at 24 bits,
+// whose top 16 bits are the 16-bit raw file of the tone (the route tests compare all 24 with
+// flac's and sox's decode).
 TEST(SourceDecoders, LosslessFilesDecodeSampleForSample) {
     const struct {
         const char* file;
@@ -78,37 +81,54 @@ TEST(SourceDecoders, LosslessFilesDecodeSampleForSample) {
         SCOPED_TRACE(c.file);
         const std::vector<int16_t> expected = test::ReadSamples16(Source(c.samples));
         const std::string name = c.file;
-        DecodedStream decoded;
+        const bool wide = name.starts_with("mono24");
+        test::BasicDecodedStream<int32_t> decoded;
         uint64_t total = 0;
+        auto decode = [&](auto& decoder) {
+            EXPECT_EQ(decoder.outChannels(), c.channels);
+            if (wide) {
+                decoded = DecodeAll<int32_t>(decoder, c.channels);
+                for (int32_t& sample : decoded.interleaved) sample >>= 8;
+            } else {
+                const DecodedStream narrow = DecodeAll(decoder, c.channels);
+                decoded.interleaved.assign(narrow.interleaved.begin(), narrow.interleaved.end());
+                decoded.counts = narrow.counts;
+                decoded.lastResult = narrow.lastResult;
+                decoded.endOfStream = narrow.endOfStream;
+                decoded.monoWroteRight = narrow.monoWroteRight;
+            }
+        };
         if (name.ends_with(".flac") || name.ends_with(".oga")) {
             CFlacDecoder decoder;
-            ASSERT_TRUE(decoder.Open(Source(c.file))) << decoder.openFailure;
+            ASSERT_TRUE(decoder.Open(Source(c.file))) << decoder.OpenFailure();
             EXPECT_EQ(decoder.inOgg, name.ends_with(".oga"));
             EXPECT_EQ(decoder.channels, c.channels);
             EXPECT_EQ(decoder.sampleRate, c.rate);
             EXPECT_TRUE(decoder.hasMd5);
             total = decoder.totalSamples;
-            decoded = DecodeAll(decoder, c.channels);
+            EXPECT_EQ(decoder.outBits(), wide ? 24 : 16);
+            decode(decoder);
             EXPECT_EQ(decoder.Damage(), "");
         } else {
             CSndfileDecoder decoder;
             const auto container =
                 name.ends_with(".w64") ? SndfileContainer::Wave64 : SndfileContainer::Aiff;
-            ASSERT_TRUE(decoder.Open(Source(c.file), container)) << decoder.openFailure;
+            ASSERT_TRUE(decoder.Open(Source(c.file), container)) << decoder.OpenFailure();
             EXPECT_EQ(decoder.channels, c.channels);
             EXPECT_EQ(decoder.sampleRate, c.rate);
             total = decoder.totalSamples;
-            decoded = DecodeAll(decoder, c.channels);
+            EXPECT_EQ(decoder.outBits, wide ? 24 : 16);
+            decode(decoder);
         }
         EXPECT_EQ(total * static_cast<uint64_t>(c.channels), expected.size());
         ExpectChunkContract(decoded, total);
-        EXPECT_EQ(decoded.interleaved, expected);
+        EXPECT_EQ(decoded.interleaved, std::vector<int32_t>(expected.begin(), expected.end()));
     }
 }
 
 TEST(SourceDecoders, Rf64DataIsReadThroughItsDs64Chunk) {
     CWavReader reader;
-    ASSERT_TRUE(reader.Open(Source("stereo16_rf64.wav"))) << reader.openFailure;
+    ASSERT_TRUE(reader.Open(Source("stereo16_rf64.wav"))) << reader.OpenFailure();
     EXPECT_TRUE(reader.rf64);
     EXPECT_TRUE(reader.lengthStated);
     EXPECT_EQ(reader.dataSize, 17640u);
@@ -117,18 +137,18 @@ TEST(SourceDecoders, Rf64DataIsReadThroughItsDs64Chunk) {
     EXPECT_EQ(test::DrainReader(reader).samples, test::ReadSamples16(Source("stereo16.s16")));
 }
 
-// A 32-bit float AIFF-C file is scaled to 16 bits as ffmpeg scales it (within a step).
+// A 32-bit float AIFF-C file is delivered as the very floats ffmpeg decodes from it.
 TEST(SourceDecoders, FloatAiffCMatchesFfmpeg) {
     ASSERT_TRUE(test::RequireTool("ffmpeg"));
     CSndfileDecoder decoder;
     ASSERT_TRUE(decoder.Open(Source("float32.aifc"), SndfileContainer::Aiff));
     EXPECT_EQ(decoder.encoding, "32-bit float");
-    const DecodedStream decoded = DecodeAll(decoder, 1);
-    const std::vector<int16_t> theirs = Ffmpeg(Source("float32.aifc"));
-    ASSERT_EQ(decoded.interleaved.size(), theirs.size());
-    for (std::size_t i = 0; i < theirs.size(); ++i) {
-        ASSERT_NEAR(decoded.interleaved[i], theirs[i], 1) << "sample " << i;
-    }
+    EXPECT_TRUE(decoder.outFloating);
+    const auto decoded = DecodeAll<float>(decoder, 1);
+    const auto theirs = test::RunCommand("ffmpeg -nostdin -v error -i " +
+                                         test::ShellQuote(Source("float32.aifc")) + " -f f32le -");
+    ASSERT_EQ(decoded.interleaved.size() * 4, theirs.out.size());
+    EXPECT_EQ(std::memcmp(decoded.interleaved.data(), theirs.out.data(), theirs.out.size()), 0);
 }
 
 // Opus always decodes at 48 kHz, to the length ffmpeg finds (pre-skip and end trimming applied),
@@ -143,7 +163,7 @@ TEST(SourceDecoders, OpusLengthAndOutputGain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         COpusDecoder decoder;
-        ASSERT_TRUE(decoder.Open(Source(c.file))) << decoder.openFailure;
+        ASSERT_TRUE(decoder.Open(Source(c.file))) << decoder.OpenFailure();
         EXPECT_EQ(decoder.channels, c.channels);
         EXPECT_EQ(decoder.inputSampleRate, 44100);
         EXPECT_GT(decoder.preSkip, 0);
@@ -197,8 +217,10 @@ TEST(SourceDecoders, FlacDamageIsNamed) {
                                          [](std::vector<uint8_t>& bytes) { bytes[8 + 18] ^= 1; });
     CFlacDecoder md5;
     ASSERT_TRUE(md5.Open(wrongMd5));
-    const DecodedStream decoded = DecodeAll(md5, 1);
-    EXPECT_EQ(decoded.interleaved, test::ReadSamples16(Source("mono24.s16")));
+    auto decoded = DecodeAll<int32_t>(md5, 1);
+    for (int32_t& sample : decoded.interleaved) sample >>= 8;
+    const std::vector<int16_t> top = test::ReadSamples16(Source("mono24.s16"));
+    EXPECT_EQ(decoded.interleaved, std::vector<int32_t>(top.begin(), top.end()));
     EXPECT_EQ(md5.Damage(),
               "damaged FLAC audio: the decoded audio does not match the file's MD5 signature");
 
@@ -207,7 +229,7 @@ TEST(SourceDecoders, FlacDamageIsNamed) {
     });
     CFlacDecoder crc;
     ASSERT_TRUE(crc.Open(badFrame));
-    const DecodedStream partial = DecodeAll(crc, 1);
+    const auto partial = DecodeAll<int32_t>(crc, 1);
     EXPECT_TRUE(partial.lastResult);
     EXPECT_NE(crc.Damage().find(" damaged frame"), std::string::npos) << crc.Damage();
     EXPECT_NE(crc.Damage().find("MD5"), std::string::npos) << crc.Damage();
@@ -217,19 +239,20 @@ TEST(SourceDecoders, RefusalsSayWhatTheFileIsNot) {
     const std::string wav = Source("stereo16_rf64.wav");
     CFlacDecoder flac;
     EXPECT_FALSE(flac.Open(wav));
-    EXPECT_EQ(flac.openFailure, "not a FLAC file");
+    EXPECT_EQ(flac.OpenFailure(), "not a FLAC file");
     EXPECT_FALSE(flac.Open(Source("vorbis_in_ogg.oga")));
-    EXPECT_EQ(flac.openFailure, "not a FLAC file: the Ogg stream holds no FLAC audio");
+    EXPECT_EQ(flac.OpenFailure(), "not a FLAC file: the Ogg stream holds no FLAC audio");
     COpusDecoder opus;
     EXPECT_FALSE(opus.Open(Source("flac_in_ogg.oga")));
-    EXPECT_EQ(opus.openFailure, "not an Opus file");
+    EXPECT_EQ(opus.OpenFailure(), "not an Opus file");
     CSndfileDecoder sndfile;
     EXPECT_FALSE(sndfile.Open(Source("stereo16.w64"), SndfileContainer::Aiff));
-    EXPECT_EQ(sndfile.openFailure, "not an AIFF file");
+    EXPECT_EQ(sndfile.OpenFailure(), "not an AIFF file");
     EXPECT_FALSE(sndfile.Open(Source("stereo16.aiff"), SndfileContainer::Wave64));
-    EXPECT_EQ(sndfile.openFailure, "not a Wave64 file");
+    EXPECT_EQ(sndfile.OpenFailure(), "not a Wave64 file");
     EXPECT_FALSE(sndfile.Open(Source("missing.aiff"), SndfileContainer::Aiff));
-    EXPECT_EQ(sndfile.openFailure.rfind("cannot open the file: ", 0), 0u) << sndfile.openFailure;
+    EXPECT_EQ(sndfile.OpenFailure().rfind("cannot open the file: ", 0), 0u)
+        << sndfile.OpenFailure();
 }
 
 // The codec inside an Ogg file, from its first pages.

@@ -16,21 +16,24 @@ inline std::string StreamFixture(const std::string& name) {
     return std::string(SONALTO_FIXTURES) + "/stream/" + name;
 }
 
-struct DecodedStream {
-    std::vector<int16_t> interleaved;  // one or two channels
-    std::vector<int32_t> counts;       // per read
+template <typename Sample>
+struct BasicDecodedStream {
+    std::vector<Sample> interleaved;  // one or two channels
+    std::vector<int32_t> counts;      // per read
     bool lastResult = true;
     int32_t endOfStream = 0;
     bool monoWroteRight = false;  // a mono stream must leave the right buffer alone
 };
+using DecodedStream = BasicDecodedStream<int16_t>;
 
 // Reads until a count of 0, interleaving `channels` (1 or 2) channels; gives up after
 // `maxReads` so a decoder that never ends fails the test instead of hanging it.
-template <typename Decoder>
-DecodedStream DecodeAll(Decoder& decoder, int channels, int maxReads = 100000) {
-    DecodedStream out;
-    constexpr int16_t kUntouched = 0x5A5A;
-    std::vector<int16_t> left(kMaxChunkSamples), right(kMaxChunkSamples, kUntouched);
+// `Sample` is the kind the decoder delivers (int32_t for 24 and 32 bits, float).
+template <typename Sample = int16_t, typename Decoder>
+BasicDecodedStream<Sample> DecodeAll(Decoder& decoder, int channels, int maxReads = 100000) {
+    BasicDecodedStream<Sample> out;
+    constexpr auto kUntouched = static_cast<Sample>(0x5A5A);
+    std::vector<Sample> left(kMaxChunkSamples), right(kMaxChunkSamples, kUntouched);
     for (int reads = 0; reads < maxReads; ++reads) {
         PcmChunk chunk{left.data(), right.data(), 0, 0};
         out.lastResult = decoder.Read(chunk);

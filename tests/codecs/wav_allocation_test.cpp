@@ -62,7 +62,8 @@ TEST_P(WavChunkLoop, ReaderAllocatesNothingPerChunk) {
     CWavReader reader;
     ASSERT_TRUE(reader.Open(test::WavFixture(GetParam())));
     ASSERT_TRUE(reader.PrepareRead());
-    std::vector<int16_t> left(kMaxChunkSamples), right(kMaxChunkSamples);
+    // Room for a chunk of any sample kind.
+    std::vector<int32_t> left(kMaxChunkSamples), right(kMaxChunkSamples);
     PcmChunk chunk{left.data(), right.data(), 0, 0};
     ASSERT_TRUE(reader.ReadChunk(chunk));  // the first read may set up the stream's buffer
     int calls = 0;

@@ -39,8 +39,11 @@ void ReadThrough(const std::string& path, const std::string& what) {
     CWavReader reader;
     if (!reader.Open(path) || !reader.PrepareRead()) return;
     ASSERT_TRUE(reader.outChannels == 1 || reader.outChannels == 2) << what;
-    ASSERT_TRUE(reader.outBits == 8 || reader.outBits == 16) << what;
-    std::vector<int16_t> left(kMaxChunkSamples), right(kMaxChunkSamples);
+    ASSERT_TRUE(
+        IsDeliverableWidth(AudioFormat{reader.outChannels, 1, reader.outBits, reader.outFloating}))
+        << what;
+    // Room for a sample of any kind.
+    std::vector<int32_t> left(kMaxChunkSamples), right(kMaxChunkSamples);
     PcmChunk chunk{left.data(), right.data(), 0, 0};
     int calls = 0;
     // Count 0 ends the stream whatever the result says (MPEG data ends with success).

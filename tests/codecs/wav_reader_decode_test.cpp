@@ -17,10 +17,27 @@ using test::ReadSamples16;
 using test::WavFixture;
 using test::WriteBytes;
 
-// Float samples are scaled by 2^31 - 1 and truncated, so a positive value read back from a
-// float file made of 16-bit samples lands one step lower; zero and negative values are exact.
-int16_t FloatReadBack(int16_t source) {
-    return source > 0 ? source - 1 : source;
+// The file decoded at its own resolution, each sample as its top 16 bits: the wide fixtures
+// were made from 16-bit tones (the 24-bit one was cut from a 24-bit tone), so these must equal
+// the tone exactly; a float sample made from a 16-bit one is that sample / 32768 exactly.
+std::vector<int16_t> DecodedTop16(CWavReader& reader, test::Decoded<int16_t>& shape) {
+    std::vector<int16_t> top;
+    if (reader.outFloating) {
+        const auto decoded = DrainReader<float>(reader);
+        for (float s : decoded.samples) top.push_back(static_cast<int16_t>(s * 32768.0f));
+        shape.counts = decoded.counts;
+        shape.endOfStream = decoded.endOfStream;
+    } else if (reader.outBits > 16) {
+        const auto decoded = DrainReader<int32_t>(reader);
+        for (int32_t s : decoded.samples)
+            top.push_back(static_cast<int16_t>(s >> (reader.outBits - 16)));
+        shape.counts = decoded.counts;
+        shape.endOfStream = decoded.endOfStream;
+    } else {
+        shape = DrainReader(reader);
+        top = shape.samples;
+    }
+    return top;
 }
 
 struct DecodeCase {
@@ -29,6 +46,7 @@ struct DecodeCase {
     uint16_t formatTag;
     int32_t outChannels;
     bool floatData;
+    int32_t outBits = 16;
 };
 
 // The stereo Microsoft ADPCM file has 1024-byte blocks of 1012 frames, so the check that every
@@ -42,26 +60,25 @@ class WavDecode : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(WavDecode, MatchesIndependentDecoder) {
     const DecodeCase& c = GetParam();
-    std::vector<int16_t> expected = ReadSamples16(WavFixture(c.reference));
-    if (c.floatData) {
-        for (int16_t& s : expected) s = FloatReadBack(s);
-    }
+    const std::vector<int16_t> expected = ReadSamples16(WavFixture(c.reference));
     ASSERT_FALSE(expected.empty());
 
     CWavReader reader;
     ASSERT_TRUE(reader.Open(WavFixture(c.file)));
     EXPECT_EQ(reader.formatTag, c.formatTag);
     EXPECT_EQ(reader.sampleRate, 8000u);
-    EXPECT_EQ(reader.outBits, 16);
+    EXPECT_EQ(reader.outBits, c.outBits);
+    EXPECT_EQ(reader.outFloating, c.floatData);
     EXPECT_EQ(reader.outChannels, c.outChannels);
     EXPECT_EQ(reader.totalSamples, expected.size() / c.outChannels);
     ASSERT_TRUE(reader.PrepareRead());
 
-    const auto decoded = DrainReader(reader);
+    test::Decoded<int16_t> decoded;
+    const std::vector<int16_t> samples = DecodedTop16(reader, decoded);
     EXPECT_TRUE(decoded.endOfStream);
-    ASSERT_EQ(decoded.samples.size(), expected.size());
+    ASSERT_EQ(samples.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        ASSERT_EQ(decoded.samples[i], expected[i]) << "sample " << i;
+        ASSERT_EQ(samples[i], expected[i]) << "sample " << i;
     }
     // Whole chunks until the last one.
     for (std::size_t i = 0; i + 1 < decoded.counts.size(); ++i) {
@@ -72,10 +89,10 @@ TEST_P(WavDecode, MatchesIndependentDecoder) {
 INSTANTIATE_TEST_SUITE_P(
     Encodings, WavDecode,
     testing::Values(DecodeCase{"pcm16_stereo.wav", "pcm16_stereo.s16", 1, 2, false},
-                    DecodeCase{"pcm24_mono.wav", "pcm24_mono.s16", 1, 1, false},
-                    DecodeCase{"pcm32_stereo.wav", "pcm16_stereo.s16", 1, 2, false},
-                    DecodeCase{"float32_stereo.wav", "pcm16_stereo.s16", 3, 2, true},
-                    DecodeCase{"float64_mono.wav", "mono_source.s16", 3, 1, true},
+                    DecodeCase{"pcm24_mono.wav", "pcm24_mono.s16", 1, 1, false, 24},
+                    DecodeCase{"pcm32_stereo.wav", "pcm16_stereo.s16", 1, 2, false, 32},
+                    DecodeCase{"float32_stereo.wav", "pcm16_stereo.s16", 3, 2, true, 32},
+                    DecodeCase{"float64_mono.wav", "mono_source.s16", 3, 1, true, 32},
                     DecodeCase{"pcm16_6ch.wav", "pcm16_6ch_first2.s16", 1, 2, false},
                     DecodeCase{"alaw_stereo.wav", "alaw_stereo.s16", 6, 2, false},
                     DecodeCase{"mulaw_mono.wav", "mulaw_mono.s16", 7, 1, false},
@@ -146,7 +163,7 @@ TEST(WavDecode, MpegDataEndsWithItsChunk) {
     WriteBytes(dir / "empty.wav", test::RiffWave(empty));
     CWavReader refused;
     EXPECT_FALSE(refused.Open(dir / "empty.wav"));
-    EXPECT_FALSE(refused.openFailure.empty());
+    EXPECT_FALSE(refused.OpenFailure().empty());
 }
 
 TEST(WavDecode, MpegLayer2DataUnderTag80) {

@@ -18,31 +18,41 @@ std::string RealWorld(const std::string& name) {
     return std::string(SONALTO_FIXTURES) + "/realworld/" + name;
 }
 
-// The file decoded by ffmpeg to 16-bit interleaved samples.
-std::vector<int16_t> FfmpegSamples(const std::string& path) {
+// What ffmpeg decodes from the file in the raw form `format` (s16le, s32le, f32le).
+std::string FfmpegRaw(const std::string& path, const std::string& format) {
     EXPECT_TRUE(test::RequireTool("ffmpeg"));
     const test::CommandResult decoded = test::RunCommand(
-        "ffmpeg -nostdin -v error -i " + test::ShellQuote(path) + " -f s16le -acodec pcm_s16le -");
+        "ffmpeg -nostdin -v error -i " + test::ShellQuote(path) + " -f " + format + " -");
     EXPECT_EQ(decoded.exitCode, 0) << decoded.err;
-    return test::Samples16(decoded.out);
+    return decoded.out;
 }
 
+template <typename Sample>
+std::string RawOf(const std::vector<Sample>& samples) {
+    return {reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(Sample)};
+}
+
+// Every subformat at its own resolution: 24-bit samples (shifted up to ffmpeg's 32-bit form),
+// 32-bit ones and floats exactly as ffmpeg decodes them, G.711 as 16-bit samples.
 TEST(WavReaderExtensible, EachSubformatReadsAsItsPlainTag) {
     const struct {
         const char* file;
         uint16_t tag;
         uint16_t bits;
         uint32_t rate;
-        int tolerance;  // float full scale is 2^31 - 1, a step below ffmpeg's 2^31
+        int32_t outBits;
+        bool outFloating;
     } cases[] = {
-        {"ext_pcm24.wav", 1, 24, 44100, 0},      {"ext_pcm32.wav", 1, 32, 44100, 0},
-        {"ext_float32.wav", 3, 32, 44100, 1},    {"ext_alaw_96000.wav", 6, 8, 96000, 0},
-        {"ext_mulaw_96000.wav", 7, 8, 96000, 0},
+        {"ext_pcm24.wav", 1, 24, 44100, 24, false},
+        {"ext_pcm32.wav", 1, 32, 44100, 32, false},
+        {"ext_float32.wav", 3, 32, 44100, 32, true},
+        {"ext_alaw_96000.wav", 6, 8, 96000, 16, false},
+        {"ext_mulaw_96000.wav", 7, 8, 96000, 16, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         CWavReader reader;
-        ASSERT_TRUE(reader.Open(RealWorld(c.file))) << reader.openFailure;
+        ASSERT_TRUE(reader.Open(RealWorld(c.file))) << reader.OpenFailure();
         EXPECT_TRUE(reader.extensible);
         EXPECT_EQ(reader.formatTag, c.tag);
         EXPECT_EQ(reader.bitsPerSample, c.bits);
@@ -51,16 +61,26 @@ TEST(WavReaderExtensible, EachSubformatReadsAsItsPlainTag) {
         EXPECT_EQ(reader.channels, 2);
         EXPECT_EQ(reader.sampleRate, c.rate);
         EXPECT_EQ(reader.outChannels, 2);
+        EXPECT_EQ(reader.outBits, c.outBits);
+        EXPECT_EQ(reader.outFloating, c.outFloating);
         EXPECT_EQ(reader.totalSamples, c.rate / 10);
         ASSERT_TRUE(reader.PrepareRead());
-        const auto decoded = test::DrainReader(reader);
-        const std::vector<int16_t> expected = FfmpegSamples(RealWorld(c.file));
-        ASSERT_EQ(decoded.samples.size(), expected.size());
-        int worst = 0;
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            worst = std::max(worst, std::abs(decoded.samples[i] - expected[i]));
+        std::string ours;
+        std::string theirs;
+        if (c.outFloating) {
+            ours = RawOf(test::DrainReader<float>(reader).samples);
+            theirs = FfmpegRaw(RealWorld(c.file), "f32le");
+        } else if (c.outBits > 16) {
+            std::vector<int32_t> samples = test::DrainReader<int32_t>(reader).samples;
+            for (int32_t& sample : samples) sample = int32_t(uint32_t(sample) << (32 - c.outBits));
+            ours = RawOf(samples);
+            theirs = FfmpegRaw(RealWorld(c.file), "s32le");
+        } else {
+            ours = RawOf(test::DrainReader(reader).samples);
+            theirs = FfmpegRaw(RealWorld(c.file), "s16le");
         }
-        EXPECT_LE(worst, c.tolerance);
+        EXPECT_EQ(ours.size(), theirs.size());
+        EXPECT_TRUE(ours == theirs);
     }
 }
 
@@ -113,7 +133,7 @@ TEST(WavReaderExtensible, ExtensionsThatDoNotFitAreRefused) {
         test::WriteFile(path, std::string(bytes.begin(), bytes.end()));
         CWavReader reader;
         EXPECT_EQ(reader.Open(path), c.accepted);
-        EXPECT_EQ(reader.openFailure, c.failure);
+        EXPECT_EQ(reader.OpenFailure(), c.failure);
         if (c.accepted) {
             EXPECT_TRUE(reader.PrepareRead());
         }

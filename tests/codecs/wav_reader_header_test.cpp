@@ -47,33 +47,39 @@ TEST_F(WavHeader, ConvertsOneSampleOfEachWidth) {
         const char* what;
         uint16_t tag, bits;
         std::vector<uint8_t> sample;
-        int16_t expected;
+        double expected;  // the delivered sample: int16_t, int32_t (24, 32 bits) or float
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
         {"pcm16", 1, 16, Bytes().U16(0x8001), -32767},
-        {"pcm24 drops the low byte", 1, 24, {0x11, 0x22, 0x33}, 0x3322},
-        {"pcm32 300 x 65536", 1, 32, Bytes().U32(19660800), 300},
-        {"pcm32 -65536", 1, 32, Bytes().U32(static_cast<uint32_t>(-65536)), -1},
-        {"float 0.5", 3, 32, FloatBytes(0.5f), 16383},
-        {"float -1.0", 3, 32, FloatBytes(-1.0f), -32768},
-        {"float 1.0", 3, 32, FloatBytes(1.0f), 32767},
-        {"float 2.0 clips", 3, 32, FloatBytes(2.0f), 32767},
-        {"float -3.0 clips", 3, 32, FloatBytes(-3.0f), -32768},
-        {"float +inf clips", 3, 32, FloatBytes(inf), 32767},
+        {"pcm24 keeps every byte", 1, 24, {0x11, 0x22, 0x33}, 0x332211},
+        {"pcm24 negative", 1, 24, {0x00, 0x00, 0x80}, -8388608},
+        {"pcm32 300 x 65536", 1, 32, Bytes().U32(19660800), 19660800},
+        {"pcm32 -65537", 1, 32, Bytes().U32(static_cast<uint32_t>(-65537)), -65537},
+        {"float 0.5", 3, 32, FloatBytes(0.5f), 0.5},
+        {"float -1.0", 3, 32, FloatBytes(-1.0f), -1.0},
+        {"float 2.0 is kept", 3, 32, FloatBytes(2.0f), 2.0},
+        {"float +inf is full scale", 3, 32, FloatBytes(inf), 1.0},
+        {"float -inf is full scale", 3, 32, FloatBytes(-inf), -1.0},
         {"float NaN is silence", 3, 32, FloatBytes(nan), 0},
-        {"double 0.5", 3, 64, DoubleBytes(0.5), 16383},
-        {"double -1.0", 3, 64, DoubleBytes(-1.0), -32768},
-        {"double 1e10 clips", 3, 64, DoubleBytes(1e10), 32767},
+        {"double 0.1 to the nearest float", 3, 64, DoubleBytes(0.1), double(0.1f)},
+        {"double -1.0", 3, 64, DoubleBytes(-1.0), -1.0},
         {"a-law 0xD5", 6, 8, {0xD5}, 8},
         {"mu-law 0x00", 7, 8, {0x00}, -32124},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(OpenBytes(PcmWave(1, c.bits, c.sample, c.tag))) << c.what;
         ASSERT_TRUE(reader_.PrepareRead()) << c.what;
-        const auto decoded = DrainReader(reader_);
-        EXPECT_EQ(decoded.samples, std::vector<int16_t>{c.expected}) << c.what;
+        std::vector<double> decoded;
+        if (reader_.outFloating) {
+            for (float s : DrainReader<float>(reader_).samples) decoded.push_back(s);
+        } else if (reader_.outBits > 16) {
+            for (int32_t s : DrainReader<int32_t>(reader_).samples) decoded.push_back(s);
+        } else {
+            for (int16_t s : DrainReader(reader_).samples) decoded.push_back(s);
+        }
+        EXPECT_EQ(decoded, std::vector<double>{c.expected}) << c.what;
     }
 }
 
@@ -213,7 +219,7 @@ TEST_F(WavHeader, CountsPartialFramesAtTheEndOfTruncatedData) {
         const char* what;
         uint16_t channels, bits;
         std::vector<uint8_t> data;
-        std::vector<int16_t> expected;
+        std::vector<int32_t> expected;
     };
     const Case cases[] = {
         {"16-bit stereo, right sample missing", 2, 16, Bytes().U16(5).U16(6).U16(7), {5, 6, 7, 0}},
@@ -223,8 +229,8 @@ TEST_F(WavHeader, CountsPartialFramesAtTheEndOfTruncatedData) {
          Bytes().U16(5).U16(6).U16(7).U8(9),
          {5, 6, 7, 0}},
         {"16-bit mono, odd byte dropped", 1, 16, Bytes().U16(5).U8(9), {5}},
-        {"24-bit mono, partial sample counts", 1, 24, {0, 1, 0, 0}, {1, 0}},
-        {"32-bit mono, partial sample dropped", 1, 32, Bytes().U32(0x50000).U16(0), {5}},
+        {"24-bit mono, partial sample counts", 1, 24, {0, 1, 0, 0}, {256, 0}},
+        {"32-bit mono, partial sample dropped", 1, 32, Bytes().U32(0x50000).U16(0), {0x50000}},
     };
     for (const auto& c : cases) {
         // The data chunk claims whole frames; the file ends early.
@@ -233,9 +239,19 @@ TEST_F(WavHeader, CountsPartialFramesAtTheEndOfTruncatedData) {
         file.insert(file.end(), c.data.begin(), c.data.end());
         ASSERT_TRUE(OpenBytes(file)) << c.what;
         ASSERT_TRUE(reader_.PrepareRead());
-        const auto decoded = DrainReader(reader_);
-        EXPECT_EQ(decoded.samples, c.expected) << c.what;
-        EXPECT_TRUE(decoded.endOfStream) << c.what;
+        std::vector<int32_t> samples;
+        bool ended = false;
+        if (c.bits > 16) {
+            const auto decoded = DrainReader<int32_t>(reader_);
+            samples = decoded.samples;
+            ended = decoded.endOfStream;
+        } else {
+            const auto decoded = DrainReader(reader_);
+            samples.assign(decoded.samples.begin(), decoded.samples.end());
+            ended = decoded.endOfStream;
+        }
+        EXPECT_EQ(samples, c.expected) << c.what;
+        EXPECT_TRUE(ended) << c.what;
     }
 }
 

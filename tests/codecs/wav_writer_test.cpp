@@ -186,7 +186,7 @@ TEST_F(WavWriter, BecomesRf64PastTheRiffLimit) {
         EXPECT_EQ(FieldAt(bytes, 36), 300u);   // frames, low half
         EXPECT_EQ(std::string(bytes.begin() + 72, bytes.begin() + 76), "data");
         CWavReader reader;
-        ASSERT_TRUE(reader.Open(path_) && reader.PrepareRead()) << reader.openFailure;
+        ASSERT_TRUE(reader.Open(path_) && reader.PrepareRead()) << reader.OpenFailure();
         EXPECT_EQ(reader.totalSamples, 300u);
         std::array<int16_t, kMaxChunkSamples> readLeft{}, readRight{};
         PcmChunk chunk{readLeft.data(), readRight.data()};
@@ -195,6 +195,37 @@ TEST_F(WavWriter, BecomesRf64PastTheRiffLimit) {
         EXPECT_TRUE(std::equal(left.begin(), left.end(), readLeft.begin()));
         EXPECT_TRUE(std::equal(right.begin(), right.end(), readRight.begin()));
     }
+}
+
+// The extensible header (24-bit samples) moves into an RF64 file whole too: its 40-byte fmt
+// chunk, then the data, which reads back as the samples written.
+TEST_F(WavWriter, ExtensibleHeaderBecomesRf64) {
+    std::vector<int32_t> left(300), right(300);
+    for (int i = 0; i < 300; ++i) {
+        left[i] = i * 27961 - 4194304;
+        right[i] = -i * 113;
+    }
+    constexpr uint64_t kExtensibleHeader = 68;
+    CWavWriter writer(CWavWriter::kMaxRf64FileBytes, kExtensibleHeader + 1000);
+    ASSERT_TRUE(writer.Create(path_, 1, 24, 96000));
+    ASSERT_TRUE(writer.Write24(left.data(), right.data(), 300));
+    ASSERT_TRUE(writer.Close());
+    const std::vector<uint8_t> bytes = ReadBytes(path_);
+    ASSERT_EQ(bytes.size(), kExtensibleHeader + 36 + 1800u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RF64");
+    EXPECT_EQ(FieldAt(bytes, 28), 1800u);  // data size, low half
+    EXPECT_EQ(FieldAt(bytes, 52), 40u);    // the fmt chunk's size
+    EXPECT_EQ(std::string(bytes.begin() + 96, bytes.begin() + 100), "data");
+    CWavReader reader;
+    ASSERT_TRUE(reader.Open(path_) && reader.PrepareRead()) << reader.OpenFailure();
+    EXPECT_TRUE(reader.extensible);
+    EXPECT_EQ(reader.outBits, 24);
+    std::array<int32_t, kMaxChunkSamples> readLeft{}, readRight{};
+    PcmChunk chunk{readLeft.data(), readRight.data()};
+    reader.ReadChunk(chunk);
+    ASSERT_EQ(chunk.count, 300);
+    EXPECT_TRUE(std::equal(left.begin(), left.end(), readLeft.begin()));
+    EXPECT_TRUE(std::equal(right.begin(), right.end(), readRight.begin()));
 }
 
 TEST(WavWriterLimit, DefaultLimitIsWhatTheRiffSizeCanState) {

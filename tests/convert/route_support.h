@@ -67,6 +67,9 @@ struct WavFile {
     int channels = 0;
     int sampleRate = 0;
     int bits = 0;
+    int formatTag = 0;  // the extensible form's subformat tag where it has one
+    bool extensible = false;
+    std::size_t dataOffset = 0;
     std::string data;
     long frames() const { return channels && bits ? long(data.size()) / (channels * bits / 8) : 0; }
 };
@@ -79,10 +82,24 @@ inline WavFile ReadWav(const std::string& path) {
         return int(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
     };
     auto u32 = [&](std::size_t at) { return long(u16(at)) | long(u16(at + 2)) << 16; };
-    wav.channels = u16(22);
-    wav.sampleRate = int(u32(24));
-    wav.bits = u16(34);
-    wav.data = bytes.substr(44, std::size_t(u32(40)));
+    // The chunks after "WAVE": "fmt " and "data" wherever they are.
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id = bytes.substr(at, 4);
+        const auto size = std::size_t(u32(at + 4));
+        if (id == "fmt ") {
+            wav.formatTag = u16(at + 8);
+            wav.channels = u16(at + 10);
+            wav.sampleRate = int(u32(at + 12));
+            wav.bits = u16(at + 22);
+            wav.extensible = wav.formatTag == 0xFFFE;
+            if (wav.extensible && size >= 40) wav.formatTag = u16(at + 32);
+        } else if (id == "data") {
+            wav.dataOffset = at + 8;
+            wav.data = bytes.substr(at + 8, size);
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
     return wav;
 }
 

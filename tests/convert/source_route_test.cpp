@@ -72,7 +72,7 @@ struct SourceCase {
 
 const SourceCase kSources[] = {
     {"tagged16_stereo.flac", FORMAT_FLAC, 44100, 2, "stereo16.s16"},
-    {"mono24_48000.flac", FORMAT_FLAC, 48000, 1, "mono24.s16"},
+    {"mono24_48000.flac", FORMAT_FLAC, 48000, 1, nullptr},  // wide: wide_samples_test.cpp
     {"surround51.flac", FORMAT_FLAC, 48000, 2, nullptr},
     {"flac_in_ogg.oga", FORMAT_FLAC, 44100, 2, "stereo16.s16"},
     {"opus_in_ogg.oga", FORMAT_OPUS, 48000, 1, nullptr},
@@ -80,7 +80,7 @@ const SourceCase kSources[] = {
     {"mono_24k.opus", FORMAT_OPUS, 48000, 1, nullptr},
     {"gain_minus6db.opus", FORMAT_OPUS, 48000, 2, nullptr},
     {"stereo16.aiff", FORMAT_AIFF, 44100, 2, "stereo16.s16"},
-    {"mono24.aifc", FORMAT_AIFF, 48000, 1, "mono24.s16"},
+    {"mono24.aifc", FORMAT_AIFF, 48000, 1, nullptr},
     {"float32.aifc", FORMAT_AIFF, 48000, 1, nullptr},
     {"stereo16.w64", FORMAT_W64, 44100, 2, "stereo16.s16"},
     {"stereo16_rf64.wav", FORMAT_WAV, 44100, 2, "stereo16.s16"},
@@ -250,7 +250,12 @@ TEST(SourceRoutes, FlacMd5MismatchConvertsWithAWarning) {
     ASSERT_EQ(monitor.warnings.size(), 1u);
     EXPECT_EQ(monitor.warnings[0],
               "damaged FLAC audio: the decoded audio does not match the file's MD5 signature");
-    EXPECT_EQ(test::ReadWav(out / "t.wav").data, test::ReadFile(Source("mono24.s16")));
+    const auto reference = RunCommand(
+        "flac -s -d -c --force-raw-format --endian=little "
+        "--sign=signed " +
+        ShellQuote(Source("mono24_48000.flac")));
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    EXPECT_EQ(test::ReadWav(out / "t.wav").data, reference.out);
 }
 
 }  // namespace

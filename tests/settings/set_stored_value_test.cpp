@@ -96,7 +96,7 @@ TEST(SetStoredValue, RefusesUnknownNamesAndBadValuesNamingThem) {
         // Values the load would correct are refused, naming what is allowed.
         {"AmplifyOGGCoeff", "5", "from 10 to 3000 (percent)"},
         {"OGGChannels", "6", "expected 1 or 2"},
-        {"WAVBitsPerSample", "24", "expected 8 or 16"},
+        {"WAVBitsPerSample", "20", "or -32 (32-bit float)"},
         {"MP3ChannelMode", "2", "0 (stereo), 1 (joint stereo) or 3 (mono)"},
         {"MP3BitRate", "100", "or 320 (kbit/s)"},
         {"OGGBitRate", "96", "96 kbit/s is 96000"},

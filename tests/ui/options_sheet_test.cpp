@@ -672,7 +672,7 @@ TEST(OptionsSheet, PagesNeverShownWriteBackWhatTheyWereGiven) {
     s.AutoDestOGGEncodingParam = 0, s.OGGBitRate = 100500, s.OGGSampleRate = 5000;
     s.OGGChannels = 1;
     s.MP3VbrMode = 1, s.MP3VbrQuality = 12, s.OGGQualityMode = 1, s.OGGQuality = -5;
-    s.AutoDestWAVEncodingParam = 0, s.WAVBitsPerSample = 24, s.WAVSampleRate = 5000;
+    s.AutoDestWAVEncodingParam = 0, s.WAVBitsPerSample = 20, s.WAVSampleRate = 5000;
     s.WAVChannelNum = 1;
     s.DestOutputFolderOpt = 0, s.TargetExistsOpt = 44;
     s.LastOptionsPage = COptSheet::kOutputPage;
@@ -694,7 +694,7 @@ TEST(OptionsSheet, PagesNeverShownWriteBackWhatTheyWereGiven) {
     EXPECT_EQ(s.MP3VbrQuality, 12);
     EXPECT_EQ(s.OGGQualityMode, 1);
     EXPECT_EQ(s.OGGQuality, -5);
-    EXPECT_EQ(s.WAVBitsPerSample, 24);
+    EXPECT_EQ(s.WAVBitsPerSample, 20);
     EXPECT_EQ(s.WAVSampleRate, 5000);
     EXPECT_EQ(s.WAVChannelNum, 1);
     EXPECT_EQ(s.DestOutputFolderOpt, OUTPUT_SPECIFIED_FOLDER);
@@ -723,7 +723,7 @@ TEST(OptionsSheet, StoredValuesInNoListShowTheNearestItemTheEncoderTakes) {
         {COptSheet::kMp3Page, 44100, 136, 2, 44100, 128},
         {COptSheet::kMp3Page, 11025, 100, 2, 11025, 64},
         {COptSheet::kMp3Page, 5000, 20, 2, 8000, 16},
-        {COptSheet::kWavPage, 5000, 24, 2, 6000, 16},
+        {COptSheet::kWavPage, 5000, 20, 2, 6000, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.page) + " " + std::to_string(c.rate) + "/" +

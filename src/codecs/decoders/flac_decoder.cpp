@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "base/system_message.h"
 #include "base/text_encoding.h"
@@ -42,11 +43,12 @@ std::vector<uint32_t> FlacSpeakers(int channels) {
     }
 }
 
-// A sample of any FLAC width as a 16-bit one: wider samples keep their top 16 bits (the low
-// bits are dropped, as for 24-bit WAV data), narrower ones are shifted up.
-int16_t To16(int32_t sample, uint32_t bits) {
-    if (bits > 16) return static_cast<int16_t>(sample >> (bits - 16));
-    return static_cast<int16_t>(static_cast<uint32_t>(sample) << (16 - bits));
+// A sample of a FLAC frame's width at the delivered width: narrower samples are shifted up;
+// a frame is never wider than its stream (STREAMINFO's width picks the delivered one).
+template <typename Sample>
+Sample ToWidth(int32_t sample, uint32_t bits, uint32_t width) {
+    if (bits >= width) return static_cast<Sample>(sample >> (bits - width));
+    return static_cast<Sample>(static_cast<uint32_t>(sample) << (width - bits));
 }
 
 bool StartsWithOggPage(const std::string& path) {
@@ -155,6 +157,7 @@ void CFlacDecoder::ResetProperties() {
     pictures.clear();
     fold_.reset();
     block_.Clear();
+    wideBlock_.Clear();
     ended_ = frameRefused_ = md5Mismatch_ = false;
     badFrames_ = 0;
 }
@@ -166,11 +169,11 @@ void CFlacDecoder::Close() {
 
 bool CFlacDecoder::Open(const std::string& path) {
     Close();
-    openFailure.clear();
+    openFailure_.clear();
     stream_ = std::make_unique<Stream>();
     if (stream_->decoder == nullptr) {
         stream_.reset();
-        openFailure = "out of memory";
+        openFailure_ = "out of memory";
         return false;
     }
     FLAC__StreamDecoder* decoder = stream_->decoder;
@@ -187,7 +190,7 @@ bool CFlacDecoder::Open(const std::string& path) {
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK) {
         const std::string unreadable = OpenForReadingFailure(path);
         Close();
-        openFailure =
+        openFailure_ =
             unreadable.empty() ? "not a FLAC file" : "cannot open the file: " + unreadable;
         return false;
     }
@@ -196,7 +199,7 @@ bool CFlacDecoder::Open(const std::string& path) {
     if (!read || sampleRate <= 0 || channels <= 0 || bitsPerSample <= 0) {
         const bool wasOgg = inOgg;
         Close();
-        openFailure =
+        openFailure_ =
             wasOgg ? "not a FLAC file: the Ogg stream holds no FLAC audio" : "not a FLAC file";
         return false;
     }
@@ -215,13 +218,25 @@ void CFlacDecoder::TakeFrame(const int32_t* const* samples, uint32_t blockSize,
         frameRefused_ = true;
         return;
     }
-    block_.Refill(blockSize);
-    std::array<int16_t, 8> frame{};
+    if (outBits() == 16) {
+        FillBlock(block_, samples, blockSize, frameChannels, frameBits);
+    } else {
+        FillBlock(wideBlock_, samples, blockSize, frameChannels, frameBits);
+    }
+}
+
+template <typename Block>
+void CFlacDecoder::FillBlock(Block& block, const int32_t* const* samples, uint32_t blockSize,
+                             uint32_t frameChannels, uint32_t frameBits) {
+    using Sample = std::remove_reference_t<decltype(block.left(0))>;
+    const auto width = static_cast<uint32_t>(outBits());
+    block.Refill(blockSize);
+    std::array<Sample, 8> frame{};
     for (uint32_t i = 0; i < blockSize; ++i) {
         for (uint32_t channel = 0; channel < frameChannels; ++channel) {
-            frame[channel] = To16(samples[channel][i], frameBits);
+            frame[channel] = ToWidth<Sample>(samples[channel][i], frameBits, width);
         }
-        fold_->Fold(frame.data(), block_.left(i), block_.right(i));
+        fold_->Fold(frame.data(), block.left(i), block.right(i), static_cast<int32_t>(width));
     }
 }
 
@@ -239,7 +254,9 @@ bool CFlacDecoder::Read(PcmChunk& chunk) {
         chunk.endOfStream = 1;
         return true;
     }
-    while (block_.drained() && !ended_) {
+    const bool wide = outBits() > 16;
+    auto drained = [&] { return wide ? wideBlock_.drained() : block_.drained(); };
+    while (drained() && !ended_) {
         if (FLAC__stream_decoder_get_state(stream_->decoder) ==
             FLAC__STREAM_DECODER_END_OF_STREAM) {
             FinishStream();
@@ -253,7 +270,11 @@ bool CFlacDecoder::Read(PcmChunk& chunk) {
             return false;
         }
     }
-    block_.HandOut(chunk, outChannels() == 2);
+    if (wide) {
+        wideBlock_.HandOut(chunk, outChannels() == 2);
+    } else {
+        block_.HandOut(chunk, outChannels() == 2);
+    }
     return true;
 }
 

@@ -14,9 +14,10 @@
 namespace sonalto {
 
 // Opens a FLAC stream, native (".flac") or inside Ogg, through libFLAC; reports its STREAMINFO
-// and its tags, and delivers 16-bit PCM: mono, stereo, or the front left and right (or the mix)
-// of a wider stream. Samples wider than 16 bits lose their low bits, as 24-bit WAV data does;
-// narrower ones are widened. The decoder checks the audio against the stream's MD5 signature.
+// and its tags, and delivers PCM at the stream's resolution: up to 16 bits as 16-bit samples,
+// 17 to 24 bits as 24-bit ones, wider as 32-bit ones (narrower samples are shifted up, so full
+// scale stays full scale); mono, stereo, or the front left and right (or the mix) of a wider
+// stream. The decoder checks the audio against the stream's MD5 signature.
 class CFlacDecoder {
   public:
     CFlacDecoder();
@@ -29,7 +30,8 @@ class CFlacDecoder {
     // Before Open: a stream of more than two channels is mixed down to stereo instead of
     // delivering its front pair.
     void SetDownmix(bool downmix) { downmix_ = downmix; }
-    // Up to kMaxChunkSamples int16_t samples per channel; count 0 with endOfStream 1 at the end.
+    // Up to kMaxChunkSamples samples per channel of outBits() (int16_t for 16, else int32_t);
+    // count 0 with endOfStream 1 at the end.
     // False when the stream cannot be decoded on (a fatal error; the conversion fails).
     bool Read(PcmChunk& chunk);
     void Close();
@@ -49,15 +51,22 @@ class CFlacDecoder {
     // "KEY=value", well-formed UTF-8, every comment of the stream in order.
     std::vector<std::string> comments;
     std::vector<TagPicture> pictures;
-    std::string openFailure;
+    // Why the last Open failed, in a few words; empty after a success.
+    const std::string& OpenFailure() const { return openFailure_; }
 
     // Channels delivered: 1 or 2.
     int32_t outChannels() const { return channels < 2 ? 1 : 2; }
+    // The width delivered: 16, 24 or 32.
+    int32_t outBits() const {
+        if (bitsPerSample <= 16) return 16;
+        return bitsPerSample <= 24 ? 24 : 32;
+    }
     // The comments, with every picture block as a METADATA_BLOCK_PICTURE comment, as an Ogg
     // stream would carry them.
     std::vector<std::string> AllComments() const;
 
   private:
+    std::string openFailure_;
     // Owns libFLAC's decoder (its type is an unnamed struct that cannot be declared here).
     struct Stream;
     struct Callbacks;
@@ -70,7 +79,12 @@ class CFlacDecoder {
     std::unique_ptr<Stream> stream_;
     bool downmix_ = false;
     std::optional<StereoFold> fold_;
-    FoldedBlock block_;
+    template <typename Block>
+    void FillBlock(Block& block, const int32_t* const* samples, uint32_t blockSize,
+                   uint32_t frameChannels, uint32_t frameBits);
+
+    FoldedBlock block_;          // a stream of up to 16 bits
+    WideFoldedBlock wideBlock_;  // a wider one
     bool ended_ = false;
     bool frameRefused_ = false;  // a frame whose layout differs from STREAMINFO's
     uint64_t badFrames_ = 0;

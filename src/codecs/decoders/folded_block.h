@@ -10,10 +10,11 @@
 
 namespace sonalto {
 
-// One decoded block, already folded to 16-bit left and right, handed out kMaxChunkSamples at a
-// time. Decoders whose library returns blocks of any size (a FLAC frame, an Opus read) fill one
-// and drain it across several reads.
-class FoldedBlock {
+// One decoded block, already folded to left and right samples of one kind (int16_t, or int32_t
+// for wider ones), handed out kMaxChunkSamples at a time. Decoders whose library returns blocks
+// of any size (a FLAC frame, an Opus read) fill one and drain it across several reads.
+template <typename Sample>
+class BasicFoldedBlock {
   public:
     // Makes room for `count` samples; once the caller has written them all are pending.
     void Refill(std::size_t count) {
@@ -24,8 +25,8 @@ class FoldedBlock {
     }
     void Clear() { Refill(0); }
 
-    int16_t& left(std::size_t i) { return left_[i]; }
-    int16_t& right(std::size_t i) { return right_[i]; }
+    Sample& left(std::size_t i) { return left_[i]; }
+    Sample& right(std::size_t i) { return right_[i]; }
     bool drained() const { return pending_ == 0; }
 
     // Copies the next pending samples into the chunk (the right channel only for a stereo
@@ -38,9 +39,9 @@ class FoldedBlock {
             return;
         }
         const std::size_t count = std::min<std::size_t>(pending_, kMaxChunkSamples);
-        std::memcpy(chunk.left, left_.data() + position_, count * sizeof(int16_t));
+        std::memcpy(chunk.left, left_.data() + position_, count * sizeof(Sample));
         if (chunk.right != nullptr && stereo) {
-            std::memcpy(chunk.right, right_.data() + position_, count * sizeof(int16_t));
+            std::memcpy(chunk.right, right_.data() + position_, count * sizeof(Sample));
         }
         position_ += count;
         pending_ -= count;
@@ -48,10 +49,13 @@ class FoldedBlock {
     }
 
   private:
-    std::vector<int16_t> left_;
-    std::vector<int16_t> right_;
+    std::vector<Sample> left_;
+    std::vector<Sample> right_;
     std::size_t position_ = 0;
     std::size_t pending_ = 0;  // samples not yet handed out, from position_
 };
+
+using FoldedBlock = BasicFoldedBlock<int16_t>;
+using WideFoldedBlock = BasicFoldedBlock<int32_t>;
 
 }  // namespace sonalto

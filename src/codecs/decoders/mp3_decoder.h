@@ -89,7 +89,7 @@ class CMp3Decoder {
     bool lengthStated() const { return totalSamples_ == facts_.decodedSamples; }
     const Mp3StreamFacts& facts() const { return facts_; }
     // Why the last Open failed, in a few words; empty after a success.
-    const std::string& openFailure() const { return openFailure_; }
+    const std::string& OpenFailure() const { return openFailure_; }
     const std::string& readFailure() const { return readFailure_; }
     // Samples per channel delivered so far.
     uint64_t samplesDelivered() const { return delivered_; }

@@ -81,13 +81,13 @@ void COggDecoder::Close() {
 
 bool COggDecoder::Open(const std::string& path) {
     Close();
-    openFailure.clear();
+    openFailure_.clear();
     auto file = std::make_unique<OggVorbis_File>();
     // On failure the library has closed the file and cleared the record itself.
     if (ov_fopen(path.c_str(), file.get()) < 0) {
         const std::string unreadable = OpenForReadingFailure(path);
-        openFailure = unreadable.empty() ? "not a readable OGG Vorbis file"
-                                         : "cannot open the file: " + unreadable;
+        openFailure_ = unreadable.empty() ? "not a readable OGG Vorbis file"
+                                          : "cannot open the file: " + unreadable;
         return false;
     }
     file_.reset(file.release());
@@ -140,12 +140,56 @@ bool COggDecoder::SeekToSample(uint64_t sample) {
     return ov_pcm_seek(file_.get(), static_cast<ogg_int64_t>(sample)) == 0;
 }
 
+bool COggDecoder::ReadFloat(PcmChunk& chunk) {
+    float** pcm = nullptr;
+    long frames = OV_EREAD;
+    int bitstream = 0;
+    // A hole in the data is skipped; a run of errors with no data at all ends the stream.
+    for (int errors = 0; errors < kMaxConsecutiveReadErrors; ++errors) {
+        frames = ov_read_float(file_.get(), &pcm, kMaxChunkSamples, &bitstream);
+        if (frames >= 0) break;
+        ++readErrors_;
+    }
+    const vorbis_info* info = ov_info(file_.get(), -1);
+    if (frames <= 0 || pcm == nullptr || info == nullptr) {
+        chunk.endOfStream = 1;
+        return true;
+    }
+    // The channels of the link just read, never more than the first link's layout names.
+    const int linkChannels = std::min(info->channels, channels);
+    auto* left = static_cast<float*>(chunk.left);
+    auto* right = channels >= 2 ? static_cast<float*>(chunk.right) : nullptr;
+    const auto count = static_cast<std::size_t>(frames);
+    if (linkChannels <= 1) {
+        std::copy_n(pcm[0], count, left);
+        if (right != nullptr) std::copy_n(pcm[0], count, right);
+    } else if (mix_ && linkChannels == channels) {
+        std::array<float, kMaxMixChannels> frame{};
+        for (std::size_t i = 0; i < count; ++i) {
+            for (int c = 0; c < linkChannels; ++c) frame[static_cast<std::size_t>(c)] = pcm[c][i];
+            float mixedLeft = 0;
+            float mixedRight = 0;
+            mix_->Mix(frame.data(), mixedLeft, mixedRight);
+            left[i] = mixedLeft;
+            if (right != nullptr) right[i] = mixedRight;
+        }
+    } else {
+        // In Vorbis order the centre sits between front left and front right.
+        const auto [leftChannel, rightChannel] = VorbisFrontPair(linkChannels);
+        std::copy_n(pcm[leftChannel], count, left);
+        if (right != nullptr) std::copy_n(pcm[rightChannel], count, right);
+    }
+    chunk.count = static_cast<int32_t>(frames);
+    return true;
+}
+
 bool COggDecoder::Read(PcmChunk& chunk) {
     chunk.count = 0;
     if (!file_ || chunk.left == nullptr) {
         chunk.endOfStream = 1;
         return true;
     }
+    if (floatOutput_) return ReadFloat(chunk);
     if (planar_) return ReadPlanar(chunk);
     const bool mono = channels < 2;
     // Mono decodes straight into the caller's buffer; more channels go through ours.

@@ -17,7 +17,8 @@ namespace sonalto {
 class StereoDownmix;
 
 // Opens an OGG Vorbis file through vorbisfile, reports its properties and comments, and
-// delivers 16-bit PCM: mono, stereo, or the front left and right of a wider stream.
+// delivers 16-bit PCM (or, when asked, the decoder's float samples): mono, stereo, or the front
+// left and right of a wider stream.
 class COggDecoder {
   public:
     COggDecoder();
@@ -29,7 +30,11 @@ class COggDecoder {
     // A stream of more than two channels is mixed down to stereo (by the Vorbis channel order)
     // instead of delivering its front left and front right.
     void SetDownmix(bool downmix) { downmix_ = downmix; }
-    // Always true; count 0 with endOfStream 1 at the end. Writes int16_t samples.
+    // Read writes float samples (full scale at -1.0 and 1.0) as libvorbis decodes them, not
+    // 16-bit ones.
+    void SetFloatOutput(bool floating) { floatOutput_ = floating; }
+    bool floatOutput() const { return floatOutput_; }
+    // Always true; count 0 with endOfStream 1 at the end. Writes int16_t samples, or float ones.
     bool Read(PcmChunk& chunk);
     // Moves to sample `sample` (per channel), so that Read goes on from there with exactly the
     // samples a read from the start would give; false for a stream that cannot seek or that
@@ -58,13 +63,14 @@ class COggDecoder {
     std::string vendor;                 // as stored
     uint32_t totalSamples = 0;
     // Why the last Open failed, in a few words; empty after a success.
-    std::string openFailure;
+    const std::string& OpenFailure() const { return openFailure_; }
 
     // Consecutive read errors after which a stream that yields neither data nor its end is
     // treated as ended.
     static constexpr int kMaxConsecutiveReadErrors = 64;
 
   private:
+    std::string openFailure_;
     struct VorbisFileCloser {
         void operator()(OggVorbis_File* file) const;
     };
@@ -75,7 +81,10 @@ class COggDecoder {
     // Set only while a stream is open; ov_clear runs when it is released.
     std::unique_ptr<OggVorbis_File, VorbisFileCloser> file_;
     static constexpr std::size_t kMaxMixChannels = 8;
+    bool ReadFloat(PcmChunk& chunk);
+
     bool downmix_ = false;
+    bool floatOutput_ = false;
     int readErrors_ = 0;
     bool planar_ = false;                 // read as floats, one channel at a time (see Open)
     std::unique_ptr<StereoDownmix> mix_;  // set at Open for a mixed stream

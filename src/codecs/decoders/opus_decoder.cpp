@@ -42,6 +42,7 @@ void COpusDecoder::ResetProperties() {
     fold_.reset();
     interleaved_.clear();
     block_.Clear();
+    floatBlock_.Clear();
     ended_ = false;
 }
 
@@ -52,24 +53,24 @@ void COpusDecoder::Close() {
 
 bool COpusDecoder::Open(const std::string& path) {
     Close();
-    openFailure.clear();
+    openFailure_.clear();
     int error = 0;
     file_.reset(op_open_file(path.c_str(), &error));
     if (!file_) {
         const std::string unreadable = OpenForReadingFailure(path);
         if (!unreadable.empty()) {
-            openFailure = "cannot open the file: " + unreadable;
+            openFailure_ = "cannot open the file: " + unreadable;
         } else if (error == OP_EVERSION || error == OP_EIMPL) {
-            openFailure = "unsupported Opus stream (a newer version or mapping)";
+            openFailure_ = "unsupported Opus stream (a newer version or mapping)";
         } else {
-            openFailure = "not an Opus file";
+            openFailure_ = "not an Opus file";
         }
         return false;
     }
     const OpusHead* head = op_head(file_.get(), 0);
     if (head == nullptr || head->channel_count < 1) {
         Close();
-        openFailure = "not an Opus file";
+        openFailure_ = "not an Opus file";
         return false;
     }
     channels = head->channel_count;
@@ -91,7 +92,12 @@ bool COpusDecoder::Open(const std::string& path) {
             comments.push_back(NormaliseUtf8(text));
         }
     }
-    interleaved_.resize(kMaxPacketSamples * static_cast<std::size_t>(std::max(channels, 2)));
+    const std::size_t values = kMaxPacketSamples * static_cast<std::size_t>(std::max(channels, 2));
+    if (floatOutput_) {
+        floats_.resize(values);
+    } else {
+        interleaved_.resize(values);
+    }
     return true;
 }
 
@@ -100,8 +106,10 @@ bool COpusDecoder::DecodeMore() {
     int samples = OP_HOLE;
     int link = 0;
     for (int holes = 0; holes < kMaxConsecutiveHoles && samples == OP_HOLE; ++holes) {
-        samples =
-            op_read(file_.get(), interleaved_.data(), static_cast<int>(interleaved_.size()), &link);
+        samples = floatOutput_ ? op_read_float(file_.get(), floats_.data(),
+                                               static_cast<int>(floats_.size()), &link)
+                               : op_read(file_.get(), interleaved_.data(),
+                                         static_cast<int>(interleaved_.size()), &link);
     }
     if (samples == OP_HOLE || samples == 0) {
         ended_ = true;  // the end, or a stream that yields nothing but holes
@@ -117,13 +125,23 @@ bool COpusDecoder::DecodeMore() {
         foldChannels_ = linkChannels;
     }
     const auto count = static_cast<std::size_t>(samples);
-    block_.Refill(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        fold_->Fold(interleaved_.data() + i * static_cast<std::size_t>(linkChannels),
-                    block_.left(i), block_.right(i));
-        if (linkChannels == 1) block_.right(i) = block_.left(i);  // a mono link inside stereo
+    if (floatOutput_) {
+        FoldInto(floats_.data(), count, linkChannels, floatBlock_);
+    } else {
+        FoldInto(interleaved_.data(), count, linkChannels, block_);
     }
     return true;
+}
+
+template <typename Sample, typename Block>
+void COpusDecoder::FoldInto(const Sample* interleaved, std::size_t count, int linkChannels,
+                            Block& block) {
+    block.Refill(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        fold_->Fold(interleaved + i * static_cast<std::size_t>(linkChannels), block.left(i),
+                    block.right(i));
+        if (linkChannels == 1) block.right(i) = block.left(i);  // a mono link inside stereo
+    }
 }
 
 bool COpusDecoder::Read(PcmChunk& chunk) {
@@ -132,14 +150,19 @@ bool COpusDecoder::Read(PcmChunk& chunk) {
         chunk.endOfStream = 1;
         return true;
     }
-    while (block_.drained() && !ended_) {
+    auto drained = [&] { return floatOutput_ ? floatBlock_.drained() : block_.drained(); };
+    while (drained() && !ended_) {
         if (!DecodeMore()) {
             ended_ = true;
             chunk.endOfStream = 1;
             return false;
         }
     }
-    block_.HandOut(chunk, outChannels() == 2);
+    if (floatOutput_) {
+        floatBlock_.HandOut(chunk, outChannels() == 2);
+    } else {
+        block_.HandOut(chunk, outChannels() == 2);
+    }
     return true;
 }
 

@@ -30,7 +30,12 @@ class COpusDecoder {
     bool Open(const std::string& path);
     // Before Open: a stream of more than two channels is mixed down to stereo.
     void SetDownmix(bool downmix) { downmix_ = downmix; }
-    // Up to kMaxChunkSamples int16_t samples per channel; count 0 with endOfStream 1 at the end.
+    // Read writes float samples (full scale at -1.0 and 1.0) as libopus decodes them, not 16-bit
+    // ones.
+    void SetFloatOutput(bool floating) { floatOutput_ = floating; }
+    bool floatOutput() const { return floatOutput_; }
+    // Up to kMaxChunkSamples int16_t (or float) samples per channel; count 0 with endOfStream 1
+    // at the end.
     // False on a decoding error the stream cannot go on from.
     bool Read(PcmChunk& chunk);
     void Close();
@@ -44,7 +49,8 @@ class COpusDecoder {
     // "KEY=value", well-formed UTF-8, every comment of the first link in order (pictures are
     // METADATA_BLOCK_PICTURE comments already).
     std::vector<std::string> comments;
-    std::string openFailure;
+    // Why the last Open failed, in a few words; empty after a success.
+    const std::string& OpenFailure() const { return openFailure_; }
 
     int32_t outChannels() const { return channels < 2 ? 1 : 2; }
 
@@ -52,19 +58,26 @@ class COpusDecoder {
     static constexpr int kMaxConsecutiveHoles = 64;
 
   private:
+    std::string openFailure_;
     struct FileCloser {
         void operator()(OggOpusFile* file) const;
     };
 
     void ResetProperties();
     bool DecodeMore();
+    // The samples of one read folded into `block`.
+    template <typename Sample, typename Block>
+    void FoldInto(const Sample* interleaved, std::size_t count, int linkChannels, Block& block);
 
     std::unique_ptr<OggOpusFile, FileCloser> file_;
     bool downmix_ = false;
     int32_t foldChannels_ = 0;  // the channel count fold_ was made for
     std::optional<StereoFold> fold_;
     std::vector<int16_t> interleaved_;  // one op_read's worth of every channel
+    std::vector<float> floats_;         // the same for a float read
+    bool floatOutput_ = false;
     FoldedBlock block_;
+    BasicFoldedBlock<float> floatBlock_;
     bool ended_ = false;
 };
 

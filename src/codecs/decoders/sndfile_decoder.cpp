@@ -35,15 +35,6 @@ constexpr Encoding kEncodings[] = {
     {SF_FORMAT_DWVW_24, 24, "24-bit DWVW"},
 };
 
-// Full scale maps to the 32-bit range and the top 16 bits are kept, as for WAV float data;
-// values beyond full scale are clipped and NaN carries no level. (libsndfile's own float to
-// integer reading either leaves the level unscaled or normalises it to the file's peak.)
-int16_t FloatToSample(double value) {
-    if (std::isnan(value)) return 0;
-    const double clipped = std::clamp(value, -1.0, 1.0);
-    return static_cast<int16_t>(static_cast<int32_t>(clipped * 2147483647.0) >> 16);
-}
-
 uint32_t SpeakerOf(int position) {
     using namespace speaker;
     switch (position) {
@@ -106,35 +97,37 @@ void CSndfileDecoder::Close() {
     fold_.reset();
     interleaved_.clear();
     channels = sampleRate = bitsPerSample = byteRate = 0;
-    floatData_ = false;
-    levels_.clear();
+    outBits = 16;
+    outFloating = false;
+    wide_.clear();
+    floats_.clear();
     totalSamples = 0;
     encoding.clear();
 }
 
 bool CSndfileDecoder::Open(const std::string& path, SndfileContainer container) {
     Close();
-    openFailure.clear();
+    openFailure_.clear();
     const char* name = container == SndfileContainer::Aiff ? "AIFF" : "Wave64";
     SF_INFO info{};
     file_.reset(sf_open(path.c_str(), SFM_READ, &info));
     if (!file_) {
         const std::string unreadable = OpenForReadingFailure(path);
-        openFailure = unreadable.empty() ? std::string("not a readable ") + name + " file"
-                                         : "cannot open the file: " + unreadable;
+        openFailure_ = unreadable.empty() ? std::string("not a readable ") + name + " file"
+                                          : "cannot open the file: " + unreadable;
         return false;
     }
     const int major = info.format & SF_FORMAT_TYPEMASK;
     const int wanted = container == SndfileContainer::Aiff ? SF_FORMAT_AIFF : SF_FORMAT_W64;
     if (major != wanted) {
         Close();
-        openFailure =
+        openFailure_ =
             container == SndfileContainer::Aiff ? "not an AIFF file" : "not a Wave64 file";
         return false;
     }
     if (info.channels < 1 || info.samplerate < 1) {
         Close();
-        openFailure = std::string("not a readable ") + name + " file";
+        openFailure_ = std::string("not a readable ") + name + " file";
         return false;
     }
     const int subtype = info.format & SF_FORMAT_SUBMASK;
@@ -142,7 +135,7 @@ bool CSndfileDecoder::Open(const std::string& path, SndfileContainer container) 
                                     [subtype](const Encoding& e) { return e.subtype == subtype; });
     if (known == std::end(kEncodings)) {
         Close();
-        openFailure = std::string("unsupported ") + name + " encoding";
+        openFailure_ = std::string("unsupported ") + name + " encoding";
         return false;
     }
     channels = info.channels;
@@ -151,13 +144,30 @@ bool CSndfileDecoder::Open(const std::string& path, SndfileContainer container) 
     encoding = known->name;
     totalSamples = info.frames > 0 ? static_cast<uint64_t>(info.frames) : 0;
     byteRate = std::max(sf_current_byterate(file_.get()), 0);
-    floatData_ = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
+    outFloating = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
+    outBits = outFloating ? 32 : (known->bits > 16 ? known->bits : 16);
     fold_.emplace(SpeakersOf(file_.get(), channels), downmix_);
     const std::size_t values =
         static_cast<std::size_t>(kMaxChunkSamples) * static_cast<std::size_t>(channels);
-    interleaved_.resize(values);
-    if (floatData_) levels_.resize(values);
+    if (outFloating) {
+        floats_.resize(values);
+    } else if (outBits > 16) {
+        wide_.resize(values);
+    } else {
+        interleaved_.resize(values);
+    }
     return true;
+}
+
+template <typename Sample>
+void CSndfileDecoder::FoldInto(const Sample* interleaved, int64_t frames, PcmChunk& chunk) const {
+    auto* left = static_cast<Sample*>(chunk.left);
+    auto* right = static_cast<Sample*>(chunk.right);
+    Sample unused{};
+    for (int64_t i = 0; i < frames; ++i) {
+        fold_->Fold(interleaved + i * channels, left[i],
+                    right != nullptr && outChannels() == 2 ? right[i] : unused, outBits);
+    }
 }
 
 bool CSndfileDecoder::Read(PcmChunk& chunk) {
@@ -166,12 +176,23 @@ bool CSndfileDecoder::Read(PcmChunk& chunk) {
         chunk.endOfStream = 1;
         return true;
     }
+    // libsndfile hands float data over unscaled and integers left-aligned in 32 bits.
     sf_count_t frames = 0;
-    if (floatData_) {
-        frames = sf_readf_double(file_.get(), levels_.data(), kMaxChunkSamples);
+    if (outFloating) {
+        frames = sf_readf_float(file_.get(), floats_.data(), kMaxChunkSamples);
         const auto values = static_cast<std::size_t>(std::max<sf_count_t>(frames, 0) * channels);
-        std::transform(levels_.begin(), levels_.begin() + static_cast<std::ptrdiff_t>(values),
-                       interleaved_.begin(), FloatToSample);
+        // As for WAV float data: NaN is silence, an infinity full scale.
+        for (std::size_t i = 0; i < values; ++i) {
+            if (std::isnan(floats_[i])) floats_[i] = 0.0f;
+            if (std::isinf(floats_[i])) floats_[i] = floats_[i] < 0 ? -1.0f : 1.0f;
+        }
+    } else if (outBits > 16) {
+        frames = sf_readf_int(file_.get(), wide_.data(), kMaxChunkSamples);
+        if (outBits == 24) {
+            const auto values =
+                static_cast<std::size_t>(std::max<sf_count_t>(frames, 0) * channels);
+            for (std::size_t i = 0; i < values; ++i) wide_[i] >>= 8;
+        }
     } else {
         frames = sf_readf_short(file_.get(), interleaved_.data(), kMaxChunkSamples);
     }
@@ -179,12 +200,12 @@ bool CSndfileDecoder::Read(PcmChunk& chunk) {
         chunk.endOfStream = 1;
         return true;
     }
-    auto* left = static_cast<int16_t*>(chunk.left);
-    auto* right = static_cast<int16_t*>(chunk.right);
-    int16_t unused = 0;
-    for (sf_count_t i = 0; i < frames; ++i) {
-        fold_->Fold(interleaved_.data() + i * channels, left[i],
-                    right != nullptr && outChannels() == 2 ? right[i] : unused);
+    if (outFloating) {
+        FoldInto(floats_.data(), frames, chunk);
+    } else if (outBits > 16) {
+        FoldInto(wide_.data(), frames, chunk);
+    } else {
+        FoldInto(interleaved_.data(), frames, chunk);
     }
     chunk.count = static_cast<int32_t>(frames);
     return true;

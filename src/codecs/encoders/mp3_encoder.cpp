@@ -158,6 +158,24 @@ bool CMp3Encoder::WriteAll(const unsigned char* bytes, std::size_t size) {
 }
 
 bool CMp3Encoder::Encode(const int16_t* left, const int16_t* right, int32_t count) {
+    return EncodeSlices(left, right, count,
+                        [this](const int16_t* l, const int16_t* r, int32_t slice) {
+                            return lame_encode_buffer(lame_.get(), l, r, slice, output_.data(),
+                                                      static_cast<int>(output_.size()));
+                        });
+}
+
+bool CMp3Encoder::EncodeInt32(const int32_t* left, const int32_t* right, int32_t count) {
+    return EncodeSlices(left, right, count,
+                        [this](const int32_t* l, const int32_t* r, int32_t slice) {
+                            return lame_encode_buffer_int(lame_.get(), l, r, slice, output_.data(),
+                                                          static_cast<int>(output_.size()));
+                        });
+}
+
+template <typename Sample, typename EncodeSlice>
+bool CMp3Encoder::EncodeSlices(const Sample* left, const Sample* right, int32_t count,
+                               EncodeSlice encode) {
     if (!file_ || !started_) return false;
     if (count <= 0) return true;
     if (left == nullptr) return false;
@@ -166,8 +184,7 @@ bool CMp3Encoder::Encode(const int16_t* left, const int16_t* right, int32_t coun
     // A chunk never exceeds one MPEG frame, but slicing keeps every call inside the buffer.
     for (int32_t done = 0; done < count;) {
         const int32_t slice = std::min(count - done, kMaxChunkSamples);
-        const int bytes = lame_encode_buffer(lame_.get(), left + done, right + done, slice,
-                                             output_.data(), static_cast<int>(output_.size()));
+        const int bytes = encode(left + done, right + done, slice);
         if (bytes < 0) {
             if (encodeError_ == 0) encodeError_ = bytes;
             return false;

@@ -56,6 +56,9 @@ class CMp3Encoder {
     // ReplayGain fields for LAME's extension of the header frame, which Close fills in.
     void SetHeaderGains(const LameTagGains& gains) { headerGains_ = gains; }
     bool Encode(const int16_t* left, const int16_t* right, int32_t count);
+    // The same from 32-bit samples, through LAME's 32-bit integer input, so that a source wider
+    // than 16 bits reaches the encoder whole (a 24-bit sample shifted up by 8 bits).
+    bool EncodeInt32(const int32_t* left, const int32_t* right, int32_t count);
     // Flushes the encoder, appends the tag block and fills in the header frame; false when the
     // file did not receive all its bytes. Does nothing (true) when no file is open.
     bool Close();
@@ -71,6 +74,8 @@ class CMp3Encoder {
     int encodeError() const { return encodeError_; }
 
   private:
+    template <typename Sample, typename EncodeSlice>
+    bool EncodeSlices(const Sample* left, const Sample* right, int32_t count, EncodeSlice encode);
     struct LameCloser {
         void operator()(lame_global_flags* lame) const;
     };

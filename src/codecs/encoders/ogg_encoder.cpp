@@ -278,6 +278,16 @@ bool COggEncoder::RewriteComments(const std::vector<std::string>& entries) {
 }
 
 bool COggEncoder::Encode(const int16_t* left, const int16_t* right, int32_t count) {
+    return EncodeSamples(left, right, count, kSampleScale);
+}
+
+bool COggEncoder::EncodeFloat(const float* left, const float* right, int32_t count) {
+    return EncodeSamples(left, right, count, 1.0f);
+}
+
+template <typename Sample>
+bool COggEncoder::EncodeSamples(const Sample* left, const Sample* right, int32_t count,
+                                float scale) {
     if (!stream_ || !stream_->streaming) return false;
     Stream& s = *stream_;
     if (s.ended) return count <= 0 && !s.writeFailed;
@@ -285,9 +295,11 @@ bool COggEncoder::Encode(const int16_t* left, const int16_t* right, int32_t coun
     if (count > 0) {
         if (left == nullptr || (channels_ == 2 && right == nullptr)) return false;
         float** buffer = vorbis_analysis_buffer(s.dsp.get(), count);
-        for (int32_t i = 0; i < count; ++i) buffer[0][i] = left[i] * kSampleScale;
+        for (int32_t i = 0; i < count; ++i) buffer[0][i] = static_cast<float>(left[i]) * scale;
         if (channels_ == 2) {
-            for (int32_t i = 0; i < count; ++i) buffer[1][i] = right[i] * kSampleScale;
+            for (int32_t i = 0; i < count; ++i) {
+                buffer[1][i] = static_cast<float>(right[i]) * scale;
+            }
         }
         vorbis_analysis_wrote(s.dsp.get(), count);
     } else {

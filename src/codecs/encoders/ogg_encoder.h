@@ -52,6 +52,9 @@ class COggEncoder {
     // count 0 ends the stream. False when called out of order (before WriteHeaders, samples
     // after the end) or once a page could not be written completely.
     bool Encode(const int16_t* left, const int16_t* right, int32_t count);
+    // The same from float samples (full scale at -1.0 and 1.0), which libvorbis analyses as
+    // they are: a source wider than 16 bits reaches the encoder whole.
+    bool EncodeFloat(const float* left, const float* right, int32_t count);
     // False when the file did not receive all its bytes.
     bool Close();
     // The system's error code (errno) of the first failed create or write since Open; 0 when
@@ -62,6 +65,8 @@ class COggEncoder {
     // The libvorbis and libogg records and the file of one target, defined with the code.
     struct Stream;
 
+    template <typename Sample>
+    bool EncodeSamples(const Sample* left, const Sample* right, int32_t count, float scale);
     void WriteFailed();
     // The stream description cleared for a new set-up; null when a set-up is not allowed now.
     vorbis_info* FreshDescription(int32_t sampleRate, int32_t channels);

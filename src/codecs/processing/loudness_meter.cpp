@@ -40,7 +40,7 @@ bool LoudnessMeter::ready() const {
 
 LoudnessMeter::LoudnessMeter(const AudioFormat& format, bool withRange) : format_(format) {
     if ((format.channels != 1 && format.channels != 2) || format.sampleRate <= 0 ||
-        (format.bitsPerSample != 8 && format.bitsPerSample != 16)) {
+        !IsDeliverableWidth(format)) {
         return;
     }
     const int mode = withRange ? EBUR128_MODE_I | EBUR128_MODE_LRA : EBUR128_MODE_I;
@@ -48,8 +48,13 @@ LoudnessMeter::LoudnessMeter(const AudioFormat& format, bool withRange) : format
                                          static_cast<unsigned long>(format.sampleRate), mode);
     if (handle == nullptr) return;
     state_ = std::make_unique<State>(handle);
-    interleaved_.resize(static_cast<std::size_t>(kMaxChunkSamples) *
-                        static_cast<std::size_t>(format.channels));
+    const std::size_t room =
+        static_cast<std::size_t>(kMaxChunkSamples) * static_cast<std::size_t>(format.channels);
+    if (IsWideFormat(format)) {
+        wideInterleaved_.resize(room);
+    } else {
+        interleaved_.resize(room);
+    }
     truePeaks_.assign(static_cast<std::size_t>(format.channels), TruePeakMeter(format.sampleRate));
     channelSamples_.resize(static_cast<std::size_t>(kMaxChunkSamples));
 }
@@ -58,8 +63,46 @@ LoudnessMeter::~LoudnessMeter() = default;
 LoudnessMeter::LoudnessMeter(LoudnessMeter&&) noexcept = default;
 LoudnessMeter& LoudnessMeter::operator=(LoudnessMeter&&) noexcept = default;
 
+namespace {
+
+// One sample of a wide kind at full scale 1.0.
+float WideSampleAt(const void* samples, std::size_t at, const AudioFormat& format) {
+    if (format.floating) return static_cast<const float*>(samples)[at];
+    const double scale = format.bitsPerSample == 24 ? 8388608.0 : 2147483648.0;
+    return static_cast<float>(static_cast<const int32_t*>(samples)[at] / scale);
+}
+
+}  // namespace
+
+bool LoudnessMeter::AddWide(const void* left, const void* right, int32_t count) {
+    const auto channels = static_cast<std::size_t>(format_.channels);
+    for (int32_t done = 0; done < count;) {
+        const int32_t part = std::min(count - done, kMaxChunkSamples);
+        for (int32_t i = 0; i < part; ++i) {
+            const auto at = static_cast<std::size_t>(i) * channels;
+            const auto from = static_cast<std::size_t>(done) + static_cast<std::size_t>(i);
+            wideInterleaved_[at] = WideSampleAt(left, from, format_);
+            if (channels == 2) wideInterleaved_[at + 1] = WideSampleAt(right, from, format_);
+        }
+        if (ebur128_add_frames_float(state_->handle, wideInterleaved_.data(),
+                                     static_cast<std::size_t>(part)) != EBUR128_SUCCESS) {
+            return false;
+        }
+        for (std::size_t channel = 0; channel < channels; ++channel) {
+            for (int32_t i = 0; i < part; ++i) {
+                channelSamples_[static_cast<std::size_t>(i)] =
+                    wideInterleaved_[static_cast<std::size_t>(i) * channels + channel];
+            }
+            truePeaks_[channel].Add(channelSamples_.data(), part);
+        }
+        done += part;
+    }
+    return true;
+}
+
 bool LoudnessMeter::Add(const void* left, const void* right, int32_t count) {
     if (!state_ || count < 0) return false;
+    if (IsWideFormat(format_)) return AddWide(left, right, count);
     const auto channels = static_cast<std::size_t>(format_.channels);
     // Blocks longer than a chunk (a resampler's output) go in a chunk at a time.
     for (int32_t done = 0; done < count;) {

@@ -36,8 +36,8 @@ class LoudnessMeter {
     LoudnessMeter& operator=(LoudnessMeter&&) noexcept;
 
     bool ready() const;
-    // `count` samples per channel of the meter's width (8-bit unsigned or 16-bit signed);
-    // `right` is read only for a stereo stream. False when the meter refused them.
+    // `count` samples per channel of the meter's kind (any of `AudioFormat`'s); `right` is read
+    // only for a stereo stream. False when the meter refused them.
     bool Add(const void* left, const void* right, int32_t count);
     LoudnessFigures Figures() const;
 
@@ -48,7 +48,10 @@ class LoudnessMeter {
     struct State;
     std::unique_ptr<State> state_;
     AudioFormat format_;
+    // Samples as libebur128 takes them: 16-bit for 8- and 16-bit streams, float for wide ones.
+    bool AddWide(const void* left, const void* right, int32_t count);
     std::vector<int16_t> interleaved_;
+    std::vector<float> wideInterleaved_;
     // libebur128's own true peak costs a conversion half as much again as its encoding; these
     // measure it apart, one per channel.
     std::vector<TruePeakMeter> truePeaks_;

@@ -5,17 +5,23 @@
 #include <algorithm>
 #include <cstring>
 
+#include "codecs/processing/sample_levels.h"
+
 namespace sonalto {
 
 namespace {
 
 bool ValidFormat(const AudioFormat& format) {
-    return (format.channels == 1 || format.channels == 2) &&
-           (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.sampleRate > 0;
+    return (format.channels == 1 || format.channels == 2) && IsDeliverableWidth(format) &&
+           format.sampleRate > 0;
 }
 
 int BytesPerSample(int bits) {
     return bits / 8;
+}
+
+void Grow(std::vector<double>& buffer, size_t count) {
+    if (buffer.size() < count) buffer.resize(count);
 }
 
 void Grow(std::vector<uint8_t>& buffer, size_t bytes) {
@@ -134,6 +140,22 @@ bool CResampler::Process(const void* left, const void* right, int32_t count, voi
 }
 
 const void* CResampler::MixToMono(const void* left, const void* right, int32_t count, int bits) {
+    if (IsWideFormat(in_)) {
+        // The mono mix of a wide source, in its own kind.
+        const auto size = static_cast<size_t>(count);
+        Grow(levelsLeft_, size);
+        Grow(levelsRight_, size);
+        ToLevels(left, in_, count, levelsLeft_.data());
+        ToLevels(right, in_, count, levelsRight_.data());
+        for (size_t i = 0; i < size; ++i) {
+            levelsLeft_[i] = (levelsLeft_[i] + levelsRight_[i]) * 0.5;
+        }
+        Grow(mix_, size * 4);
+        AudioFormat mono = in_;
+        mono.channels = 1;
+        FromLevels(levelsLeft_.data(), count, mono, nullptr, mix_.data());
+        return mix_.data();
+    }
     Grow(mix_, static_cast<size_t>(count) * BytesPerSample(bits));
     if (bits == 16) {
         const auto* l = static_cast<const int16_t*>(left);
@@ -149,8 +171,44 @@ const void* CResampler::MixToMono(const void* left, const void* right, int32_t c
     return mix_.data();
 }
 
+bool CResampler::Wide() const {
+    return IsWideFormat(in_) || IsWideFormat(out_);
+}
+
+TpdfDither* CResampler::DitherIfNarrowing() {
+    return dither && IsWideFormat(in_) && !IsWideFormat(out_) ? &dither_ : nullptr;
+}
+
+// Every conversion that involves a wide kind goes through levels in double, which hold any
+// sample exactly, and reaches the output kind in one rounding.
+void CResampler::ProcessWideEqualRates(const void* left, const void* right, int32_t count,
+                                       void* outLeft, void* outRight) {
+    const auto size = static_cast<size_t>(count);
+    Grow(levelsLeft_, size);
+    ToLevels(left, in_, count, levelsLeft_.data());
+    if (in_.channels == 2) {
+        Grow(levelsRight_, size);
+        ToLevels(right, in_, count, levelsRight_.data());
+        if (out_.channels == 1) {
+            for (size_t i = 0; i < size; ++i) {
+                levelsLeft_[i] = (levelsLeft_[i] + levelsRight_[i]) * 0.5;
+            }
+        }
+    }
+    TpdfDither* ditherNow = DitherIfNarrowing();
+    FromLevels(levelsLeft_.data(), count, out_, ditherNow, outLeft);
+    if (out_.channels == 2) {
+        FromLevels(in_.channels == 2 ? levelsRight_.data() : levelsLeft_.data(), count, out_,
+                   ditherNow, outRight);
+    }
+}
+
 void CResampler::ProcessEqualRates(const void* left, const void* right, int32_t count,
                                    void* outLeft, void* outRight) {
+    if (Wide()) {
+        ProcessWideEqualRates(left, right, count, outLeft, outRight);
+        return;
+    }
     if (in_.bitsPerSample != out_.bitsPerSample) {
         const size_t bytes = static_cast<size_t>(count) * BytesPerSample(out_.bitsPerSample);
         Grow(widthLeft_, bytes);
@@ -184,12 +242,27 @@ void CResampler::ProcessEqualRates(const void* left, const void* right, int32_t 
 
 int32_t CResampler::Filter1(void* filter, const void* samples, int32_t count, bool last, void* out,
                             int32_t capacity) {
-    if (count > 0) ToFloat(samples, in_.bitsPerSample, count, floatIn_.data());
+    if (count > 0) {
+        if (Wide()) {
+            Grow(levelsLeft_, static_cast<size_t>(count));
+            ToLevels(samples, in_, count, levelsLeft_.data());
+            std::transform(levelsLeft_.begin(), levelsLeft_.begin() + count, floatIn_.begin(),
+                           [](double level) { return static_cast<float>(level); });
+        } else {
+            ToFloat(samples, in_.bitsPerSample, count, floatIn_.data());
+        }
+    }
     int used = 0;
     const int produced = resample_process(filter, factor_, floatIn_.data(), count, last ? 1 : 0,
                                           &used, floatOut_.data(), capacity);
     if (produced <= 0) return 0;
-    FromFloat(floatOut_.data(), produced, out_.bitsPerSample, out);
+    if (Wide()) {
+        Grow(levelsRight_, static_cast<size_t>(produced));
+        std::copy(floatOut_.begin(), floatOut_.begin() + produced, levelsRight_.begin());
+        FromLevels(levelsRight_.data(), produced, out_, DitherIfNarrowing(), out);
+    } else {
+        FromFloat(floatOut_.data(), produced, out_.bitsPerSample, out);
+    }
     return produced;
 }
 
@@ -207,7 +280,7 @@ void CResampler::ProcessRates(const void* left, const void* right, int32_t count
         outCount = Filter1(rightFilter_.get(), right, count, false, outRight, capacity);
     } else if (out_.channels == 2) {
         std::memcpy(outRight, outLeft,
-                    static_cast<size_t>(outCount) * BytesPerSample(out_.bitsPerSample));
+                    static_cast<size_t>(outCount) * static_cast<size_t>(HeldSampleBytes(out_)));
     }
 }
 
@@ -223,7 +296,7 @@ bool CResampler::Flush(void* outLeft, void* outRight, int32_t& outCount) {
         outCount = Filter1(rightFilter_.get(), nullptr, 0, true, outRight, capacity);
     } else if (out_.channels == 2) {
         std::memcpy(outRight, outLeft,
-                    static_cast<size_t>(outCount) * BytesPerSample(out_.bitsPerSample));
+                    static_cast<size_t>(outCount) * static_cast<size_t>(HeldSampleBytes(out_)));
     }
     return true;
 }

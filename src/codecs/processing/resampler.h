@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "codecs/pcm_chunk.h"
+#include "codecs/processing/sample_levels.h"
 
 namespace sonalto {
 
 // Converts chunks between sample rates (libresample, high quality), channel counts (1 or 2)
-// and widths (8 or 16 bits). The caller fills `input` and `output`, then calls Open.
+// and sample kinds (8, 16, 24, 32 bits, float). The caller fills `input` and `output`, then
+// calls Open. Between 8 and 16 bits it converts as it always has; a wide kind (24, 32 bits,
+// float) on either side goes through exact levels, and from a wide kind down to 8 or 16 bits
+// the result is dithered (TPDF) while `dither` is set, else plainly rounded.
 class CResampler {
   public:
     CResampler() = default;
@@ -17,7 +21,7 @@ class CResampler {
     CResampler(const CResampler&) = delete;
     CResampler& operator=(const CResampler&) = delete;
 
-    // False when a format is outside 1..2 channels, 8 or 16 bits and a positive rate, or a
+    // False when a format is outside 1..2 channels, the sample kinds and a positive rate, or a
     // filter cannot be created; Process and Flush then produce nothing.
     bool Open();
     // The same, with the filter of `pristine`: an opened converter that has converted nothing,
@@ -44,6 +48,7 @@ class CResampler {
 
     AudioFormat output;
     AudioFormat input;
+    bool dither = true;
 
   private:
     struct FilterCloser {
@@ -57,6 +62,10 @@ class CResampler {
     bool RatesDiffer() const { return in_.sampleRate != out_.sampleRate; }
     // Stereo all the way through, so each channel has its own filter.
     bool ChunkIsStereo() const { return in_.channels == 2 && out_.channels == 2; }
+    bool Wide() const;
+    TpdfDither* DitherIfNarrowing();
+    void ProcessWideEqualRates(const void* left, const void* right, int32_t count, void* outLeft,
+                               void* outRight);
     void ProcessEqualRates(const void* left, const void* right, int32_t count, void* outLeft,
                            void* outRight);
     void ProcessRates(const void* left, const void* right, int32_t count, void* outLeft,
@@ -79,6 +88,9 @@ class CResampler {
     std::vector<uint8_t> widthRight_;
     std::vector<float> floatIn_;
     std::vector<float> floatOut_;
+    std::vector<double> levelsLeft_;
+    std::vector<double> levelsRight_;
+    TpdfDither dither_;
 };
 
 }  // namespace sonalto

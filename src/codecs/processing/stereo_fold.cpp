@@ -12,10 +12,6 @@ int32_t ChannelOf(const std::vector<uint32_t>& speakers, uint32_t speaker, int32
     return found == speakers.end() ? fallback : static_cast<int32_t>(found - speakers.begin());
 }
 
-int16_t ToSample(float level) {
-    return static_cast<int16_t>(std::clamp<long>(std::lround(level), -32768, 32767));
-}
-
 }  // namespace
 
 StereoFold::StereoFold(const std::vector<uint32_t>& speakers, bool downmix)
@@ -28,21 +24,6 @@ StereoFold::StereoFold(const std::vector<uint32_t>& speakers, bool downmix)
     const bool known = std::none_of(speakers.begin(), speakers.end(),
                                     [](uint32_t speaker) { return speaker == 0; });
     if (downmix && known && channels_ <= 8) mix_ = std::make_unique<StereoDownmix>(speakers);
-}
-
-void StereoFold::Fold(const int16_t* frame, int16_t& left, int16_t& right) const {
-    if (channels_ <= 1) {
-        left = frame[0];
-    } else if (mix_) {
-        float mixedLeft = 0;
-        float mixedRight = 0;
-        mix_->Mix(frame, mixedLeft, mixedRight);
-        left = ToSample(mixedLeft);
-        right = ToSample(mixedRight);
-    } else {
-        left = frame[frontLeft_];
-        right = frame[frontRight_];
-    }
 }
 
 }  // namespace sonalto

@@ -16,30 +16,44 @@ namespace {
 constexpr int16_t kSilence16 = 0;
 constexpr uint8_t kSilence8 = 128;  // 8-bit WAV samples are unsigned
 
-// Full scale maps to the 32-bit range and the top 16 bits are kept. Values beyond full scale
-// are clipped first (the product would not fit 32 bits); NaN carries no level and becomes 0.
-int16_t FloatToSample(double value) {
-    if (std::isnan(value)) return 0;
-    const double clipped = std::clamp(value, -1.0, 1.0);
-    return static_cast<int16_t>(static_cast<int32_t>(clipped * 2147483647.0) >> 16);
+constexpr int32_t kSilence32 = 0;
+constexpr float kSilenceFloat = 0.0f;
+
+// NaN carries no level and becomes silence, an infinity full scale; every other value is
+// kept, beyond full scale too.
+float FloatSample(double value) {
+    if (std::isnan(value)) return 0.0f;
+    if (std::isinf(value)) return value < 0 ? -1.0f : 1.0f;
+    return static_cast<float>(value);
 }
 
-float Centred(int16_t sample) {
+double Centred(int16_t sample) {
     return sample;
 }
-float Centred(uint8_t sample) {
-    return static_cast<float>(sample) - 128.0f;
+double Centred(uint8_t sample) {
+    return static_cast<double>(sample) - 128.0;
+}
+double Centred(int32_t sample) {
+    return sample;
+}
+double Centred(float sample) {
+    return sample;
 }
 
-// A mixed level back to a sample, rounded; the mix cannot exceed full scale, so the clamp only
-// catches rounding at the very edge.
+// A mixed level back to a sample of `bits`, rounded; the mix cannot exceed full scale, so the
+// clamp only catches rounding at the very edge.
 template <typename Sample>
-Sample FromCentred(float level) {
-    const long rounded = std::lround(level);
-    if constexpr (std::is_same_v<Sample, uint8_t>) {
-        return static_cast<uint8_t>(std::clamp<long>(rounded + 128, 0, 255));
+Sample FromCentred(float level, int32_t bits) {
+    if constexpr (std::is_same_v<Sample, float>) {
+        return level;
     } else {
-        return static_cast<int16_t>(std::clamp<long>(rounded, -32768, 32767));
+        const long long rounded = std::llround(level);
+        if constexpr (std::is_same_v<Sample, uint8_t>) {
+            return static_cast<uint8_t>(std::clamp<long long>(rounded + 128, 0, 255));
+        } else {
+            const long long top = 1LL << (bits - 1);
+            return static_cast<Sample>(std::clamp<long long>(rounded, -top, top - 1));
+        }
     }
 }
 
@@ -102,7 +116,7 @@ bool CWavReader::ReadFrames(PcmChunk& chunk, int32_t bytesPerSample, Sample sile
     };
     if (downmix_) {
         // Every channel of the frame, centred on zero, into the stereo mix.
-        std::array<float, kMaxMixChannels> levels{};
+        std::array<double, kMaxMixChannels> levels{};
         for (std::size_t frame = 0; frame < frames; ++frame) {
             const std::size_t offset = frame * frameBytes;
             for (std::size_t channel = 0; channel < channels; ++channel) {
@@ -111,8 +125,8 @@ bool CWavReader::ReadFrames(PcmChunk& chunk, int32_t bytesPerSample, Sample sile
             float mixedLeft = 0;
             float mixedRight = 0;
             downmix_->Mix(levels.data(), mixedLeft, mixedRight);
-            left[frame] = FromCentred<Sample>(mixedLeft);
-            if (right) right[frame] = FromCentred<Sample>(mixedRight);
+            left[frame] = FromCentred<Sample>(mixedLeft, outBits);
+            if (right) right[frame] = FromCentred<Sample>(mixedRight, outBits);
         }
     } else {
         // Whole frames need no bound check; only a frame cut off by the end of the file does.
@@ -163,28 +177,32 @@ bool CWavReader::ReadPcm16(PcmChunk& chunk) {
                                [](const uint8_t* p) { return LoadLe16Signed(p); });
 }
 
-// The low byte of a 24-bit sample is dropped: bytes 1 and 2 are the 16-bit sample.
+// A 24-bit sample as its value in an int32_t, sign-extended from its top byte.
 bool CWavReader::ReadPcm24(PcmChunk& chunk) {
-    return ReadFrames<int16_t>(chunk, 3, kSilence16, [](const uint8_t* p) {
-        return static_cast<int16_t>(p[1] | (p[2] << 8));
+    return ReadFrames<int32_t>(chunk, 3, kSilence32, [](const uint8_t* p) {
+        return static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 |
+                                    static_cast<uint32_t>(p[1]) << 16 |
+                                    static_cast<uint32_t>(p[2]) << 24) >>
+               8;
     });
 }
 
 bool CWavReader::ReadPcm32(PcmChunk& chunk) {
-    return ReadFrames<int16_t>(chunk, 4, kSilence16, [](const uint8_t* p) {
-        return static_cast<int16_t>(static_cast<int32_t>(LoadLe32(p)) >> 16);
-    });
+    return ReadFrames<int32_t>(chunk, 4, kSilence32,
+                               [](const uint8_t* p) { return static_cast<int32_t>(LoadLe32(p)); });
 }
 
 bool CWavReader::ReadFloat32(PcmChunk& chunk) {
-    return ReadFrames<int16_t>(chunk, 4, kSilence16, [](const uint8_t* p) {
-        return FloatToSample(std::bit_cast<float>(LoadLe32(p)));
+    return ReadFrames<float>(chunk, 4, kSilenceFloat, [](const uint8_t* p) {
+        return FloatSample(std::bit_cast<float>(LoadLe32(p)));
     });
 }
 
+// 64-bit float data as float samples: a float target holds 24 bits of mantissa, more than any
+// converter or ear resolves.
 bool CWavReader::ReadFloat64(PcmChunk& chunk) {
-    return ReadFrames<int16_t>(chunk, 8, kSilence16, [](const uint8_t* p) {
-        return FloatToSample(std::bit_cast<double>(LoadLe64(p)));
+    return ReadFrames<float>(chunk, 8, kSilenceFloat, [](const uint8_t* p) {
+        return FloatSample(std::bit_cast<double>(LoadLe64(p)));
     });
 }
 

@@ -80,6 +80,7 @@ void CWavReader::ResetProperties() {
     dataSize = dataRemaining = ds64DataSize_ = 0;
     statedSamples_ = 0;
     outBits = outChannels = 0;
+    outFloating = false;
     lengthStated = false;
     readFailure.clear();
     extensible = false;
@@ -93,10 +94,10 @@ void CWavReader::ResetProperties() {
 
 bool CWavReader::Open(const std::string& path) {
     Close();
-    openFailure.clear();
+    openFailure_.clear();
     file_.reset(std::fopen(path.c_str(), "rb"));
     if (!file_) {
-        openFailure = "cannot open the file: " + SystemMessage(errno);
+        openFailure_ = "cannot open the file: " + SystemMessage(errno);
         return false;
     }
     path_ = path;
@@ -110,7 +111,7 @@ bool CWavReader::Open(const std::string& path) {
     if (!read || (!rf64 && std::memcmp(riff.data(), "RIFF", 4) != 0) ||
         std::memcmp(riff.data() + 8, "WAVE", 4) != 0) {
         Close();
-        openFailure = "not a WAV file";
+        openFailure_ = "not a WAV file";
         return false;
     }
 
@@ -131,16 +132,16 @@ bool CWavReader::Open(const std::string& path) {
         if (!walkOn || !SkipToNextIdentifier()) break;
     }
     Close();
-    if (openFailure.empty()) {
-        openFailure = formatAccepted_ ? "not a readable WAV file: the audio data is missing"
-                                      : "not a readable WAV file: no usable format chunk";
+    if (openFailure_.empty()) {
+        openFailure_ = formatAccepted_ ? "not a readable WAV file: the audio data is missing"
+                                       : "not a readable WAV file: no usable format chunk";
     }
     return false;
 }
 
 // The words for a refused encoding: "unsupported WAV encoding: 12-bit PCM".
 void CWavReader::Refuse(const std::string& what) {
-    openFailure = "unsupported WAV encoding: " + what;
+    openFailure_ = "unsupported WAV encoding: " + what;
 }
 
 bool CWavReader::SkipBytes(uint64_t count) {
@@ -192,7 +193,8 @@ bool CWavReader::ReadFormatChunk(uint32_t chunkSize) {
                 Refuse("PCM with " + std::to_string(channels) + " channels");
                 return false;
             }
-            outBits = bitsPerSample == 8 ? 8 : 16;
+            // Every bit the file holds: 24- and 32-bit data is delivered at its own width.
+            outBits = bitsPerSample;
             outChannels = std::min<int32_t>(channels, 2);
             break;
         case kTagFloat:
@@ -200,7 +202,9 @@ bool CWavReader::ReadFormatChunk(uint32_t chunkSize) {
                 Refuse("float with " + std::to_string(channels) + " channels");
                 return false;
             }
-            outBits = 16;
+            // 32- and 64-bit data alike as float samples, which a float target keeps.
+            outBits = 32;
+            outFloating = true;
             outChannels = std::min<int32_t>(channels, 2);
             break;
         case kTagALaw:
@@ -427,7 +431,7 @@ uint32_t CWavReader::SamplesIn(uint64_t size) const {
 bool CWavReader::StartMpegData() {
     // Only the data chunk is MPEG audio; chunks after it are not fed to the decoder.
     if (!mpeg_->Attach(file_.get(), path_, static_cast<int64_t>(dataSize))) {
-        openFailure = "not a readable WAV file: no MPEG audio frame in its data";
+        openFailure_ = "not a readable WAV file: no MPEG audio frame in its data";
         return false;
     }
     outBits = 16;

@@ -18,7 +18,8 @@ class CMp3Decoder;
 class StereoDownmix;
 
 // Opens a RIFF WAVE file, accepts or refuses its encoding, reports its properties, and delivers
-// its first two channels as 8-bit (8-bit PCM only) or 16-bit chunks. Accepted: PCM 8/16/24/32,
+// its first two channels at the resolution of its data: 8, 16, 24 or 32-bit PCM as it is, float
+// data (32 or 64 bits) as float samples, every other encoding as 16 bits. Accepted: PCM 8/16/24/32,
 // float 32/64, A-law, mu-law, IMA ADPCM, Microsoft ADPCM, GSM 06.10 (WAV49), MPEG audio.
 // Open refuses encodings the delivery paths cannot serve: G.711 and GSM with other than one
 // or two channels, ADPCM with other than one or two channels, a block too small for its
@@ -67,17 +68,19 @@ class CWavReader {
     // 0 ("to the end of the file") nor for MPEG data, whose length is an estimate.
     bool lengthStated = false;
     int32_t outBits = 0;
+    bool outFloating = false;  // float samples (outBits 32)
     int32_t outChannels = 0;
     // The extensible form (format tag 0xFFFE): formatTag then holds the subformat's plain tag.
     bool extensible = false;
     uint16_t validBitsPerSample = 0;  // bitsPerSample unless the extensible form says fewer
     uint32_t channelMask = 0;         // speaker positions of the extensible form; 0 when unsaid
     // Why the last Open (or PrepareRead) failed, in a few words; empty after a success.
-    std::string openFailure;
+    const std::string& OpenFailure() const { return openFailure_; }
     // Why decoding stopped before the end (MPEG data only); empty otherwise.
     std::string readFailure;
 
   private:
+    std::string openFailure_;
     using ChunkReader = bool (CWavReader::*)(PcmChunk&);
     using SampleExpander = int16_t (*)(uint8_t);
     void ResetProperties();

@@ -16,32 +16,53 @@ namespace sonalto {
 namespace {
 
 constexpr uint32_t kRiffSizeOffset = 4;
-constexpr uint32_t kDataSizeOffset = 40;
 // A chunk or form name: its four letters, without the literal's terminating zero.
 void StoreFourCc(uint8_t* at, const char (&name)[5]) {
     std::copy_n(name, 4, at);
 }
 
 constexpr uint32_t kPlaceholderSize = 4;  // what the size fields hold until Close
+constexpr uint16_t kTagPcm = 1;
+constexpr uint16_t kTagFloat = 3;
+constexpr uint16_t kTagExtensible = 0xFFFE;
+constexpr uint32_t kPlainFormatBytes = 16;
+constexpr uint32_t kExtensibleFormatBytes = 40;
 
-std::array<uint8_t, CWavWriter::kHeaderBytes> BuildHeader(uint16_t channels, uint16_t bitsPerSample,
-                                                          uint32_t sampleRate) {
-    std::array<uint8_t, CWavWriter::kHeaderBytes> header{};
+// The plain form (format tag 1) for 8- and 16-bit PCM, whose 44-byte header every reader
+// takes; WAVE_FORMAT_EXTENSIBLE for wider samples and float, as the format asks of them, with
+// the valid bits, the speakers (centre, or front left and right) and the subformat's GUID.
+std::vector<uint8_t> BuildHeader(uint16_t channels, uint16_t bitsPerSample, uint32_t sampleRate,
+                                 bool floating) {
+    const bool extensible = floating || bitsPerSample > 16;
+    const uint32_t formatBytes = extensible ? kExtensibleFormatBytes : kPlainFormatBytes;
+    std::vector<uint8_t> header(28 + formatBytes);
     uint8_t* h = header.data();
     StoreFourCc(h, "RIFF");
     StoreLe32(h + 4, kPlaceholderSize);
     StoreFourCc(h + 8, "WAVE");
     StoreFourCc(h + 12, "fmt ");
-    StoreLe32(h + 16, 16);
-    StoreLe16(h + 20, 1);  // integer PCM
+    StoreLe32(h + 16, formatBytes);
+    const uint16_t tag = floating ? kTagFloat : kTagPcm;
+    StoreLe16(h + 20, extensible ? kTagExtensible : tag);
     StoreLe16(h + 22, channels);
     StoreLe32(h + 24, sampleRate);
     // 32-bit arithmetic, as the header fields are.
     StoreLe32(h + 28, static_cast<uint32_t>(channels * bitsPerSample * sampleRate / 8u));
     StoreLe16(h + 32, static_cast<uint16_t>(channels * bitsPerSample / 8));
     StoreLe16(h + 34, bitsPerSample);
-    StoreFourCc(h + 36, "data");
-    StoreLe32(h + 40, kPlaceholderSize);
+    if (extensible) {
+        StoreLe16(h + 36, 22);             // the extension's size
+        StoreLe16(h + 38, bitsPerSample);  // valid bits: all of them
+        StoreLe32(h + 40, channels == 2 ? 0x3u : 0x4u);
+        // KSDATAFORMAT_SUBTYPE_PCM or _IEEE_FLOAT: the plain tag, then a fixed tail.
+        constexpr std::array<uint8_t, 14> kGuidTail{0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                    0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        StoreLe16(h + 44, tag);
+        std::copy(kGuidTail.begin(), kGuidTail.end(), h + 46);
+    }
+    uint8_t* data = h + 20 + formatBytes;
+    StoreFourCc(data, "data");
+    StoreLe32(data + 4, kPlaceholderSize);
     return header;
 }
 
@@ -67,6 +88,23 @@ void StoreSample(uint8_t* out, int16_t sample) {
 void StoreSample(uint8_t* out, uint8_t sample) {
     *out = sample;
 }
+void StoreSample(uint8_t* out, int32_t sample) {
+    StoreLe32(out, static_cast<uint32_t>(sample));
+}
+void StoreSample(uint8_t* out, float sample) {
+    StoreLe32(out, std::bit_cast<uint32_t>(sample));
+}
+
+// A 24-bit sample: the low three bytes of its int32_t.
+struct Packed24 {
+    int32_t value;
+};
+void StoreSample(uint8_t* out, Packed24 sample) {
+    const auto bits = static_cast<uint32_t>(sample.value);
+    out[0] = static_cast<uint8_t>(bits);
+    out[1] = static_cast<uint8_t>(bits >> 8);
+    out[2] = static_cast<uint8_t>(bits >> 16);
+}
 
 }  // namespace
 
@@ -79,7 +117,7 @@ CWavWriter::~CWavWriter() {
 }
 
 bool CWavWriter::Create(const std::string& path, int stereo, uint16_t bitsPerSample,
-                        uint32_t sampleRate) {
+                        uint32_t sampleRate, bool floating) {
     Close();
     // Read as well as written: a file that becomes RF64 moves its data at Close.
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -87,10 +125,11 @@ bool CWavWriter::Create(const std::string& path, int stereo, uint16_t bitsPerSam
         writeError_ = errno;
         return false;
     }
-    return Create(descriptor, stereo, bitsPerSample, sampleRate);
+    return Create(descriptor, stereo, bitsPerSample, sampleRate, floating);
 }
 
-bool CWavWriter::Create(int descriptor, int stereo, uint16_t bitsPerSample, uint32_t sampleRate) {
+bool CWavWriter::Create(int descriptor, int stereo, uint16_t bitsPerSample, uint32_t sampleRate,
+                        bool floating) {
     Close();
     channels_ = stereo ? 2 : 1;
     writeError_ = 0;
@@ -102,7 +141,7 @@ bool CWavWriter::Create(int descriptor, int stereo, uint16_t bitsPerSample, uint
     fileBytes_ = 0;
     writeBackFrom_ = 0;
     failed_ = false;
-    header_ = BuildHeader(channels_, bitsPerSample, sampleRate);
+    header_ = BuildHeader(channels_, bitsPerSample, sampleRate, floating);
     if (!Append(header_.data(), header_.size())) {
         Close();
         return false;
@@ -125,17 +164,18 @@ bool CWavWriter::Append(const uint8_t* bytes, std::size_t size) {
     return complete;
 }
 
-template <typename Sample>
+template <typename Sample, std::size_t kBytes>
 bool CWavWriter::WriteFrames(const Sample* left, const Sample* right, int32_t count) {
     if (!IsOpen() || failed_ || count < 0 || !left) return false;
     if (channels_ == 2 && !right) return false;
     const std::size_t frames = static_cast<std::size_t>(count);
-    const std::size_t frameBytes = sizeof(Sample) * channels_;
+    const std::size_t frameBytes = kBytes * channels_;
     if (fileBytes_ + buffered_ + frames * frameBytes > maxFileBytes_) {
         Fail(EFBIG);  // never write part of a chunk that cannot fit
         return false;
     }
-    const bool sameLayout = sizeof(Sample) == 1 || std::endian::native == std::endian::little;
+    const bool sameLayout =
+        kBytes == sizeof(Sample) && (kBytes == 1 || std::endian::native == std::endian::little);
     for (std::size_t done = 0; done < frames;) {
         if (buffer_.size() - buffered_ < frameBytes && !Flush()) return false;
         const std::size_t pass = std::min((buffer_.size() - buffered_) / frameBytes, frames - done);
@@ -153,8 +193,13 @@ bool CWavWriter::WriteFrames(const Sample* left, const Sample* right, int32_t co
             }
         } else {
             for (std::size_t i = done; i < done + pass; ++i, out += frameBytes) {
-                StoreSample(out, left[i]);
-                if (channels_ == 2) StoreSample(out + sizeof(Sample), right[i]);
+                if constexpr (kBytes == 3) {
+                    StoreSample(out, Packed24{left[i]});
+                    if (channels_ == 2) StoreSample(out + kBytes, Packed24{right[i]});
+                } else {
+                    StoreSample(out, left[i]);
+                    if (channels_ == 2) StoreSample(out + kBytes, right[i]);
+                }
             }
         }
         buffered_ += pass * frameBytes;
@@ -193,6 +238,18 @@ bool CWavWriter::Write8(const uint8_t* left, const uint8_t* right, int32_t count
     return WriteFrames(left, right, count);
 }
 
+bool CWavWriter::Write24(const int32_t* left, const int32_t* right, int32_t count) {
+    return WriteFrames<int32_t, 3>(left, right, count);
+}
+
+bool CWavWriter::Write32(const int32_t* left, const int32_t* right, int32_t count) {
+    return WriteFrames(left, right, count);
+}
+
+bool CWavWriter::WriteFloat(const float* left, const float* right, int32_t count) {
+    return WriteFrames(left, right, count);
+}
+
 void CWavWriter::Fail(int code) {
     failed_ = true;
     if (writeError_ == 0) writeError_ = code;
@@ -212,11 +269,12 @@ bool CWavWriter::PatchSize(uint32_t offset, uint32_t value) {
 bool CWavWriter::SwitchToRf64() {
     // Back to front, so that each block is read before anything is written over it.
     constexpr uint64_t kShift = kRf64HeaderBytes - kHeaderBytes;
-    constexpr uint64_t kFirstMoved = kHeaderBytes - 8;  // the data chunk's header moves too
+    const uint64_t headerBytes = header_.size();
+    const uint64_t firstMoved = headerBytes - 8;  // the data chunk's header moves too
     std::vector<uint8_t> block(std::size_t{1} << 20);
-    for (uint64_t end = fileBytes_; end > kFirstMoved;) {
+    for (uint64_t end = fileBytes_; end > firstMoved;) {
         const uint64_t start =
-            std::max<uint64_t>(kFirstMoved, end - std::min<uint64_t>(end, block.size()));
+            std::max<uint64_t>(firstMoved, end - std::min<uint64_t>(end, block.size()));
         const auto size = static_cast<std::size_t>(end - start);
         if (::pread(descriptor_, block.data(), size, static_cast<off_t>(start)) !=
                 static_cast<ssize_t>(size) ||
@@ -227,9 +285,9 @@ bool CWavWriter::SwitchToRf64() {
         }
         end = start;
     }
-    const uint64_t dataBytes = fileBytes_ - kHeaderBytes;
+    const uint64_t dataBytes = fileBytes_ - headerBytes;
     const uint16_t blockAlign = static_cast<uint16_t>(header_[32] | (header_[33] << 8));
-    std::array<uint8_t, kRf64HeaderBytes> header{};
+    std::vector<uint8_t> header(headerBytes + kShift);
     uint8_t* h = header.data();
     StoreFourCc(h, "RF64");
     StoreLe32(h + 4, 0xFFFFFFFF);  // the sizes are in ds64
@@ -240,13 +298,14 @@ bool CWavWriter::SwitchToRf64() {
         StoreLe32(at, static_cast<uint32_t>(value));
         StoreLe32(at + 4, static_cast<uint32_t>(value >> 32));
     };
-    store64(h + 20, fileBytes_ + kShift - 8);                       // RIFF size
-    store64(h + 28, dataBytes);                                     // data size
-    store64(h + 36, blockAlign > 0 ? dataBytes / blockAlign : 0);   // frames
-    StoreLe32(h + 44, 0);                                           // no table of other sizes
-    std::copy(header_.begin() + 12, header_.begin() + 36, h + 48);  // the fmt chunk
-    StoreFourCc(h + 72, "data");
-    StoreLe32(h + 76, 0xFFFFFFFF);
+    store64(h + 20, fileBytes_ + kShift - 8);                      // RIFF size
+    store64(h + 28, dataBytes);                                    // data size
+    store64(h + 36, blockAlign > 0 ? dataBytes / blockAlign : 0);  // frames
+    StoreLe32(h + 44, 0);                                          // no table of other sizes
+    // The fmt chunk as it was, then the data chunk's header.
+    std::copy(header_.begin() + 12, header_.end() - 8, h + 48);
+    StoreFourCc(h + header.size() - 8, "data");
+    StoreLe32(h + header.size() - 4, 0xFFFFFFFF);
     if (::pwrite(descriptor_, header.data(), header.size(), 0) !=
         static_cast<ssize_t>(header.size())) {
         Fail(errno);
@@ -261,13 +320,14 @@ bool CWavWriter::Close() {
     bool ok = Flush();
     if (ok && fileBytes_ > riffFileBytes_) {
         ok = SwitchToRf64();
-    } else if (fileBytes_ >= kHeaderBytes) {
+    } else if (fileBytes_ >= header_.size()) {
         // The sizes describe what actually reached the file, even after a failed write.
         const auto field = [](uint64_t size) {
             return static_cast<uint32_t>(std::min<uint64_t>(size, 0xFFFFFFFF));
         };
         ok = PatchSize(kRiffSizeOffset, field(fileBytes_ - 8)) && ok;
-        ok = PatchSize(kDataSizeOffset, field(fileBytes_ - kHeaderBytes)) && ok;
+        const auto dataSizeOffset = static_cast<uint32_t>(header_.size() - 4);
+        ok = PatchSize(dataSizeOffset, field(fileBytes_ - header_.size())) && ok;
     }
     if (::close(descriptor_) != 0) {
         Fail(errno);

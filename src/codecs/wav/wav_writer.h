@@ -10,7 +10,8 @@
 
 namespace sonalto {
 
-// Writes an uncompressed PCM WAV file: a fixed 44-byte RIFF header, interleaved frames, and
+// Writes an uncompressed PCM WAV file: a RIFF header (44 bytes for 8- and 16-bit PCM; 68 for
+// the WAVE_FORMAT_EXTENSIBLE form of 24- and 32-bit PCM and float), interleaved frames, and
 // the two size fields filled in at Close. Frames are gathered in a buffer and reach the file in
 // large writes; a write that fails is reported by the call that made it (a Write that flushes
 // the buffer, or Close), and every later call fails too. A file that outgrows the 32-bit size
@@ -43,15 +44,22 @@ class CWavWriter {
 
     // Creates or truncates the file and writes the header at once; false when the file cannot be
     // created or the header does not reach it. A file still open is closed first.
-    bool Create(const std::string& path, int stereo, uint16_t bitsPerSample, uint32_t sampleRate);
+    // `bitsPerSample` is 8, 16, 24 or 32; `floating` (with 32) writes float samples.
+    bool Create(const std::string& path, int stereo, uint16_t bitsPerSample, uint32_t sampleRate,
+                bool floating = false);
     // The same into an empty file already open for writing; the writer owns `descriptor` from
     // here on, whether or not the call succeeds.
-    bool Create(int descriptor, int stereo, uint16_t bitsPerSample, uint32_t sampleRate);
+    bool Create(int descriptor, int stereo, uint16_t bitsPerSample, uint32_t sampleRate,
+                bool floating = false);
     // Appends `count` frames; false when a write this call made did not reach the file, when
     // the file would grow past the size limit (nothing of that call is written then), or after
     // an earlier failure. A stereo file needs `right`.
     bool Write16(const int16_t* left, const int16_t* right, int32_t count);
     bool Write8(const uint8_t* left, const uint8_t* right, int32_t count);
+    // 24-bit samples as the values of int32_t (-8388608..8388607), written in three bytes.
+    bool Write24(const int32_t* left, const int32_t* right, int32_t count);
+    bool Write32(const int32_t* left, const int32_t* right, int32_t count);
+    bool WriteFloat(const float* left, const float* right, int32_t count);
     // Writes what is buffered and the size fields and closes; true when the header and all data
     // reached the file.
     // Does nothing (and returns true) when no file is open.
@@ -63,7 +71,7 @@ class CWavWriter {
     int writeError() const { return writeError_; }
 
   private:
-    template <typename Sample>
+    template <typename Sample, std::size_t kBytes = sizeof(Sample)>
     bool WriteFrames(const Sample* left, const Sample* right, int32_t count);
     bool Append(const uint8_t* bytes, std::size_t size);
     bool Flush();
@@ -77,9 +85,9 @@ class CWavWriter {
     uint16_t channels_ = 0;
     uint64_t maxFileBytes_;
     uint64_t riffFileBytes_;
-    std::array<uint8_t, kHeaderBytes> header_{};  // as written at Create
-    uint64_t fileBytes_ = 0;                      // bytes that reached the file
-    uint64_t writeBackFrom_ = 0;  // where the range not yet handed to write-back begins
+    std::vector<uint8_t> header_;  // as written at Create
+    uint64_t fileBytes_ = 0;       // bytes that reached the file
+    uint64_t writeBackFrom_ = 0;   // where the range not yet handed to write-back begins
     bool failed_ = false;
     int writeError_ = 0;
     std::vector<uint8_t> buffer_;  // interleaved frames not yet written, sized once

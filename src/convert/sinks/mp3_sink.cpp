@@ -103,6 +103,10 @@ class Mp3Sink : public PcmSink {
     }
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
+        if (format_.bitsPerSample == 32) {
+            return encoder_.EncodeInt32(static_cast<const int32_t*>(left),
+                                        static_cast<const int32_t*>(right), count);
+        }
         return encoder_.Encode(static_cast<const int16_t*>(left),
                                static_cast<const int16_t*>(right), count);
     }

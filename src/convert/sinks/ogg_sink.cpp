@@ -53,6 +53,10 @@ class OggSink : public PcmSink {
     }
     AudioFormat Format() const override { return format_; }
     bool Write(const void* left, const void* right, int32_t count) override {
+        if (format_.floating) {
+            return encoder_.EncodeFloat(static_cast<const float*>(left),
+                                        static_cast<const float*>(right), count);
+        }
         return encoder_.Encode(static_cast<const int16_t*>(left),
                                static_cast<const int16_t*>(right), count);
     }

@@ -11,9 +11,9 @@ class FlacSource : public PcmSource {
   public:
     explicit FlacSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
     bool Open(const std::string& path) override { return decoder_.Open(path); }
-    std::string OpenFailure() const override { return decoder_.openFailure; }
+    std::string OpenFailure() const override { return decoder_.OpenFailure(); }
     AudioFormat Format() const override {
-        return {decoder_.outChannels(), decoder_.sampleRate, 16};
+        return {decoder_.outChannels(), decoder_.sampleRate, decoder_.outBits()};
     }
     uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
     bool LengthStated() const override {

@@ -11,14 +11,19 @@ namespace {
 // OGG Vorbis files: reads never fail; a wider stream arrives as its front pair or its mix.
 class OggSource : public PcmSource {
   public:
-    explicit OggSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
+    explicit OggSource(SourceOptions options) {
+        decoder_.SetDownmix(options.downmixSurround);
+        decoder_.SetFloatOutput(options.lossyAsFloat);
+    }
     bool Open(const std::string& path) override {
         path_ = path;
         delivered_ = 0;
         return decoder_.Open(path);
     }
-    std::string OpenFailure() const override { return decoder_.openFailure; }
+    std::string OpenFailure() const override { return decoder_.OpenFailure(); }
     AudioFormat Format() const override {
+        if (decoder_.floatOutput())
+            return {std::min(decoder_.channels, 2), decoder_.sampleRate, 32, true};
         return {std::min(decoder_.channels, 2), decoder_.sampleRate, 16};
     }
     uint32_t TotalSamples() const override { return decoder_.totalSamples; }

@@ -11,15 +11,19 @@ namespace {
 // Opus files: always 48 kHz; a decoding error the stream cannot go on from fails the conversion.
 class OpusSource : public PcmSource {
   public:
-    explicit OpusSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
+    explicit OpusSource(SourceOptions options) {
+        decoder_.SetDownmix(options.downmixSurround);
+        decoder_.SetFloatOutput(options.lossyAsFloat);
+    }
     bool Open(const std::string& path) override {
         path_ = path;
         delivered_ = 0;
         return decoder_.Open(path);
     }
-    std::string OpenFailure() const override { return decoder_.openFailure; }
+    std::string OpenFailure() const override { return decoder_.OpenFailure(); }
     AudioFormat Format() const override {
-        return {decoder_.outChannels(), COpusDecoder::kOutputRate, 16};
+        return {decoder_.outChannels(), COpusDecoder::kOutputRate, decoder_.floatOutput() ? 32 : 16,
+                decoder_.floatOutput()};
     }
     uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
     ReadOutcome Read(PcmChunk& chunk) override {

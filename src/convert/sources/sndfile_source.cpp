@@ -22,9 +22,10 @@ class SndfileSource : public PcmSource {
         delivered_ = 0;
         return decoder_.Open(path, container_);
     }
-    std::string OpenFailure() const override { return decoder_.openFailure; }
+    std::string OpenFailure() const override { return decoder_.OpenFailure(); }
     AudioFormat Format() const override {
-        return {decoder_.outChannels(), decoder_.sampleRate, 16};
+        return {decoder_.outChannels(), decoder_.sampleRate, decoder_.outBits,
+                decoder_.outFloating};
     }
     uint32_t TotalSamples() const override { return static_cast<uint32_t>(decoder_.totalSamples); }
     bool LengthStated() const override {

@@ -14,9 +14,10 @@ class WavSource : public PcmSource {
         path_ = path;
         return reader_.Open(path) && reader_.PrepareRead();
     }
-    std::string OpenFailure() const override { return reader_.openFailure; }
+    std::string OpenFailure() const override { return reader_.OpenFailure(); }
     AudioFormat Format() const override {
-        return {reader_.outChannels, static_cast<int32_t>(reader_.sampleRate), reader_.outBits};
+        return {reader_.outChannels, static_cast<int32_t>(reader_.sampleRate), reader_.outBits,
+                reader_.outFloating};
     }
     uint32_t TotalSamples() const override { return reader_.totalSamples; }
     bool LengthStated() const override { return reader_.lengthStated; }

@@ -36,6 +36,9 @@ EncodingPageSetup COptWavPage::Setup() {
 COptWavPage::COptWavPage(const WavPageValues& values, QWidget* parent)
     : EncodingPage(EncodingOf(values), Setup(), parent) {
     Build(nullptr, nullptr);
+    // The float width is stored as a code of its own; its item says what it is.
+    const int floatItem = parameterList().findData(kWavFloatSamples);
+    if (floatItem >= 0) parameterList().setItemText(floatItem, tr("32 bits float"));
 }
 
 WavPageValues COptWavPage::values() const {

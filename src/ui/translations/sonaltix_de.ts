@@ -681,6 +681,10 @@
         <source>&amp;Stereo</source>
         <translation>&amp;Stereo</translation>
     </message>
+    <message>
+        <source>32 bits float</source>
+        <translation>32 Bit Gleitkomma</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::CoreTexts</name>
