@@ -71,7 +71,7 @@ std::vector<std::map<std::string, double>> Measure(const std::vector<std::string
 }
 
 void Sox(const std::string& arguments) {
-    ASSERT_EQ(RunCommand("sox -n " + arguments).exitCode, 0) << arguments;
+    ASSERT_EQ(RunCommand("sox -R -n " + arguments).exitCode, 0) << arguments;
 }
 
 // Sines at known levels, pink noise, plucked chords that come and go, mono, 44.1 and 96 kHz, a
@@ -294,6 +294,39 @@ TEST(CliLoudness, WriteMeasuresEachTrackAsItIsWritten) {
                 EXPECT_EQ(fields.at("LAME_CRC"), "ok") << target;
             }
         }
+    }
+}
+
+// Wide sources are measured at their own resolution: 24-bit, 32-bit and float files measure
+// as loudgain measures them, with the loudness command and in the pass that writes an OGG
+// target (whose encoder takes them as floats).
+TEST(CliLoudness, WideSamplesMeasureAtTheirOwnResolution) {
+    for (const char* tool : {"sox", "loudgain", "mutagen"}) ASSERT_TRUE(test::RequireTool(tool));
+    ScopedFolder dir;
+    Sox("-r 44100 -c 2 -b 24 " + ShellQuote(dir / "wide.wav") + " synth 4 pinknoise gain -15");
+    for (const char* kind : {"-b 24", "-b 32", "-e floating-point -b 32"}) {
+        const std::string wav = dir / "kind.wav";
+        ASSERT_EQ(
+            RunCommand("sox " + ShellQuote(dir / "wide.wav") + " " + kind + " " + ShellQuote(wav))
+                .exitCode,
+            0);
+        const auto measured = Measure({wav}, dir);
+        ASSERT_EQ(measured.size(), 1U) << kind;
+        const Figures loudgain = Loudgain(wav);
+        // loudgain prints two decimals.
+        EXPECT_NEAR(measured[0].at("loudness"), loudgain.loudness, 0.011) << kind;
+        EXPECT_NEAR(measured[0].at("truePeak"), loudgain.truePeak, 0.011) << kind;
+        const std::string out = dir / "out";
+        const CliResult run =
+            RunCli({"convert", "--defaults", "--all-pairs", "--to", "ogg", "--replaygain", "write",
+                    "--if-exists", "overwrite", "--out", out, wav},
+                   dir.path());
+        ASSERT_EQ(run.exitCode, 0) << kind << run.err << run.out;
+        const auto fields = GainFields(dir, out + "/kind.ogg");
+        ASSERT_EQ(fields.count("REPLAYGAIN_TRACK_GAIN"), 1U) << kind;
+        EXPECT_NEAR(std::stod(fields.at("REPLAYGAIN_TRACK_GAIN")), measured[0].at("trackGain"),
+                    0.011)
+            << kind;
     }
 }
 
