@@ -197,8 +197,17 @@ bool ApplyPlainOption(AppSettings& settings, FormatCode targetFormat, const Sett
         return set.Set(fields.channels, value) && set.SetAutoOff(fields.autoParam);
     }
     if (option == "--bits") {
-        if (!fields.bits) return set.Fail("only WAV targets have a sample width");
-        return set.Set(fields.bits, word.value) && set.SetAutoOff(fields.autoParam);
+        if (!fields.bits) return set.Fail(TargetsHave(fields, "no sample width"));
+        return set.SetScaled(fields.bits, 1, "bits") && set.SetAutoOff(fields.autoParam);
+    }
+    if (option == "--compression") {
+        if (!fields.compression) return set.Fail(TargetsHave(fields, "no compression level"));
+        const SettingRule* rule = FindSettingRule(fields.compression);
+        const auto level = ParseInt32(word.value);
+        if (!level || RuleRefusal(*rule, *level)) {
+            return set.Fail("expected a compression level from 0 (fastest) to 8 (smallest)");
+        }
+        return set.Set(fields.compression, word.value);
     }
     if (option == "--id3v2") {
         if (!fields.id3v2Version) return set.Fail("only MP3 targets have an ID3v2 tag");

@@ -56,6 +56,8 @@ AudioFormat EncoderPcm(FormatCode targetFormat, const AppSettings& settings,
             return ChooseOggTarget(settings, pcm).pcm;
         case FORMAT_MP3:
             return ChooseMp3Target(settings, pcm).pcm;
+        case FORMAT_FLAC:
+            return ChooseFlacTarget(settings, pcm).pcm;
         default:
             return ChooseWavTarget(settings, pcm).pcm;
     }

@@ -53,6 +53,8 @@ struct SinkSource {
     // and the fields measured for the target, when the settings write them.
     double levelDb = 0;
     std::optional<ReplayGainValues> replayGain{};
+    // Samples per channel the source announces, at its own rate; 0 when it states none.
+    uint64_t totalSamples = 0;
 };
 
 // Writes the target format `targetFormat` (FORMAT_*), set up from the settings and with the

@@ -10,10 +10,10 @@
 
 namespace sonalto {
 
-// How a target format holds ReplayGain fields, one row per format that holds them: an FLAC or
-// Opus target is a row here (Opus as R128_* gains in Q7.8) and the call in its sink's Open.
+// How a target format holds ReplayGain fields, one row per format that holds them: an Opus
+// target is a row here (as R128_* gains in Q7.8) and the call in its sink's Open.
 enum class GainForm {
-    VorbisComments,  // REPLAYGAIN_* comments (OGG Vorbis)
+    VorbisComments,  // REPLAYGAIN_* comments (OGG Vorbis, FLAC)
     Id3v2Text,       // ID3v2 TXXX:REPLAYGAIN_* frames (MP3)
 };
 struct GainFormRow {
@@ -23,6 +23,7 @@ struct GainFormRow {
 inline constexpr GainFormRow kGainForms[] = {
     {FORMAT_OGG, GainForm::VorbisComments},
     {FORMAT_MP3, GainForm::Id3v2Text},
+    {FORMAT_FLAC, GainForm::VorbisComments},
 };
 // Whether targets of `targetFormat` hold ReplayGain fields (a WAV target holds none).
 bool HoldsReplayGain(FormatCode targetFormat);

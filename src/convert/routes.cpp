@@ -153,10 +153,13 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
     const int32_t tagOption = targetSettings != nullptr && targetSettings->tagOptionField != nullptr
                                   ? settings.*(targetSettings->tagOptionField)
                                   : TAG_NONE;
-    const SinkSource about{
-        source->Format(), sourceFormat,
-        sourcePath,       tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{},
-        levelDb,          replayGain};
+    const SinkSource about{source->Format(),
+                           sourceFormat,
+                           sourcePath,
+                           tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{},
+                           levelDb,
+                           replayGain,
+                           source->TotalSamples()};
     const int descriptor = temp->DuplicateDescriptor();
     if (descriptor < 0) {
         monitor.Failed("cannot create the target: " + SystemMessage(errno));

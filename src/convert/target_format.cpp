@@ -73,6 +73,21 @@ Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source
     return target;
 }
 
+FlacTarget ChooseFlacTarget(const AppSettings& settings, const AudioFormat& source) {
+    FlacTarget target;
+    target.compression = settings.FLACCompression < kFlacCompressionLevels.front() ||
+                                 settings.FLACCompression > kFlacCompressionLevels.back()
+                             ? 5
+                             : settings.FLACCompression;
+    if (settings.AutoDestFLACEncodingParam) {
+        target.pcm = {source.channels >= 2 ? 2 : 1, source.sampleRate, 16};
+        return target;
+    }
+    target.pcm = {settings.FLACChannels == 1 ? 1 : 2, settings.FLACSampleRate, 16};
+    target.bitsPerSample = settings.FLACBitsPerSample == 24 ? 24 : 16;
+    return target;
+}
+
 std::optional<float> LevelFactor(const AppSettings& settings, FormatCode targetFormat) {
     const TargetSettings* fields = SettingsOfTarget(targetFormat);
     if (fields == nullptr) return std::nullopt;

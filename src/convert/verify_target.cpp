@@ -8,6 +8,7 @@
 #include "base/ascii_case.h"
 #include "base/format_table.h"
 #include "base/owned_file.h"
+#include "codecs/decoders/flac_decoder.h"
 #include "codecs/decoders/lame_music_crc.h"
 #include "codecs/decoders/mp3_decoder.h"
 #include "codecs/decoders/ogg_decoder.h"
@@ -108,6 +109,39 @@ std::string VerifyOgg(const std::string& path, const PlannedTarget& planned) {
     return {};
 }
 
+// A FLAC target: the very samples it was handed (its decoder gives them back at 16 bits, a
+// 24-bit stream's low bits being the zeros the sink widened them with), its MD5 signature
+// matching them, and every comment and picture written.
+std::string VerifyFlac(const std::string& path, const PlannedTarget& planned) {
+    CFlacDecoder decoder;
+    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.openFailure;
+    const AudioFormat& encoded = planned.written.encoded;
+    if (std::string mismatch = FormatMismatch(decoder.sampleRate, decoder.channels, encoded);
+        !mismatch.empty()) {
+        return mismatch;
+    }
+    if (decoder.bitsPerSample != encoded.bitsPerSample) {
+        return "it decodes as " + std::to_string(decoder.bitsPerSample) + "-bit samples, not " +
+               std::to_string(encoded.bitsPerSample) + "-bit";
+    }
+    const AudioFormat delivered{decoder.outChannels(), decoder.sampleRate, 16};
+    PcmTally decoded;
+    const bool read = DrainInto([&](PcmChunk& chunk) { return decoder.Read(chunk); },
+                                [&](const PcmChunk& chunk) {
+                                    decoded.Add(chunk.left, chunk.right, chunk.count, delivered);
+                                });
+    if (!read) return "it cannot be decoded";
+    if (const std::string damage = decoder.Damage(); !damage.empty()) return damage;
+    if (decoded.samples() != planned.handed.samples()) {
+        return LengthMismatch(decoded.samples(), planned.handed.samples());
+    }
+    if (decoded.digest() != planned.handed.digest()) return "its samples differ from those written";
+    if (decoder.AllComments() != planned.written.comments) {
+        return "its comments read back differently from those written";
+    }
+    return {};
+}
+
 // Empty when the frames after an MP3 target's first one have the checksum its LAME tag records:
 // a changed byte in the audio, which decodes without an error, is found this way.
 std::string LameChecksumMismatch(const std::string& path, const PlannedTarget& planned) {
@@ -200,6 +234,8 @@ std::string VerifyTargetFile(const std::string& path, const PlannedTarget& plann
             return VerifyOgg(path, planned);
         case FORMAT_MP3:
             return VerifyMp3(path, planned);
+        case FORMAT_FLAC:
+            return VerifyFlac(path, planned);
         default:
             return "no check for this target format";
     }

@@ -121,6 +121,17 @@ struct AppSettings {
     int32_t AmplifyOGG{};
     int32_t AmplifyOGGCoeff{};
 
+    // FLAC target
+    int32_t AutoDestFLACEncodingParam{};
+    int32_t FLACCompression{};    // libFLAC's level, 0 (fastest) to 8 (smallest)
+    int32_t FLACBitsPerSample{};  // 16 or 24, with Auto off
+    int32_t FLACSampleRate{};
+    int32_t FLACChannels{};
+    int32_t FLACTagOpt{};  // a TagOption
+    TagInfo FLACTag;
+    int32_t AmplifyFLAC{};
+    int32_t AmplifyFLACCoeff{};
+
     // Never stored: the options page shown last, for this run of the program.
     int32_t LastOptionsPage = 0;
 

@@ -44,8 +44,11 @@ TEST(CliSettings, RefusedValuesNameWhatIsAllowedAndWriteNothing) {
         {"wav", {"-b", "96"}, "WAV targets have no bit rate"},
         {"ogg", {"-r", "12345"}, "'--rate 12345': expected one of 8000, 11025,"},
         {"wav", {"-c", "6"}, "'--channels 6': expected 1 or 2"},
-        {"wav", {"--bits", "24"}, "expected 8 or 16"},
-        {"ogg", {"--bits", "8"}, "only WAV targets have a sample width"},
+        {"wav", {"--bits", "24"}, "expected one of 8, 16 (bits)"},
+        {"flac", {"--bits", "8"}, "expected one of 16, 24 (bits)"},
+        {"ogg", {"--bits", "8"}, "OGG targets have no sample width"},
+        {"flac", {"--compression", "9"}, "expected a compression level from 0 (fastest) to 8"},
+        {"mp3", {"--compression", "5"}, "MP3 targets have no compression level"},
         {"mp3", {"--level", "5"}, "'--level 5': expected a whole number from 10 to 3000"},
         {"wav", {"--tag", "none"}, "WAV targets have no tag"},
         {"ogg", {"--tag", "none", "--title", "x"}, "'--title x': cannot be combined with"},
@@ -225,8 +228,8 @@ TEST(CliSettings, SettingsCommandShowsTheValuesInForce) {
     EXPECT_NE(plain.out.find("\nMP3VbrMode\t0\t\t0 or 1\t"), std::string::npos);
     EXPECT_NE(plain.out.find("\nMP3VbrQuality\t2\t\ta whole number from 0 to 9\t"),
               std::string::npos);
-    // One line per name: 46 stored values, two tags of nine parts each less the two records.
-    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 44 + 18);
+    // One line per name: 55 stored values, three tags of nine parts each less the three records.
+    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 52 + 27);
     EXPECT_NE(plain.out.find("\nVerifyTargets\t1\t\tone of 0 (none), 1 (lossless targets) or 2 "
                              "(every target)\t"),
               std::string::npos)

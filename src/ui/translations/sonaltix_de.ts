@@ -83,6 +83,14 @@
         <source>&amp;About...</source>
         <translation>&amp;Über...</translation>
     </message>
+    <message>
+        <source>Convert S&amp;elected To</source>
+        <translation>Au&amp;swahl umwandeln in</translation>
+    </message>
+    <message>
+        <source>Convert All F&amp;iles To</source>
+        <translation>Alle Dateien umwandeln &amp;in</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::AmplifyGroup</name>
@@ -314,6 +322,53 @@
     <message>
         <source>The settings file %1 is not a regular file. The options start from their defaults, and changes to them are not saved.</source>
         <translation>Die Einstellungsdatei %1 ist keine gewöhnliche Datei. Die Optionen beginnen mit ihren Standardwerten, und Änderungen daran werden nicht gespeichert.</translation>
+    </message>
+</context>
+<context>
+    <name>sonalto::ui::COptFlacPage</name>
+    <message>
+        <source>%1 (fastest, largest)</source>
+        <translation>%1 (am schnellsten, am größten)</translation>
+    </message>
+    <message>
+        <source>%1 (default)</source>
+        <translation>%1 (Standard)</translation>
+    </message>
+    <message>
+        <source>%1 (slowest, smallest)</source>
+        <translation>%1 (am langsamsten, am kleinsten)</translation>
+    </message>
+    <message>
+        <source>44100 Hz, 16 bits, Stereo (CD quality)</source>
+        <translation>44100 Hz, 16 Bit, Stereo (CD-Qualität)</translation>
+    </message>
+    <message>
+        <source>48000 Hz, 24 bits, Stereo (studio quality)</source>
+        <translation>48000 Hz, 24 Bit, Stereo (Studioqualität)</translation>
+    </message>
+    <message>
+        <source>96000 Hz, 24 bits, Stereo (high resolution)</source>
+        <translation>96000 Hz, 24 Bit, Stereo (hohe Auflösung)</translation>
+    </message>
+    <message>
+        <source>&amp;Bits:</source>
+        <translation>&amp;Bits:</translation>
+    </message>
+    <message>
+        <source>%1 bits</source>
+        <translation>%1 Bit</translation>
+    </message>
+    <message>
+        <source>&amp;Mono</source>
+        <translation>&amp;Mono</translation>
+    </message>
+    <message>
+        <source>&amp;Stereo</source>
+        <translation>&amp;Stereo</translation>
+    </message>
+    <message>
+        <source>&amp;Compression:</source>
+        <translation>Kompressi&amp;on:</translation>
     </message>
 </context>
 <context>
@@ -645,6 +700,10 @@
     <message>
         <source>Loudness</source>
         <translation>Lautheit</translation>
+    </message>
+    <message>
+        <source>FLAC Options</source>
+        <translation>FLAC-Optionen</translation>
     </message>
 </context>
 <context>
