@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 #include "ui/options/number_lists.h"
 
@@ -55,6 +56,13 @@ COptFlacPage::COptFlacPage(const FlacPageValues& values, QWidget* parent)
     compression_->setCurrentIndex(stored >= 0 ? stored : compression_->findData(5));
     auto* label = new QLabel(tr("&Compression:"), this);
     label->setBuddy(compression_);
+    // The two lists start at one edge, whichever label is the wider in the language shown.
+    for (QLabel* other : findChildren<QLabel*>()) {
+        if (other->buddy() != &presetList()) continue;
+        const int width = std::max(other->sizeHint().width(), label->sizeHint().width());
+        other->setMinimumWidth(width);
+        label->setMinimumWidth(width);
+    }
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(compression_, 1);
