@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/format_code.h"
+#include "codecs/encoders/flac_encoder.h"
 #include "codecs/pcm_chunk.h"
 #include "settings/app_settings.h"
 #include "tags/id3v1.h"
@@ -22,6 +23,8 @@ struct WrittenTarget {
     std::vector<std::string> comments;  // an OGG target's Vorbis comments, "KEY=value"
     std::vector<uint8_t> id3v2;         // an MP3 target's ID3v2 tag, whole; empty when none
     std::optional<Id3v1Block> id3v1;    // an MP3 target's last 128 bytes
+    // A FLAC target's frames and final STREAMINFO, once its sink has finished.
+    std::optional<FlacFrames> flacFrames{};
 };
 
 // One encoder or writer seen by a conversion.

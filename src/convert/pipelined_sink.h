@@ -35,6 +35,8 @@ class PipelinedSink final : public PcmSink {
     // stopped writing.
     std::string WriteFailure() const override { return sink_->WriteFailure(); }
     std::string FinishWarning() const override { return sink_->FinishWarning(); }
+    // Once Finish has returned, when the thread no longer touches the wrapped sink.
+    WrittenTarget Written() const override { return sink_->Written(); }
 
   private:
     struct Slot {

@@ -205,6 +205,8 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
             monitor.Failed(sink->WriteFailure());
             return false;
         }
+        // What only the end of the stream tells (a FLAC target's frames) joins the plan.
+        if (planned) planned->written = sink->Written();
         if (const std::string warning = sink->FinishWarning(); !warning.empty()) {
             monitor.Warn(warning);
         } else if (planned && targetFormat == FORMAT_MP3) {

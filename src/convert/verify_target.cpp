@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "base/ascii_case.h"
 #include "base/format_table.h"
 #include "base/owned_file.h"
+#include "codecs/byte_digest.h"
 #include "codecs/decoders/flac_decoder.h"
 #include "codecs/decoders/lame_music_crc.h"
 #include "codecs/decoders/mp3_decoder.h"
@@ -109,10 +112,14 @@ std::string VerifyOgg(const std::string& path, const PlannedTarget& planned) {
     return {};
 }
 
-// A FLAC target: the very samples it was handed (its decoder gives them back at 16 bits, a
-// 24-bit stream's low bits being the zeros the sink widened them with), its MD5 signature
-// matching them, and every comment and picture written.
+// A FLAC target: its frames are the bytes the encoder wrote, and libFLAC's verify mode decoded
+// each of them back to the samples it was handed before writing it, so the file gives back those
+// samples when its frames read back unchanged (a digest over them) behind the STREAMINFO the
+// encoder ended with (rate, channels, width, length, MD5 signature) and every comment and
+// picture written. This reads the file once instead of decoding it a second time.
 std::string VerifyFlac(const std::string& path, const PlannedTarget& planned) {
+    if (!planned.written.flacFrames) return "its frames were not recorded";
+    const FlacFrames& frames = *planned.written.flacFrames;
     CFlacDecoder decoder;
     if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.openFailure;
     const AudioFormat& encoded = planned.written.encoded;
@@ -124,20 +131,27 @@ std::string VerifyFlac(const std::string& path, const PlannedTarget& planned) {
         return "it decodes as " + std::to_string(decoder.bitsPerSample) + "-bit samples, not " +
                std::to_string(encoded.bitsPerSample) + "-bit";
     }
-    const AudioFormat delivered{decoder.outChannels(), decoder.sampleRate, 16};
-    PcmTally decoded;
-    const bool read = DrainInto([&](PcmChunk& chunk) { return decoder.Read(chunk); },
-                                [&](const PcmChunk& chunk) {
-                                    decoded.Add(chunk.left, chunk.right, chunk.count, delivered);
-                                });
-    if (!read) return "it cannot be decoded";
-    if (const std::string damage = decoder.Damage(); !damage.empty()) return damage;
-    if (decoded.samples() != planned.handed.samples()) {
-        return LengthMismatch(decoded.samples(), planned.handed.samples());
+    if (decoder.totalSamples != planned.handed.samples() ||
+        frames.totalSamples != planned.handed.samples()) {
+        return LengthMismatch(decoder.totalSamples, planned.handed.samples());
     }
-    if (decoded.digest() != planned.handed.digest()) return "its samples differ from those written";
+    if (decoder.md5 != frames.md5) return "its MD5 signature differs from the one written";
     if (decoder.AllComments() != planned.written.comments) {
         return "its comments read back differently from those written";
+    }
+    const OwnedFile file(std::fopen(path.c_str(), "rb"));
+    if (!file || ::fseeko(file.get(), static_cast<off_t>(frames.start), SEEK_SET) != 0) {
+        return "it cannot be read again";
+    }
+    ByteDigest digest;
+    std::vector<uint8_t> buffer(1 << 16);
+    for (std::size_t got = 0;
+         (got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0;) {
+        digest.Add(buffer.data(), got);
+    }
+    if (std::ferror(file.get())) return "it cannot be read again";
+    if (digest.length() != frames.length || digest.value() != frames.digest) {
+        return "its frames differ from those written";
     }
     return {};
 }

@@ -2,8 +2,10 @@
 
 #include <FLAC/metadata.h>
 #include <FLAC/stream_encoder.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace sonalto {
@@ -61,19 +63,22 @@ struct CFlacEncoder::Stream {
 // The C callbacks, with the encoder object as their client data.
 struct CFlacEncoder::Callbacks {
     static FLAC__StreamEncoderWriteStatus Write(const FLAC__StreamEncoder*,
-                                                const FLAC__byte buffer[], size_t bytes, uint32_t,
-                                                uint32_t, void* client) {
+                                                const FLAC__byte buffer[], size_t bytes,
+                                                uint32_t samples, uint32_t, void* client) {
         auto* self = static_cast<CFlacEncoder*>(client);
-        while (bytes > 0) {
-            const ssize_t written = ::write(self->descriptor_, buffer, bytes);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) {
-                if (self->writeError_ == 0) self->writeError_ = written < 0 ? errno : ENOSPC;
-                return FLAC__STREAM_ENCODER_WRITE_STATUS_FATAL_ERROR;
+        // Audio frames come with their samples, metadata with none; the frames follow the
+        // metadata to the end of the file and are never rewritten.
+        if (samples > 0) {
+            if (!self->framesStarted_) {
+                const off_t at = ::lseek(self->descriptor_, 0, SEEK_CUR);
+                if (at < 0) return FLAC__STREAM_ENCODER_WRITE_STATUS_FATAL_ERROR;
+                self->frames_.start = static_cast<uint64_t>(at);
+                self->framesStarted_ = true;
             }
-            buffer += written;
-            bytes -= static_cast<size_t>(written);
+            self->frameBytes_.Add(buffer, bytes);
         }
+        if (!self->WriteAll(buffer, bytes)) return FLAC__STREAM_ENCODER_WRITE_STATUS_FATAL_ERROR;
+        if (samples > 0) self->StartWriteBack();
         return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
     }
     static FLAC__StreamEncoderSeekStatus Seek(const FLAC__StreamEncoder*, FLAC__uint64 offset,
@@ -85,6 +90,15 @@ struct CFlacEncoder::Callbacks {
         if (self->writeError_ == 0) self->writeError_ = errno;
         return FLAC__STREAM_ENCODER_SEEK_STATUS_ERROR;
     }
+    // The final STREAMINFO, at the end of the stream.
+    static void Metadata(const FLAC__StreamEncoder*, const FLAC__StreamMetadata* block,
+                         void* client) {
+        if (block->type != FLAC__METADATA_TYPE_STREAMINFO) return;
+        auto* self = static_cast<CFlacEncoder*>(client);
+        self->frames_.totalSamples = block->data.stream_info.total_samples;
+        std::copy(std::begin(block->data.stream_info.md5sum),
+                  std::end(block->data.stream_info.md5sum), self->frames_.md5.begin());
+    }
     static FLAC__StreamEncoderTellStatus Tell(const FLAC__StreamEncoder*, FLAC__uint64* offset,
                                               void* client) {
         auto* self = static_cast<CFlacEncoder*>(client);
@@ -94,6 +108,30 @@ struct CFlacEncoder::Callbacks {
         return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
     }
 };
+
+bool CFlacEncoder::WriteAll(const uint8_t* buffer, std::size_t bytes) {
+    while (bytes > 0) {
+        const ssize_t written = ::write(descriptor_, buffer, bytes);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (writeError_ == 0) writeError_ = written < 0 ? errno : ENOSPC;
+            return false;
+        }
+        buffer += written;
+        bytes -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+void CFlacEncoder::StartWriteBack() {
+    // Only starts the writing, so that the flush at the end finds little left; a range the disk
+    // cannot take is left to that flush, which reports it.
+    const uint64_t written = frameBytes_.length();
+    if (written - writeBackFrom_ < kWriteBackBytes) return;
+    ::sync_file_range(descriptor_, static_cast<off64_t>(frames_.start + writeBackFrom_),
+                      static_cast<off64_t>(written - writeBackFrom_), SYNC_FILE_RANGE_WRITE);
+    writeBackFrom_ = written;
+}
 
 CFlacEncoder::CFlacEncoder() = default;
 
@@ -173,7 +211,7 @@ bool CFlacEncoder::Start(const FlacStreamSetup& setup, const std::vector<std::st
     }
 
     const FLAC__StreamEncoderInitStatus status = FLAC__stream_encoder_init_stream(
-        encoder, &Callbacks::Write, &Callbacks::Seek, &Callbacks::Tell, nullptr, this);
+        encoder, &Callbacks::Write, &Callbacks::Seek, &Callbacks::Tell, &Callbacks::Metadata, this);
     if (status != FLAC__STREAM_ENCODER_INIT_STATUS_OK) {
         refusal_ = status == FLAC__STREAM_ENCODER_INIT_STATUS_ENCODER_ERROR
                        ? std::string()
@@ -198,6 +236,17 @@ bool CFlacEncoder::Finish() {
     // finish writes the last frame and seeks back to STREAMINFO and the seek table.
     const bool finished = FLAC__stream_encoder_finish(stream_->encoder.get()) && !stream_->failed;
     if (!finished) stream_->failed = true;
+    // A stream without a sample has no frame: the frames start, and end, at the file's end.
+    if (finished && !framesStarted_) {
+        const off_t end = ::lseek(descriptor_, 0, SEEK_END);
+        if (end < 0) {
+            if (writeError_ == 0) writeError_ = errno;
+        } else {
+            frames_.start = static_cast<uint64_t>(end);
+        }
+    }
+    frames_.length = frameBytes_.length();
+    frames_.digest = frameBytes_.value();
     const int descriptor = descriptor_;
     descriptor_ = -1;
     if (::close(descriptor) != 0 && writeError_ == 0) writeError_ = errno;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "codecs/byte_digest.h"
 #include "tags/full_tag.h"
 
 namespace sonalto {
@@ -18,6 +21,17 @@ struct FlacStreamSetup {
     // Samples per channel the stream is expected to hold, for the seek table's points; 0 when
     // unknown. The exact count goes into STREAMINFO at the end whatever this says.
     uint64_t expectedSamples = 0;
+};
+
+// What a finished FLAC file holds after its metadata: the frames as the encoder wrote them
+// (libFLAC's verify mode decoded each one back to its samples before it was written), and the
+// STREAMINFO it ended with.
+struct FlacFrames {
+    uint64_t start = 0;  // the first frame's offset in the file
+    uint64_t length = 0;
+    uint64_t digest = 0;  // ByteDigest of the bytes from `start` to the end
+    uint64_t totalSamples = 0;
+    std::array<uint8_t, 16> md5{};
 };
 
 // Writes one native FLAC file through libFLAC's stream encoder, into a descriptor it owns:
@@ -53,6 +67,8 @@ class CFlacEncoder {
     // The comments and pictures written, in order.
     const std::vector<std::string>& Comments() const { return comments_; }
     const std::vector<TagPicture>& Pictures() const { return pictures_; }
+    // After a successful Finish: the frames written and the final STREAMINFO.
+    const FlacFrames& frames() const { return frames_; }
     // The system's error code (errno) of the first failed write or seek; 0 when none failed.
     int writeError() const { return writeError_; }
     // libFLAC's own account of a refused set-up or a failed stream; empty when there is none.
@@ -63,12 +79,22 @@ class CFlacEncoder {
     struct Stream;
     struct Callbacks;
 
+    // Writes every byte; false (and writeError() set) when the file did not take them all.
+    bool WriteAll(const uint8_t* buffer, std::size_t bytes);
+    // Hands the frames written since the last time to the disk's write-back, every 4 MiB.
+    void StartWriteBack();
+    static constexpr uint64_t kWriteBackBytes = 4 * 1024 * 1024;
+
     std::unique_ptr<Stream> stream_;
     int descriptor_ = -1;
     int writeError_ = 0;
     std::string refusal_;
     std::vector<std::string> comments_;
     std::vector<TagPicture> pictures_;
+    FlacFrames frames_;
+    bool framesStarted_ = false;
+    ByteDigest frameBytes_;
+    uint64_t writeBackFrom_ = 0;  // frame bytes already handed to write-back
 };
 
 }  // namespace sonalto

@@ -101,7 +101,11 @@ class FlacSink : public PcmSink {
         const std::array<const int32_t*, 2> wide{wide_[0].data(), wide_[1].data()};
         return encoder_.Encode(wide.data(), static_cast<uint32_t>(count));
     }
-    bool Finish() override { return encoder_.Finish(); }
+    bool Finish() override {
+        if (!encoder_.Finish()) return false;
+        written_.flacFrames = encoder_.frames();
+        return true;
+    }
     WrittenTarget Written() const override { return written_; }
 
   private:
