@@ -515,7 +515,7 @@ const char* UsageTemplate() {
            "       sonaltix-cli verify MANIFEST...\n"
            "       sonaltix-cli -h | --help | --version\n"
            "\n"
-           "Converts audio files to OGG Vorbis, MP3 and WAV.\n"
+           "Converts audio files to OGG Vorbis, MP3, WAV and FLAC.\n"
            "Sources read: OGG Vorbis (.ogg), MP3 (.mp3), WAV and RF64 (.wav), FLAC (.flac),\n"
            "Opus (.opus), Ogg audio holding Vorbis, Opus or FLAC (.oga, .ogg), AIFF and\n"
            "AIFF-C (.aif, .aiff, .aifc) and Wave64 (.w64).\n"

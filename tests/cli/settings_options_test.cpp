@@ -219,6 +219,19 @@ TEST(CliSettings, SettingsCommandShowsTheValuesInForce) {
     EXPECT_NE(plain.out.find("\nAutoDestWAVEncodingParam\t0\t"), std::string::npos);
     EXPECT_NE(plain.out.find("\nOGGID3Tag.track\t0\t\ta whole number from 0 to 255\t"),
               std::string::npos);
+    // --compression leaves Auto mode on; --bits turns it off, as for WAV.
+    const CliResult flac =
+        RunCli({"settings", "--to", "flac", "--compression", "8", "--set", "FLACTag.artist=Ann"},
+               home.path());
+    EXPECT_NE(flac.out.find("\nFLACCompression\t8\t\ta whole number from 0 to 8\t"),
+              std::string::npos)
+        << flac.out;
+    EXPECT_NE(flac.out.find("\nAutoDestFLACEncodingParam\t1\t"), std::string::npos);
+    EXPECT_NE(flac.out.find("\nFLACTag.artist\tAnn\t"), std::string::npos);
+    const CliResult wide = RunCli({"settings", "--to", "flac", "--bits", "24"}, home.path());
+    EXPECT_NE(wide.out.find("\nFLACBitsPerSample\t24\tbits\t16 or 24\t"), std::string::npos)
+        << wide.out;
+    EXPECT_NE(wide.out.find("\nAutoDestFLACEncodingParam\t0\t"), std::string::npos);
     const CliResult id3v2 = RunCli({"settings", "--to", "mp3", "--id3v2", "3"}, home.path());
     EXPECT_NE(id3v2.out.find("\nID3v2Version\t3\t\t3 (2.3) or 4 (2.4)\t"), std::string::npos)
         << id3v2.out;
