@@ -15,6 +15,14 @@ namespace {
 // tag editor to add a few fields without moving the audio.
 constexpr uint32_t kSeekPointSeconds = 10;
 constexpr uint32_t kPaddingBytes = 8192;
+// A metadata block's length is a 24-bit field.
+constexpr std::size_t kBlockLimit = (std::size_t{1} << 24) - 1;
+// The comment block's own fields (the vendor string libFLAC puts there, its length, the count),
+// with room to spare.
+constexpr std::size_t kCommentBlockFrame = 256;
+// A picture block's fixed fields: type, the two lengths of its texts, size, depth, colours and
+// the data's length.
+constexpr std::size_t kPictureBlockFrame = 32;
 
 struct EncoderDeleter {
     void operator()(FLAC__StreamEncoder* encoder) const { FLAC__stream_encoder_delete(encoder); }
@@ -29,6 +37,11 @@ OwnedBlock NewBlock(FLAC__MetadataType type) {
 }
 
 OwnedBlock PictureBlock(const TagPicture& picture) {
+    if (kPictureBlockFrame + picture.mimeType.size() + picture.description.size() +
+            picture.data.size() >
+        kBlockLimit) {
+        return nullptr;
+    }
     OwnedBlock block = NewBlock(FLAC__METADATA_TYPE_PICTURE);
     if (!block) return nullptr;
     std::string mime = picture.mimeType;
@@ -179,12 +192,18 @@ bool CFlacEncoder::Start(const FlacStreamSetup& setup, const std::vector<std::st
         return false;
     }
     comments_.clear();
+    left_ = 0;
+    std::size_t commentBytes = kCommentBlockFrame;
     for (const std::string& comment : comments) {
         const auto* bytes = reinterpret_cast<const FLAC__byte*>(comment.data());
-        if (!FLAC__format_vorbiscomment_entry_is_legal(bytes,
+        // An entry is its length and its text; the block holds what fits, in order.
+        if (comment.size() > kBlockLimit - commentBytes - 4 ||
+            !FLAC__format_vorbiscomment_entry_is_legal(bytes,
                                                        static_cast<uint32_t>(comment.size()))) {
+            ++left_;
             continue;
         }
+        commentBytes += 4 + comment.size();
         FLAC__StreamMetadata_VorbisComment_Entry entry{static_cast<FLAC__uint32>(comment.size()),
                                                        const_cast<FLAC__byte*>(bytes)};
         if (!FLAC__metadata_object_vorbiscomment_append_comment(tag.get(), entry, true)) {
@@ -201,6 +220,8 @@ bool CFlacEncoder::Start(const FlacStreamSetup& setup, const std::vector<std::st
         if (OwnedBlock block = PictureBlock(picture)) {
             stream_->blocks.push_back(std::move(block));
             pictures_.push_back(picture);
+        } else {
+            ++left_;
         }
     }
     stream_->blocks.push_back(std::move(padding));

@@ -52,8 +52,9 @@ class CFlacEncoder {
     bool Open(int descriptor);
     // Sets the stream up and writes its metadata. `comments` are "KEY=value" entries; one
     // that cannot be a FLAC comment (a key outside printable ASCII, a value that is not UTF-8)
-    // is left out, and so is a picture whose MIME type is not printable ASCII; Comments() and
-    // Pictures() list those written. False when libFLAC refuses the set-up
+    // is left out, and so is a picture whose MIME type is not printable ASCII; so are a picture
+    // and the comments beyond the 16 MiB a metadata block holds. Comments() and Pictures() list
+    // those written, left() counts the others. False when libFLAC refuses the set-up
     // (failure() says why) or the metadata could not be written.
     bool Start(const FlacStreamSetup& setup, const std::vector<std::string>& comments,
                const std::vector<TagPicture>& pictures);
@@ -67,6 +68,7 @@ class CFlacEncoder {
     // The comments and pictures written, in order.
     const std::vector<std::string>& Comments() const { return comments_; }
     const std::vector<TagPicture>& Pictures() const { return pictures_; }
+    int left() const { return left_; }
     // After a successful Finish: the frames written and the final STREAMINFO.
     const FlacFrames& frames() const { return frames_; }
     // The system's error code (errno) of the first failed write or seek; 0 when none failed.
@@ -91,6 +93,7 @@ class CFlacEncoder {
     std::string refusal_;
     std::vector<std::string> comments_;
     std::vector<TagPicture> pictures_;
+    int left_ = 0;
     FlacFrames frames_;
     bool framesStarted_ = false;
     ByteDigest frameBytes_;

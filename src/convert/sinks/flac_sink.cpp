@@ -107,6 +107,11 @@ class FlacSink : public PcmSink {
         return true;
     }
     WrittenTarget Written() const override { return written_; }
+    std::string FinishWarning() const override {
+        if (encoder_.left() == 0) return {};
+        return "the FLAC target leaves out " + std::to_string(encoder_.left()) +
+               " comment(s) or picture(s) its metadata cannot hold";
+    }
 
   private:
     std::string Detail() const {
