@@ -38,28 +38,36 @@ bool EncodeTone(CFlacEncoder& encoder, const std::string& path,
 }
 
 // What does not fit a FLAC file's metadata is left out, so the file stays readable: a picture
-// whose block would pass the 24-bit length, comments past that length in all, an entry that
-// is no comment, a picture whose MIME type is not printable ASCII. What fits is written.
+// whose block would pass the 24-bit length, comments past that length in all, entries without
+// a key, a picture whose MIME type is not printable ASCII. What fits is written as a reader
+// reads it back.
 TEST(FlacEncoder, LeavesOutWhatTheMetadataCannotHold) {
     ASSERT_TRUE(test::RequireTool("flac"));
     ScopedFolder dir;
     TagPicture small{"image/png", "front", TagPicture::kFrontCover, std::vector<uint8_t>(100, 7)};
     TagPicture huge{"image/jpeg", "poster", 0, std::vector<uint8_t>(kBlockLimit, 1)};
     TagPicture oddType{"image/\x01png", "", 0, {1, 2, 3}};
-    const std::vector<std::string> comments = {"TITLE=Fits", "no key here",
+    // An entry ends at a zero byte and is made well-formed UTF-8, as readers take it.
+    const std::vector<std::string> comments = {"TITLE=Fits",
+                                               "no key here",
+                                               "=no key",
                                                "LYRICS=" + std::string(kBlockLimit - 100, 'a'),
+                                               std::string("ALBUM=Cut\0here", 14),
+                                               "GENRE=\xff",
                                                "ARTIST=Also fits"};
     CFlacEncoder encoder;
     const std::string path = dir / "tags.flac";
     ASSERT_TRUE(EncodeTone(encoder, path, comments, {huge, small, oddType}));
-    EXPECT_EQ(encoder.Comments(), (std::vector<std::string>{"TITLE=Fits", "ARTIST=Also fits"}));
+    EXPECT_EQ(encoder.Comments(),
+              (std::vector<std::string>{"TITLE=Fits", "ALBUM=Cut", "GENRE=\xEF\xBF\xBD",
+                                        "ARTIST=Also fits"}));
     EXPECT_EQ(encoder.Pictures(), std::vector<TagPicture>{small});
-    EXPECT_EQ(encoder.left(), 4);
+    EXPECT_EQ(encoder.left(), 5);
     const test::CommandResult tested = RunCommand("flac -t -s " + ShellQuote(path));
     EXPECT_EQ(tested.exitCode, 0) << tested.err;
     const test::CommandResult listed =
         RunCommand("metaflac --export-tags-to=- " + ShellQuote(path));
-    EXPECT_EQ(listed.out, "TITLE=Fits\nARTIST=Also fits\n");
+    EXPECT_EQ(listed.out, "TITLE=Fits\nALBUM=Cut\nGENRE=\xEF\xBF\xBD\nARTIST=Also fits\n");
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
+
+#include "base/text_encoding.h"
 
 namespace sonalto {
 namespace {
@@ -194,10 +197,15 @@ bool CFlacEncoder::Start(const FlacStreamSetup& setup, const std::vector<std::st
     comments_.clear();
     left_ = 0;
     std::size_t commentBytes = kCommentBlockFrame;
-    for (const std::string& comment : comments) {
+    for (const std::string& given : comments) {
+        // As Vorbis comment readers take an entry: up to its first zero byte, in well-formed
+        // UTF-8, with a key before its "=".
+        const std::string comment = NormaliseUtf8(std::string_view(given.c_str()));
+        const std::size_t equals = comment.find('=');
         const auto* bytes = reinterpret_cast<const FLAC__byte*>(comment.data());
         // An entry is its length and its text; the block holds what fits, in order.
-        if (comment.size() > kBlockLimit - commentBytes - 4 ||
+        if (equals == 0 || equals == std::string::npos ||
+            comment.size() > kBlockLimit - commentBytes - 4 ||
             !FLAC__format_vorbiscomment_entry_is_legal(bytes,
                                                        static_cast<uint32_t>(comment.size()))) {
             ++left_;

@@ -50,7 +50,8 @@ class CFlacEncoder {
     // Into an empty file open for writing and seeking; the encoder owns `descriptor` from here
     // on, whether or not the call succeeds.
     bool Open(int descriptor);
-    // Sets the stream up and writes its metadata. `comments` are "KEY=value" entries; one
+    // Sets the stream up and writes its metadata. `comments` are "KEY=value" entries, each
+    // written up to its first zero byte and made well-formed UTF-8, as readers take it; one
     // that cannot be a FLAC comment (a key outside printable ASCII, a value that is not UTF-8)
     // is left out, and so is a picture whose MIME type is not printable ASCII; so are a picture
     // and the comments beyond the 16 MiB a metadata block holds. Comments() and Pictures() list
