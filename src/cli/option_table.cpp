@@ -62,8 +62,8 @@ constexpr CliOption kOptions[] = {
      "quality instead of a bit rate"},
     {'r', "--rate", "HZ", kConvertAndSettings, ValueKind::Text, "", "sample rate in Hz"},
     {'c', "--channels", "1|2", kConvertAndSettings, ValueKind::Choice, "1 2", "channels"},
-    // Each target takes its own widths: WAV 8 or 16, FLAC 16 or 24.
-    {'\0', "--bits", "BITS", kConvertAndSettings, ValueKind::Text, "",
+    // Every width of any target; each target takes its own (WAV 8 or 16, FLAC 16 or 24).
+    {'\0', "--bits", "BITS", kConvertAndSettings, ValueKind::Choice, "8 16 24",
      "sample width (WAV: 8|16, FLAC: 16|24)"},
     {'\0', "--compression", "0-8", kConvertAndSettings, ValueKind::Text, "",
      "FLAC compression, 0 (fastest) to 8 (smallest)"},
