@@ -71,7 +71,7 @@ struct AppSettings {
     // channel down to stereo.
     int32_t DownmixSurround{};
     int32_t VerifyTargets{};  // a VerifyTargetsOption
-    // Loudness: the ReplayGain fields of OGG and MP3 targets (a ReplayGainOption); with
+    // Loudness: the ReplayGain fields of OGG, MP3 and FLAC targets (a ReplayGainOption); with
     // ReplayGainAlbum, album gains too, an album being the files of one folder. With
     // NormalizeLoudness each file (or album) is brought to NormalizeLufs, its true peak kept
     // under TruePeakCeiling (tenths of a dBTP).

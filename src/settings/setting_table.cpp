@@ -149,7 +149,7 @@ constexpr SettingRow kSettingTable[] = {
     Choice(keys::kVerifyTargets, &A::VerifyTargets, VERIFY_LOSSLESS, kVerifyChoices, "",
            "targets decoded again and compared before they are put in place", kVerifyNames),
     Choice(keys::kReplayGainOpt, &A::ReplayGainOpt, REPLAYGAIN_KEEP, kReplayGainChoices, "",
-           "ReplayGain fields of OGG and MP3 targets", kReplayGainNames),
+           "ReplayGain fields of OGG, MP3 and FLAC targets", kReplayGainNames),
     Switch(keys::kReplayGainAlbum, &A::ReplayGainAlbum, 0,
            "album gains too, an album being the files of one folder"),
     Switch(keys::kNormalizeLoudness, &A::NormalizeLoudness, 0,

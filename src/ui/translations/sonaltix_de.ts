@@ -402,8 +402,8 @@
         <translation> dBTP</translation>
     </message>
     <message>
-        <source>ReplayGain tags (OGG and MP3)</source>
-        <translation>ReplayGain-Tags (OGG und MP3)</translation>
+        <source>ReplayGain tags (OGG, MP3 and FLAC)</source>
+        <translation>ReplayGain-Tags (OGG, MP3 und FLAC)</translation>
     </message>
     <message>
         <source>&amp;ReplayGain:</source>
