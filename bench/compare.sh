@@ -123,6 +123,17 @@ run_case "FLAC to WAV" \
   "sonaltix-cli -j1" "$sx -j1 --to wav $in/song.flac" \
   "flac -d" "flac -s -d -o $out/song.wav $in/song.flac" \
   ffmpeg "ffmpeg -v error -i $in/song.flac $out/song.wav"
+run_case "WAV to FLAC (level 5)" \
+  sonaltix-cli "$sx --to flac $in/song.wav" \
+  "sonaltix-cli -j1" "$sx -j1 --to flac $in/song.wav" \
+  "flac -5" "flac -s -5 -o $out/song.flac $in/song.wav" \
+  "flac -5 --verify" "flac -s -5 -V -o $out/song.flac $in/song.wav" \
+  ffmpeg "ffmpeg -v error -i $in/song.wav -c:a flac $out/song.flac"
+run_case "OGG to FLAC" \
+  sonaltix-cli "$sx --to flac $in/song.ogg" \
+  "sonaltix-cli -j1" "$sx -j1 --to flac $in/song.ogg" \
+  "oggdec | flac -5" "oggdec -Q -o - $in/song.ogg | flac -s -5 -o $out/song.flac -" \
+  ffmpeg "ffmpeg -v error -i $in/song.ogg -c:a flac $out/song.flac"
 run_case "OGG to MP3 (128 kbit/s)" \
   sonaltix-cli "$sx --to mp3 $in/song.ogg" \
   "sonaltix-cli -j1" "$sx -j1 --to mp3 $in/song.ogg" \
@@ -143,3 +154,7 @@ run_case "Batch: 8 WAV to OGG" \
   "sonaltix-cli -j1" "$sx -j1 --to ogg $work/batch" \
   "xargs -P$jobs oggenc" "ls $work/batch/*.wav | xargs -P$jobs -I{} sh -c 'oggenc -Q -b 128 -o $out/\$(basename \"\$1\").ogg \"\$1\"' _ {}" \
   "xargs -P$jobs ffmpeg" "ls $work/batch/*.wav | xargs -P$jobs -I{} sh -c 'ffmpeg -v error -i \"\$1\" -c:a libvorbis -b:a 128k $out/\$(basename \"\$1\").ogg' _ {}"
+run_case "Batch: 8 WAV to FLAC" \
+  sonaltix-cli "$sx --to flac $work/batch" \
+  "sonaltix-cli -j1" "$sx -j1 --to flac $work/batch" \
+  "xargs -P$jobs flac -5" "ls $work/batch/*.wav | xargs -P$jobs -I{} sh -c 'flac -s -5 -o $out/\$(basename \"\$1\").flac \"\$1\"' _ {}"

@@ -31,6 +31,14 @@ prefix_seeds 001 "$fixtures"/sources/*.opus
 prefix_seeds 002 "$fixtures"/sources/*.aif*
 prefix_seeds 003 "$fixtures"/sources/*.w64
 
+# The comments of the tagged fixtures, one a line, for flac_target_tags_fuzzer.
+mkdir -p "$generated/comments"
+for file in "$fixtures"/tags/*.ogg; do
+  vorbiscomment -l "$file" >"$generated/comments/$(basename "$file").txt" 2>/dev/null || true
+done
+metaflac --export-tags-to=- "$fixtures/sources/tagged16_stereo.flac" \
+  >"$generated/comments/tagged16_stereo.txt" 2>/dev/null || true
+
 # Comma-separated seed files of a target, from shell patterns.
 seeds_of() {
   local files=()
@@ -53,10 +61,11 @@ declare -A seeds=(
   [settings_fuzzer]=$(seeds_of "$generated/settings/*.ini")
   [ogg_content_fuzzer]=$(seeds_of "$fixtures/sources/*.oga" "$fixtures/sources/*.opus" "$fixtures/**/*.ogg")
   [source_decoders_fuzzer]=$(seeds_of "$generated/sources/*")
+  [flac_target_tags_fuzzer]=$(seeds_of "$generated/comments/*")
 )
 targets=(wav_reader_fuzzer mp3_decoder_fuzzer ogg_decoder_fuzzer id3v1_fuzzer id3v2_fuzzer
   wav_tags_fuzzer vorbis_comment_fuzzer shell_link_fuzzer settings_fuzzer ogg_content_fuzzer
-  source_decoders_fuzzer)
+  source_decoders_fuzzer flac_target_tags_fuzzer)
 
 # Options of one target's run. The MP3 decoder's inputs differ in cost tenfold and more: each
 # switch of sample rate in a stream copies the resampling filter's tables (2 x 272 KiB a

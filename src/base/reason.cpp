@@ -83,6 +83,11 @@ std::string EnglishText(const Reason& reason) {
                    std::to_string(reason.number) + ")";
         case ReasonCode::MeterRefused:
             return "the loudness meter refused the samples";
+        case ReasonCode::FlacEncoderFailed:
+            return "FLAC encoder: " + reason.detail;
+        case ReasonCode::FlacMetadataLeftOut:
+            return "the FLAC target leaves out " + std::to_string(reason.number) +
+                   " comment(s) or picture(s) its metadata cannot hold";
         case ReasonCode::NoRoomForGains:
             return "the measured ReplayGain fields do not fit the room kept in the tag";
         case ReasonCode::NoGaplessHeader:

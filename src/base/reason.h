@@ -38,11 +38,13 @@ enum class ReasonCode {
     StreamEndsEarly,      // an Ogg stream cut at sample `position` of a `rate` Hz source
     SourceCutMeanwhile,   // the source file was shortened while it was read
     // Writing.
-    DiskFull,         // no room left (ENOSPC, EDQUOT)
-    Mp3CannotEncode,  // LAME's error `number` on `rate` Hz, `channels` channels
-    MeterRefused,     // the loudness meter did not take the samples
-    NoRoomForGains,   // measured ReplayGain fields larger than the room kept in the tag
-    WriteFailed,      // `detail`: the system's words, when it said why
+    DiskFull,             // no room left (ENOSPC, EDQUOT)
+    Mp3CannotEncode,      // LAME's error `number` on `rate` Hz, `channels` channels
+    MeterRefused,         // the loudness meter did not take the samples
+    NoRoomForGains,       // measured ReplayGain fields larger than the room kept in the tag
+    FlacEncoderFailed,    // `detail`: libFLAC's own words
+    FlacMetadataLeftOut,  // `number` comments or pictures a FLAC target's metadata cannot hold
+    WriteFailed,          // `detail`: the system's words, when it said why
     // Checks and measurements.
     TargetDoesNotVerify,     // `detail`: the verifier's finding
     StaleReplayGain,         // the kept ReplayGain fields no longer fit the changed level

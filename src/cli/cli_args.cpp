@@ -164,7 +164,8 @@ constexpr PlainOption kPlainOptions[] = {
     {nullptr, "--quality", "a quality (OGG -1 to 10, MP3 V0 to V9)"},
     {"-r", "--rate", "a sample rate in Hz"},
     {"-c", "--channels", "1 or 2"},
-    {nullptr, "--bits", "8, 16, 24, 32 or float"},
+    {nullptr, "--bits", "a sample width (WAV 8, 16, 24, 32 or float, FLAC 16 or 24)"},
+    {nullptr, "--compression", "a FLAC compression level, 0 to 8"},
     {nullptr, "--level", "a level in percent"},
     {nullptr, "--tag", "keep or none"},
     {nullptr, "--title", "a title", true},
@@ -517,7 +518,7 @@ const char* UsageTemplate() {
            "       sonaltix-cli verify MANIFEST...\n"
            "       sonaltix-cli -h | --help | --version\n"
            "\n"
-           "Converts audio files to OGG Vorbis, MP3 and WAV.\n"
+           "Converts audio files to OGG Vorbis, MP3, WAV and FLAC.\n"
            "Sources read: OGG Vorbis (.ogg), MP3 (.mp3), WAV and RF64 (.wav), FLAC (.flac),\n"
            "Opus (.opus), Ogg audio holding Vorbis, Opus or FLAC (.oga, .ogg), AIFF and\n"
            "AIFF-C (.aif, .aiff, .aifc) and Wave64 (.w64).\n"
@@ -598,15 +599,18 @@ const char* UsageTemplate() {
            "                         MP3 VBR V0 (best) to V9, also written 0 to 9\n"
            "  -r, --rate HZ          sample rate in Hz\n"
            "  -c, --channels 1|2     channels (MP3: mono, or stereo)\n"
-           "  --bits 8|16|24|32|float\n"
-           "                         WAV sample width: integer bits, or 32-bit float\n"
+           "  --bits BITS            sample width: WAV 8, 16, 24, 32 (integer bits) or float\n"
+           "                         (32-bit float); FLAC 16 or 24\n"
            "      These five turn the target's Auto mode off: its bit rate or quality,\n"
            "      rate and channels then all come from the settings (see 'settings').\n"
+           "  --compression 0-8      FLAC compression, 0 (fastest) to 8 (smallest);\n"
+           "                         default 5; Auto mode stays as it is\n"
            "  --level PERCENT        change the level, 10 to 3000 (100: unchanged)\n"
-           "  --tag keep|none        carry the source's tags over, or write none (OGG, MP3);\n"
-           "                         of a source's ID3v2 tag at most 4096 frames are read, 1 MiB\n"
-           "                         a frame, 16 MiB a picture and 32 MiB in all once expanded\n"
-           "                         (the rest is left out with a warning)\n"
+           "  --tag keep|none        carry the source's tags over, or write none (OGG,\n"
+           "                         MP3, FLAC); of a source's ID3v2 tag at most 4096\n"
+           "                         frames are read, 1 MiB a frame, 16 MiB a picture and\n"
+           "                         32 MiB in all once expanded (the rest is left out\n"
+           "                         with a warning)\n"
            "  --title, --artist, --album, --year, --comment TEXT, --genre NAME|NUMBER,\n"
            "  --track N              write this fixed tag instead of the source's; --title\n"
            "                         also stops taking the title from the file name, --track\n"
@@ -614,7 +618,7 @@ const char* UsageTemplate() {
            "  --id3v2 3|4            version of an MP3 target's ID3v2 tag: 4 (UTF-8), or 3\n"
            "                         for players that read only version 2.3\n"
            "  --replaygain keep|write|drop\n"
-           "                         ReplayGain 2.0 fields of OGG and MP3 targets: the\n"
+           "                         ReplayGain 2.0 fields of OGG, MP3 and FLAC targets: the\n"
            "                         source's, moved by any level change (the default);\n"
            "                         measured on what the target holds (reference -18 LUFS);\n"
            "                         or none\n"

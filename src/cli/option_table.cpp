@@ -64,8 +64,12 @@ constexpr CliOption kOptions[] = {
      "quality instead of a bit rate"},
     {'r', "--rate", "HZ", kConvertAndSettings, ValueKind::Text, "", "sample rate in Hz"},
     {'c', "--channels", "1|2", kConvertAndSettings, ValueKind::Choice, "1 2", "channels"},
-    {'\0', "--bits", "8|16|24|32|float", kConvertAndSettings, ValueKind::Choice, "8 16 24 32 float",
-     "WAV sample width"},
+    // Every width of any target; each target takes its own (WAV 8, 16, 24, 32 or float; FLAC 16
+    // or 24).
+    {'\0', "--bits", "BITS", kConvertAndSettings, ValueKind::Choice, "8 16 24 32 float",
+     "sample width (WAV: 8|16|24|32|float, FLAC: 16|24)"},
+    {'\0', "--compression", "0-8", kConvertAndSettings, ValueKind::Text, "",
+     "FLAC compression, 0 (fastest) to 8 (smallest)"},
     {'\0', "--level", "PERCENT", kConvertAndSettings, ValueKind::Text, "",
      "change the level in percent"},
     {'\0', "--tag", "keep|none", kConvertAndSettings, ValueKind::Choice, "keep none",

@@ -198,14 +198,31 @@ bool ApplyPlainOption(AppSettings& settings, FormatCode targetFormat, const Sett
         return set.Set(fields.channels, value) && set.SetAutoOff(fields.autoParam);
     }
     if (option == "--bits") {
-        if (!fields.bits) return set.Fail("only WAV targets have a sample width");
-        if (word.value != "8" && word.value != "16" && word.value != "24" && word.value != "32" &&
-            word.value != "float") {
-            return set.Fail("expected 8, 16, 24, 32 or float");
-        }
+        if (!fields.bits) return set.Fail(TargetsHave(fields, "no sample width"));
+        // Each target takes the widths of its own setting's list; "float" is a WAV width.
+        const SettingRule* rule = FindSettingRule(fields.bits);
         const std::string value =
             word.value == "float" ? std::to_string(kWavFloatSamples) : word.value;
+        const auto bits = ParseInt32(value);
+        if (!bits || RuleRefusal(*rule, *bits)) {
+            std::string allowed;
+            for (int32_t choice : rule->choices) {
+                allowed +=
+                    (allowed.empty() ? "" : ", ") +
+                    (choice == kWavFloatSamples ? std::string("float") : std::to_string(choice));
+            }
+            return set.Fail("expected one of " + allowed + " (bits)");
+        }
         return set.Set(fields.bits, value) && set.SetAutoOff(fields.autoParam);
+    }
+    if (option == "--compression") {
+        if (!fields.compression) return set.Fail(TargetsHave(fields, "no compression level"));
+        const SettingRule* rule = FindSettingRule(fields.compression);
+        const auto level = ParseInt32(word.value);
+        if (!level || RuleRefusal(*rule, *level)) {
+            return set.Fail("expected a compression level from 0 (fastest) to 8 (smallest)");
+        }
+        return set.Set(fields.compression, word.value);
     }
     if (option == "--id3v2") {
         if (!fields.id3v2Version) return set.Fail("only MP3 targets have an ID3v2 tag");

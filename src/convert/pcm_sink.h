@@ -8,6 +8,7 @@
 
 #include "base/format_code.h"
 #include "base/reason.h"
+#include "codecs/encoders/flac_encoder.h"
 #include "codecs/pcm_chunk.h"
 #include "settings/app_settings.h"
 #include "tags/id3v1.h"
@@ -23,6 +24,8 @@ struct WrittenTarget {
     std::vector<std::string> comments;  // an OGG target's Vorbis comments, "KEY=value"
     std::vector<uint8_t> id3v2;         // an MP3 target's ID3v2 tag, whole; empty when none
     std::optional<Id3v1Block> id3v1;    // an MP3 target's last 128 bytes
+    // A FLAC target's frames and final STREAMINFO, once its sink has finished.
+    std::optional<FlacFrames> flacFrames{};
 };
 
 // One encoder or writer seen by a conversion.
@@ -64,6 +67,8 @@ struct SinkSource {
     // The fields are measured while the target is written and come through SetLateReplayGain:
     // the tag keeps room for them (see TakesLateReplayGain).
     bool replayGainLater = false;
+    // Samples per channel the source announces, at its own rate; 0 when it states none.
+    uint64_t totalSamples = 0;
 };
 
 // Writes the target format `targetFormat` (FORMAT_*), set up from the settings and with the

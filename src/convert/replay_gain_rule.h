@@ -16,7 +16,7 @@ namespace sonalto {
 // and fills them in before the file is finished (PcmSink::SetLateReplayGain); a format without
 // it is measured in a pass of its own before its target is written.
 enum class GainForm {
-    VorbisComments,  // REPLAYGAIN_* comments (OGG Vorbis)
+    VorbisComments,  // REPLAYGAIN_* comments (OGG Vorbis, FLAC)
     Id3v2Text,       // ID3v2 TXXX:REPLAYGAIN_* frames (MP3)
 };
 struct GainFormRow {
@@ -27,6 +27,7 @@ struct GainFormRow {
 inline constexpr GainFormRow kGainForms[] = {
     {FORMAT_OGG, GainForm::VorbisComments, true},
     {FORMAT_MP3, GainForm::Id3v2Text, true},
+    {FORMAT_FLAC, GainForm::VorbisComments, false},
 };
 // Whether targets of `targetFormat` hold ReplayGain fields (a WAV target holds none).
 bool HoldsReplayGain(FormatCode targetFormat);

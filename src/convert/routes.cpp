@@ -174,7 +174,8 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
                            tagOption == TAG_FROM_SOURCE ? source->Tags() : SourceTags{},
                            levelDb,
                            replayGain,
-                           measureWhileWriting};
+                           measureWhileWriting,
+                           source->TotalSamples()};
     const int descriptor = temp->DuplicateDescriptor();
     if (descriptor < 0) {
         monitor.Failed(Reason(ReasonCode::CannotCreateTarget, SystemMessage(errno)));
@@ -230,8 +231,9 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
             monitor.Failed(sink->WriteFailure());
             return false;
         }
-        // The fields went into the tag as the file was finished.
-        if (planned && measuring) planned->written = measuring->Written();
+        // What only the end of the stream tells (a FLAC target's frames, fields measured as the
+        // file was written) joins the plan.
+        if (planned) planned->written = sink->Written();
         if (measuring && measuring->figures() && measuring->figures()->integrated) {
             monitor.TargetLoudness(*measuring->figures()->integrated);
         }

@@ -92,6 +92,24 @@ Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source
     return target;
 }
 
+FlacTarget ChooseFlacTarget(const AppSettings& settings, const AudioFormat& source) {
+    FlacTarget target;
+    target.compression = settings.FLACCompression < kFlacCompressionLevels.front() ||
+                                 settings.FLACCompression > kFlacCompressionLevels.back()
+                             ? 5
+                             : settings.FLACCompression;
+    if (settings.AutoDestFLACEncodingParam) {
+        // The source's width as FLAC holds it: 8 and 16 bits as 16, anything wider as 24.
+        target.bitsPerSample = IsWideFormat(source) ? 24 : 16;
+        target.pcm = {source.channels >= 2 ? 2 : 1, source.sampleRate, target.bitsPerSample};
+        return target;
+    }
+    target.bitsPerSample = settings.FLACBitsPerSample == 24 ? 24 : 16;
+    target.pcm = {settings.FLACChannels == 1 ? 1 : 2, settings.FLACSampleRate,
+                  target.bitsPerSample};
+    return target;
+}
+
 std::optional<float> LevelFactor(const AppSettings& settings, FormatCode targetFormat) {
     const TargetSettings* fields = SettingsOfTarget(targetFormat);
     if (fields == nullptr) return std::nullopt;

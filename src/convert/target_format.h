@@ -42,6 +42,13 @@ int32_t AutoBitRatePerChannel(int32_t sampleRate);
 // an MP3 made in automatic mode from a source at that rate is encoded at.
 int32_t NearestMpegSampleRate(int32_t sampleRate);
 
+// The sink takes its PCM at the width it writes: 16 bits, or 24 bits held in 32-bit integers.
+struct FlacTarget {
+    AudioFormat pcm;
+    int32_t bitsPerSample = 16;  // as written: 16 or 24
+    int32_t compression = 5;     // libFLAC's level, 0 to 8
+};
+
 WavTarget ChooseWavTarget(const AppSettings& settings, const AudioFormat& source);
 // Automatic mode: the rule's bit rate, or the nearest one libvorbis accepts for the source's rate
 // and channels when it refuses the rule's. Otherwise the configured bit rate, or the configured
@@ -50,6 +57,11 @@ OggTarget ChooseOggTarget(const AppSettings& settings, const AudioFormat& source
 // Automatic mode: the MPEG rate nearest the source's and the rule's bit rate for that rate.
 // Otherwise the configured rate, channel mode and bit rate, or VBR quality in VBR mode.
 Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source);
+
+// Automatic mode: the source's rate and channels (its front pair of a wider stream), at 16 bits
+// for an 8- or 16-bit source and 24 bits for a wider one (a 32-bit or float source rounded to
+// 24). Otherwise the configured rate, channels and width.
+FlacTarget ChooseFlacTarget(const AppSettings& settings, const AudioFormat& source);
 
 // The level change for a target format (FORMAT_*): the factor percent x 0.01, or nothing when
 // amplification is off, the percentage is exactly 100 or the format is not a target.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
@@ -13,6 +14,8 @@
 #include "base/ascii_case.h"
 #include "base/format_table.h"
 #include "base/owned_file.h"
+#include "codecs/byte_digest.h"
+#include "codecs/decoders/flac_decoder.h"
 #include "codecs/decoders/lame_music_crc.h"
 #include "codecs/decoders/mp3_decoder.h"
 #include "codecs/decoders/ogg_decoder.h"
@@ -182,6 +185,50 @@ std::string VerifyOgg(const std::string& path, const PlannedTarget& planned) {
     return {};
 }
 
+// A FLAC target: its frames are the bytes the encoder wrote, and libFLAC's verify mode decoded
+// each of them back to the samples it was handed before writing it, so the file gives back those
+// samples when its frames read back unchanged (a digest over them) behind the STREAMINFO the
+// encoder ended with (rate, channels, width, length, MD5 signature) and every comment and
+// picture written. This reads the file once instead of decoding it a second time.
+std::string VerifyFlac(const std::string& path, const PlannedTarget& planned) {
+    if (!planned.written.flacFrames) return "its frames were not recorded";
+    const FlacFrames& frames = *planned.written.flacFrames;
+    CFlacDecoder decoder;
+    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.OpenFailure();
+    const AudioFormat& encoded = planned.written.encoded;
+    if (std::string mismatch = FormatMismatch(decoder.sampleRate, decoder.channels, encoded);
+        !mismatch.empty()) {
+        return mismatch;
+    }
+    if (decoder.bitsPerSample != encoded.bitsPerSample) {
+        return "it decodes as " + std::to_string(decoder.bitsPerSample) + "-bit samples, not " +
+               std::to_string(encoded.bitsPerSample) + "-bit";
+    }
+    if (decoder.totalSamples != planned.handed.samples() ||
+        frames.totalSamples != planned.handed.samples()) {
+        return LengthMismatch(decoder.totalSamples, planned.handed.samples());
+    }
+    if (decoder.md5 != frames.md5) return "its MD5 signature differs from the one written";
+    if (decoder.AllComments() != planned.written.comments) {
+        return "its comments read back differently from those written";
+    }
+    const OwnedFile file(std::fopen(path.c_str(), "rb"));
+    if (!file || ::fseeko(file.get(), static_cast<off_t>(frames.start), SEEK_SET) != 0) {
+        return "it cannot be read again";
+    }
+    ByteDigest digest;
+    std::vector<uint8_t> buffer(1 << 16);
+    for (std::size_t got = 0;
+         (got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0;) {
+        digest.Add(buffer.data(), got);
+    }
+    if (std::ferror(file.get())) return "it cannot be read again";
+    if (digest.length() != frames.length || digest.value() != frames.digest) {
+        return "its frames differ from those written";
+    }
+    return {};
+}
+
 // Empty when the frames after an MP3 target's first one have the checksum its LAME tag records:
 // a changed byte in the audio, which decodes without an error, is found this way.
 std::string LameChecksumMismatch(const std::string& path, const PlannedTarget& planned) {
@@ -274,6 +321,8 @@ std::string VerifyTargetFile(const std::string& path, const PlannedTarget& plann
             return VerifyOgg(path, planned);
         case FORMAT_MP3:
             return VerifyMp3(path, planned);
+        case FORMAT_FLAC:
+            return VerifyFlac(path, planned);
         default:
             return "no check for this target format";
     }

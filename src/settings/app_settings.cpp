@@ -140,8 +140,10 @@ void CorrectStoredValues(AppSettings& settings) {
     CorrectLevel(settings.AmplifyMP3Coeff);
     CorrectLevel(settings.AmplifyWAVCoeff);
     CorrectLevel(settings.AmplifyOGGCoeff);
+    CorrectLevel(settings.AmplifyFLACCoeff);
     CorrectChannelCount(settings.WAVChannelNum);
     CorrectChannelCount(settings.OGGChannels);
+    CorrectChannelCount(settings.FLACChannels);
     // A hand-edited pattern that cannot be read names targets as if there were none.
     if (NamePatternProblem(settings.NamePattern)) settings.NamePattern.clear();
     if (settings.PortableNames != 0 && settings.PortableNames != 1) settings.PortableNames = 1;

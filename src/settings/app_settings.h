@@ -77,7 +77,7 @@ struct AppSettings {
     // mode keeps as a float WAV; 0: to 16 bits.
     int32_t LossyAsFloat{};
     int32_t VerifyTargets{};  // a VerifyTargetsOption
-    // Loudness: the ReplayGain fields of OGG and MP3 targets (a ReplayGainOption); with
+    // Loudness: the ReplayGain fields of OGG, MP3 and FLAC targets (a ReplayGainOption); with
     // ReplayGainAlbum, album gains too, an album being the files of one folder. With
     // NormalizeLoudness each file (or album) is brought to NormalizeLufs, its true peak kept
     // under TruePeakCeiling (tenths of a dBTP).
@@ -126,6 +126,17 @@ struct AppSettings {
     TagInfo OGGID3Tag;
     int32_t AmplifyOGG{};
     int32_t AmplifyOGGCoeff{};
+
+    // FLAC target
+    int32_t AutoDestFLACEncodingParam{};
+    int32_t FLACCompression{};    // libFLAC's level, 0 (fastest) to 8 (smallest)
+    int32_t FLACBitsPerSample{};  // 16 or 24, with Auto off
+    int32_t FLACSampleRate{};
+    int32_t FLACChannels{};
+    int32_t FLACTagOpt{};  // a TagOption
+    TagInfo FLACTag;
+    int32_t AmplifyFLAC{};
+    int32_t AmplifyFLACCoeff{};
 
     // Never stored: the options page shown last, for this run of the program.
     int32_t LastOptionsPage = 0;

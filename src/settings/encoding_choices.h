@@ -31,6 +31,12 @@ inline WavSampleWidth WavSampleWidthOf(int32_t stored) {
     if (stored == 8 || stored == 24 || stored == 32) return {stored, false};
     return {};
 }
+// FLAC targets: the WAV rates and the two studio rates above them; 16 or 24 bits.
+inline constexpr int32_t kFlacSampleRates[] = {6000,  8000,  11025, 12000, 16000, 22050,  24000,
+                                               32000, 44100, 48000, 88200, 96000, 176400, 192000};
+inline constexpr int32_t kFlacSampleWidths[] = {16, 24};
+// libFLAC's compression levels, 0 (fastest) to 8 (smallest); 5 is the flac tool's default.
+inline constexpr std::array<int32_t, 9> kFlacCompressionLevels = {0, 1, 2, 3, 4, 5, 6, 7, 8};
 
 // The quality steps of the two encoders' quality modes, as stored and as the pages list them:
 // Vorbis quality -1 (smallest) to 10 (best), LAME's VBR quality 0 (best) to 9 (smallest).

@@ -116,6 +116,33 @@ void WavPageToSettings(const WavPageValues& page, AppSettings& settings) {
     settings.AmplifyWAVCoeff = page.level.coefficient;
 }
 
+FlacPageValues FlacPageFromSettings(const AppSettings& settings) {
+    FlacPageValues page;
+    page.autoParams = settings.AutoDestFLACEncodingParam != 0;
+    page.bitsPerSample = settings.FLACBitsPerSample;
+    page.sampleRate = settings.FLACSampleRate;
+    page.channelChoice = settings.FLACChannels == 1 ? WAV_CHOICE_MONO : WAV_CHOICE_STEREO;
+    page.compression = settings.FLACCompression;
+    page.tagChoice = settings.FLACTagOpt;
+    page.tag = settings.FLACTag;
+    page.level = LevelFrom(settings.AmplifyFLAC, settings.AmplifyFLACCoeff);
+    return page;
+}
+
+void FlacPageToSettings(const FlacPageValues& page, AppSettings& settings) {
+    settings.AutoDestFLACEncodingParam = Flag(page.autoParams);
+    if (!page.autoParams) {
+        settings.FLACBitsPerSample = page.bitsPerSample;
+        settings.FLACSampleRate = page.sampleRate;
+        settings.FLACChannels = page.channelChoice == WAV_CHOICE_MONO ? 1 : 2;
+    }
+    settings.FLACCompression = page.compression;
+    settings.FLACTagOpt = page.tagChoice;
+    settings.FLACTag = page.tag;
+    settings.AmplifyFLAC = Flag(page.level.amplify);
+    settings.AmplifyFLACCoeff = page.level.coefficient;
+}
+
 OutputPageValues OutputPageFromSettings(const AppSettings& settings) {
     OutputPageValues page;
     page.folderChoice = settings.DestOutputFolderOpt;

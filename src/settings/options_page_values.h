@@ -61,6 +61,17 @@ struct WavPageValues {
     AmplifyValues level;
 };
 
+struct FlacPageValues {
+    bool autoParams = true;
+    int32_t bitsPerSample = 16;  // 16 or 24
+    int32_t sampleRate = 44100;
+    int32_t channelChoice = WAV_CHOICE_STEREO;  // the WAV page's buttons
+    int32_t compression = 5;                    // 0 to 8; applies in Auto mode too
+    int32_t tagChoice = TAG_FROM_SOURCE;
+    TagInfo tag;
+    AmplifyValues level;
+};
+
 struct OutputPageValues {
     int32_t folderChoice = OUTPUT_BESIDE_SOURCE;
     std::string folder;
@@ -96,6 +107,10 @@ void OggPageToSettings(const OggPageValues& page, AppSettings& settings);
 
 WavPageValues WavPageFromSettings(const AppSettings& settings);
 void WavPageToSettings(const WavPageValues& page, AppSettings& settings);
+
+// With Auto on, the width, sample rate and channels keep what they were.
+FlacPageValues FlacPageFromSettings(const AppSettings& settings);
+void FlacPageToSettings(const FlacPageValues& page, AppSettings& settings);
 
 OutputPageValues OutputPageFromSettings(const AppSettings& settings);
 void OutputPageToSettings(const OutputPageValues& page, AppSettings& settings);

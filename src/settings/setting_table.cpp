@@ -156,7 +156,7 @@ constexpr SettingRow kSettingTable[] = {
     Choice(keys::kVerifyTargets, &A::VerifyTargets, VERIFY_LOSSLESS, kVerifyChoices, "",
            "targets decoded again and compared before they are put in place", kVerifyNames),
     Choice(keys::kReplayGainOpt, &A::ReplayGainOpt, REPLAYGAIN_KEEP, kReplayGainChoices, "",
-           "ReplayGain fields of OGG and MP3 targets", kReplayGainNames),
+           "ReplayGain fields of OGG, MP3 and FLAC targets", kReplayGainNames),
     Switch(keys::kReplayGainAlbum, &A::ReplayGainAlbum, 0,
            "album gains too, an album being the files of one folder"),
     Switch(keys::kNormalizeLoudness, &A::NormalizeLoudness, 0,
@@ -219,6 +219,24 @@ constexpr SettingRow kSettingTable[] = {
     Switch(keys::kAmplifyOGG, &A::AmplifyOGG, 0, "OGG: apply the level change"),
     Range(keys::kAmplifyOGGCoeff, &A::AmplifyOGGCoeff, 100, kMinLevelPercent, kMaxLevelPercent,
           "percent", "OGG level (100: same)"),
+
+    // FLAC target
+    Switch(keys::kAutoDestFLACEncodingParam, &A::AutoDestFLACEncodingParam, 1,
+           "FLAC: rate, channels and sample width follow the source (rate, channels and bits "
+           "below unused)"),
+    Range(keys::kFLACCompression, &A::FLACCompression, 5, kFlacCompressionLevels.front(),
+          kFlacCompressionLevels.back(), "", "FLAC compression, 0 (fastest) to 8 (smallest)"),
+    Choice(keys::kFLACBitsPerSample, &A::FLACBitsPerSample, 16, kFlacSampleWidths, "bits",
+           "FLAC sample width"),
+    Choice(keys::kFLACSampleRate, &A::FLACSampleRate, 44100, kFlacSampleRates, "Hz",
+           "FLAC sample rate"),
+    Choice(keys::kFLACChannels, &A::FLACChannels, 2, kChannelCounts, "channels", "FLAC channels"),
+    Choice(keys::kFLACTagOpt, &A::FLACTagOpt, TAG_FROM_SOURCE, kTagChoices, "",
+           "tag of FLAC targets", kTagNames),
+    Tag(keys::kFLACTag, &A::FLACTag),
+    Switch(keys::kAmplifyFLAC, &A::AmplifyFLAC, 0, "FLAC: apply the level change"),
+    Range(keys::kAmplifyFLACCoeff, &A::AmplifyFLACCoeff, 100, kMinLevelPercent, kMaxLevelPercent,
+          "percent", "FLAC level (100: same)"),
 };
 
 }  // namespace

@@ -74,6 +74,17 @@ inline constexpr char kOGGID3Tag[] = "OGGID3Tag";
 inline constexpr char kAmplifyOGG[] = "AmplifyOGG";
 inline constexpr char kAmplifyOGGCoeff[] = "AmplifyOGGCoeff";
 
+// FLAC target
+inline constexpr char kAutoDestFLACEncodingParam[] = "AutoDestFLACEncodingParam";
+inline constexpr char kFLACCompression[] = "FLACCompression";
+inline constexpr char kFLACBitsPerSample[] = "FLACBitsPerSample";
+inline constexpr char kFLACSampleRate[] = "FLACSampleRate";
+inline constexpr char kFLACChannels[] = "FLACChannels";
+inline constexpr char kFLACTagOpt[] = "FLACTagOpt";
+inline constexpr char kFLACTag[] = "FLACTag";
+inline constexpr char kAmplifyFLAC[] = "AmplifyFLAC";
+inline constexpr char kAmplifyFLACCoeff[] = "AmplifyFLACCoeff";
+
 // Parts of a tag record, addressed by the text setter as "ID3Tag.title" and so on.
 inline constexpr char kTagPartSeparator = '.';
 inline constexpr char kTagUseFileNameAsTitle[] = "useFileNameAsTitle";

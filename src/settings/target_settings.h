@@ -30,6 +30,7 @@ struct TargetSettings {
     int32_t AppSettings::*amplifyField;
     int32_t AppSettings::*levelField;
     int32_t AppSettings::*tagOptionField;  // nullptr for a target without tags
+    const char* compression = nullptr;     // a lossless encoder's effort (FLAC's 0 to 8)
 };
 
 // One row per target format.

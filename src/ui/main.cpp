@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Converts audio files between OGG Vorbis, MP3 and WAV. Files and folders "
+        QStringLiteral("Converts audio files to OGG Vorbis, MP3, WAV and FLAC. Files and folders "
                        "named here are added to the list; when the window is already open, "
                        "they are added to it."));
     parser.addHelpOption();

@@ -88,6 +88,12 @@ TEST(CliFaults, AFailedWriteFailsOnlyItsFile) {
          "ENOSPC", Where::LastBytes, 64},
         {"I/O error when the file is flushed to disk", Fixture("tone.ogg"), "wav", "EIO",
          Where::Flush, 0},
+        {"I/O error in the middle of a FLAC target", Fixture("tone.wav"), "flac", "EIO",
+         Where::Middle, 0},
+        {"full disk in a FLAC target's metadata", TagFixture("mixed-case-comments.ogg"), "flac",
+         "ENOSPC", Where::FirstBytes, 20},
+        {"I/O error when a FLAC target is flushed", Fixture("tone.ogg"), "flac", "EIO",
+         Where::Flush, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,6 +160,9 @@ TEST(CliFaults, ACorruptedTargetFailsItsVerification) {
         {"MP3 target with --verify", Fixture("tone.ogg"), "mp3", "--verify",
          "the target does not verify: "},
         {"WAV target with --no-verify", Fixture("tone.ogg"), "wav", "--no-verify", ""},
+        // libFLAC's own check decodes frames in memory; the file on disk is read back here.
+        {"FLAC target, verified by default", Fixture("tone.ogg"), "flac", "",
+         "the target does not verify: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

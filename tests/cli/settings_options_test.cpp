@@ -44,8 +44,11 @@ TEST(CliSettings, RefusedValuesNameWhatIsAllowedAndWriteNothing) {
         {"wav", {"-b", "96"}, "WAV targets have no bit rate"},
         {"ogg", {"-r", "12345"}, "'--rate 12345': expected one of 8000, 11025,"},
         {"wav", {"-c", "6"}, "'--channels 6': expected 1 or 2"},
-        {"wav", {"--bits", "20"}, "expected 8, 16, 24, 32 or float"},
-        {"ogg", {"--bits", "8"}, "only WAV targets have a sample width"},
+        {"wav", {"--bits", "20"}, "expected one of 8, 16, 24, 32, float (bits)"},
+        {"flac", {"--bits", "8"}, "expected one of 16, 24 (bits)"},
+        {"ogg", {"--bits", "8"}, "OGG targets have no sample width"},
+        {"flac", {"--compression", "9"}, "expected a compression level from 0 (fastest) to 8"},
+        {"mp3", {"--compression", "5"}, "MP3 targets have no compression level"},
         {"mp3", {"--level", "5"}, "'--level 5': expected a whole number from 10 to 3000"},
         {"wav", {"--tag", "none"}, "WAV targets have no tag"},
         {"ogg", {"--tag", "none", "--title", "x"}, "'--title x': cannot be combined with"},
@@ -224,6 +227,19 @@ TEST(CliSettings, SettingsCommandShowsTheValuesInForce) {
     EXPECT_NE(plain.out.find("\nAutoDestWAVEncodingParam\t0\t"), std::string::npos);
     EXPECT_NE(plain.out.find("\nOGGID3Tag.track\t0\t\ta whole number from 0 to 255\t"),
               std::string::npos);
+    // --compression leaves Auto mode on; --bits turns it off, as for WAV.
+    const CliResult flac =
+        RunCli({"settings", "--to", "flac", "--compression", "8", "--set", "FLACTag.artist=Ann"},
+               home.path());
+    EXPECT_NE(flac.out.find("\nFLACCompression\t8\t\ta whole number from 0 to 8\t"),
+              std::string::npos)
+        << flac.out;
+    EXPECT_NE(flac.out.find("\nAutoDestFLACEncodingParam\t1\t"), std::string::npos);
+    EXPECT_NE(flac.out.find("\nFLACTag.artist\tAnn\t"), std::string::npos);
+    const CliResult wide = RunCli({"settings", "--to", "flac", "--bits", "24"}, home.path());
+    EXPECT_NE(wide.out.find("\nFLACBitsPerSample\t24\tbits\t16 or 24\t"), std::string::npos)
+        << wide.out;
+    EXPECT_NE(wide.out.find("\nAutoDestFLACEncodingParam\t0\t"), std::string::npos);
     const CliResult id3v2 = RunCli({"settings", "--to", "mp3", "--id3v2", "3"}, home.path());
     EXPECT_NE(id3v2.out.find("\nID3v2Version\t3\t\t3 (2.3) or 4 (2.4)\t"), std::string::npos)
         << id3v2.out;
@@ -233,8 +249,8 @@ TEST(CliSettings, SettingsCommandShowsTheValuesInForce) {
     EXPECT_NE(plain.out.find("\nMP3VbrMode\t0\t\t0 or 1\t"), std::string::npos);
     EXPECT_NE(plain.out.find("\nMP3VbrQuality\t2\t\ta whole number from 0 to 9\t"),
               std::string::npos);
-    // One line per name: 48 stored values, two tags of nine parts each less the two records.
-    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 46 + 18);
+    // One line per name: 54 stored values, three tags of nine parts each less the three records.
+    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 54 + 27);
     EXPECT_NE(plain.out.find("\nVerifyTargets\t1\t\tone of 0 (none), 1 (lossless targets) or 2 "
                              "(every target)\t"),
               std::string::npos)

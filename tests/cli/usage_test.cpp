@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "base/format_table.h"
 #include "cli/cli_test_support.h"
 
 namespace sonalto::test {
@@ -48,10 +49,10 @@ TEST(CliUsage, ErrorsExitTwoAndNameTheArgument) {
         {{"info"}, "'info' needs at least one PATH"},
         {{"info", "--bogus", wav}, "unknown option '--bogus'"},
         {{"info", "--json=yes", wav}, "'--json' takes no value"},
-        {{"convert", wav}, "'convert' needs '--to ogg|mp3|wav'"},
+        {{"convert", wav}, "'convert' needs '--to " + TargetWords("|") + "'"},
         {{"convert", "--to", "ogg"}, "'convert' needs at least one PATH"},
         {{"convert", wav, "--to"}, "option '--to' needs"},
-        {{"convert", "--to", "flac", wav}, "invalid value 'flac' for '--to'"},
+        {{"convert", "--to", "aiff", wav}, "invalid value 'aiff' for '--to'"},
         {{"convert", "--to=ogg", "--if-exists", "maybe", wav},
          "invalid value 'maybe' for '--if-exists'"},
         {{"convert", "--to", "ogg", "--set", "OGGBitRate", wav},

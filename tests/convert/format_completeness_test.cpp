@@ -126,8 +126,9 @@ TEST(FormatCompleteness, EveryTargetHasItsExtensionWordSettingsSinkAndHelp) {
                                  settings->amplify, settings->level}) {
             EXPECT_TRUE(IsIntField(name)) << (name ? name : "(none)");
         }
-        for (const char* name : {settings->bitRate, settings->bits, settings->qualityMode,
-                                 settings->quality, settings->id3v2Version}) {
+        for (const char* name :
+             {settings->bitRate, settings->bits, settings->qualityMode, settings->quality,
+              settings->id3v2Version, settings->compression}) {
             if (name != nullptr) {
                 EXPECT_TRUE(IsIntField(name)) << name;
             }

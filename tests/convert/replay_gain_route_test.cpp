@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/format_table.h"
 #include "convert/routes.h"
 #include "route_support.h"
 
@@ -34,8 +35,8 @@ std::string Fixture() {
     return std::string(SONALTO_FIXTURES) + "/loudness/replaygain-tagged.flac";
 }
 
-// A FLAC file tagged -7.50 dB converted at a level of 200 % (+6.02 dB) and at 50 %: the OGG
-// and MP3 targets' gains move by exactly that, so a player applying them plays every target as
+// A FLAC file tagged -7.50 dB converted at a level of 200 % (+6.02 dB) and at 50 %: the OGG,
+// MP3 and FLAC targets' gains move by exactly that, so a player applying them plays every target as
 // loud as the source; "drop" leaves none.
 TEST(ReplayGainRoute, LevelChangeMovesTheCarriedGains) {
     ASSERT_TRUE(test::RequireTool("mutagen"));
@@ -65,13 +66,14 @@ TEST(ReplayGainRoute, LevelChangeMovesTheCarriedGains) {
     RecordingMonitor monitor;
     int n = 0;
     for (const auto& c : cases) {
-        for (const FormatCode target : {FORMAT_OGG, FORMAT_MP3}) {
+        for (const FormatCode target : {FORMAT_OGG, FORMAT_MP3, FORMAT_FLAC}) {
             AppSettings settings;
             settings.ReplayGainOpt = c.option;
-            settings.AmplifyOGG = settings.AmplifyMP3 = 1;
-            settings.AmplifyOGGCoeff = settings.AmplifyMP3Coeff = c.percent;
+            settings.AmplifyOGG = settings.AmplifyMP3 = settings.AmplifyFLAC = 1;
+            settings.AmplifyOGGCoeff = settings.AmplifyMP3Coeff = settings.AmplifyFLACCoeff =
+                c.percent;
             const std::string path =
-                out / (std::to_string(++n) + (target == FORMAT_OGG ? ".ogg" : ".mp3"));
+                out / (std::to_string(++n) + std::string(FindFormat(target)->targetExtension));
             ASSERT_TRUE(ConvertFile(FORMAT_FLAC, target, settings, Fixture(), path, monitor));
             std::vector<std::string> lines = test::ScriptLines(out, kGainScript, path);
             std::sort(lines.begin(), lines.end());

@@ -136,7 +136,7 @@ TEST(SourceRoutes, EverySourceConvertsToEveryTargetAtItsLength) {
     }
 }
 
-// A source that is never a target always converts: the WAV and MP3 pair rule is not for it.
+// A source the WAV and MP3 pair rule does not name always converts.
 TEST(SourceRoutes, PairRuleLeavesTheNewSourcesAlone) {
     AppSettings settings;
     settings.ConvertAllPairs = 0;
@@ -147,9 +147,10 @@ TEST(SourceRoutes, PairRuleLeavesTheNewSourcesAlone) {
                       RouteChoice::Route)
                 << source << " to " << target;
         }
-        RouteFunction none;
-        EXPECT_EQ(PickRoute(DefaultRoutes(), settings, FORMAT_OGG, source, none),
-                  RouteChoice::Unknown);
+        // FLAC is a target too, and every source converts to it.
+        RouteFunction back;
+        EXPECT_EQ(PickRoute(DefaultRoutes(), settings, FORMAT_OGG, source, back),
+                  IsTargetFormat(source) ? RouteChoice::Route : RouteChoice::Unknown);
     }
     RouteFunction skipped;
     EXPECT_EQ(PickRoute(DefaultRoutes(), settings, FORMAT_WAV, FORMAT_MP3, skipped),

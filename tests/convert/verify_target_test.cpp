@@ -56,6 +56,7 @@ PlannedTarget WriteTone(FormatCode format, const std::string& path) {
         EXPECT_TRUE(tallying.Write(tone.left.data() + at, tone.right.data() + at, count));
     }
     EXPECT_TRUE(tallying.Finish());
+    planned.written = tallying.Written();  // with what only the end tells: a FLAC file's frames
     planned.lameTag = format == FORMAT_MP3 && tallying.FinishWarning().empty();
     return planned;
 }
@@ -73,6 +74,28 @@ TEST(VerifyTarget, NamesEachWayAFileDiffersFromWhatWasWritten) {
         {"WAV as written", FORMAT_WAV, [](PlannedTarget&) {}, ""},
         {"OGG as written", FORMAT_OGG, [](PlannedTarget&) {}, ""},
         {"MP3 as written", FORMAT_MP3, [](PlannedTarget&) {}, ""},
+        {"FLAC as written", FORMAT_FLAC, [](PlannedTarget&) {}, ""},
+        {"FLAC one sample short", FORMAT_FLAC,
+         [](PlannedTarget& planned) {
+             const int16_t extra[1] = {0};
+             planned.handed.Add(extra, extra, 1, {2, kRate, 16});
+         },
+         "it decodes to 20000 samples, not the 20001 written"},
+        {"FLAC at another width", FORMAT_FLAC,
+         [](PlannedTarget& planned) { planned.written.encoded.bitsPerSample = 24; },
+         "it decodes as 16-bit samples, not 24-bit"},
+        {"FLAC with another comment", FORMAT_FLAC,
+         [](PlannedTarget& planned) { planned.written.comments.back() += "x"; },
+         "its comments read back differently from those written"},
+        {"FLAC with another signature", FORMAT_FLAC,
+         [](PlannedTarget& planned) { planned.written.flacFrames->md5[5] ^= 1; },
+         "its MD5 signature differs from the one written"},
+        {"FLAC with other frames", FORMAT_FLAC,
+         [](PlannedTarget& planned) { planned.written.flacFrames->digest ^= 1; },
+         "its frames differ from those written"},
+        {"FLAC with frames that end early", FORMAT_FLAC,
+         [](PlannedTarget& planned) { ++planned.written.flacFrames->length; },
+         "its frames differ from those written"},
         {"WAV with one sample changed", FORMAT_WAV,
          [](PlannedTarget& planned) {
              Tone tone;
@@ -251,6 +274,25 @@ TEST(VerifyTarget, ReadsAWavTargetInItsStretches) {
     EXPECT_EQ(VerifyTargetFile(path, beyond), "it decodes to 20000 samples, not the 20100 written");
 }
 
+// Whatever byte of a FLAC target's frames changes after the encoder wrote it, the check finds
+// it: at the start of the audio, in the middle, in the last byte.
+TEST(VerifyTarget, FindsAChangedByteInFlacFrames) {
+    ScopedFolder dir;
+    const std::string path = dir / "tone.flac";
+    const PlannedTarget planned = WriteTone(FORMAT_FLAC, path);
+    ASSERT_TRUE(planned.written.flacFrames);
+    ASSERT_EQ(VerifyTargetFile(path, planned), "");
+    const std::vector<uint8_t> bytes = test::ReadBytes(path);
+    const std::size_t start = planned.written.flacFrames->start;
+    ASSERT_EQ(start + planned.written.flacFrames->length, bytes.size());
+    for (const std::size_t at : {start, (start + bytes.size()) / 2, bytes.size() - 1}) {
+        std::vector<uint8_t> changed = bytes;
+        changed[at] ^= 0x10;
+        test::WriteBytes(path, changed);
+        EXPECT_EQ(VerifyTargetFile(path, planned), "its frames differ from those written") << at;
+    }
+}
+
 // A level change makes the source's ReplayGain values wrong: a check of such a target names
 // them, for either tagged target; without a level change, or without the values, it says nothing.
 TEST(VerifyTarget, NamesReplayGainValuesALevelChangeMadeWrong) {
@@ -293,7 +335,12 @@ TEST(VerifyTarget, PassesEveryFixtureThatConverts) {
     configured.MP3SampleRate = 22050;
     configured.MP3ChannelMode = MP3_MONO;
     configured.MP3VbrMode = 1;
-    configured.ID3TagOpt = configured.OGGID3TagOpt = TAG_FIXED;
+    configured.AutoDestFLACEncodingParam = 0;
+    configured.FLACSampleRate = 48000;
+    configured.FLACChannels = 1;
+    configured.FLACBitsPerSample = 24;
+    configured.FLACCompression = 8;
+    configured.ID3TagOpt = configured.OGGID3TagOpt = configured.FLACTagOpt = TAG_FIXED;
     configured.ID3v2Version = 3;
 
     ScopedFolder out;
@@ -306,7 +353,7 @@ TEST(VerifyTarget, PassesEveryFixtureThatConverts) {
             if (!entry) continue;
             ++files;
             for (const AppSettings* settings : {&automatic, &configured}) {
-                for (const FormatCode target : {FORMAT_WAV, FORMAT_OGG, FORMAT_MP3}) {
+                for (const FormatCode target : {FORMAT_WAV, FORMAT_OGG, FORMAT_MP3, FORMAT_FLAC}) {
                     RecordingMonitor monitor;
                     const std::string path =
                         out / ("t" + std::to_string(files) + "_" + std::to_string(target));

@@ -58,6 +58,9 @@ else:
             p = Picture(base64.b64decode(value))
             value = picture(p.mime, p.type, p.desc, p.data)
         line(key.upper(), value)
+# A FLAC file's own picture blocks.
+for p in getattr(f, "pictures", []):
+    line("PICTURE", picture(p.mime, p.type, p.desc, p.data))
 )";
 
 std::vector<std::string> TagLines(const ScopedFolder& dir, const std::string& path) {
@@ -265,6 +268,42 @@ TEST(WholeTags, EveryFieldReachesEachTarget) {
                 EXPECT_FALSE(line.starts_with(prefix)) << c.source << " -> " << n << ": " << line;
             }
         }
+    }
+}
+
+// A FLAC target holds what an OGG target holds, each picture in a PICTURE block of its own
+// instead of a comment: from MP3, WAV, AIFF and OGG sources.
+TEST(WholeTags, FlacTargetsHoldWhatOggTargetsHoldWithPictureBlocks) {
+    ASSERT_TRUE(test::RequireTool("mutagen"));
+    ScopedFolder out;
+    RecordingMonitor monitor;
+    const AppSettings settings;
+    const struct {
+        const char* source;
+        FormatCode format;
+    } cases[] = {{"id3v24-whole-tag.mp3", FORMAT_MP3},
+                 {"id3-chunk.wav", FORMAT_WAV},
+                 {"id3-chunk.aiff", FORMAT_AIFF},
+                 {"albumartist-picture.ogg", FORMAT_OGG}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string ogg = out / (std::string(c.source) + ".ogg");
+        const std::string flac = out / (std::string(c.source) + ".flac");
+        ASSERT_TRUE(
+            ConvertFile(c.format, FORMAT_OGG, settings, TagFixture(c.source), ogg, monitor));
+        ASSERT_TRUE(
+            ConvertFile(c.format, FORMAT_FLAC, settings, TagFixture(c.source), flac, monitor));
+        std::vector<std::string> expected;
+        for (std::string line : TagLines(out, ogg)) {
+            const std::string key = "METADATA_BLOCK_PICTURE=";
+            if (line.starts_with(key)) line = "PICTURE=" + line.substr(key.size());
+            expected.push_back(line);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [](const std::string& line) {
+            return line.starts_with("PICTURE=");
+        }));
+        EXPECT_EQ(TagLines(out, flac), expected);
     }
 }
 

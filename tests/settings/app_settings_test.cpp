@@ -67,7 +67,16 @@ const std::set<std::string> kOptionNames = {"DestOutputFolderOpt",
                                             "OGGID3TagOpt",
                                             "OGGID3Tag",
                                             "AmplifyOGG",
-                                            "AmplifyOGGCoeff"};
+                                            "AmplifyOGGCoeff",
+                                            "AutoDestFLACEncodingParam",
+                                            "FLACCompression",
+                                            "FLACBitsPerSample",
+                                            "FLACSampleRate",
+                                            "FLACChannels",
+                                            "FLACTagOpt",
+                                            "FLACTag",
+                                            "AmplifyFLAC",
+                                            "AmplifyFLACCoeff"};
 
 std::set<std::string> KeysOf(const std::map<std::string, std::string>& lines) {
     std::set<std::string> keys;

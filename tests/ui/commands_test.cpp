@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "base/format_table.h"
 #include "ui/desktop/help_window.h"
 #include "ui/look/hover_button.h"
 #include "ui/window/file_list_ctrl.h"
@@ -82,6 +83,8 @@ TEST(Commands, EnableRulesReadTheSelectionTheRowsAndTheFirstSelectedRowsTarget) 
         {CommandId::ConvertAllToMp3, false, true, true, true, true},
         {CommandId::ConvertAllToOgg, false, true, true, true, true},
         {CommandId::ConvertAllToWav, false, true, true, true, true},
+        {kConvertCommands[3].all, false, true, true, true, true},  // FLAC, without a button
+        {kConvertCommands[3].selected, false, false, true, true, true},
         {CommandId::AddFiles, true, true, true, true, true},
         {CommandId::AddFolder, true, true, true, true, true},
         {CommandId::Remove, false, false, true, true, true},
@@ -102,15 +105,17 @@ TEST(Commands, EnableRulesReadTheSelectionTheRowsAndTheFirstSelectedRowsTarget) 
 TEST(Commands, MenusHoldTheirItemsInOrderAndTheEnablePassRunsAsAMenuOpens) {
     WindowFixture f;
     CMainDlg& window = *f.window;
-    EXPECT_EQ(Texts(window.menus().context()),
-              (QStringList{"&Play Source", "Browse &Source Folder", "-", "Play &Destination",
-                           "Browse Destination &Folder", "-", "&Convert to MP3", "Convert &to OGG",
-                           "Con&vert to WAV", "Convert All to &MP3", "Co&nvert All to OGG",
-                           "Convert All to &WAV", "-", "&Add Files...\tCtrl+O", "Add F&older",
-                           "&Remove\tDel", "Remove Al&l"}));
+    EXPECT_EQ(
+        Texts(window.menus().context()),
+        (QStringList{"&Play Source", "Browse &Source Folder", "-", "Play &Destination",
+                     "Browse Destination &Folder", "-", "&Convert to MP3", "Convert &to OGG",
+                     "Con&vert to WAV", "Convert All to &MP3", "Co&nvert All to OGG",
+                     "Convert All to &WAV", "Convert S&elected To", "Convert All F&iles To", "-",
+                     "&Add Files...\tCtrl+O", "Add F&older", "&Remove\tDel", "Remove Al&l"}));
     EXPECT_EQ(Texts(window.menus().help()),
-              (QStringList{"&Help Topics\tF1", "-", "&Tell A Friend", "&Feedback and Support",
-                           "Home&page", "&Check Latest Version", "-", "&About..."}));
+              (QStringList{"Convert S&elected To", "Convert All F&iles To", "-", "&Help Topics\tF1",
+                           "-", "&Tell A Friend", "&Feedback and Support", "Home&page",
+                           "&Check Latest Version", "-", "&About..."}));
     EXPECT_FALSE(Item(window.menus().context(), CommandId::AddFiles)->icon().isNull());
     EXPECT_TRUE(Item(window.menus().context(), CommandId::AddFolder)->icon().isNull());
 
@@ -137,6 +142,68 @@ TEST(Commands, MenusHoldTheirItemsInOrderAndTheEnablePassRunsAsAMenuOpens) {
     // Convert to OGG with nothing selected says so.
     Item(menu, CommandId::ConvertSelectedToOgg)->trigger();
     EXPECT_EQ(TakeMessage(window), "You should select a file at least.");
+}
+
+// The submenu behind an item of a menu, by its text.
+QMenu* Submenu(QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions()) {
+        if (action->menu() != nullptr && action->text() == text) return action->menu();
+    }
+    return nullptr;
+}
+
+TEST(Commands, BothMenusReachEveryTargetForTheSelectionAndForAllRows) {
+    WindowFixture f;
+    CMainDlg& window = *f.window;
+    ASSERT_EQ(kConvertCommands[3].format, FORMAT_FLAC);
+    for (QMenu* menu : {&window.menus().context(), &window.menus().help()}) {
+        for (const bool selected : {true, false}) {
+            QMenu* targets =
+                Submenu(*menu, selected ? "Convert S&elected To" : "Convert All F&iles To");
+            ASSERT_NE(targets, nullptr);
+            // One item per target, in the table's order, each with a mnemonic of its own.
+            QStringList expected;
+            for (const ConvertCommands& convert : kConvertCommands) {
+                const std::string_view name = FindFormat(convert.format)->displayName;
+                expected << QString::fromUtf8(name.data(), qsizetype(name.size()));
+                const QAction* item = Item(*targets, selected ? convert.selected : convert.all);
+                ASSERT_NE(item, nullptr) << name;
+            }
+            QStringList texts = Texts(*targets);
+            EXPECT_EQ(texts.mid(0, 4), (QStringList{"&MP3", "&OGG", "&WAV", "&FLAC"}));
+            QString mnemonics;
+            for (QString& text : texts) {
+                const qsizetype mark = text.indexOf('&');
+                ASSERT_GE(mark, 0) << text.toStdString();
+                EXPECT_FALSE(mnemonics.contains(text[mark + 1].toLower())) << text.toStdString();
+                mnemonics += text[mark + 1].toLower();
+                text.remove(mark, 1);
+            }
+            EXPECT_EQ(texts, expected);
+        }
+    }
+
+    // The items follow their commands' rules; a submenu is greyed when all its items are.
+    QMenu& context = window.menus().context();
+    QMenu& selectedTargets = *Submenu(context, "Convert S&elected To");
+    QMenu& allTargets = *Submenu(context, "Convert All F&iles To");
+    window.ShowContextMenu(window.mapToGlobal(QPoint(300, 200)));
+    ASSERT_TRUE(context.isVisible());
+    EXPECT_FALSE(allTargets.menuAction()->isEnabled());
+    context.hide();
+    AddRows(window, 2);
+    Select(window, {});
+    window.ShowContextMenu(window.mapToGlobal(QPoint(300, 200)));
+    EXPECT_TRUE(allTargets.menuAction()->isEnabled());
+    EXPECT_TRUE(Item(allTargets, kConvertCommands[3].all)->isEnabled());
+    EXPECT_FALSE(Item(selectedTargets, kConvertCommands[3].selected)->isEnabled());
+    // Like its item in the menu itself, OGG for the selection has no rule.
+    EXPECT_TRUE(Item(selectedTargets, CommandId::ConvertSelectedToOgg)->isEnabled());
+    context.hide();
+    Select(window, {1});
+    window.ShowContextMenu(window.mapToGlobal(QPoint(300, 200)));
+    EXPECT_TRUE(Item(selectedTargets, kConvertCommands[3].selected)->isEnabled());
+    context.hide();
 }
 
 TEST(Commands, RemoveAndRemoveAllWithTheirMessages) {

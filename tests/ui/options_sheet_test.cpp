@@ -5,6 +5,7 @@
 
 #include "options_test_support.h"
 #include "ui/options/level_spin_box.h"
+#include "ui/options/opt_flac_page.h"
 #include "ui/options/opt_mp3_page.h"
 #include "ui/options/opt_ogg_page.h"
 #include "ui/options/opt_output_page.h"
@@ -429,7 +430,8 @@ TEST(OptionsSheet, AmplificationCheckEnablesTheBoxAndTheArrowsStepAsEachPageDoes
 // ---- Refusals when leaving a page ----
 
 TEST(OptionsSheet, AnOutOfRangeLevelKeepsTheUserOnThePageOnlyWhileAmplifying) {
-    for (const int pageIndex : {COptSheet::kMp3Page, COptSheet::kOggPage, COptSheet::kWavPage}) {
+    for (const int pageIndex :
+         {COptSheet::kMp3Page, COptSheet::kOggPage, COptSheet::kWavPage, COptSheet::kFlacPage}) {
         for (const bool amplify : {true, false}) {
             SCOPED_TRACE(std::to_string(pageIndex) + (amplify ? " amplifying" : " off"));
             SheetFixture f;
@@ -459,10 +461,40 @@ TEST(OptionsSheet, AnOutOfRangeLevelKeepsTheUserOnThePageOnlyWhileAmplifying) {
             ASSERT_TRUE(f.Ok());
             const int stored = pageIndex == COptSheet::kMp3Page   ? f.settings.AmplifyMP3Coeff
                                : pageIndex == COptSheet::kOggPage ? f.settings.AmplifyOGGCoeff
-                                                                  : f.settings.AmplifyWAVCoeff;
+                               : pageIndex == COptSheet::kWavPage ? f.settings.AmplifyWAVCoeff
+                                                                  : f.settings.AmplifyFLACCoeff;
             EXPECT_EQ(stored, amplify ? 3000 : 5);
         }
     }
+}
+
+// The FLAC page: Auto greys the width, rate and channels but not the compression, which applies
+// to every file; a preset sets the three, and OK stores them with the compression and the tag
+// choice. The sheet opens again on that preset.
+TEST(OptionsSheet, FlacPageStoresItsPresetCompressionAndTag) {
+    SheetFixture f;
+    f.settings.LastOptionsPage = COptSheet::kFlacPage;
+    COptFlacPage& page = f.Open().flacPage();
+    EXPECT_EQ(f.sheet->tabs().tabText(COptSheet::kFlacPage), "FLAC Options");
+    EXPECT_EQ(page.presetList().currentIndex(), EncodingPage::kAutoPreset);
+    EXPECT_FALSE(page.parameterList().isEnabled());
+    EXPECT_FALSE(page.sampleRateList().isEnabled());
+    EXPECT_TRUE(page.compressionList().isEnabled());
+    EXPECT_EQ(page.compressionList().currentText(), "5 (default)");
+    EXPECT_EQ(page.compressionList().count(), 9);
+    ChooseText(page.presetList(), "48000 Hz, 24 bits, Stereo (studio quality)");
+    EXPECT_TRUE(page.parameterList().isEnabled());
+    ChooseIndex(page.compressionList(), 8);
+    page.tagGroup().buttons().button(TAG_NONE)->click();
+    ASSERT_TRUE(f.Ok());
+    EXPECT_EQ(f.settings.AutoDestFLACEncodingParam, 0);
+    EXPECT_EQ(f.settings.FLACBitsPerSample, 24);
+    EXPECT_EQ(f.settings.FLACSampleRate, 48000);
+    EXPECT_EQ(f.settings.FLACChannels, 2);
+    EXPECT_EQ(f.settings.FLACCompression, 8);
+    EXPECT_EQ(f.settings.FLACTagOpt, TAG_NONE);
+    EXPECT_EQ(f.Open().flacPage().presetList().currentText(),
+              "48000 Hz, 24 bits, Stereo (studio quality)");
 }
 
 TEST(OptionsSheet, SpecifiedOutputFolderMustBeChosenBeforeLeaving) {

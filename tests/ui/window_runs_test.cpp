@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 
 #include "base/file_queries.h"
 #include "ui/runs/progress_dialogs.h"
 #include "ui/window/file_list_ctrl.h"
+#include "ui/window/main_menus.h"
 #include "window_test_support.h"
 
 namespace sonalto::ui {
@@ -102,6 +104,34 @@ TEST(WindowRuns, NoBatchWithoutRowsOrSelection) {
     ASSERT_TRUE(f.Add({f.Copy("cli/tone.ogg", "a.ogg")}));
     f.window->ConvertSelected(FORMAT_WAV);
     EXPECT_EQ(TakeMessage(*f.window), "You should select a file at least.");
+}
+
+// A target without a button of its own, reached from the keyboard: the menu key, then the
+// submenu's mnemonic and the target's.
+TEST(WindowRuns, TheListMenuConvertsTheSelectionToFlacFromTheKeyboard) {
+    WindowFixture f;
+    f.window->settings().DestOutputFolderOpt = OUTPUT_SPECIFIED_FOLDER;
+    f.window->settings().DestSpecifiedFolder = f.Path("out");
+    ASSERT_TRUE(f.Add({f.Copy("cli/tone.wav", "first.wav"), f.Copy("cli/tone.ogg", "second.ogg")}));
+    f.window->fileList().setFocus();
+    f.window->fileList().selectionModel()->select(
+        f.window->model().index(1, 0),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QSignalSpy finished(f.window.get(), &CMainDlg::batchFinished);
+    f.window->ShowContextMenuFromKeyboard();
+    QMenu& menu = f.window->menus().context();
+    ASSERT_TRUE(menu.isVisible());
+    QTest::keyClick(&menu, Qt::Key_E);
+    QMenu* targets = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->menu() != nullptr && action->menu()->isVisible()) targets = action->menu();
+    }
+    ASSERT_NE(targets, nullptr) << "no submenu opened";
+    QTest::keyClick(targets, Qt::Key_F);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(f.Status(1), "second.flac");
+    EXPECT_TRUE(FileExists(f.Path("out/second.flac")));
+    EXPECT_FALSE(FileExists(f.Path("out/first.flac")));
 }
 
 TEST(WindowRuns, ConvertingShowsEachResultAndTheFirstTarget) {

@@ -82,8 +82,8 @@ void SaveOptionsPictures(const QString& out, const std::string& folder, QWidget*
     sheet.move(60, 40);
     sheet.open();
     if (!QTest::qWaitForWindowExposed(&sheet)) return;
-    const char* names[] = {"options-mp3.png", "options-ogg.png", "options-wav.png",
-                           "options-output.png", "options-loudness.png"};
+    const char* names[] = {"options-mp3.png",  "options-ogg.png",    "options-wav.png",
+                           "options-flac.png", "options-output.png", "options-loudness.png"};
     static_assert(std::size(names) == sonalto::ui::COptSheet::kPageCount);
     for (int page = 0; page < sonalto::ui::COptSheet::kPageCount; ++page) {
         sheet.tabs().setCurrentIndex(page);
@@ -113,6 +113,15 @@ void ShootCommands(CMainDlg& window, const QString& out) {
         }
     }
     Save(out, "context-menu.png");
+    // The submenu of every target, opened by the mouse resting on its item.
+    for (QAction* action : context.actions()) {
+        if (action->menu() != nullptr) {
+            QTest::mouseMove(&context, context.actionGeometry(action).center());
+            QTest::qWait(600);
+            break;
+        }
+    }
+    Save(out, "context-menu-targets.png");
     context.hide();
 
     window.ShowHelpMenu();

@@ -90,6 +90,7 @@ struct CFlacDecoder::Callbacks {
                 self->totalSamples = info.total_samples;
                 self->hasMd5 = std::any_of(std::begin(info.md5sum), std::end(info.md5sum),
                                            [](FLAC__byte b) { return b != 0; });
+                std::copy(std::begin(info.md5sum), std::end(info.md5sum), self->md5.begin());
                 break;
             }
             case FLAC__METADATA_TYPE_VORBIS_COMMENT: {
@@ -153,6 +154,7 @@ void CFlacDecoder::ResetProperties() {
     channels = sampleRate = bitsPerSample = 0;
     totalSamples = 0;
     hasMd5 = false;
+    md5 = {};
     comments.clear();
     pictures.clear();
     fold_.reset();

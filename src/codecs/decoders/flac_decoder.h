@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,6 +49,7 @@ class CFlacDecoder {
     // count of a native stream's frames. 0 when neither finds it.
     uint64_t totalSamples = 0;
     bool hasMd5 = false;  // the signature is not all zeros
+    std::array<uint8_t, 16> md5{};
     // "KEY=value", well-formed UTF-8, every comment of the stream in order.
     std::vector<std::string> comments;
     std::vector<TagPicture> pictures;

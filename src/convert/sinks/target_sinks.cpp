@@ -15,7 +15,7 @@ struct TargetSink {
 };
 
 // One row per target of the format table; the completeness test holds the two together.
-constexpr std::array<TargetSink, 3> kSinks{{
+constexpr std::array<TargetSink, 4> kSinks{{
     {FORMAT_OGG, &OpenOggSink,
      [](const AppSettings& settings, const AudioFormat& pcm) {
          return ChooseOggTarget(settings, pcm).pcm;
@@ -27,6 +27,10 @@ constexpr std::array<TargetSink, 3> kSinks{{
     {FORMAT_WAV, &OpenWavSink,
      [](const AppSettings& settings, const AudioFormat& pcm) {
          return ChooseWavTarget(settings, pcm).pcm;
+     }},
+    {FORMAT_FLAC, &OpenFlacSink,
+     [](const AppSettings& settings, const AudioFormat& pcm) {
+         return ChooseFlacTarget(settings, pcm).pcm;
      }},
 }};
 

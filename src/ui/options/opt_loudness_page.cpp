@@ -36,7 +36,7 @@ COptLoudnessPage::COptLoudnessPage(const LoudnessPageValues& values, QWidget* pa
     ceiling_->setValue(values_.truePeakCeiling / 10.0);
     ceiling_->setMinimumWidth(110);
 
-    auto* tagBox = new QGroupBox(tr("ReplayGain tags (OGG and MP3)"), this);
+    auto* tagBox = new QGroupBox(tr("ReplayGain tags (OGG, MP3 and FLAC)"), this);
     auto* tagGrid = new QGridLayout(tagBox);
     tagGrid->setHorizontalSpacing(8);
     tagGrid->setVerticalSpacing(7);

@@ -10,7 +10,7 @@
 
 namespace sonalto::ui {
 
-// "Loudness": what becomes of the ReplayGain fields of OGG and MP3 targets (kept and moved by
+// "Loudness": what becomes of the ReplayGain fields of OGG, MP3 and FLAC targets (kept and moved by
 // the level change, measured and written, or removed), album gains, and normalisation to a
 // loudness under a true-peak ceiling.
 class COptLoudnessPage : public OptionsPage {

@@ -6,6 +6,7 @@
 #include "ui/look/app_caption.h"
 #include "ui/look/dialog_look.h"
 #include "ui/look/message_box.h"
+#include "ui/options/opt_flac_page.h"
 #include "ui/options/opt_loudness_page.h"
 #include "ui/options/opt_mp3_page.h"
 #include "ui/options/opt_ogg_page.h"
@@ -24,6 +25,7 @@ COptSheet::COptSheet(const AppSettings& settings, const DesktopShell& shell, QWi
     mp3_ = new COptMp3Page(Mp3PageFromSettings(settings), shell);
     ogg_ = new COptOggPage(OggPageFromSettings(settings));
     wav_ = new COptWavPage(WavPageFromSettings(settings));
+    flac_ = new COptFlacPage(FlacPageFromSettings(settings));
     output_ =
         new COptOutputPage(OutputPageFromSettings(settings), shell, nullptr, std::move(nameSample));
     loudness_ = new COptLoudnessPage(LoudnessPageFromSettings(settings));
@@ -32,6 +34,7 @@ COptSheet::COptSheet(const AppSettings& settings, const DesktopShell& shell, QWi
     tabs_->addTab(mp3_, tr("MP3 Options"));
     tabs_->addTab(ogg_, tr("OGG Options"));
     tabs_->addTab(wav_, tr("WAV Options"));
+    tabs_->addTab(flac_, tr("FLAC Options"));
     tabs_->addTab(output_, tr("Output Options"));
     tabs_->addTab(loudness_, tr("Loudness"));
     // Every page as large as the largest, so the sheet and its buttons keep still between tabs.
@@ -64,6 +67,7 @@ void COptSheet::CopyOut(AppSettings& settings) const {
     Mp3PageToSettings(mp3_->values(), settings);
     OggPageToSettings(ogg_->values(), settings);
     WavPageToSettings(wav_->values(), settings);
+    FlacPageToSettings(flac_->values(), settings);
     OutputPageToSettings(output_->values(), settings);
     LoudnessPageToSettings(loudness_->values(), settings);
 }

@@ -83,6 +83,14 @@
         <source>&amp;About...</source>
         <translation>&amp;Über...</translation>
     </message>
+    <message>
+        <source>Convert S&amp;elected To</source>
+        <translation>Au&amp;swahl umwandeln in</translation>
+    </message>
+    <message>
+        <source>Convert All F&amp;iles To</source>
+        <translation>Alle Dateien umwandeln &amp;in</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::AmplifyGroup</name>
@@ -149,8 +157,8 @@
         <translation>Lizenz: GNU GPL Version 3 oder neuer</translation>
     </message>
     <message>
-        <source>Converts audio files between OGG Vorbis, MP3 and WAV, and reads FLAC, Opus and AIFF. Built on libvorbis, libogg, LAME, libmpg123, libFLAC, opusfile, libsndfile, TagLib, libresample, libgsm and Qt.</source>
-        <translation>Wandelt Audiodateien zwischen OGG Vorbis, MP3 und WAV um und liest FLAC, Opus und AIFF. Gebaut auf libvorbis, libogg, LAME, libmpg123, libFLAC, opusfile, libsndfile, TagLib, libresample, libgsm und Qt.</translation>
+        <source>Converts audio files to OGG Vorbis, MP3, WAV and FLAC, and reads Opus and AIFF. Built on libvorbis, libogg, LAME, libmpg123, libFLAC, opusfile, libsndfile, TagLib, libresample, libgsm and Qt.</source>
+        <translation>Wandelt Audiodateien in OGG Vorbis, MP3, WAV und FLAC um und liest Opus und AIFF. Gebaut auf libvorbis, libogg, LAME, libmpg123, libFLAC, opusfile, libsndfile, TagLib, libresample, libgsm und Qt.</translation>
     </message>
     <message>
         <source>Visit Sonalto Homepage</source>
@@ -317,6 +325,53 @@
     </message>
 </context>
 <context>
+    <name>sonalto::ui::COptFlacPage</name>
+    <message>
+        <source>%1 (fastest, largest)</source>
+        <translation>%1 (am schnellsten, am größten)</translation>
+    </message>
+    <message>
+        <source>%1 (default)</source>
+        <translation>%1 (Standard)</translation>
+    </message>
+    <message>
+        <source>%1 (slowest, smallest)</source>
+        <translation>%1 (am langsamsten, am kleinsten)</translation>
+    </message>
+    <message>
+        <source>44100 Hz, 16 bits, Stereo (CD quality)</source>
+        <translation>44100 Hz, 16 Bit, Stereo (CD-Qualität)</translation>
+    </message>
+    <message>
+        <source>48000 Hz, 24 bits, Stereo (studio quality)</source>
+        <translation>48000 Hz, 24 Bit, Stereo (Studioqualität)</translation>
+    </message>
+    <message>
+        <source>96000 Hz, 24 bits, Stereo (high resolution)</source>
+        <translation>96000 Hz, 24 Bit, Stereo (hohe Auflösung)</translation>
+    </message>
+    <message>
+        <source>&amp;Bits:</source>
+        <translation>&amp;Bits:</translation>
+    </message>
+    <message>
+        <source>%1 bits</source>
+        <translation>%1 Bit</translation>
+    </message>
+    <message>
+        <source>&amp;Mono</source>
+        <translation>&amp;Mono</translation>
+    </message>
+    <message>
+        <source>&amp;Stereo</source>
+        <translation>&amp;Stereo</translation>
+    </message>
+    <message>
+        <source>&amp;Compression:</source>
+        <translation>Kompressi&amp;on:</translation>
+    </message>
+</context>
+<context>
     <name>sonalto::ui::COptLoudnessPage</name>
     <message>
         <source>Keep the source&apos;s, moved by the level change</source>
@@ -347,8 +402,8 @@
         <translation> dBTP</translation>
     </message>
     <message>
-        <source>ReplayGain tags (OGG and MP3)</source>
-        <translation>ReplayGain-Tags (OGG und MP3)</translation>
+        <source>ReplayGain tags (OGG, MP3 and FLAC)</source>
+        <translation>ReplayGain-Tags (OGG, MP3 und FLAC)</translation>
     </message>
     <message>
         <source>&amp;ReplayGain:</source>
@@ -645,6 +700,10 @@
     <message>
         <source>Loudness</source>
         <translation>Lautheit</translation>
+    </message>
+    <message>
+        <source>FLAC Options</source>
+        <translation>FLAC-Optionen</translation>
     </message>
 </context>
 <context>
@@ -949,6 +1008,14 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
     <message>
         <source>the measured ReplayGain fields do not fit the room kept in the tag</source>
         <translation>die gemessenen ReplayGain-Felder passen nicht in den im Tag freigehaltenen Platz</translation>
+    </message>
+    <message>
+        <source>FLAC encoder: %1</source>
+        <translation>FLAC-Encoder: %1</translation>
+    </message>
+    <message>
+        <source>the FLAC target leaves out %1 comment(s) or picture(s) its metadata cannot hold</source>
+        <translation>das FLAC-Ziel lässt %1 Kommentar(e) oder Bild(er) weg, die seine Metadaten nicht fassen können</translation>
     </message>
 </context>
 <context>

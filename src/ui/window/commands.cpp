@@ -2,6 +2,13 @@
 
 namespace sonalto::ui {
 
+const ConvertCommands* FindConvertCommand(CommandId command) {
+    for (const ConvertCommands& row : kConvertCommands) {
+        if (command == row.all || command == row.selected) return &row;
+    }
+    return nullptr;
+}
+
 bool EnabledInMenu(CommandId command, const ListState& list) {
     const bool anySelected = list.selectedCount > 0;
     const bool oneSelected = list.selectedCount == 1;
@@ -36,6 +43,10 @@ bool EnabledInMenu(CommandId command, const ListState& list) {
         case CommandId::CheckLatestVersion:
         case CommandId::HelpTopics:
             return true;
+    }
+    // The convert commands of the targets without a button of their own.
+    if (const ConvertCommands* convert = FindConvertCommand(command)) {
+        return command == convert->all ? list.rowCount > 0 : anySelected;
     }
     return false;
 }

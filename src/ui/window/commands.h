@@ -29,7 +29,10 @@ enum class CommandId : int {
     HelpTopics = 57670,
 };
 
-// The two convert commands of each target format: every row, and the selected rows.
+// The two convert commands of each target format: every row, and the selected rows. The three
+// targets with buttons have named commands and items of their own; every target, these and any
+// other, is an item of the two "Convert ... To" submenus, which follow this table. A further
+// target is one row here, with the next free numbers.
 struct ConvertCommands {
     FormatCode format;
     CommandId all;
@@ -39,7 +42,11 @@ inline constexpr ConvertCommands kConvertCommands[] = {
     {FORMAT_MP3, CommandId::ConvertAllToMp3, CommandId::ConvertSelectedToMp3},
     {FORMAT_OGG, CommandId::ConvertAllToOgg, CommandId::ConvertSelectedToOgg},
     {FORMAT_WAV, CommandId::ConvertAllToWav, CommandId::ConvertSelectedToWav},
+    {FORMAT_FLAC, CommandId{1005}, CommandId{32786}},
 };
+
+// The row of a convert command; null for any other command.
+const ConvertCommands* FindConvertCommand(CommandId command);
 
 // What the menus' enable rules read of the list.
 struct ListState {

@@ -190,6 +190,15 @@ QString ReasonText(const Reason& reason) {
         case ReasonCode::MeterRefused:
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
                                                "the loudness meter refused the samples"));
+        case ReasonCode::FlacEncoderFailed:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "FLAC encoder: %1"))
+                .arg(Utf8(reason.detail));
+        case ReasonCode::FlacMetadataLeftOut:
+            return Translate(QT_TRANSLATE_NOOP(
+                                 "sonalto::ui::CoreTexts",
+                                 "the FLAC target leaves out %1 comment(s) or picture(s) its "
+                                 "metadata cannot hold"))
+                .arg(reason.number);
         case ReasonCode::NoRoomForGains:
             return Translate(QT_TRANSLATE_NOOP(
                 "sonalto::ui::CoreTexts",

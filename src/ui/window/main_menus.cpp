@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QPixmap>
+#include <algorithm>
 #include <array>
 
+#include "base/format_table.h"
 #include "ui/look/artwork.h"
 #include "ui/look/palette.h"
 #include "ui/look/ui_fonts.h"
@@ -11,14 +13,18 @@
 namespace sonalto::ui {
 
 // An item of a menu: a command with its text (a tab before the key hint) and its picture in the
-// menu strip, or a separator.
+// menu strip, a separator, or a submenu of every target's convert command.
 struct MenuItem {
-    int command;  // 0: a separator
+    int command;  // 0: a separator; kSelectedTargets, kAllTargets: a submenu
     const char* text;
     int image;  // the 16 x 15 picture's place in the strip; -1: none
 };
 
 namespace {
+
+// The submenus that list every target of kConvertCommands, for the selected rows or all rows.
+constexpr int kSelectedTargets = -1;
+constexpr int kAllTargets = -2;
 
 constexpr int kImageWidth = 16;
 constexpr int kImageHeight = 15;
@@ -37,6 +43,8 @@ constexpr auto kContextItems = std::to_array<MenuItem>({
     {int(CommandId::ConvertAllToMp3), QT_TRANSLATE_NOOP("QObject", "Convert All to &MP3"), -1},
     {int(CommandId::ConvertAllToOgg), QT_TRANSLATE_NOOP("QObject", "Co&nvert All to OGG"), -1},
     {int(CommandId::ConvertAllToWav), QT_TRANSLATE_NOOP("QObject", "Convert All to &WAV"), -1},
+    {kSelectedTargets, QT_TRANSLATE_NOOP("QObject", "Convert S&elected To"), -1},
+    {kAllTargets, QT_TRANSLATE_NOOP("QObject", "Convert All F&iles To"), -1},
     {0, nullptr, -1},
     {int(CommandId::AddFiles), QT_TRANSLATE_NOOP("QObject", "&Add Files...\tCtrl+O"), 0},
     {int(CommandId::AddFolder), QT_TRANSLATE_NOOP("QObject", "Add F&older"), -1},
@@ -44,7 +52,11 @@ constexpr auto kContextItems = std::to_array<MenuItem>({
     {int(CommandId::RemoveAll), QT_TRANSLATE_NOOP("QObject", "Remove Al&l"), -1},
 });
 
+// The window's own menu also reaches every target: the list's menu needs the list.
 constexpr auto kHelpItems = std::to_array<MenuItem>({
+    {kSelectedTargets, QT_TRANSLATE_NOOP("QObject", "Convert S&elected To"), -1},
+    {kAllTargets, QT_TRANSLATE_NOOP("QObject", "Convert All F&iles To"), -1},
+    {0, nullptr, -1},
     {int(CommandId::HelpTopics), QT_TRANSLATE_NOOP("QObject", "&Help Topics\tF1"), 4},
     {0, nullptr, -1},
     {int(CommandId::TellAFriend), QT_TRANSLATE_NOOP("QObject", "&Tell A Friend"), 6},
@@ -65,6 +77,19 @@ constexpr char kMenuStyle[] =
     "QMenu::item:disabled:selected { background: {kDisabledHover}; border-color: {kSeparator}; }"
     "QMenu::icon { padding-left: 8px; }"
     "QMenu::separator { height: 1px; background: {kSeparator}; margin: 3px 6px 3px 30px; }";
+
+// A target's item: its name, with the first letter no earlier item of the submenu has as its
+// mnemonic ("&MP3", "&OGG", "&WAV", "&FLAC", "O&pus").
+QString TargetItemText(std::string_view name, QString& taken) {
+    const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar letter = text[i].toLower();
+        if (!letter.isLetterOrNumber() || taken.contains(letter)) continue;
+        taken += letter;
+        return text.left(i) + QLatin1Char('&') + text.mid(i);
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -89,6 +114,10 @@ QMenu* MainMenus::Build(QWidget* owner, const MenuItem* items, std::size_t count
             menu->addSeparator();
             continue;
         }
+        if (item.command == kSelectedTargets || item.command == kAllTargets) {
+            AddTargetMenu(*menu, QObject::tr(item.text), item.command == kSelectedTargets);
+            continue;
+        }
         QAction* action = menu->addAction(QObject::tr(item.text));
         action->setData(item.command);
         if (item.image >= 0 && !strip.isNull()) {
@@ -105,10 +134,34 @@ QMenu* MainMenus::Build(QWidget* owner, const MenuItem* items, std::size_t count
     return menu;
 }
 
+void MainMenus::AddTargetMenu(QMenu& menu, const QString& title, bool selected) {
+    QMenu* targets = menu.addMenu(title);
+    targets->setFont(menu.font());
+    targets->setStyleSheet(menu.styleSheet());
+    QString taken;
+    for (const ConvertCommands& convert : kConvertCommands) {
+        const FormatInfo* format = FindFormat(convert.format);
+        if (format == nullptr) continue;
+        const CommandId command = selected ? convert.selected : convert.all;
+        QAction* action = targets->addAction(TargetItemText(format->displayName, taken));
+        action->setData(int(command));
+        QObject::connect(action, &QAction::triggered, targets,
+                         [this, command] { execute_(command); });
+    }
+}
+
 void MainMenus::UpdateEnabled(QMenu& menu) {
     const ListState list = listState_();
     for (QAction* action : menu.actions()) {
         if (action->isSeparator()) continue;
+        if (QMenu* targets = action->menu()) {
+            // A submenu is open to choose from when any of its items is.
+            UpdateEnabled(*targets);
+            const QList<QAction*> items = targets->actions();
+            action->setEnabled(std::any_of(items.begin(), items.end(),
+                                           [](const QAction* item) { return item->isEnabled(); }));
+            continue;
+        }
         action->setEnabled(EnabledInMenu(static_cast<CommandId>(action->data().toInt()), list));
     }
 }
