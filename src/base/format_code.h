@@ -13,7 +13,7 @@ enum FormatCode : int32_t {
     FORMAT_MP3 = 3000,
     // Sources only: never the target of a batch.
     FORMAT_FLAC = 4000,  // native FLAC and FLAC in Ogg
-    FORMAT_OPUS = 5000,  // Opus in Ogg
+    FORMAT_OPUS = 5000,  // Opus in Ogg, a target too
     FORMAT_AIFF = 6000,  // AIFF and AIFF-C
     FORMAT_W64 = 7000,   // Wave64
 };

@@ -15,6 +15,7 @@ namespace sonalto {
 enum class GainForm {
     VorbisComments,  // REPLAYGAIN_* comments (OGG Vorbis)
     Id3v2Text,       // ID3v2 TXXX:REPLAYGAIN_* frames (MP3)
+    R128Comments,    // R128_*_GAIN comments in Q7.8 (Opus)
 };
 struct GainFormRow {
     FormatCode target;
@@ -23,6 +24,7 @@ struct GainFormRow {
 inline constexpr GainFormRow kGainForms[] = {
     {FORMAT_OGG, GainForm::VorbisComments},
     {FORMAT_MP3, GainForm::Id3v2Text},
+    {FORMAT_OPUS, GainForm::R128Comments},
 };
 // Whether targets of `targetFormat` hold ReplayGain fields (a WAV target holds none).
 bool HoldsReplayGain(FormatCode targetFormat);

@@ -1,5 +1,6 @@
 #include "convert/target_format.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/format_code.h"
@@ -8,6 +9,13 @@
 #include "settings/target_settings.h"
 
 namespace sonalto {
+
+namespace {
+
+// The bit rate of automatic mode per channel.
+constexpr int32_t kOpusKbpsPerChannel = 64;
+
+}  // namespace
 
 int32_t AutoBitRatePerChannel(int32_t sampleRate) {
     if (sampleRate >= 44100) return 64;
@@ -70,6 +78,22 @@ Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source
         target.mode = settings.MP3ChannelMode;
         if (settings.MP3VbrMode) target.vbrQuality = settings.MP3VbrQuality;
     }
+    return target;
+}
+
+OpusTarget ChooseOpusTarget(const AppSettings& settings, const AudioFormat& source) {
+    OpusTarget target;
+    const int32_t channels = settings.AutoDestOpusEncodingParam
+                                 ? (source.channels >= 2 ? 2 : 1)
+                                 : (settings.OpusChannels == 1 ? 1 : 2);
+    target.pcm = {channels, source.sampleRate, 16};
+    target.bitRate = settings.AutoDestOpusEncodingParam
+                         ? channels * kOpusKbpsPerChannel
+                         : std::clamp(settings.OpusBitRate, AppSettings::kMinOpusBitRate,
+                                      AppSettings::kMaxOpusBitRate);
+    target.rateControl = settings.OpusRateControl;
+    target.complexity = std::clamp(settings.OpusComplexity, 0, AppSettings::kMaxOpusComplexity);
+    target.application = settings.OpusApplication;
     return target;
 }
 

@@ -72,6 +72,18 @@ inline constexpr char kOGGID3Tag[] = "OGGID3Tag";
 inline constexpr char kAmplifyOGG[] = "AmplifyOGG";
 inline constexpr char kAmplifyOGGCoeff[] = "AmplifyOGGCoeff";
 
+// Opus target
+inline constexpr char kAutoDestOpusEncodingParam[] = "AutoDestOpusEncodingParam";
+inline constexpr char kOpusBitRate[] = "OpusBitRate";
+inline constexpr char kOpusChannels[] = "OpusChannels";
+inline constexpr char kOpusRateControl[] = "OpusRateControl";
+inline constexpr char kOpusComplexity[] = "OpusComplexity";
+inline constexpr char kOpusApplication[] = "OpusApplication";
+inline constexpr char kOpusTagOpt[] = "OpusTagOpt";
+inline constexpr char kOpusTag[] = "OpusTag";
+inline constexpr char kAmplifyOpus[] = "AmplifyOpus";
+inline constexpr char kAmplifyOpusCoeff[] = "AmplifyOpusCoeff";
+
 // Parts of a tag record, addressed by the text setter as "ID3Tag.title" and so on.
 inline constexpr char kTagPartSeparator = '.';
 inline constexpr char kTagUseFileNameAsTitle[] = "useFileNameAsTitle";

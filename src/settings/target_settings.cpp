@@ -63,6 +63,24 @@ const std::array kRows{
                    .amplifyField = &AppSettings::AmplifyWAV,
                    .levelField = &AppSettings::AmplifyWAVCoeff,
                    .tagOptionField = nullptr},
+    // Always 48 kHz: the encoder resamples any source itself.
+    TargetSettings{.format = FORMAT_OPUS,
+                   .autoParam = keys::kAutoDestOpusEncodingParam,
+                   .bitRate = keys::kOpusBitRate,
+                   .bitRateScale = 1,
+                   .sampleRate = nullptr,
+                   .channels = keys::kOpusChannels,
+                   .bits = nullptr,
+                   .qualityMode = nullptr,
+                   .quality = nullptr,
+                   .amplify = keys::kAmplifyOpus,
+                   .level = keys::kAmplifyOpusCoeff,
+                   .tagOption = keys::kOpusTagOpt,
+                   .tag = keys::kOpusTag,
+                   .id3v2Version = nullptr,
+                   .amplifyField = &AppSettings::AmplifyOpus,
+                   .levelField = &AppSettings::AmplifyOpusCoeff,
+                   .tagOptionField = &AppSettings::OpusTagOpt},
 };
 
 }  // namespace

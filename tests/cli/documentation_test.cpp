@@ -147,7 +147,8 @@ TEST(CliDocumentation, ShellsLoadTheCompletions) {
     const CliResult formats = RunCommand("fish --no-config -c 'source " + fish +
                                          "; complete -C \"sonaltix-cli convert --to \"'");
     EXPECT_EQ(formats.exitCode, 0) << formats.err;
-    EXPECT_EQ(formats.out, "mp3\ttarget format\nogg\ttarget format\nwav\ttarget format\n");
+    EXPECT_EQ(formats.out,
+              "mp3\ttarget format\nogg\ttarget format\nopus\ttarget format\nwav\ttarget format\n");
     const CliResult options = RunCommand("fish --no-config -c 'source " + fish +
                                          "; complete -C \"sonaltix-cli info --\"'");
     EXPECT_NE(options.out.find("--json\tprint JSON"), std::string::npos) << options.out;

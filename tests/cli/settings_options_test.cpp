@@ -225,8 +225,8 @@ TEST(CliSettings, SettingsCommandShowsTheValuesInForce) {
     EXPECT_NE(plain.out.find("\nMP3VbrMode\t0\t\t0 or 1\t"), std::string::npos);
     EXPECT_NE(plain.out.find("\nMP3VbrQuality\t2\t\ta whole number from 0 to 9\t"),
               std::string::npos);
-    // One line per name: 46 stored values, two tags of nine parts each less the two records.
-    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 44 + 18);
+    // One line per name: 56 stored values, three tags of nine parts each less the records.
+    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 53 + 27);
     EXPECT_NE(plain.out.find("\nVerifyTargets\t1\t\tone of 0 (none), 1 (lossless targets) or 2 "
                              "(every target)\t"),
               std::string::npos)

@@ -48,7 +48,7 @@ TEST(CliUsage, ErrorsExitTwoAndNameTheArgument) {
         {{"info"}, "'info' needs at least one PATH"},
         {{"info", "--bogus", wav}, "unknown option '--bogus'"},
         {{"info", "--json=yes", wav}, "'--json' takes no value"},
-        {{"convert", wav}, "'convert' needs '--to ogg|mp3|wav'"},
+        {{"convert", wav}, "'convert' needs '--to ogg|mp3|wav|opus'"},
         {{"convert", "--to", "ogg"}, "'convert' needs at least one PATH"},
         {{"convert", wav, "--to"}, "option '--to' needs"},
         {{"convert", "--to", "flac", wav}, "invalid value 'flac' for '--to'"},

@@ -65,7 +65,17 @@ const std::set<std::string> kOptionNames = {"DestOutputFolderOpt",
                                             "OGGID3TagOpt",
                                             "OGGID3Tag",
                                             "AmplifyOGG",
-                                            "AmplifyOGGCoeff"};
+                                            "AmplifyOGGCoeff",
+                                            "AutoDestOpusEncodingParam",
+                                            "OpusBitRate",
+                                            "OpusChannels",
+                                            "OpusRateControl",
+                                            "OpusComplexity",
+                                            "OpusApplication",
+                                            "OpusTagOpt",
+                                            "OpusTag",
+                                            "AmplifyOpus",
+                                            "AmplifyOpusCoeff"};
 
 std::set<std::string> KeysOf(const std::map<std::string, std::string>& lines) {
     std::set<std::string> keys;

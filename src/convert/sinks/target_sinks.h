@@ -20,6 +20,8 @@ std::unique_ptr<PcmSink> OpenMp3Sink(const AppSettings& settings, const SinkSour
                                      int descriptor, std::string& failure);
 std::unique_ptr<PcmSink> OpenWavSink(const AppSettings& settings, const SinkSource& source,
                                      int descriptor, std::string& failure);
+std::unique_ptr<PcmSink> OpenOpusSink(const AppSettings& settings, const SinkSource& source,
+                                      int descriptor, std::string& failure);
 
 // The sink of a target format; null for a format without one.
 SinkOpener FindSinkOpener(FormatCode targetFormat);
