@@ -9,6 +9,7 @@
 #include "ui/options/opt_loudness_page.h"
 #include "ui/options/opt_mp3_page.h"
 #include "ui/options/opt_ogg_page.h"
+#include "ui/options/opt_opus_page.h"
 #include "ui/options/opt_output_page.h"
 #include "ui/options/opt_wav_page.h"
 
@@ -24,6 +25,7 @@ COptSheet::COptSheet(const AppSettings& settings, const DesktopShell& shell, QWi
     mp3_ = new COptMp3Page(Mp3PageFromSettings(settings), shell);
     ogg_ = new COptOggPage(OggPageFromSettings(settings));
     wav_ = new COptWavPage(WavPageFromSettings(settings));
+    opus_ = new COptOpusPage(OpusPageFromSettings(settings));
     output_ =
         new COptOutputPage(OutputPageFromSettings(settings), shell, nullptr, std::move(nameSample));
     loudness_ = new COptLoudnessPage(LoudnessPageFromSettings(settings));
@@ -32,6 +34,7 @@ COptSheet::COptSheet(const AppSettings& settings, const DesktopShell& shell, QWi
     tabs_->addTab(mp3_, tr("MP3 Options"));
     tabs_->addTab(ogg_, tr("OGG Options"));
     tabs_->addTab(wav_, tr("WAV Options"));
+    tabs_->addTab(opus_, tr("Opus Options"));
     tabs_->addTab(output_, tr("Output Options"));
     tabs_->addTab(loudness_, tr("Loudness"));
     // Every page as large as the largest, so the sheet and its buttons keep still between tabs.
@@ -64,6 +67,7 @@ void COptSheet::CopyOut(AppSettings& settings) const {
     Mp3PageToSettings(mp3_->values(), settings);
     OggPageToSettings(ogg_->values(), settings);
     WavPageToSettings(wav_->values(), settings);
+    OpusPageToSettings(opus_->values(), settings);
     OutputPageToSettings(output_->values(), settings);
     LoudnessPageToSettings(loudness_->values(), settings);
 }

@@ -14,18 +14,27 @@ class OptionsPage;
 class COptMp3Page;
 class COptOggPage;
 class COptWavPage;
+class COptOpusPage;
 class COptOutputPage;
 class COptLoudnessPage;
 
-// "Options": the MP3, OGG, WAV, Output and Loudness pages with OK and Cancel. It opens on the page
-// of `LastOptionsPage`. Leaving a page (another tab, or OK) checks it; a refusal keeps the user on
-// that page with the focus on the field and says why. OK takes the values of every page that
-// was shown; a page never shown hands back what it was given.
+// "Options": the MP3, OGG, WAV, Opus, Output and Loudness pages with OK and Cancel. It opens on the
+// page of `LastOptionsPage`. Leaving a page (another tab, or OK) checks it; a refusal keeps the
+// user on that page with the focus on the field and says why. OK takes the values of every page
+// that was shown; a page never shown hands back what it was given.
 class COptSheet : public QDialog {
     Q_OBJECT
 
   public:
-    enum Page { kMp3Page = 0, kOggPage, kWavPage, kOutputPage, kLoudnessPage, kPageCount };
+    enum Page {
+        kMp3Page = 0,
+        kOggPage,
+        kWavPage,
+        kOpusPage,
+        kOutputPage,
+        kLoudnessPage,
+        kPageCount
+    };
 
     COptSheet(const AppSettings& settings, const DesktopShell& shell, QWidget* parent = nullptr,
               std::optional<BatchFile> nameSample = {});
@@ -40,6 +49,7 @@ class COptSheet : public QDialog {
     COptMp3Page& mp3Page() { return *mp3_; }
     COptOggPage& oggPage() { return *ogg_; }
     COptWavPage& wavPage() { return *wav_; }
+    COptOpusPage& opusPage() { return *opus_; }
     COptOutputPage& outputPage() { return *output_; }
     COptLoudnessPage& loudnessPage() { return *loudness_; }
 
@@ -56,6 +66,7 @@ class COptSheet : public QDialog {
     COptMp3Page* mp3_;
     COptOggPage* ogg_;
     COptWavPage* wav_;
+    COptOpusPage* opus_;
     COptOutputPage* output_;
     COptLoudnessPage* loudness_;
     int current_ = 0;

@@ -39,6 +39,7 @@ inline constexpr ConvertCommands kConvertCommands[] = {
     {FORMAT_MP3, CommandId::ConvertAllToMp3, CommandId::ConvertSelectedToMp3},
     {FORMAT_OGG, CommandId::ConvertAllToOgg, CommandId::ConvertSelectedToOgg},
     {FORMAT_WAV, CommandId::ConvertAllToWav, CommandId::ConvertSelectedToWav},
+    {FORMAT_OPUS, CommandId{1006}, CommandId{32787}},
 };
 
 // What the menus' enable rules read of the list.
