@@ -57,6 +57,12 @@ const RouteCase kRoutes[] = {
     {"mp3_to_ogg", ConvertMp3ToOgg, "stereo_22050.mp3", "t.ogg"},
     {"ogg_to_ogg", ConvertOggToOgg, "tagged.ogg", "t.ogg"},
     {"ogg_to_mp3", ConvertOggToMp3, "stereo_44100.ogg", "t.mp3"},
+    {"wav_to_opus",
+     [](const AppSettings& settings, const std::string& source, const std::string& target,
+        FileMonitor& monitor) {
+         return ConvertFile(FORMAT_WAV, FORMAT_OPUS, settings, source, target, monitor);
+     },
+     "mono_22050.wav", "t.opus"},
 };
 
 TEST(RouteFaults, CancelAtAChunkBoundaryLeavesTheExistingTargetAlone) {
@@ -191,7 +197,7 @@ TEST_F(BatchFaults, AReadOnlyOutputFolderRefusesTheFile) {
 }
 
 TEST_F(BatchFaults, AFullDiskWhileWritingEachTargetFormatSaysSo) {
-    for (const FormatCode target : {FORMAT_OGG, FORMAT_MP3, FORMAT_WAV}) {
+    for (const FormatCode target : {FORMAT_OGG, FORMAT_MP3, FORMAT_WAV, FORMAT_OPUS}) {
         SCOPED_TRACE(target);
         ScopedFolder scratch;
         ScopedTmpfs disk(scratch / "small", "size=64k");
