@@ -65,7 +65,7 @@ QWidget* COptOpusPage::BuildEncoderGroup(const OpusPageValues& values) {
     form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     form->addRow(tr("M&ode:"), rateControl_);
     form->addRow(tr("Com&plexity:"), complexity_);
-    form->addRow(tr("&Tuned for:"), application_);
+    form->addRow(tr("T&uned for:"), application_);
     return group;
 }
 

@@ -149,8 +149,8 @@
         <translation>Lizenz: GNU GPL Version 3 oder neuer</translation>
     </message>
     <message>
-        <source>Converts audio files between OGG Vorbis, MP3 and WAV, and reads FLAC, Opus and AIFF. Built on libvorbis, libogg, LAME, libmpg123, libFLAC, opusfile, libsndfile, TagLib, libresample, libgsm and Qt.</source>
-        <translation>Wandelt Audiodateien zwischen OGG Vorbis, MP3 und WAV um und liest FLAC, Opus und AIFF. Gebaut auf libvorbis, libogg, LAME, libmpg123, libFLAC, opusfile, libsndfile, TagLib, libresample, libgsm und Qt.</translation>
+        <source>Converts audio files to OGG Vorbis, MP3, WAV and Opus, and reads FLAC and AIFF. Built on libvorbis, libogg, LAME, libmpg123, libopusenc, libFLAC, opusfile, libsndfile, TagLib, libresample, libgsm and Qt.</source>
+        <translation>Wandelt Audiodateien in OGG Vorbis, MP3, WAV und Opus um und liest FLAC und AIFF. Gebaut auf libvorbis, libogg, LAME, libmpg123, libopusenc, libFLAC, opusfile, libsndfile, TagLib, libresample, libgsm und Qt.</translation>
     </message>
     <message>
         <source>Visit Sonalto Homepage</source>
@@ -544,8 +544,8 @@
         <translation>Kom&amp;plexität:</translation>
     </message>
     <message>
-        <source>&amp;Tuned for:</source>
-        <translation>Abges&amp;timmt auf:</translation>
+        <source>T&amp;uned for:</source>
+        <translation>Abgestimmt a&amp;uf:</translation>
     </message>
 </context>
 <context>
