@@ -100,6 +100,45 @@ TEST(OpusRoute, TargetsAreGaplessAtEverySourceRate) {
     }
 }
 
+// At the same bit rate the target is the stream the reference encoder makes of the same file:
+// both decode to the very same samples (the files differ in their serial numbers and comments).
+TEST(OpusRoute, TheStreamIsTheReferenceEncodersAtTheSameBitRate) {
+    ASSERT_TRUE(test::RequireTool("sox"));
+    ASSERT_TRUE(test::RequireTool("opusenc"));
+    ASSERT_TRUE(test::RequireTool("opusdec"));
+    ScopedFolder dir;
+    // A tone that fades out, where the encoder must know the source's sample width.
+    const std::string source = dir / "fading.wav";
+    ASSERT_EQ(RunCommand("sox -n -r 44100 -c 2 -b 16 " + ShellQuote(source) +
+                         " synth 3 sine 440 fade 0 3 3")
+                  .exitCode,
+              0);
+    for (const int kbps : {32, 96}) {
+        SCOPED_TRACE(kbps);
+        AppSettings settings;
+        settings.AutoDestOpusEncodingParam = 0;
+        settings.OpusBitRate = kbps;
+        RecordingMonitor monitor;
+        const std::string ours = dir / ("ours" + std::to_string(kbps) + ".opus");
+        ASSERT_TRUE(ConvertFile(FORMAT_WAV, FORMAT_OPUS, settings, source, ours, monitor));
+        const std::string reference = dir / "reference.opus";
+        ASSERT_EQ(RunCommand("opusenc --quiet --bitrate " + std::to_string(kbps) + " " +
+                             ShellQuote(source) + " " + ShellQuote(reference))
+                      .exitCode,
+                  0);
+        const auto decode = [&](const std::string& path, const std::string& wav) {
+            EXPECT_EQ(RunCommand("opusdec --quiet --no-dither " + ShellQuote(path) + " " +
+                                 ShellQuote(dir / wav))
+                          .exitCode,
+                      0);
+            return test::ReadFile(dir / wav);
+        };
+        const std::string decoded = decode(ours, "ours.wav");
+        EXPECT_GT(decoded.size(), 44U);
+        EXPECT_TRUE(decoded == decode(reference, "reference.wav"));
+    }
+}
+
 // The comments of a file as mutagen reads them, a picture as its MIME type, type, description
 // and the SHA-1 of its data, sorted.
 constexpr const char* kCommentsScript = R"(

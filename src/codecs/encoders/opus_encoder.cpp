@@ -128,6 +128,7 @@ bool COpusEncoder::Start(const OpusEncoding& encoding, std::string& refusal) {
         {"rate control", ope_encoder_ctl(encoder, OPUS_SET_VBR(vbr ? 1 : 0))},
         {"rate control", ope_encoder_ctl(encoder, OPUS_SET_VBR_CONSTRAINT(constrained ? 1 : 0))},
         {"complexity", ope_encoder_ctl(encoder, OPUS_SET_COMPLEXITY(encoding.complexity))},
+        {"sample width", ope_encoder_ctl(encoder, OPUS_SET_LSB_DEPTH(encoding.sourceBits))},
     };
     for (const auto& step : steps) {
         if (step.result != OPE_OK) {

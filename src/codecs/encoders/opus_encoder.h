@@ -28,6 +28,9 @@ struct OpusEncoding {
     OpusRateControl control = OpusRateControl::Vbr;
     int32_t complexity = 10;  // 0 (fastest) to 10 (best)
     OpusSignal signal = OpusSignal::Audio;
+    // The bits the source's samples really hold (8 to 24): below them is noise the encoder need
+    // not spend bits on, as in the quiet ends of notes.
+    int32_t sourceBits = 16;
 };
 
 // Writes one Ogg Opus file through libopusenc from interleaved float samples (full scale 1.0)

@@ -17,7 +17,7 @@ namespace {
 // Full scale of a 16-bit sample as the float libopus encodes.
 constexpr float kSampleScale = 1.0F / 32768.0F;
 
-OpusEncoding EncodingOf(const OpusTarget& target) {
+OpusEncoding EncodingOf(const OpusTarget& target, int32_t sourceBits) {
     OpusEncoding encoding;
     encoding.inputRate = target.pcm.sampleRate;
     encoding.channels = target.pcm.channels;
@@ -28,6 +28,7 @@ OpusEncoding EncodingOf(const OpusTarget& target) {
                            : OpusRateControl::Vbr;
     encoding.complexity = target.complexity;
     encoding.signal = target.application == OPUS_VOICE ? OpusSignal::Voice : OpusSignal::Audio;
+    encoding.sourceBits = std::clamp(sourceBits, 8, 24);
     return encoding;
 }
 
@@ -54,7 +55,7 @@ class OpusSink : public PcmSink {
             encoder_.AddComments(*comments);
         }
         std::string refusal;
-        if (!encoder_.Start(EncodingOf(target), refusal)) {
+        if (!encoder_.Start(EncodingOf(target, source.pcm.bitsPerSample), refusal)) {
             failure = refusal + " (" + RateAndChannels(format_.sampleRate, format_.channels) +
                       ", " + std::to_string(target.bitRate) + " kbit/s)";
             return false;
