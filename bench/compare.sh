@@ -9,8 +9,8 @@
 # batch); it is not counted as a peer, and a second ratio shows the gain of the default jobs.
 #
 # Usage: bench/compare.sh [ROUNDS] [LENGTH] [BATCH_LENGTH]   (defaults 3, 300, 60)
-# Builds sonaltix-cli in build-bench; needs sox, vorbis-tools, lame, mpg123, flac, ffmpeg and
-# GNU time. Every tool writes to the same disk (the temporary folder), and sonaltix-cli flushes
+# Builds sonaltix-cli in build-bench; needs sox, vorbis-tools, lame, mpg123, flac, opus-tools,
+# ffmpeg and GNU time. Every tool writes to the same disk (the temporary folder), and sonaltix-cli flushes
 # each target to it before it counts as converted; the other tools do not flush.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +19,7 @@ length=${2:-300}
 batch_length=${3:-60}
 jobs=$(nproc)
 
-for tool in sox oggenc oggdec lame mpg123 flac ffmpeg /usr/bin/time; do
+for tool in sox oggenc oggdec lame mpg123 flac opusenc ffmpeg /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
 done
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSONALTO_TESTS=OFF -DSONALTO_GUI=OFF >/dev/null
@@ -149,6 +149,15 @@ run_case "WAV 44.1 to 48 kHz OGG" \
   "sonaltix-cli -j1" "$cli convert -q -j1 --settings $resample --out $out --to ogg $in/song.wav" \
   "sox | oggenc" "sox $in/song.wav -t wav - rate 48000 | oggenc -Q -b 128 -o $out/song.ogg -" \
   ffmpeg "ffmpeg -v error -i $in/song.wav -ar 48000 -c:a libvorbis -b:a 128k $out/song.ogg"
+run_case "WAV to Opus (128 kbit/s)" \
+  sonaltix-cli "$sx --to opus $in/song.wav" \
+  "sonaltix-cli -j1" "$sx -j1 --to opus $in/song.wav" \
+  opusenc "opusenc --quiet --bitrate 128 $in/song.wav $out/song.opus" \
+  ffmpeg "ffmpeg -v error -i $in/song.wav -c:a libopus -b:a 128k $out/song.opus"
+run_case "Batch: 8 WAV to Opus" \
+  sonaltix-cli "$sx --to opus $work/batch" \
+  "sonaltix-cli -j1" "$sx -j1 --to opus $work/batch" \
+  "xargs -P$jobs opusenc" "ls $work/batch/*.wav | xargs -P$jobs -I{} sh -c 'opusenc --quiet --bitrate 128 \"\$1\" $out/\$(basename \"\$1\").opus' _ {}"
 run_case "Batch: 8 WAV to OGG" \
   sonaltix-cli "$sx --to ogg $work/batch" \
   "sonaltix-cli -j1" "$sx -j1 --to ogg $work/batch" \

@@ -11,6 +11,8 @@ pkg_check_modules(FLAC REQUIRED IMPORTED_TARGET flac)
 pkg_check_modules(OPUSFILE REQUIRED IMPORTED_TARGET opusfile)
 # libopus itself (which opusfile pulls in) only says its version, for --version.
 pkg_check_modules(OPUS REQUIRED IMPORTED_TARGET opus)
+# Opus targets: libopusenc frames libopus's packets in Ogg, with the pre-skip and end trim.
+pkg_check_modules(OPUSENC REQUIRED IMPORTED_TARGET libopusenc)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # utf8proc puts names made from tags into Unicode's composed form.
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)

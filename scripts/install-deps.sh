@@ -8,6 +8,8 @@ packages=(
   zlib1g-dev
   # the sources that are never targets: FLAC, Opus, AIFF and Wave64
   libflac-dev libopusfile-dev libopus-dev libsndfile1-dev
+  # Opus targets
+  libopusenc-dev
   # names made from tags in Unicode's composed form
   libutf8proc-dev
   # loudness measurement (EBU R128, ReplayGain 2.0)

@@ -12,8 +12,8 @@ enum FormatCode : int32_t {
     FORMAT_WAV = 2000,
     FORMAT_MP3 = 3000,
     FORMAT_FLAC = 4000,  // native FLAC and FLAC in Ogg as a source, native FLAC as a target
-    // Sources only: never the target of a batch.
     FORMAT_OPUS = 5000,  // Opus in Ogg
+    // Sources only: never the target of a batch.
     FORMAT_AIFF = 6000,  // AIFF and AIFF-C
     FORMAT_W64 = 7000,   // Wave64
 };

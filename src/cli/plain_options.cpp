@@ -44,6 +44,10 @@ class PlainSetter {
             !RuleRefusal(*rule, *number * scale)) {
             return Set(name, std::to_string(*number * scale));
         }
+        if (rule->choices.empty()) {
+            return Fail("expected " + std::to_string(rule->low / scale) + " to " +
+                        std::to_string(rule->high / scale) + " (" + unit + ")");
+        }
         std::string allowed;
         for (int32_t choice : rule->choices) {
             allowed += (allowed.empty() ? "" : ", ") + std::to_string(choice / scale);
@@ -165,7 +169,8 @@ bool ApplyPlainOption(AppSettings& settings, FormatCode targetFormat, const Sett
             return set.Fail(TargetsHave(fields, "no bit rate (see --rate, --channels, --bits)"));
         }
         return set.SetScaled(fields.bitRate, fields.bitRateScale, "kbit/s") &&
-               set.Set(fields.qualityMode, "0") && set.SetAutoOff(fields.autoParam);
+               (!fields.qualityMode || set.Set(fields.qualityMode, "0")) &&
+               set.SetAutoOff(fields.autoParam);
     }
     if (option == "--quality") {
         if (!fields.quality) return set.Fail(TargetsHave(fields, "no quality"));
@@ -184,6 +189,9 @@ bool ApplyPlainOption(AppSettings& settings, FormatCode targetFormat, const Sett
                set.SetAutoOff(fields.autoParam);
     }
     if (option == "--rate") {
+        if (!fields.sampleRate) {
+            return set.Fail(TargetsHave(fields, "no sample rate of their own (always 48000 Hz)"));
+        }
         return set.SetScaled(fields.sampleRate, 1, "Hz") && set.SetAutoOff(fields.autoParam);
     }
     if (option == "--channels") {

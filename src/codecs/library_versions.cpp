@@ -5,6 +5,7 @@
 #include <lame/lame.h>
 #include <mpg123.h>
 #include <opus/opus_defines.h>
+#include <opusenc.h>
 #include <sndfile.h>
 #include <taglib/taglib.h>
 #include <vorbis/codec.h>
@@ -34,6 +35,7 @@ std::vector<LibraryVersion> CodecLibraryVersions() {
         {"libmpg123", "API " + std::to_string(MPG123_API_VERSION), true},
         {"libFLAC", FLAC__VERSION_STRING ? FLAC__VERSION_STRING : "unknown"},
         {"libopus", TrailingVersion(opus_get_version_string())},
+        {"libopusenc", TrailingVersion(ope_get_version_string())},
         {"libsndfile", TrailingVersion(sf_version_string())},
         {"TagLib",
          std::to_string(TAGLIB_MAJOR_VERSION) + "." + std::to_string(TAGLIB_MINOR_VERSION) + "." +

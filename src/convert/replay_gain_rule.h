@@ -18,6 +18,7 @@ namespace sonalto {
 enum class GainForm {
     VorbisComments,  // REPLAYGAIN_* comments (OGG Vorbis, FLAC)
     Id3v2Text,       // ID3v2 TXXX:REPLAYGAIN_* frames (MP3)
+    R128Comments,    // R128_*_GAIN comments in Q7.8 (Opus)
 };
 struct GainFormRow {
     FormatCode target;
@@ -28,6 +29,7 @@ inline constexpr GainFormRow kGainForms[] = {
     {FORMAT_OGG, GainForm::VorbisComments, true},
     {FORMAT_MP3, GainForm::Id3v2Text, true},
     {FORMAT_FLAC, GainForm::VorbisComments, false},
+    {FORMAT_OPUS, GainForm::R128Comments, false},
 };
 // Whether targets of `targetFormat` hold ReplayGain fields (a WAV target holds none).
 bool HoldsReplayGain(FormatCode targetFormat);

@@ -1,5 +1,6 @@
 #include "convert/target_format.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/format_code.h"
@@ -8,6 +9,13 @@
 #include "settings/target_settings.h"
 
 namespace sonalto {
+
+namespace {
+
+// The bit rate of automatic mode per channel.
+constexpr int32_t kOpusKbpsPerChannel = 64;
+
+}  // namespace
 
 int32_t AutoBitRatePerChannel(int32_t sampleRate) {
     if (sampleRate >= 44100) return 64;
@@ -107,6 +115,24 @@ FlacTarget ChooseFlacTarget(const AppSettings& settings, const AudioFormat& sour
     target.bitsPerSample = settings.FLACBitsPerSample == 24 ? 24 : 16;
     target.pcm = {settings.FLACChannels == 1 ? 1 : 2, settings.FLACSampleRate,
                   target.bitsPerSample};
+    return target;
+}
+
+OpusTarget ChooseOpusTarget(const AppSettings& settings, const AudioFormat& source) {
+    OpusTarget target;
+    const int32_t channels = settings.AutoDestOpusEncodingParam
+                                 ? (source.channels >= 2 ? 2 : 1)
+                                 : (settings.OpusChannels == 1 ? 1 : 2);
+    // libopusenc takes floats: a wide source's reach it whole, 16-bit ones as they are.
+    target.pcm = IsWideFormat(source) ? AudioFormat{channels, source.sampleRate, 32, true}
+                                      : AudioFormat{channels, source.sampleRate, 16};
+    target.bitRate = settings.AutoDestOpusEncodingParam
+                         ? channels * kOpusKbpsPerChannel
+                         : std::clamp(settings.OpusBitRate, AppSettings::kMinOpusBitRate,
+                                      AppSettings::kMaxOpusBitRate);
+    target.rateControl = settings.OpusRateControl;
+    target.complexity = std::clamp(settings.OpusComplexity, 0, AppSettings::kMaxOpusComplexity);
+    target.application = settings.OpusApplication;
     return target;
 }
 

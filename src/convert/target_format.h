@@ -35,6 +35,16 @@ struct Mp3Target {
     std::optional<int32_t> vbrQuality;  // set: VBR at this quality (0 best to 9), no bit rate
 };
 
+// libopus takes PCM at any rate and resamples it to 48 kHz itself, so the sink takes the
+// source's rate; only the channels may change on the way in.
+struct OpusTarget {
+    AudioFormat pcm;          // the source's rate, 1 or 2 channels, 16 bits
+    int32_t bitRate = 0;      // kbit/s
+    int32_t rateControl = 0;  // an OpusRateControlOption
+    int32_t complexity = 10;
+    int32_t application = 0;  // an OpusApplicationOption
+};
+
 // The per-channel bit rate of automatic mode: 64, 32 or 16 kbit/s by the source's rate.
 int32_t AutoBitRatePerChannel(int32_t sampleRate);
 
@@ -62,6 +72,11 @@ Mp3Target ChooseMp3Target(const AppSettings& settings, const AudioFormat& source
 // for an 8- or 16-bit source and 24 bits for a wider one (a 32-bit or float source rounded to
 // 24). Otherwise the configured rate, channels and width.
 FlacTarget ChooseFlacTarget(const AppSettings& settings, const AudioFormat& source);
+
+// Automatic mode: the source's channels at 64 kbit/s each (128 stereo, 64 mono, as the reference
+// encoder's defaults). Otherwise the configured channels and bit rate. Rate control, complexity
+// and application always come from the settings.
+OpusTarget ChooseOpusTarget(const AppSettings& settings, const AudioFormat& source);
 
 // The level change for a target format (FORMAT_*): the factor percent x 0.01, or nothing when
 // amplification is off, the percentage is exactly 100 or the format is not a target.

@@ -19,6 +19,7 @@
 #include "codecs/decoders/lame_music_crc.h"
 #include "codecs/decoders/mp3_decoder.h"
 #include "codecs/decoders/ogg_decoder.h"
+#include "codecs/decoders/opus_decoder.h"
 #include "codecs/wav/wav_reader.h"
 #include "settings/option_codes.h"
 #include "tags/id3v2.h"
@@ -229,6 +230,32 @@ std::string VerifyFlac(const std::string& path, const PlannedTarget& planned) {
     return {};
 }
 
+// An Opus target: its gapless length at 48 kHz (the encoder resamples any rate handed in and
+// trims the end to the input's length, rounded up to a whole sample), the planned channels and
+// every comment written.
+std::string VerifyOpus(const std::string& path, const PlannedTarget& planned) {
+    COpusDecoder decoder;
+    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.OpenFailure();
+    if (std::string mismatch =
+            FormatMismatch(COpusDecoder::kOutputRate, decoder.channels, planned.written.encoded);
+        !mismatch.empty()) {
+        return mismatch;
+    }
+    uint64_t samples = 0;
+    const bool decoded =
+        DrainInto([&](PcmChunk& chunk) { return decoder.Read(chunk); },
+                  [&](const PcmChunk& chunk) { samples += static_cast<uint64_t>(chunk.count); });
+    if (!decoded) return "decoding error at sample " + std::to_string(samples);
+    const auto inputRate = static_cast<uint64_t>(std::max(planned.handedIn.sampleRate, 1));
+    const uint64_t expected =
+        (planned.handed.samples() * COpusDecoder::kOutputRate + inputRate - 1) / inputRate;
+    if (samples != expected) return LengthMismatch(samples, expected);
+    if (decoder.comments != planned.written.comments) {
+        return "its comments read back differently from those written";
+    }
+    return {};
+}
+
 // Empty when the frames after an MP3 target's first one have the checksum its LAME tag records:
 // a changed byte in the audio, which decodes without an error, is found this way.
 std::string LameChecksumMismatch(const std::string& path, const PlannedTarget& planned) {
@@ -323,6 +350,8 @@ std::string VerifyTargetFile(const std::string& path, const PlannedTarget& plann
             return VerifyMp3(path, planned);
         case FORMAT_FLAC:
             return VerifyFlac(path, planned);
+        case FORMAT_OPUS:
+            return VerifyOpus(path, planned);
         default:
             return "no check for this target format";
     }
@@ -331,9 +360,11 @@ std::string VerifyTargetFile(const std::string& path, const PlannedTarget& plann
 Reason StaleTagWarning(const PlannedTarget& planned) {
     if (!planned.levelChanged) return {};
     constexpr std::string_view kReplayGain = "REPLAYGAIN_";
+    constexpr std::string_view kR128 = "R128_";
     bool stale = false;
     for (const std::string& comment : planned.written.comments) {
-        stale = stale || StartsWithIgnoringAsciiCase(comment, kReplayGain);
+        stale = stale || StartsWithIgnoringAsciiCase(comment, kReplayGain) ||
+                StartsWithIgnoringAsciiCase(comment, kR128);
     }
     if (!planned.written.id3v2.empty()) {
         if (const std::optional<FullTag> tag = ParseId3v2(planned.written.id3v2)) {

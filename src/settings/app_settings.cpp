@@ -144,6 +144,8 @@ void CorrectStoredValues(AppSettings& settings) {
     CorrectChannelCount(settings.WAVChannelNum);
     CorrectChannelCount(settings.OGGChannels);
     CorrectChannelCount(settings.FLACChannels);
+    CorrectLevel(settings.AmplifyOpusCoeff);
+    CorrectChannelCount(settings.OpusChannels);
     // A hand-edited pattern that cannot be read names targets as if there were none.
     if (NamePatternProblem(settings.NamePattern)) settings.NamePattern.clear();
     if (settings.PortableNames != 0 && settings.PortableNames != 1) settings.PortableNames = 1;

@@ -137,6 +137,20 @@ struct AppSettings {
     TagInfo FLACTag;
     int32_t AmplifyFLAC{};
     int32_t AmplifyFLACCoeff{};
+    // Opus target: always 48 kHz. With Auto on, the source's channels at 64 kbit/s each.
+    int32_t AutoDestOpusEncodingParam{};
+    int32_t OpusBitRate{};  // kbit/s for the whole stream
+    static constexpr int32_t kMinOpusBitRate = 6;
+    static constexpr int32_t kMaxOpusBitRate = 256;
+    int32_t OpusChannels{};
+    int32_t OpusRateControl{};  // an OpusRateControlOption
+    int32_t OpusComplexity{};   // 0 (fastest) to 10 (best)
+    static constexpr int32_t kMaxOpusComplexity = 10;
+    int32_t OpusApplication{};  // an OpusApplicationOption
+    int32_t OpusTagOpt{};       // a TagOption
+    TagInfo OpusTag;
+    int32_t AmplifyOpus{};
+    int32_t AmplifyOpusCoeff{};
 
     // Never stored: the options page shown last, for this run of the program.
     int32_t LastOptionsPage = 0;

@@ -37,6 +37,11 @@ inline constexpr int32_t kFlacSampleRates[] = {6000,  8000,  11025, 12000, 16000
 inline constexpr int32_t kFlacSampleWidths[] = {16, 24};
 // libFLAC's compression levels, 0 (fastest) to 8 (smallest); 5 is the flac tool's default.
 inline constexpr std::array<int32_t, 9> kFlacCompressionLevels = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+// Opus: the usual steps from speech to music, kbit/s for the whole stream; every Opus stream
+// decodes at 48 kHz, so its one sample rate.
+inline constexpr int32_t kOpusBitRates[] = {6,  8,  12,  16,  24,  32,  40,  48,  56, 64,
+                                            80, 96, 112, 128, 144, 160, 192, 224, 256};
+inline constexpr int32_t kOpusSampleRates[] = {48000};
 
 // The quality steps of the two encoders' quality modes, as stored and as the pages list them:
 // Vorbis quality -1 (smallest) to 10 (best), LAME's VBR quality 0 (best) to 9 (smallest).

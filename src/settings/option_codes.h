@@ -35,6 +35,19 @@ enum VerifyTargetsOption : int32_t {
     VERIFY_ALL = 2,       // lossy targets too: their length, format and tags
 };
 
+// How an Opus target spends its bit rate.
+enum OpusRateControlOption : int32_t {
+    OPUS_VBR = 0,
+    OPUS_CONSTRAINED_VBR = 1,
+    OPUS_CBR = 2,
+};
+
+// What an Opus target's encoder is tuned for.
+enum OpusApplicationOption : int32_t {
+    OPUS_AUDIO = 0,
+    OPUS_VOICE = 1,
+};
+
 // ReplayGainOpt: what a target's ReplayGain fields hold.
 enum ReplayGainOption : int32_t {
     REPLAYGAIN_KEEP = 0,   // the source's, moved by the level change the conversion applies

@@ -95,6 +95,35 @@ void OggPageToSettings(const OggPageValues& page, AppSettings& settings) {
     settings.AmplifyOGGCoeff = page.level.coefficient;
 }
 
+OpusPageValues OpusPageFromSettings(const AppSettings& settings) {
+    OpusPageValues page;
+    page.autoParams = settings.AutoDestOpusEncodingParam != 0;
+    page.bitRate = settings.OpusBitRate;
+    page.channelChoice = settings.OpusChannels == 1 ? OPUS_CHOICE_MONO : OPUS_CHOICE_STEREO;
+    page.rateControl = settings.OpusRateControl;
+    page.complexity = settings.OpusComplexity;
+    page.application = settings.OpusApplication;
+    page.tagChoice = settings.OpusTagOpt;
+    page.tag = settings.OpusTag;
+    page.level = LevelFrom(settings.AmplifyOpus, settings.AmplifyOpusCoeff);
+    return page;
+}
+
+void OpusPageToSettings(const OpusPageValues& page, AppSettings& settings) {
+    settings.AutoDestOpusEncodingParam = Flag(page.autoParams);
+    if (!page.autoParams) {
+        settings.OpusBitRate = page.bitRate;
+        settings.OpusChannels = page.channelChoice == OPUS_CHOICE_MONO ? 1 : 2;
+    }
+    settings.OpusRateControl = page.rateControl;
+    settings.OpusComplexity = page.complexity;
+    settings.OpusApplication = page.application;
+    settings.OpusTagOpt = page.tagChoice;
+    settings.OpusTag = page.tag;
+    settings.AmplifyOpus = Flag(page.level.amplify);
+    settings.AmplifyOpusCoeff = page.level.coefficient;
+}
+
 WavPageValues WavPageFromSettings(const AppSettings& settings) {
     WavPageValues page;
     page.autoParams = settings.AutoDestWAVEncodingParam != 0;

@@ -19,6 +19,8 @@ enum Mp3ChannelChoice : int32_t {
 };
 // The OGG page's channel buttons.
 enum OggChannelChoice : int32_t { OGG_CHOICE_STEREO = 0, OGG_CHOICE_MONO = 1 };
+// The Opus page's channel buttons.
+enum OpusChannelChoice : int32_t { OPUS_CHOICE_STEREO = 0, OPUS_CHOICE_MONO = 1 };
 // The WAV page's channel buttons.
 enum WavChannelChoice : int32_t { WAV_CHOICE_MONO = 0, WAV_CHOICE_STEREO = 1 };
 
@@ -48,6 +50,18 @@ struct OggPageValues {
     int32_t channelChoice = OGG_CHOICE_STEREO;
     bool qualityMode = false;  // quality instead of the bit rate
     int32_t quality = 3;       // -1 to 10
+    int32_t tagChoice = TAG_FROM_SOURCE;
+    TagInfo tag;
+    AmplifyValues level;
+};
+
+struct OpusPageValues {
+    bool autoParams = true;
+    int32_t bitRate = 128;  // kbit/s
+    int32_t channelChoice = OPUS_CHOICE_STEREO;
+    int32_t rateControl = OPUS_VBR;  // an OpusRateControlOption
+    int32_t complexity = 10;
+    int32_t application = OPUS_AUDIO;  // an OpusApplicationOption
     int32_t tagChoice = TAG_FROM_SOURCE;
     TagInfo tag;
     AmplifyValues level;
@@ -104,6 +118,11 @@ void Mp3PageToSettings(const Mp3PageValues& page, AppSettings& settings);
 // the bit rate, sample rate, channels and quality choice keep what they were.
 OggPageValues OggPageFromSettings(const AppSettings& settings);
 void OggPageToSettings(const OggPageValues& page, AppSettings& settings);
+
+// With Auto on, the bit rate and channels keep what they were; the rate control, complexity and
+// application apply in Auto mode too.
+OpusPageValues OpusPageFromSettings(const AppSettings& settings);
+void OpusPageToSettings(const OpusPageValues& page, AppSettings& settings);
 
 WavPageValues WavPageFromSettings(const AppSettings& settings);
 void WavPageToSettings(const WavPageValues& page, AppSettings& settings);

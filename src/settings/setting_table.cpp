@@ -47,6 +47,10 @@ constexpr int32_t kChannelCounts[] = {1, 2};
 constexpr const char* kWavWidthNames[] = {"8-bit", "16-bit", "24-bit", "32-bit", "32-bit float"};
 constexpr int32_t kVerifyChoices[] = {VERIFY_NONE, VERIFY_LOSSLESS, VERIFY_ALL};
 constexpr const char* kVerifyNames[] = {"none", "lossless targets", "every target"};
+constexpr int32_t kOpusRateControls[] = {OPUS_VBR, OPUS_CONSTRAINED_VBR, OPUS_CBR};
+constexpr const char* kOpusRateControlNames[] = {"vbr", "constrained vbr", "cbr"};
+constexpr int32_t kOpusApplications[] = {OPUS_AUDIO, OPUS_VOICE};
+constexpr const char* kOpusApplicationNames[] = {"audio", "voice"};
 constexpr int32_t kReplayGainChoices[] = {REPLAYGAIN_KEEP, REPLAYGAIN_WRITE, REPLAYGAIN_DROP};
 constexpr const char* kReplayGainNames[] = {"the source's, moved by the level change", "measured",
                                             "none"};
@@ -237,6 +241,25 @@ constexpr SettingRow kSettingTable[] = {
     Switch(keys::kAmplifyFLAC, &A::AmplifyFLAC, 0, "FLAC: apply the level change"),
     Range(keys::kAmplifyFLACCoeff, &A::AmplifyFLACCoeff, 100, kMinLevelPercent, kMaxLevelPercent,
           "percent", "FLAC level (100: same)"),
+    // Opus target
+    Switch(keys::kAutoDestOpusEncodingParam, &A::AutoDestOpusEncodingParam, 1,
+           "Opus: channels follow the source at 64 kbit/s each (bit rate and channels below "
+           "unused)"),
+    Range(keys::kOpusBitRate, &A::OpusBitRate, 128, AppSettings::kMinOpusBitRate,
+          AppSettings::kMaxOpusBitRate, "kbit/s", "Opus bit rate"),
+    Choice(keys::kOpusChannels, &A::OpusChannels, 2, kChannelCounts, "channels", "Opus channels"),
+    Choice(keys::kOpusRateControl, &A::OpusRateControl, OPUS_VBR, kOpusRateControls, "",
+           "how Opus spends the bit rate", kOpusRateControlNames),
+    Range(keys::kOpusComplexity, &A::OpusComplexity, AppSettings::kMaxOpusComplexity, 0,
+          AppSettings::kMaxOpusComplexity, "", "Opus encoder effort, 0 (fastest) to 10 (best)"),
+    Choice(keys::kOpusApplication, &A::OpusApplication, OPUS_AUDIO, kOpusApplications, "",
+           "what the Opus encoder is tuned for", kOpusApplicationNames),
+    Choice(keys::kOpusTagOpt, &A::OpusTagOpt, TAG_FROM_SOURCE, kTagChoices, "",
+           "tag of Opus targets", kTagNames),
+    Tag(keys::kOpusTag, &A::OpusTag),
+    Switch(keys::kAmplifyOpus, &A::AmplifyOpus, 0, "Opus: apply the level change"),
+    Range(keys::kAmplifyOpusCoeff, &A::AmplifyOpusCoeff, 100, kMinLevelPercent, kMaxLevelPercent,
+          "percent", "Opus level (100: same)"),
 };
 
 }  // namespace

@@ -84,6 +84,17 @@ inline constexpr char kFLACTagOpt[] = "FLACTagOpt";
 inline constexpr char kFLACTag[] = "FLACTag";
 inline constexpr char kAmplifyFLAC[] = "AmplifyFLAC";
 inline constexpr char kAmplifyFLACCoeff[] = "AmplifyFLACCoeff";
+// Opus target
+inline constexpr char kAutoDestOpusEncodingParam[] = "AutoDestOpusEncodingParam";
+inline constexpr char kOpusBitRate[] = "OpusBitRate";
+inline constexpr char kOpusChannels[] = "OpusChannels";
+inline constexpr char kOpusRateControl[] = "OpusRateControl";
+inline constexpr char kOpusComplexity[] = "OpusComplexity";
+inline constexpr char kOpusApplication[] = "OpusApplication";
+inline constexpr char kOpusTagOpt[] = "OpusTagOpt";
+inline constexpr char kOpusTag[] = "OpusTag";
+inline constexpr char kAmplifyOpus[] = "AmplifyOpus";
+inline constexpr char kAmplifyOpusCoeff[] = "AmplifyOpusCoeff";
 
 // Parts of a tag record, addressed by the text setter as "ID3Tag.title" and so on.
 inline constexpr char kTagPartSeparator = '.';

@@ -81,6 +81,24 @@ const std::array kRows{
                    .levelField = &AppSettings::AmplifyFLACCoeff,
                    .tagOptionField = &AppSettings::FLACTagOpt,
                    .compression = keys::kFLACCompression},
+    // Always 48 kHz: the encoder resamples any source itself.
+    TargetSettings{.format = FORMAT_OPUS,
+                   .autoParam = keys::kAutoDestOpusEncodingParam,
+                   .bitRate = keys::kOpusBitRate,
+                   .bitRateScale = 1,
+                   .sampleRate = nullptr,
+                   .channels = keys::kOpusChannels,
+                   .bits = nullptr,
+                   .qualityMode = nullptr,
+                   .quality = nullptr,
+                   .amplify = keys::kAmplifyOpus,
+                   .level = keys::kAmplifyOpusCoeff,
+                   .tagOption = keys::kOpusTagOpt,
+                   .tag = keys::kOpusTag,
+                   .id3v2Version = nullptr,
+                   .amplifyField = &AppSettings::AmplifyOpus,
+                   .levelField = &AppSettings::AmplifyOpusCoeff,
+                   .tagOptionField = &AppSettings::OpusTagOpt},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tags/replay_gain_tags.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -55,6 +56,29 @@ std::vector<std::pair<std::string_view, std::string>> ValueFields(const ReplayGa
     if (values.albumPeak) fields.emplace_back(kAlbumPeakField, PeakText(*values.albumPeak));
     if (!fields.empty()) fields.emplace_back(kReferenceLoudnessField, ReferenceText());
     return fields;
+}
+
+// A ReplayGain gain as the Q7.8 number of its R128 field, within the field's 16 bits.
+std::string R128Text(double replayGainDb) {
+    const double q78 =
+        std::round((replayGainDb + kR128ReferenceLufs - kReplayGainReferenceLufs) * 256.0);
+    return std::to_string(static_cast<int32_t>(std::clamp(q78, -32768.0, 32767.0)));
+}
+
+std::optional<double> ReplayGainOfR128(std::string_view value) {
+    int32_t q78 = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), q78);
+    if (error != std::errc() || end != value.data() + value.size() || q78 < -32768 || q78 > 32767) {
+        return std::nullopt;
+    }
+    return q78 / 256.0 + kReplayGainReferenceLufs - kR128ReferenceLufs;
+}
+
+bool HasField(const VorbisComments& comments, std::string_view name) {
+    for (const std::string& comment : comments) {
+        if (EqualsIgnoringAsciiCase(KeyAndValue(comment).first, name)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -143,6 +167,52 @@ void SetReplayGain(VorbisComments& comments, const ReplayGainValues& values) {
     for (auto& [name, text] : ValueFields(values)) {
         comments.push_back(std::string(name) + "=" + text);
     }
+}
+
+void ReplayGainAsR128(VorbisComments& comments) {
+    const bool trackGiven = HasField(comments, kTrackGainField);
+    const bool albumGiven = HasField(comments, kAlbumGainField);
+    VorbisComments converted;
+    converted.reserve(comments.size());
+    for (std::string& comment : comments) {
+        const auto [key, value] = KeyAndValue(comment);
+        const bool track = EqualsIgnoringAsciiCase(key, kTrackGainField);
+        const bool album = EqualsIgnoringAsciiCase(key, kAlbumGainField);
+        if (track || album) {
+            if (const std::optional<double> gain = GainNumber(value)) {
+                converted.push_back(std::string(track ? kR128TrackGainField : kR128AlbumGainField) +
+                                    "=" + R128Text(*gain));
+            }
+        } else if (IsReplayGainField(key) ||
+                   (trackGiven && EqualsIgnoringAsciiCase(key, kR128TrackGainField)) ||
+                   (albumGiven && EqualsIgnoringAsciiCase(key, kR128AlbumGainField))) {
+            continue;
+        } else {
+            converted.push_back(std::move(comment));
+        }
+    }
+    comments = std::move(converted);
+}
+
+void R128AsReplayGain(VorbisComments& comments) {
+    const bool trackGiven = HasField(comments, kTrackGainField);
+    const bool albumGiven = HasField(comments, kAlbumGainField);
+    VorbisComments converted;
+    converted.reserve(comments.size());
+    for (std::string& comment : comments) {
+        const auto [key, value] = KeyAndValue(comment);
+        const bool track = EqualsIgnoringAsciiCase(key, kR128TrackGainField);
+        const bool album = EqualsIgnoringAsciiCase(key, kR128AlbumGainField);
+        if (!track && !album) {
+            converted.push_back(std::move(comment));
+        } else if (track ? trackGiven : albumGiven) {
+            continue;  // the ReplayGain field of the same kind says it already
+        } else if (const std::optional<double> gain = ReplayGainOfR128(value)) {
+            converted.push_back(std::string(track ? kTrackGainField : kAlbumGainField) + "=" +
+                                GainText(*gain));
+        }
+    }
+    comments = std::move(converted);
 }
 
 }  // namespace sonalto

@@ -20,6 +20,13 @@ inline constexpr std::string_view kReferenceLoudnessField = "REPLAYGAIN_REFERENC
 // The loudness a ReplayGain 2.0 gain brings a file to.
 inline constexpr double kReplayGainReferenceLufs = -18.0;
 
+// Opus files hold gains as R128_TRACK_GAIN and R128_ALBUM_GAIN instead: a whole number of
+// 1/256 dB (Q7.8) against the EBU R128 reference, -23 LUFS, which lies 5 dB below ReplayGain's;
+// they have no peak fields.
+inline constexpr std::string_view kR128TrackGainField = "R128_TRACK_GAIN";
+inline constexpr std::string_view kR128AlbumGainField = "R128_ALBUM_GAIN";
+inline constexpr double kR128ReferenceLufs = -23.0;
+
 // What a target's ReplayGain fields hold; an unset value gives no field.
 struct ReplayGainValues {
     std::optional<double> trackGain;  // dB
@@ -55,5 +62,15 @@ void DropReplayGain(VorbisComments& comments);
 // tools that read it).
 void SetReplayGain(FullTag& tag, const ReplayGainValues& values);
 void SetReplayGain(VorbisComments& comments, const ReplayGainValues& values);
+
+// The ReplayGain fields as an Opus file holds them: each gain becomes its R128 field (replacing
+// one already there), and the peaks and the reference loudness, which Opus has no field for, are
+// left out. A gain that is not a number is dropped.
+void ReplayGainAsR128(VorbisComments& comments);
+
+// An Opus source's R128 gains as ReplayGain gains, where the list has no ReplayGain gain of that
+// kind, so that the rules that keep, move, drop and replace gains see them. An R128 value that
+// is not a whole number is dropped.
+void R128AsReplayGain(VorbisComments& comments);
 
 }  // namespace sonalto

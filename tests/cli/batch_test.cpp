@@ -114,19 +114,22 @@ std::pair<fs::path, fs::path> LongAndShortWav(const fs::path& folder) {
 // removed, the files after it keep an empty status, and the exit status is 130. One job: the
 // files convert one at a time.
 TEST(CliBatch, InterruptLeavesNoPartialTargetAndExits130) {
-    ScopedFolder home;
-    const fs::path folder = home / "long";
-    const auto [longWav, shortWav] = LongAndShortWav(folder);
+    for (const char* target : {"ogg", "opus"}) {
+        SCOPED_TRACE(target);
+        ScopedFolder home;
+        const fs::path folder = home / "long";
+        const auto [longWav, shortWav] = LongAndShortWav(folder);
 
-    CliProcess cli({"convert", "-j", "1", "--to", "ogg", longWav.string(), shortWav.string()},
-                   home.path());
-    ASSERT_TRUE(WaitForWorkFile(folder, 2));
-    cli.Signal(SIGINT);
-    const CliResult result = cli.Wait();
+        CliProcess cli({"convert", "-j", "1", "--to", target, longWav.string(), shortWav.string()},
+                       home.path());
+        ASSERT_TRUE(WaitForWorkFile(folder, 2));
+        cli.Signal(SIGINT);
+        const CliResult result = cli.Wait();
 
-    EXPECT_EQ(result.exitCode, 130) << result.err;
-    EXPECT_EQ(result.out, Line(longWav, "Cancelled", "") + Line(shortWav, "", ""));
-    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"a-long.wav", "b-short.wav"}));
+        EXPECT_EQ(result.exitCode, 130) << result.err;
+        EXPECT_EQ(result.out, Line(longWav, "Cancelled", "") + Line(shortWav, "", ""));
+        EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"a-long.wav", "b-short.wav"}));
+    }
 }
 
 // With two jobs the short file converts beside the long one; Ctrl+C then stops the long one, and

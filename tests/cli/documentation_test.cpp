@@ -148,7 +148,8 @@ TEST(CliDocumentation, ShellsLoadTheCompletions) {
                                          "; complete -C \"sonaltix-cli convert --to \"'");
     EXPECT_EQ(formats.exitCode, 0) << formats.err;
     EXPECT_EQ(formats.out,
-              "flac\ttarget format\nmp3\ttarget format\nogg\ttarget format\nwav\ttarget format\n");
+              "flac\ttarget format\nmp3\ttarget format\nogg\ttarget format\nopus\ttarget "
+              "format\nwav\ttarget format\n");
     const CliResult options = RunCommand("fish --no-config -c 'source " + fish +
                                          "; complete -C \"sonaltix-cli info --\"'");
     EXPECT_NE(options.out.find("--json\tprint JSON"), std::string::npos) << options.out;

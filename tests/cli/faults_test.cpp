@@ -94,6 +94,14 @@ TEST(CliFaults, AFailedWriteFailsOnlyItsFile) {
          "ENOSPC", Where::FirstBytes, 20},
         {"I/O error when a FLAC target is flushed", Fixture("tone.ogg"), "flac", "EIO",
          Where::Flush, 0},
+        {"I/O error in the middle of an Opus target", Fixture("tone.wav"), "opus", "EIO",
+         Where::Middle, 0},
+        {"full disk in an Opus target's header pages", TagFixture("mixed-case-comments.ogg"),
+         "opus", "ENOSPC", Where::FirstBytes, 20},
+        {"full disk in an Opus target's last page", Fixture("tone.ogg"), "opus", "ENOSPC",
+         Where::LastBytes, 16},
+        {"I/O error when an Opus target is flushed to disk", Fixture("tone.ogg"), "opus", "EIO",
+         Where::Flush, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,6 +166,8 @@ TEST(CliFaults, ACorruptedTargetFailsItsVerification) {
         {"OGG target with --verify", Fixture("tone.wav"), "ogg", "--verify",
          "the target does not verify: "},
         {"MP3 target with --verify", Fixture("tone.ogg"), "mp3", "--verify",
+         "the target does not verify: "},
+        {"Opus target with --verify", Fixture("tone.wav"), "opus", "--verify",
          "the target does not verify: "},
         {"WAV target with --no-verify", Fixture("tone.ogg"), "wav", "--no-verify", ""},
         // libFLAC's own check decodes frames in memory; the file on disk is read back here.

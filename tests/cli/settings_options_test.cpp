@@ -68,6 +68,13 @@ TEST(CliSettings, RefusedValuesNameWhatIsAllowedAndWriteNothing) {
         {"mp3", {"--quality", "V"}, "'--quality V': expected an MP3 VBR quality"},
         {"wav", {"--quality", "3"}, "WAV targets have no quality"},
         {"mp3", {"--set", "MP3VbrQuality=10"}, "expected a whole number from 0 to 9"},
+        {"opus", {"-b", "5"}, "'--bitrate 5': expected 6 to 256 (kbit/s)"},
+        {"opus", {"-b", "257"}, "'--bitrate 257': expected 6 to 256 (kbit/s)"},
+        {"opus", {"-r", "44100"}, "Opus targets have no sample rate of their own"},
+        {"opus", {"--quality", "3"}, "Opus targets have no quality"},
+        {"opus", {"--set", "OpusRateControl=3"}, "0 (vbr), 1 (constrained vbr) or 2 (cbr)"},
+        {"opus", {"--set", "OpusComplexity=11"}, "expected a whole number from 0 to 10"},
+        {"opus", {"--set", "OpusApplication=2"}, "0 (audio) or 1 (voice)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.front() + " " + c.options.back());
@@ -126,6 +133,14 @@ TEST(CliSettings, PlainOptionsSetTheTargetFormatsFields) {
         {"mp3", {"--quality", "9"}, {{"stream=sample_rate", "44100"}}},
         {"ogg", {"--quality", "-1"}, {{"stream=bit_rate", "45000"}}},
         {"ogg", {"--quality", "10", "-b", "96"}, {{"stream=bit_rate", "96000"}}},
+        // Opus is always 48 kHz; -b is kbit/s for the whole stream.
+        {"opus",
+         {"-b", "48", "-c", "1", "--set", "OpusRateControl=2"},
+         {{"stream=sample_rate", "48000"}, {"stream=channels", "1"}}},
+        {"opus",
+         {"--title", "Intro", "--track", "3"},
+         {{"stream_tags=title", "Intro"}, {"stream_tags=track", "3"}}},
+        {"opus", {"--tag", "none"}, {{"stream_tags=title", ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.to) + " " + c.options.front());
@@ -249,8 +264,8 @@ TEST(CliSettings, SettingsCommandShowsTheValuesInForce) {
     EXPECT_NE(plain.out.find("\nMP3VbrMode\t0\t\t0 or 1\t"), std::string::npos);
     EXPECT_NE(plain.out.find("\nMP3VbrQuality\t2\t\ta whole number from 0 to 9\t"),
               std::string::npos);
-    // One line per name: 54 stored values, three tags of nine parts each less the three records.
-    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 54 + 27);
+    // One line per name: 63 stored values, four tags of nine parts each less the four records.
+    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 63 + 36);
     EXPECT_NE(plain.out.find("\nVerifyTargets\t1\t\tone of 0 (none), 1 (lossless targets) or 2 "
                              "(every target)\t"),
               std::string::npos)

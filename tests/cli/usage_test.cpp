@@ -29,8 +29,9 @@ TEST(CliUsage, HelpAndVersionGoToStandardOutputAndSucceed) {
                                 "Copyright \\(C\\) [0-9]{4} The Sonalto developers\n"
                                 "License GPLv3\\+: GNU GPL version 3 or later")))
         << version.out;
-    for (const char* library : {"  libvorbis 1.", "  LAME 3.", "  libFLAC 1.", "  libopus 1.",
-                                "  libsndfile 1.", "  TagLib 1.", "  libmpg123 API "}) {
+    for (const char* library :
+         {"  libvorbis 1.", "  LAME 3.", "  libFLAC 1.", "  libopus 1.", "  libopusenc 0.",
+          "  libsndfile 1.", "  TagLib 1.", "  libmpg123 API "}) {
         EXPECT_NE(version.out.find(library), std::string::npos) << library;
     }
 }

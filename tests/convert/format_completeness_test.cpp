@@ -122,13 +122,14 @@ TEST(FormatCompleteness, EveryTargetHasItsExtensionWordSettingsSinkAndHelp) {
                   "Converting 1 of 2 file(s) to " + std::string(format.displayName) + "...");
         EXPECT_NE(help.out.find(std::string(format.word)), std::string::npos) << "not in --help";
         ASSERT_NE(settings, nullptr) << "no settings";
-        for (const char* name : {settings->autoParam, settings->sampleRate, settings->channels,
-                                 settings->amplify, settings->level}) {
+        for (const char* name :
+             {settings->autoParam, settings->channels, settings->amplify, settings->level}) {
             EXPECT_TRUE(IsIntField(name)) << (name ? name : "(none)");
         }
+        // An Opus target is always 48 kHz, so it has no sample rate of its own.
         for (const char* name :
-             {settings->bitRate, settings->bits, settings->qualityMode, settings->quality,
-              settings->id3v2Version, settings->compression}) {
+             {settings->bitRate, settings->sampleRate, settings->bits, settings->qualityMode,
+              settings->quality, settings->id3v2Version, settings->compression}) {
             if (name != nullptr) {
                 EXPECT_TRUE(IsIntField(name)) << name;
             }

@@ -63,6 +63,12 @@ const RouteCase kRoutes[] = {
          return ConvertFile(FORMAT_WAV, FORMAT_FLAC, settings, source, target, monitor);
      },
      "mono_22050.wav", "t.flac"},
+    {"wav_to_opus",
+     [](const AppSettings& settings, const std::string& source, const std::string& target,
+        FileMonitor& monitor) {
+         return ConvertFile(FORMAT_WAV, FORMAT_OPUS, settings, source, target, monitor);
+     },
+     "mono_22050.wav", "t.opus"},
 };
 
 TEST(RouteFaults, CancelAtAChunkBoundaryLeavesTheExistingTargetAlone) {
@@ -197,7 +203,7 @@ TEST_F(BatchFaults, AReadOnlyOutputFolderRefusesTheFile) {
 }
 
 TEST_F(BatchFaults, AFullDiskWhileWritingEachTargetFormatSaysSo) {
-    for (const FormatCode target : {FORMAT_OGG, FORMAT_MP3, FORMAT_WAV, FORMAT_FLAC}) {
+    for (const FormatCode target : {FORMAT_OGG, FORMAT_MP3, FORMAT_WAV, FORMAT_FLAC, FORMAT_OPUS}) {
         SCOPED_TRACE(target);
         ScopedFolder scratch;
         ScopedTmpfs disk(scratch / "small", "size=64k");

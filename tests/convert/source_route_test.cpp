@@ -105,9 +105,10 @@ TEST(SourceRoutes, EverySourceConvertsToEveryTargetAtItsLength) {
             SCOPED_TRACE(target);
             AppSettings settings;  // "Auto": the target follows the source
             ScopedFolder out;
-            const std::string path = out / (target == FORMAT_OGG   ? "t.ogg"
-                                            : target == FORMAT_MP3 ? "t.mp3"
-                                                                   : "t.wav");
+            const std::string path = out / (target == FORMAT_OGG    ? "t.ogg"
+                                            : target == FORMAT_MP3  ? "t.mp3"
+                                            : target == FORMAT_OPUS ? "t.opus"
+                                                                    : "t.wav");
             RecordingMonitor monitor;
             ASSERT_TRUE(ConvertFile(c.format, target, settings, Source(c.file), path, monitor))
                 << (monitor.failures.empty() ? "" : monitor.failures[0]);
@@ -120,6 +121,14 @@ TEST(SourceRoutes, EverySourceConvertsToEveryTargetAtItsLength) {
                 if (c.lossless) {
                     EXPECT_EQ(wav.data, test::ReadFile(Source(c.lossless)));
                 }
+                continue;
+            }
+            if (target == FORMAT_OPUS) {
+                // Always 48 kHz, gapless: the source's length there, rounded up.
+                EXPECT_EQ(ProbeTarget(path, target).sampleRate, 48000);
+                EXPECT_EQ(ProbeTarget(path, target).channels, c.channels);
+                EXPECT_EQ(FfmpegFrames(path, c.channels),
+                          (reference * 48000 + c.rate - 1) / c.rate);
                 continue;
             }
             const test::Probe probe = ProbeTarget(path, target);

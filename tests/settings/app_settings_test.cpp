@@ -76,7 +76,17 @@ const std::set<std::string> kOptionNames = {"DestOutputFolderOpt",
                                             "FLACTagOpt",
                                             "FLACTag",
                                             "AmplifyFLAC",
-                                            "AmplifyFLACCoeff"};
+                                            "AmplifyFLACCoeff",
+                                            "AutoDestOpusEncodingParam",
+                                            "OpusBitRate",
+                                            "OpusChannels",
+                                            "OpusRateControl",
+                                            "OpusComplexity",
+                                            "OpusApplication",
+                                            "OpusTagOpt",
+                                            "OpusTag",
+                                            "AmplifyOpus",
+                                            "AmplifyOpusCoeff"};
 
 std::set<std::string> KeysOf(const std::map<std::string, std::string>& lines) {
     std::set<std::string> keys;

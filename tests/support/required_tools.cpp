@@ -39,6 +39,8 @@ const KnownTool kKnownTools[] = {
     {"setpriv", "util-linux"},
     {"taskset", "util-linux"},
     {"opusenc", "opus-tools"},
+    {"opusdec", "opus-tools"},
+    {"opusinfo", "opus-tools"},
 };
 
 bool OnPath(const std::string& program) {

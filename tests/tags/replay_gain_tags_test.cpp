@@ -66,5 +66,37 @@ TEST(ReplayGainTags, SetReplacesAndDropRemovesEveryField) {
     EXPECT_TRUE(tag.Empty());
 }
 
+// Opus holds each gain as a whole number of 1/256 dB against -23 LUFS, 5 dB below ReplayGain's
+// reference, and has no peak fields; an R128 gain reads back as the ReplayGain gain it stands
+// for, unless the list already has that one.
+TEST(ReplayGainTags, GainsAsR128AndBack) {
+    const struct {
+        VorbisComments given;
+        VorbisComments asR128;
+    } cases[] = {
+        {{"TITLE=t", "REPLAYGAIN_TRACK_GAIN=-7.50 dB", "REPLAYGAIN_TRACK_PEAK=0.25",
+          "replaygain_album_gain=+2.00 dB", "REPLAYGAIN_REFERENCE_LOUDNESS=89.0 dB"},
+         {"TITLE=t", "R128_TRACK_GAIN=-3200", "R128_ALBUM_GAIN=-768"}},
+        // The ReplayGain field replaces a stale R128 field of its kind; another kind stays.
+        {{"R128_TRACK_GAIN=100", "R128_ALBUM_GAIN=-5", "REPLAYGAIN_TRACK_GAIN=+5.00 dB"},
+         {"R128_ALBUM_GAIN=-5", "R128_TRACK_GAIN=0"}},
+        // Out of the field's 16 bits, and not a number.
+        {{"REPLAYGAIN_TRACK_GAIN=+200 dB", "REPLAYGAIN_ALBUM_GAIN=loud"},
+         {"R128_TRACK_GAIN=32767"}},
+    };
+    for (const auto& c : cases) {
+        VorbisComments comments = c.given;
+        ReplayGainAsR128(comments);
+        EXPECT_EQ(comments, c.asR128);
+    }
+
+    VorbisComments opus{"R128_TRACK_GAIN=-3200", "R128_ALBUM_GAIN=x", "ARTIST=a"};
+    R128AsReplayGain(opus);
+    EXPECT_EQ(opus, (VorbisComments{"REPLAYGAIN_TRACK_GAIN=-7.50 dB", "ARTIST=a"}));
+    VorbisComments both{"REPLAYGAIN_TRACK_GAIN=-1.00 dB", "R128_TRACK_GAIN=-3200"};
+    R128AsReplayGain(both);
+    EXPECT_EQ(both, VorbisComments{"REPLAYGAIN_TRACK_GAIN=-1.00 dB"});
+}
+
 }  // namespace
 }  // namespace sonalto

@@ -14,6 +14,8 @@
 #include "codecs/decoders/ogg_decoder.h"
 #include "convert/batch.h"
 #include "convert/batch_plan.h"
+#include "support/required_tools.h"
+#include "support/run_command.h"
 #include "support/scratch_files.h"
 
 namespace sonalto {
@@ -97,6 +99,14 @@ std::vector<int16_t> DecodeOgg(const std::string& path) {
     return samples;
 }
 
+// The samples of an Opus file as opusdec gives them without dither, as a WAV file's bytes.
+std::string DecodeOpus(const std::string& scratch, const std::string& path) {
+    const std::string wav = scratch + "/decoded.wav";
+    test::RunCommand("opusdec --quiet --no-dither " + test::ShellQuote(path) + " " +
+                     test::ShellQuote(wav));
+    return ReadFile(wav);
+}
+
 // A batch converted on several threads gives what one thread gives, file for file.
 void ExpectSameAsOneThread(FormatCode target, AppSettings settings) {
     settings.ConvertAllPairs = 1;
@@ -122,6 +132,12 @@ void ExpectSameAsOneThread(FormatCode target, AppSettings settings) {
             const auto samples = DecodeOgg(plans[i].targetPath);
             EXPECT_FALSE(samples.empty());
             EXPECT_TRUE(samples == DecodeOgg(referencePlans[i].targetPath));
+        } else if (target == FORMAT_OPUS) {
+            // opusfile dithers its 16-bit output from a seed of the stream's serial number, so
+            // the streams are compared as the reference decoder gives them without dither.
+            const std::string samples = DecodeOpus(parallel.path(), plans[i].targetPath);
+            EXPECT_GT(samples.size(), 44U);
+            EXPECT_TRUE(samples == DecodeOpus(single.path(), referencePlans[i].targetPath));
         } else {
             EXPECT_TRUE(ReadFile(plans[i].targetPath) == ReadFile(referencePlans[i].targetPath));
         }
@@ -134,6 +150,11 @@ TEST(BatchThreads, MixedSourcesToOggOnSeveralThreadsMatchOneThread) {
 
 TEST(BatchThreads, MixedSourcesToMp3OnSeveralThreadsMatchOneThread) {
     ExpectSameAsOneThread(FORMAT_MP3, AppSettings());
+}
+
+TEST(BatchThreads, MixedSourcesToOpusOnSeveralThreadsMatchOneThread) {
+    ASSERT_TRUE(test::RequireTool("opusdec"));
+    ExpectSameAsOneThread(FORMAT_OPUS, AppSettings());
 }
 
 // Records a parallel batch's reports from every worker; can cancel at the first progress.

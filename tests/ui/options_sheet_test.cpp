@@ -8,6 +8,7 @@
 #include "ui/options/opt_flac_page.h"
 #include "ui/options/opt_mp3_page.h"
 #include "ui/options/opt_ogg_page.h"
+#include "ui/options/opt_opus_page.h"
 #include "ui/options/opt_output_page.h"
 #include "ui/options/opt_wav_page.h"
 #include "ui/options/step_spin_ctrl.h"
@@ -397,9 +398,10 @@ TEST(OptionsSheet, AmplificationCheckEnablesTheBoxAndTheArrowsStepAsEachPageDoes
         int up, down;  // after one press of each arrow from `start`
     };
     const Case cases[] = {
-        {COptSheet::kMp3Page, 100, 110, 90}, {COptSheet::kMp3Page, 3000, 3000, 2990},
-        {COptSheet::kWavPage, 10, 20, 10},   {COptSheet::kWavPage, 2995, 3000, 2985},
-        {COptSheet::kOggPage, 100, 101, 99}, {COptSheet::kOggPage, 3000, 3001, 2999},
+        {COptSheet::kMp3Page, 100, 110, 90},  {COptSheet::kMp3Page, 3000, 3000, 2990},
+        {COptSheet::kWavPage, 10, 20, 10},    {COptSheet::kWavPage, 2995, 3000, 2985},
+        {COptSheet::kOggPage, 100, 101, 99},  {COptSheet::kOggPage, 3000, 3001, 2999},
+        {COptSheet::kOpusPage, 100, 101, 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.page) + " from " + std::to_string(c.start));
@@ -430,8 +432,8 @@ TEST(OptionsSheet, AmplificationCheckEnablesTheBoxAndTheArrowsStepAsEachPageDoes
 // ---- Refusals when leaving a page ----
 
 TEST(OptionsSheet, AnOutOfRangeLevelKeepsTheUserOnThePageOnlyWhileAmplifying) {
-    for (const int pageIndex :
-         {COptSheet::kMp3Page, COptSheet::kOggPage, COptSheet::kWavPage, COptSheet::kFlacPage}) {
+    for (const int pageIndex : {COptSheet::kMp3Page, COptSheet::kOggPage, COptSheet::kWavPage,
+                                COptSheet::kFlacPage, COptSheet::kOpusPage}) {
         for (const bool amplify : {true, false}) {
             SCOPED_TRACE(std::to_string(pageIndex) + (amplify ? " amplifying" : " off"));
             SheetFixture f;
@@ -459,10 +461,11 @@ TEST(OptionsSheet, AnOutOfRangeLevelKeepsTheUserOnThePageOnlyWhileAmplifying) {
             EXPECT_EQ(sheet.tabs().currentIndex(), other);
             EXPECT_TRUE(TakeWarning(sheet).isEmpty());
             ASSERT_TRUE(f.Ok());
-            const int stored = pageIndex == COptSheet::kMp3Page   ? f.settings.AmplifyMP3Coeff
-                               : pageIndex == COptSheet::kOggPage ? f.settings.AmplifyOGGCoeff
-                               : pageIndex == COptSheet::kWavPage ? f.settings.AmplifyWAVCoeff
-                                                                  : f.settings.AmplifyFLACCoeff;
+            const int stored = pageIndex == COptSheet::kMp3Page    ? f.settings.AmplifyMP3Coeff
+                               : pageIndex == COptSheet::kOggPage  ? f.settings.AmplifyOGGCoeff
+                               : pageIndex == COptSheet::kWavPage  ? f.settings.AmplifyWAVCoeff
+                               : pageIndex == COptSheet::kFlacPage ? f.settings.AmplifyFLACCoeff
+                                                                   : f.settings.AmplifyOpusCoeff;
             EXPECT_EQ(stored, amplify ? 3000 : 5);
         }
     }
@@ -662,6 +665,8 @@ TEST(OptionsSheet, ChannelChoicesMapToTheStoredModesAndCounts) {
         {COptSheet::kOggPage, OGG_CHOICE_MONO, &AppSettings::OGGChannels, 1},
         {COptSheet::kWavPage, WAV_CHOICE_MONO, &AppSettings::WAVChannelNum, 1},
         {COptSheet::kWavPage, WAV_CHOICE_STEREO, &AppSettings::WAVChannelNum, 2},
+        {COptSheet::kOpusPage, OPUS_CHOICE_STEREO, &AppSettings::OpusChannels, 2},
+        {COptSheet::kOpusPage, OPUS_CHOICE_MONO, &AppSettings::OpusChannels, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.page) + " button " + std::to_string(c.button));
@@ -676,6 +681,44 @@ TEST(OptionsSheet, ChannelChoicesMapToTheStoredModesAndCounts) {
         auto& reopened = static_cast<EncodingPage&>(*f.Open().tabs().widget(c.page));
         EXPECT_EQ(reopened.channelButtons().checkedId(), c.button);
     }
+}
+
+// The Opus page: a preset sets the bit rate and channels; the encoder's choices are kept in
+// Auto mode too; a stored bit rate between the list's items shows as the nearest one; the one
+// sample rate is 48 kHz.
+TEST(OptionsSheet, OpusPageStoresItsPresetsAndEncoderChoices) {
+    SheetFixture f;
+    f.settings.LastOptionsPage = COptSheet::kOpusPage;
+    COptOpusPage& page = f.Open().opusPage();
+    EXPECT_EQ(page.presetList().currentText(), "Auto");
+    EXPECT_FALSE(page.parameterList().isEnabled());
+    EXPECT_TRUE(page.rateControlList().isEnabled());
+    EXPECT_EQ(page.sampleRateList().count(), 1);
+    EXPECT_EQ(page.sampleRateList().currentText(), "48000 Hz");
+    ChooseText(page.presetList(), "48000 Hz, 64 kbps, Mono (podcasts, small size)");
+    EXPECT_TRUE(page.parameterList().isEnabled());
+    EXPECT_EQ(page.parameterList().currentText(), "64 kbps");
+    ChooseText(page.rateControlList(), "CBR (streaming)");
+    page.complexityBox().setValue(5);
+    ChooseText(page.applicationList(), "Voice (speech)");
+    ASSERT_TRUE(f.Ok());
+    EXPECT_EQ(f.settings.AutoDestOpusEncodingParam, 0);
+    EXPECT_EQ(f.settings.OpusBitRate, 64);
+    EXPECT_EQ(f.settings.OpusChannels, 1);
+    EXPECT_EQ(f.settings.OpusRateControl, OPUS_CBR);
+    EXPECT_EQ(f.settings.OpusComplexity, 5);
+    EXPECT_EQ(f.settings.OpusApplication, OPUS_VOICE);
+
+    f.settings.OpusBitRate = 100;
+    COptOpusPage& again = f.Open().opusPage();
+    EXPECT_EQ(again.presetList().currentText(), "Custom");
+    EXPECT_EQ(again.parameterList().currentText(), "96 kbps");
+    EXPECT_EQ(again.rateControlList().currentText(), "CBR (streaming)");
+    ChooseText(again.presetList(), "Auto");
+    ChooseText(again.rateControlList(), "Constrained VBR");
+    ASSERT_TRUE(f.Ok());
+    EXPECT_EQ(f.settings.AutoDestOpusEncodingParam, 1);
+    EXPECT_EQ(f.settings.OpusRateControl, OPUS_CONSTRAINED_VBR);
 }
 
 // The MP3 page's ID3v2 version: shown as stored, stored as chosen, and off while the target

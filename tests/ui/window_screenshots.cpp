@@ -82,8 +82,9 @@ void SaveOptionsPictures(const QString& out, const std::string& folder, QWidget*
     sheet.move(60, 40);
     sheet.open();
     if (!QTest::qWaitForWindowExposed(&sheet)) return;
-    const char* names[] = {"options-mp3.png",  "options-ogg.png",    "options-wav.png",
-                           "options-flac.png", "options-output.png", "options-loudness.png"};
+    const char* names[] = {"options-mp3.png",     "options-ogg.png",  "options-wav.png",
+                           "options-flac.png",    "options-opus.png", "options-output.png",
+                           "options-loudness.png"};
     static_assert(std::size(names) == sonalto::ui::COptSheet::kPageCount);
     for (int page = 0; page < sonalto::ui::COptSheet::kPageCount; ++page) {
         sheet.tabs().setCurrentIndex(page);

@@ -15,7 +15,7 @@ struct TargetSink {
 };
 
 // One row per target of the format table; the completeness test holds the two together.
-constexpr std::array<TargetSink, 4> kSinks{{
+constexpr std::array<TargetSink, 5> kSinks{{
     {FORMAT_OGG, &OpenOggSink,
      [](const AppSettings& settings, const AudioFormat& pcm) {
          return ChooseOggTarget(settings, pcm).pcm;
@@ -31,6 +31,10 @@ constexpr std::array<TargetSink, 4> kSinks{{
     {FORMAT_FLAC, &OpenFlacSink,
      [](const AppSettings& settings, const AudioFormat& pcm) {
          return ChooseFlacTarget(settings, pcm).pcm;
+     }},
+    {FORMAT_OPUS, &OpenOpusSink,
+     [](const AppSettings& settings, const AudioFormat& pcm) {
+         return ChooseOpusTarget(settings, pcm).pcm;
      }},
 }};
 

@@ -23,6 +23,8 @@ std::unique_ptr<PcmSink> OpenWavSink(const AppSettings& settings, const SinkSour
                                      int descriptor, Reason& failure);
 std::unique_ptr<PcmSink> OpenFlacSink(const AppSettings& settings, const SinkSource& source,
                                       int descriptor, Reason& failure);
+std::unique_ptr<PcmSink> OpenOpusSink(const AppSettings& settings, const SinkSource& source,
+                                      int descriptor, Reason& failure);
 
 // The PCM the encoder of one target format takes from a source delivering `pcm`: what its sink's
 // Format() will be, known before any file is opened.

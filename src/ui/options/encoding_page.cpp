@@ -10,7 +10,7 @@ namespace sonalto::ui {
 EncodingPage::EncodingPage(const EncodingValues& values, EncodingPageSetup setup, QWidget* parent)
     : OptionsPage(parent), values_(values), setup_(std::move(setup)) {}
 
-QVBoxLayout* EncodingPage::Build(TagGroup* tagGroup, QWidget* channelExtra) {
+QVBoxLayout* EncodingPage::Build(TagGroup* tagGroup, QWidget* channelExtra, QWidget* levelExtra) {
     presets_ = new QComboBox(this);
     presets_->addItem(tr("Auto"));
     int selected = -1;
@@ -72,11 +72,28 @@ QVBoxLayout* EncodingPage::Build(TagGroup* tagGroup, QWidget* channelExtra) {
 
     auto* lowerRow = new QHBoxLayout;
     lowerRow->setSpacing(10);
-    if (tagGroup != nullptr) {
+    QBoxLayout* levelColumn = lowerRow;
+    if (levelExtra != nullptr) {
+        levelColumn = new QVBoxLayout;
+        levelColumn->setSpacing(10);
+    }
+    if (tagGroup != nullptr && levelExtra != nullptr) {
+        // Beside a taller column the tag keeps its own height, level with the level change.
+        auto* tagColumn = new QVBoxLayout;
+        tagColumn->addWidget(tagGroup);
+        tagColumn->addStretch(1);
+        lowerRow->addLayout(tagColumn, 3);
+        levelColumn->addWidget(amplify_);
+    } else if (tagGroup != nullptr) {
         lowerRow->addWidget(tagGroup, 3);
-        lowerRow->addWidget(amplify_, 2);
+        levelColumn->addWidget(amplify_, 2);
     } else {
-        lowerRow->addWidget(amplify_);
+        levelColumn->addWidget(amplify_);
+    }
+    if (levelExtra != nullptr) {
+        levelColumn->addWidget(levelExtra);
+        levelColumn->addStretch(1);
+        lowerRow->addLayout(levelColumn, 2);
     }
 
     auto* page = new QVBoxLayout(this);

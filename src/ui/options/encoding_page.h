@@ -84,9 +84,10 @@ class EncodingPage : public OptionsPage {
   protected:
     EncodingPage(const EncodingValues& values, EncodingPageSetup setup, QWidget* parent);
 
-    // Builds the controls; `tagGroup` and `channelExtra` (under the channel buttons) may be
-    // null. Call once from the derived constructor; returns the page's layout.
-    QVBoxLayout* Build(TagGroup* tagGroup, QWidget* channelExtra);
+    // Builds the controls; `tagGroup`, `channelExtra` (under the channel buttons) and
+    // `levelExtra` (under the level change) may be null. Call once from the derived constructor;
+    // returns the page's layout.
+    QVBoxLayout* Build(TagGroup* tagGroup, QWidget* channelExtra, QWidget* levelExtra = nullptr);
     // The limits the parameter list keeps to at a sample rate and channel choice.
     virtual BitRateLimits ParameterLimits(int32_t sampleRate, int32_t channelChoice) const;
     // The user chose an item of the parameter list (`rateList` false) or the sample-rate list.

@@ -10,6 +10,7 @@
 #include "ui/options/opt_loudness_page.h"
 #include "ui/options/opt_mp3_page.h"
 #include "ui/options/opt_ogg_page.h"
+#include "ui/options/opt_opus_page.h"
 #include "ui/options/opt_output_page.h"
 #include "ui/options/opt_wav_page.h"
 
@@ -26,6 +27,7 @@ COptSheet::COptSheet(const AppSettings& settings, const DesktopShell& shell, QWi
     ogg_ = new COptOggPage(OggPageFromSettings(settings));
     wav_ = new COptWavPage(WavPageFromSettings(settings));
     flac_ = new COptFlacPage(FlacPageFromSettings(settings));
+    opus_ = new COptOpusPage(OpusPageFromSettings(settings));
     output_ =
         new COptOutputPage(OutputPageFromSettings(settings), shell, nullptr, std::move(nameSample));
     loudness_ = new COptLoudnessPage(LoudnessPageFromSettings(settings));
@@ -35,6 +37,7 @@ COptSheet::COptSheet(const AppSettings& settings, const DesktopShell& shell, QWi
     tabs_->addTab(ogg_, tr("OGG Options"));
     tabs_->addTab(wav_, tr("WAV Options"));
     tabs_->addTab(flac_, tr("FLAC Options"));
+    tabs_->addTab(opus_, tr("Opus Options"));
     tabs_->addTab(output_, tr("Output Options"));
     tabs_->addTab(loudness_, tr("Loudness"));
     // Every page as large as the largest, so the sheet and its buttons keep still between tabs.
@@ -68,6 +71,7 @@ void COptSheet::CopyOut(AppSettings& settings) const {
     OggPageToSettings(ogg_->values(), settings);
     WavPageToSettings(wav_->values(), settings);
     FlacPageToSettings(flac_->values(), settings);
+    OpusPageToSettings(opus_->values(), settings);
     OutputPageToSettings(output_->values(), settings);
     LoudnessPageToSettings(loudness_->values(), settings);
 }

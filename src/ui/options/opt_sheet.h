@@ -15,12 +15,13 @@ class COptMp3Page;
 class COptOggPage;
 class COptWavPage;
 class COptFlacPage;
+class COptOpusPage;
 class COptOutputPage;
 class COptLoudnessPage;
 
-// "Options": the MP3, OGG, WAV, FLAC, Output and Loudness pages with OK and Cancel. It opens on the
-// page of `LastOptionsPage`. Leaving a page (another tab, or OK) checks it; a refusal keeps the
-// user on that page with the focus on the field and says why. OK takes the values of every page
+// "Options": the MP3, OGG, WAV, FLAC, Opus, Output and Loudness pages with OK and Cancel. It opens
+// on the page of `LastOptionsPage`. Leaving a page (another tab, or OK) checks it; a refusal keeps
+// the user on that page with the focus on the field and says why. OK takes the values of every page
 // that was shown; a page never shown hands back what it was given.
 class COptSheet : public QDialog {
     Q_OBJECT
@@ -31,6 +32,7 @@ class COptSheet : public QDialog {
         kOggPage,
         kWavPage,
         kFlacPage,
+        kOpusPage,
         kOutputPage,
         kLoudnessPage,
         kPageCount
@@ -50,6 +52,7 @@ class COptSheet : public QDialog {
     COptOggPage& oggPage() { return *ogg_; }
     COptWavPage& wavPage() { return *wav_; }
     COptFlacPage& flacPage() { return *flac_; }
+    COptOpusPage& opusPage() { return *opus_; }
     COptOutputPage& outputPage() { return *output_; }
     COptLoudnessPage& loudnessPage() { return *loudness_; }
 
@@ -67,6 +70,7 @@ class COptSheet : public QDialog {
     COptOggPage* ogg_;
     COptWavPage* wav_;
     COptFlacPage* flac_;
+    COptOpusPage* opus_;
     COptOutputPage* output_;
     COptLoudnessPage* loudness_;
     int current_ = 0;

@@ -157,8 +157,8 @@
         <translation>Lizenz: GNU GPL Version 3 oder neuer</translation>
     </message>
     <message>
-        <source>Converts audio files to OGG Vorbis, MP3, WAV and FLAC, and reads Opus and AIFF. Built on libvorbis, libogg, LAME, libmpg123, libFLAC, opusfile, libsndfile, TagLib, libresample, libgsm and Qt.</source>
-        <translation>Wandelt Audiodateien in OGG Vorbis, MP3, WAV und FLAC um und liest Opus und AIFF. Gebaut auf libvorbis, libogg, LAME, libmpg123, libFLAC, opusfile, libsndfile, TagLib, libresample, libgsm und Qt.</translation>
+        <source>Converts audio files to OGG Vorbis, MP3, WAV, FLAC and Opus, and reads AIFF. Built on libvorbis, libogg, LAME, libmpg123, libFLAC, libopusenc, opusfile, libsndfile, TagLib, libresample, libgsm and Qt.</source>
+        <translation>Wandelt Audiodateien in OGG Vorbis, MP3, WAV, FLAC und Opus um und liest AIFF. Gebaut auf libvorbis, libogg, LAME, libmpg123, libFLAC, libopusenc, opusfile, libsndfile, TagLib, libresample, libgsm und Qt.</translation>
     </message>
     <message>
         <source>Visit Sonalto Homepage</source>
@@ -529,6 +529,81 @@
     </message>
 </context>
 <context>
+    <name>sonalto::ui::COptOpusPage</name>
+    <message>
+        <source>48000 Hz, 24 kbps, Mono (speech, smallest size)</source>
+        <translation>48000 Hz, 24 kbps, Mono (Sprache, kleinste Datei)</translation>
+    </message>
+    <message>
+        <source>48000 Hz, 64 kbps, Mono (podcasts, small size)</source>
+        <translation>48000 Hz, 64 kbps, Mono (Podcasts, kleine Datei)</translation>
+    </message>
+    <message>
+        <source>48000 Hz, 96 kbps, Stereo (music on the go, small size)</source>
+        <translation>48000 Hz, 96 kbps, Stereo (Musik unterwegs, kleine Datei)</translation>
+    </message>
+    <message>
+        <source>48000 Hz, 128 kbps, Stereo (transparent music, normal size)</source>
+        <translation>48000 Hz, 128 kbps, Stereo (transparente Musik, normale Größe)</translation>
+    </message>
+    <message>
+        <source>&amp;Bit Rate:</source>
+        <translation>&amp;Bitrate:</translation>
+    </message>
+    <message>
+        <source>%1 kbps</source>
+        <translation>%1 kbps</translation>
+    </message>
+    <message>
+        <source>&amp;Stereo</source>
+        <translation>&amp;Stereo</translation>
+    </message>
+    <message>
+        <source>&amp;Mono</source>
+        <translation>&amp;Mono</translation>
+    </message>
+    <message>
+        <source>Encoder</source>
+        <translation>Encoder</translation>
+    </message>
+    <message>
+        <source>VBR (best quality)</source>
+        <translation>VBR (beste Qualität)</translation>
+    </message>
+    <message>
+        <source>Constrained VBR</source>
+        <translation>Begrenzte VBR</translation>
+    </message>
+    <message>
+        <source>CBR (streaming)</source>
+        <translation>CBR (Streaming)</translation>
+    </message>
+    <message>
+        <source>0 is fastest, 10 gives the best sound</source>
+        <translation>0 ist am schnellsten, 10 klingt am besten</translation>
+    </message>
+    <message>
+        <source>Audio (music)</source>
+        <translation>Audio (Musik)</translation>
+    </message>
+    <message>
+        <source>Voice (speech)</source>
+        <translation>Stimme (Sprache)</translation>
+    </message>
+    <message>
+        <source>M&amp;ode:</source>
+        <translation>M&amp;odus:</translation>
+    </message>
+    <message>
+        <source>Com&amp;plexity:</source>
+        <translation>Kom&amp;plexität:</translation>
+    </message>
+    <message>
+        <source>T&amp;uned for:</source>
+        <translation>Abgestimmt a&amp;uf:</translation>
+    </message>
+</context>
+<context>
     <name>sonalto::ui::COptOutputPage</name>
     <message>
         <source>Same as source file</source>
@@ -704,6 +779,10 @@
     <message>
         <source>FLAC Options</source>
         <translation>FLAC-Optionen</translation>
+    </message>
+    <message>
+        <source>Opus Options</source>
+        <translation>Opus-Optionen</translation>
     </message>
 </context>
 <context>

@@ -51,9 +51,9 @@ CAboutDlg::CAboutDlg(const DesktopShell& shell, QWidget* parent) : QDialog(paren
     auto* rights = new QLabel(tr("License: GNU GPL version 3 or later"), this);
     rights->setGeometry(units.Rect(35, 33, 160, 8));
     auto* about = new QLabel(
-        tr("Converts audio files to OGG Vorbis, MP3, WAV and FLAC, and reads Opus and AIFF. "
-           "Built on libvorbis, libogg, LAME, libmpg123, libFLAC, opusfile, libsndfile, TagLib, "
-           "libresample, libgsm and Qt."),
+        tr("Converts audio files to OGG Vorbis, MP3, WAV, FLAC and Opus, and reads AIFF. "
+           "Built on libvorbis, libogg, LAME, libmpg123, libFLAC, libopusenc, opusfile, "
+           "libsndfile, TagLib, libresample, libgsm and Qt."),
         this);
     about->setWordWrap(true);
     about->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -43,6 +43,7 @@ inline constexpr ConvertCommands kConvertCommands[] = {
     {FORMAT_OGG, CommandId::ConvertAllToOgg, CommandId::ConvertSelectedToOgg},
     {FORMAT_WAV, CommandId::ConvertAllToWav, CommandId::ConvertSelectedToWav},
     {FORMAT_FLAC, CommandId{1005}, CommandId{32786}},
+    {FORMAT_OPUS, CommandId{1006}, CommandId{32787}},
 };
 
 // The row of a convert command; null for any other command.
