@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string path = "/proc/self/fd/" + std::to_string(readBack);
     const AppSettings settings;  // the source's tags kept
     const SinkSource source{{2, 44100, 16}, FORMAT_OGG, "/music/a.ogg", comments};
-    std::string failure;
+    Reason failure;
     std::unique_ptr<PcmSink> sink = OpenSink(FORMAT_FLAC, settings, source, descriptor, failure);
     if (!sink) __builtin_trap();
     PlannedTarget planned{FORMAT_FLAC, sink->Format(), {}, sink->Written()};
