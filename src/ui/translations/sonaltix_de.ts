@@ -651,7 +651,7 @@
     </message>
     <message>
         <source>&amp;Dither where samples lose bits</source>
-        <translation>Beim Kürzen der Bits TPDF-Dither hinzufügen (&amp;Rauschen)</translation>
+        <translation>Beim Kürzen der Bits mit TPDF-Dither &amp;runden</translation>
     </message>
     <message>
         <source>A wider source written as 16 or 8 bits gets TPDF dither, which turns rounding distortion into a faint even hiss. Off: plain rounding.</source>
