@@ -63,7 +63,7 @@ std::vector<Reason> CodecMessages(const std::vector<std::string>& texts);
 // How a source delivers what it has beyond two channels.
 struct SourceOptions {
     bool downmixSurround = false;  // mix every channel down to stereo, not only the fronts
-    // OGG Vorbis and Opus sources deliver their decoders' float samples instead of 16 bits.
+    // OGG Vorbis, Opus and MP3 sources deliver their decoders' float samples instead of 16 bits.
     bool lossyAsFloat = false;
 };
 

@@ -73,7 +73,7 @@ struct AppSettings {
     // Samples reduced from a wider source to 16 or 8 bits: 1 adds TPDF dither before the
     // rounding, 0 rounds plainly.
     int32_t Dither{};
-    // 1: OGG Vorbis and Opus sources are decoded to float samples, which a WAV target in Auto
+    // 1: OGG Vorbis, Opus and MP3 sources are decoded to float samples, which a WAV target in Auto
     // mode keeps as a float WAV; 0: to 16 bits.
     int32_t LossyAsFloat{};
     int32_t VerifyTargets{};  // a VerifyTargetsOption

@@ -184,6 +184,8 @@ OutputPageValues OutputPageFromSettings(const AppSettings& settings) {
     page.convertAllPairs = settings.ConvertAllPairs != 0;
     page.convertJobs = settings.ConvertJobs;
     page.downmixSurround = settings.DownmixSurround != 0;
+    page.dither = settings.Dither != 0;
+    page.lossyAsFloat = settings.LossyAsFloat != 0;
     page.verifyTargets = settings.VerifyTargets;
     return page;
 }
@@ -199,6 +201,8 @@ void OutputPageToSettings(const OutputPageValues& page, AppSettings& settings) {
     settings.ConvertAllPairs = Flag(page.convertAllPairs);
     settings.ConvertJobs = page.convertJobs;
     settings.DownmixSurround = Flag(page.downmixSurround);
+    settings.Dither = Flag(page.dither);
+    settings.LossyAsFloat = Flag(page.lossyAsFloat);
     settings.VerifyTargets = page.verifyTargets;
 }
 

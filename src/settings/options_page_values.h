@@ -97,6 +97,8 @@ struct OutputPageValues {
     bool convertAllPairs = false;
     int32_t convertJobs = 0;  // 0: one per processor core
     bool downmixSurround = false;
+    bool dither = true;                       // TPDF dither where samples lose bits
+    bool lossyAsFloat = false;                // lossy sources decoded to float samples
     int32_t verifyTargets = VERIFY_LOSSLESS;  // a VerifyTargetsOption
 };
 

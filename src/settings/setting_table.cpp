@@ -155,8 +155,8 @@ constexpr SettingRow kSettingTable[] = {
            "samples of a wider source reduced to 16 or 8 bits get TPDF dither (0: plain "
            "rounding)"),
     Switch(keys::kLossyAsFloat, &A::LossyAsFloat, 0,
-           "OGG Vorbis and Opus sources decoded to float samples, not 16 bits (a WAV target in "
-           "Auto mode is then float)"),
+           "OGG Vorbis, Opus and MP3 sources decoded to float samples, not 16 bits (a WAV target "
+           "in Auto mode is then float)"),
     Choice(keys::kVerifyTargets, &A::VerifyTargets, VERIFY_LOSSLESS, kVerifyChoices, "",
            "targets decoded again and compared before they are put in place", kVerifyNames),
     Choice(keys::kReplayGainOpt, &A::ReplayGainOpt, REPLAYGAIN_KEEP, kReplayGainChoices, "",

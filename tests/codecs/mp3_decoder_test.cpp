@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -208,6 +209,76 @@ TEST(Mp3Decoder, FormatChangesKeepTheFirstFormatAndWarn) {
         EXPECT_EQ(
             decoder.warnings(),
             (std::vector<std::string>{"the stream changes from 44100 Hz to 48000 Hz at 00:00"}));
+    }
+}
+
+std::vector<float> Floats(const std::string& bytes) {
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// Asked for floats, the decoder hands over libmpg123's own float samples: bit for bit what
+// mpg123 writes with -e f32, trimmed the same way, for every layer and MPEG version.
+TEST(Mp3Decoder, FloatOutputIsExactlyMpg123sFloatDecode) {
+    ASSERT_TRUE(RequireTool("mpg123"));
+    for (const char* file : {"lame_info_gapless.mp3", "vbr_xing.mp3", "layer2_twolame.mp3",
+                             "mpeg25_11025.mp3", "cut_frame.mp3", "stream/mono_8000.mp3"}) {
+        SCOPED_TRACE(file);
+        const std::string path = CasePath(file);
+        CMp3Decoder decoder;
+        decoder.SetFloatOutput(true);
+        ASSERT_TRUE(decoder.Open(path)) << decoder.OpenFailure();
+        const auto decoded = DecodeAll<float>(decoder, decoder.channels());
+        EXPECT_TRUE(decoded.lastResult);
+        EXPECT_FALSE(decoded.monoWroteRight);
+        const std::vector<float> byMpg123 =
+            Floats(RunCommand("mpg123 -q -e f32 -s " + ShellQuote(path)).out);
+        ASSERT_EQ(decoded.interleaved.size(), byMpg123.size());
+        EXPECT_EQ(std::memcmp(decoded.interleaved.data(), byMpg123.data(),
+                              byMpg123.size() * sizeof(float)),
+                  0);
+        EXPECT_EQ(decoder.facts().decodedSamples, byMpg123.size() / decoder.channels());
+    }
+}
+
+// The format changes mid-stream go through the same conversions in float: as long as the
+// 16-bit decode and as warned about; up to the change of rate within its rounding, the resampled
+// rest close to it (the float filter keeps the peaks that the 16-bit one clips).
+TEST(Mp3Decoder, FloatOutputFollowsFormatChanges) {
+    const struct {
+        const char* file;
+        int channels;
+        std::size_t exactFrames;  // per channel, before a change of rate
+    } cases[] = {{"mode_switch.mp3", 1, 21 * 1152}, {"rate_switch.mp3", 2, 10 * 1152}};
+    for (const auto& [file, channels, exactFrames] : cases) {
+        SCOPED_TRACE(file);
+        CMp3Decoder narrow;
+        ASSERT_TRUE(narrow.Open(Mp3Fixture(file)));
+        const std::vector<int16_t> samples = DecodeAll(narrow, channels).interleaved;
+        CMp3Decoder wide;
+        wide.SetFloatOutput(true);
+        ASSERT_TRUE(wide.Open(Mp3Fixture(file)));
+        const std::vector<float> floats = DecodeAll<float>(wide, channels).interleaved;
+        ASSERT_EQ(floats.size(), samples.size());
+        EXPECT_EQ(wide.warnings(), narrow.warnings());
+        double most = 0;
+        double signal = 0;
+        double error = 0;
+        for (std::size_t i = 0; i < floats.size(); ++i) {
+            const double scaled = std::clamp(double(floats[i]) * 32768.0, -32768.0, 32767.0);
+            const double difference = scaled - samples[i];
+            if (i < exactFrames * channels) {
+                most = std::max(most, std::abs(difference));
+            } else {
+                signal += scaled * scaled;
+                error += difference * difference;
+            }
+        }
+        EXPECT_LE(most, 1.0);
+        if (error > 0) {
+            EXPECT_GT(10 * std::log10(signal / error), 40.0);
+        }
     }
 }
 

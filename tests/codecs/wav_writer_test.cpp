@@ -13,6 +13,8 @@
 
 #include "codecs/wav/little_endian.h"
 #include "codecs/wav/wav_reader.h"
+#include "support/required_tools.h"
+#include "support/run_command.h"
 #include "wav_test_support.h"
 
 namespace sonalto {
@@ -226,6 +228,76 @@ TEST_F(WavWriter, ExtensibleHeaderBecomesRf64) {
     ASSERT_EQ(chunk.count, 300);
     EXPECT_TRUE(std::equal(left.begin(), left.end(), readLeft.begin()));
     EXPECT_TRUE(std::equal(right.begin(), right.end(), readRight.begin()));
+}
+
+// Each sample kind's header: the plain 44 bytes for 8 and 16 bits, the extensible form for wider
+// PCM, the float tag for float (not PCM) with a fact chunk before the data holding the frame
+// count, also in an RF64 file, where the count gives way to the ds64 chunk's. Our reader and sox
+// take each file, sox without a warning.
+TEST_F(WavWriter, HeaderOfEachSampleKind) {
+    ASSERT_TRUE(test::RequireTool("sox"));
+    const std::vector<float> floats{0.5f, -0.25f, 0.125f, -1.0f, 0.75f, 0.0f, 0.3f};
+    const std::vector<int32_t> ints{100, -200, 300, -400, 500, -600, 700};
+    const std::vector<int16_t> shorts{100, -200, 300, -400, 500, -600, 700};
+    const std::vector<uint8_t> bytes8{1, 2, 3, 4, 5, 6, 7};
+    const struct {
+        int stereo, bits;
+        bool floating;
+        uint64_t riffLimit;
+        std::size_t headerBytes;
+        bool fact;
+    } cases[] = {
+        {0, 8, false, CWavWriter::kMaxFileBytes, 44, false},
+        {1, 16, false, CWavWriter::kMaxFileBytes, 44, false},
+        {1, 24, false, CWavWriter::kMaxFileBytes, 68, false},
+        {0, 32, false, CWavWriter::kMaxFileBytes, 68, false},
+        {1, 32, true, CWavWriter::kMaxFileBytes, 58, true},
+        {0, 32, true, CWavWriter::kMaxFileBytes, 58, true},
+        {1, 32, true, 58 + 40, 58 + 36, true},  // past the limit: RF64
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bits) + (c.floating ? " float" : "") +
+                     (c.stereo ? " stereo" : " mono") + " limit " + std::to_string(c.riffLimit));
+        CWavWriter writer(CWavWriter::kMaxRf64FileBytes, c.riffLimit);
+        ASSERT_TRUE(
+            writer.Create(path_, c.stereo, static_cast<uint16_t>(c.bits), 48000, c.floating));
+        const int frames = 7;
+        if (c.floating) {
+            ASSERT_TRUE(writer.WriteFloat(floats.data(), floats.data(), frames));
+        } else if (c.bits == 8) {
+            ASSERT_TRUE(writer.Write8(bytes8.data(), bytes8.data(), frames));
+        } else if (c.bits == 16) {
+            ASSERT_TRUE(writer.Write16(shorts.data(), shorts.data(), frames));
+        } else if (c.bits == 24) {
+            ASSERT_TRUE(writer.Write24(ints.data(), ints.data(), frames));
+        } else {
+            ASSERT_TRUE(writer.Write32(ints.data(), ints.data(), frames));
+        }
+        ASSERT_TRUE(writer.Close());
+        const std::vector<uint8_t> file = ReadBytes(path_);
+        const std::size_t dataBytes = frames * (c.stereo + 1) * (c.bits / 8);
+        ASSERT_EQ(file.size(), c.headerBytes + dataBytes);
+        EXPECT_EQ(std::string(file.end() - dataBytes - 8, file.end() - dataBytes - 4), "data");
+        EXPECT_EQ(FieldAt(file, file.size() - dataBytes - 4),
+                  c.riffLimit < file.size() ? 0xFFFFFFFFu : dataBytes);
+        const auto fact = file.end() - dataBytes - 20;
+        EXPECT_EQ(std::string(fact, fact + 4) == "fact", c.fact);
+        if (c.fact) {
+            EXPECT_EQ(FieldAt(file, file.size() - dataBytes - 16), 4u);
+            EXPECT_EQ(FieldAt(file, file.size() - dataBytes - 12),
+                      c.riffLimit < file.size() ? 0xFFFFFFFFu : uint32_t(frames));
+        }
+        CWavReader reader;
+        ASSERT_TRUE(reader.Open(path_) && reader.PrepareRead()) << reader.OpenFailure();
+        EXPECT_EQ(reader.totalSamples, uint32_t(frames));
+        EXPECT_EQ(reader.extensible, c.bits > 16 && !c.floating);
+        const auto sox = test::RunCommand("sox -V2 " + test::ShellQuote(path_) + " -n stat");
+        EXPECT_EQ(sox.exitCode, 0);
+        EXPECT_EQ(sox.err.substr(0, sox.err.find("Samples read:")), "");
+        const std::size_t read = sox.err.find("Samples read:");
+        ASSERT_NE(read, std::string::npos) << sox.err;
+        EXPECT_EQ(std::atoi(sox.err.c_str() + read + 13), frames * (c.stereo + 1));
+    }
 }
 
 TEST(WavWriterLimit, DefaultLimitIsWhatTheRiffSizeCanState) {

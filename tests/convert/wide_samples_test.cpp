@@ -1,6 +1,7 @@
 // Sources wider than 16 bits (24- and 32-bit integers, float) through the WAV target: in Auto
 // mode the target keeps every bit the reference decoders (flac, sox) give, in the extensible
-// form; reduced to 16 bits it is dithered, or plainly rounded with the dither off.
+// form (float under its own tag); reduced to 16 bits it is dithered, or plainly rounded with the
+// dither off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,7 +106,7 @@ TEST(WideSamples, AutoWavTargetKeepsEveryBitOfTheSource) {
         const test::WavFile wav = test::ReadWav(folder / "t.wav");
         EXPECT_EQ(wav.bits, c.bits);
         EXPECT_EQ(wav.formatTag, c.formatTag);
-        EXPECT_TRUE(wav.extensible);
+        EXPECT_EQ(wav.extensible, c.formatTag == 1);  // float has a tag of its own
         std::string reference = ReferenceSamples(source, c.format);
         if (std::string(c.name) == "f64.wav") {
             // A 64-bit float source keeps each sample as the nearest float (sox passes its
@@ -173,17 +174,20 @@ TEST(WideSamples, SurroundSourceGivesItsFrontPairAtFullWidth) {
     }
 }
 
-// With LossyAsFloat, OGG Vorbis and Opus sources reach a WAV target in Auto mode as the float
-// samples their decoders give: the 16-bit decode within its rounding (Vorbis) or within what
-// opusfile's own 16-bit reads change (dither and a decode of their own, far below the signal),
-// and finer than it.
+// With LossyAsFloat, OGG Vorbis, Opus and MP3 sources reach a WAV target in Auto mode as the
+// float samples their decoders give: the 16-bit decode within its rounding (Vorbis, MP3) or
+// within what opusfile's own 16-bit reads change (dither and a decode of their own, far below
+// the signal), and finer than it. An MP3 one holds exactly what mpg123 decodes as floats.
 TEST(WideSamples, LossySourcesAsFloatGiveAFloatWav) {
     const struct {
         const char* name;
         FormatCode format;
-        double minimumSnrDb;  // of the 16-bit decode against the float one
-    } cases[] = {{"vorbis_in_ogg.oga", FORMAT_OGG, 80.0}, {"tagged_96k.opus", FORMAT_OPUS, 50.0}};
-    for (const auto& [name, format, minimumSnrDb] : cases) {
+        double minimumSnrDb;         // of the 16-bit decode against the float one
+        const char* floatReference;  // a command printing the same float samples, or nothing
+    } cases[] = {{"vorbis_in_ogg.oga", FORMAT_OGG, 80.0, nullptr},
+                 {"tagged_96k.opus", FORMAT_OPUS, 50.0, nullptr},
+                 {"../convert/stereo_22050.mp3", FORMAT_MP3, 80.0, "mpg123 -q -e f32 -s "}};
+    for (const auto& [name, format, minimumSnrDb, floatReference] : cases) {
         SCOPED_TRACE(name);
         ScopedFolder folder;
         AppSettings settings;
@@ -213,6 +217,9 @@ TEST(WideSamples, LossySourcesAsFloatGiveAFloatWav) {
         }
         EXPECT_GT(10 * std::log10(signal / error), minimumSnrDb);
         EXPECT_GT(finer, samples.size() / 2);
+        if (floatReference != nullptr) {
+            EXPECT_TRUE(wide.data == Output(floatReference + ShellQuote(Fixture(name))));
+        }
     }
 }
 

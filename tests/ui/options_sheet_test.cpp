@@ -617,9 +617,13 @@ TEST(OptionsSheet, OutputPageCarriesEveryOptionBothWays) {
     f.settings.ConvertAllPairs = 0;
     f.settings.ConvertJobs = 0;
     f.settings.VerifyTargets = VERIFY_ALL;
+    f.settings.Dither = 1;
+    f.settings.LossyAsFloat = 0;
     f.settings.LastOptionsPage = COptSheet::kOutputPage;
     COptOutputPage& page = f.Open().outputPage();
     EXPECT_EQ(page.folderChoiceList().currentText(), "Specify output folder");
+    EXPECT_TRUE(page.ditherCheck().isChecked());
+    EXPECT_FALSE(page.lossyAsFloatCheck().isChecked());
     EXPECT_EQ(page.folderEdit().text(), "/srv/out/");
     EXPECT_TRUE(page.createDirsCheck().isChecked());
     EXPECT_FALSE(page.browseOutputCheck().isChecked());
@@ -637,7 +641,11 @@ TEST(OptionsSheet, OutputPageCarriesEveryOptionBothWays) {
     page.allPairsCheck().setChecked(true);
     page.jobsBox().setValue(3);
     Choose(page.verifyList(), VERIFY_NONE);
+    page.ditherCheck().setChecked(false);
+    page.lossyAsFloatCheck().setChecked(true);
     ASSERT_TRUE(f.Ok());
+    EXPECT_EQ(f.settings.Dither, 0);
+    EXPECT_EQ(f.settings.LossyAsFloat, 1);
     EXPECT_EQ(f.settings.DestOutputFolderOpt, OUTPUT_BESIDE_SOURCE);
     EXPECT_EQ(f.settings.DestSpecifiedFolder, "/srv/out/");
     EXPECT_EQ(f.settings.CreateDirs, 0);

@@ -119,7 +119,7 @@ bool CMp3Decoder::StartStream(std::optional<int64_t> size) {
     const int64_t audioStart = FindAudioStart(start, end);
     mpg_ = std::make_unique<Mpg123Stream>();
     std::string failure;
-    if (!mpg_->Open(stream_, audioStart, end, failure)) {
+    if (!mpg_->Open(stream_, audioStart, end, failure, true, floatOutput_)) {
         openFailure_ = "cannot set up the MPEG audio decoder: " + failure;
         return false;
     }
@@ -265,7 +265,7 @@ int32_t CMp3Decoder::bitrate() const {
 bool CMp3Decoder::Read(PcmChunk& chunk) {
     chunk.count = 0;
     if (!mpg_) return false;
-    while (pendingAt_ == pendingLeft_.size()) {
+    while (pendingAt_ == PendingCount()) {
         pendingLeft_.clear();
         pendingRight_.clear();
         pendingAt_ = 0;
@@ -275,11 +275,11 @@ bool CMp3Decoder::Read(PcmChunk& chunk) {
         }
         if (!DecodeFrame()) return false;
     }
-    const std::size_t count =
-        std::min<std::size_t>(kMaxChunkSamples, pendingLeft_.size() - pendingAt_);
-    std::memcpy(chunk.left, pendingLeft_.data() + pendingAt_, count * sizeof(int16_t));
+    const std::size_t count = std::min<std::size_t>(kMaxChunkSamples, PendingCount() - pendingAt_);
+    const std::size_t bytes = SampleBytes();
+    std::memcpy(chunk.left, pendingLeft_.data() + pendingAt_ * bytes, count * bytes);
     if (facts_.channels == 2 && chunk.right != nullptr) {
-        std::memcpy(chunk.right, pendingRight_.data() + pendingAt_, count * sizeof(int16_t));
+        std::memcpy(chunk.right, pendingRight_.data() + pendingAt_ * bytes, count * bytes);
     }
     pendingAt_ += count;
     delivered_ += count;
@@ -295,8 +295,7 @@ bool CMp3Decoder::DecodeFrame() {
     const int result = mpg123_decode_frame(mh, &frame, &audio, &bytes);
     switch (result) {
         case MPG123_OK:
-            Queue(reinterpret_cast<const int16_t*>(audio),
-                  static_cast<int32_t>(bytes / sizeof(int16_t) / currentChannels_));
+            Queue(audio, static_cast<int32_t>(bytes / SampleBytes() / currentChannels_));
             return true;
         case MPG123_NEW_FORMAT: {
             long rate = 0;
@@ -335,7 +334,7 @@ void CMp3Decoder::FollowFormat(long rate, int channels) {
         const bool modes = channels != currentChannels_;
         Warn("the stream changes from " + FormatName(currentRate_, currentChannels_, rates, modes) +
              " to " + FormatName(rate, channels, rates, modes) + " at " +
-             MinutesSeconds(delivered_ + pendingLeft_.size() - pendingAt_, facts_.sampleRate));
+             MinutesSeconds(delivered_ + PendingCount() - pendingAt_, facts_.sampleRate));
     }
     currentRate_ = rate;
     currentChannels_ = channels;
@@ -347,8 +346,8 @@ void CMp3Decoder::FollowFormat(long rate, int channels) {
     // and forth at every frame: an untouched converter per ratio of rates met (44100 to 22050
     // Hz is 16000 to 8000 Hz) is kept to copy from, whatever the channels, also for the next
     // file this decoder opens (a few, the least recently used going first).
-    const AudioFormat from{channels, static_cast<int32_t>(rate), 16};
-    const AudioFormat to{facts_.channels, facts_.sampleRate, 16};
+    const AudioFormat from = KindOf(channels, static_cast<int32_t>(rate));
+    const AudioFormat to = KindOf(facts_.channels, facts_.sampleRate);
     converter_ = std::make_unique<CResampler>();
     converter_->input = from;
     converter_->output = to;
@@ -376,56 +375,64 @@ void CMp3Decoder::FollowFormat(long rate, int channels) {
     if (!converter_->OpenLike(*pristine_.back())) converter_.reset();
 }
 
-void CMp3Decoder::Queue(const int16_t* interleaved, int32_t frames) {
+void CMp3Decoder::Queue(const void* interleaved, int32_t frames) {
     if (frames <= 0) return;
+    const std::size_t bytes = SampleBytes();
+    const auto* in = static_cast<const uint8_t*>(interleaved);
+    const std::size_t at = pendingLeft_.size();
     if (converter_) {
-        splitLeft_.resize(frames);
-        splitRight_.resize(frames);
+        splitLeft_.resize(frames * bytes);
+        splitRight_.resize(frames * bytes);
         for (int32_t i = 0; i < frames; ++i) {
-            splitLeft_[i] = interleaved[i * currentChannels_];
-            splitRight_[i] = interleaved[i * currentChannels_ + currentChannels_ - 1];
+            std::memcpy(&splitLeft_[i * bytes], in + i * currentChannels_ * bytes, bytes);
+            std::memcpy(&splitRight_[i * bytes],
+                        in + (i * currentChannels_ + currentChannels_ - 1) * bytes, bytes);
         }
         const int32_t capacity = converter_->OutputCapacity(frames);
-        const std::size_t at = pendingLeft_.size();
-        pendingLeft_.resize(at + capacity);
-        pendingRight_.resize(at + capacity);
+        pendingLeft_.resize(at + capacity * bytes);
+        pendingRight_.resize(at + capacity * bytes);
         int32_t produced = 0;
         converter_->Process(splitLeft_.data(), currentChannels_ == 2 ? splitRight_.data() : nullptr,
                             frames, pendingLeft_.data() + at,
                             facts_.channels == 2 ? pendingRight_.data() + at : nullptr, produced);
-        pendingLeft_.resize(at + std::max(produced, 0));
-        pendingRight_.resize(at + std::max(produced, 0));
+        pendingLeft_.resize(at + std::max(produced, 0) * bytes);
+        pendingRight_.resize(at + std::max(produced, 0) * bytes);
         return;
     }
-    const std::size_t at = pendingLeft_.size();
-    pendingLeft_.resize(at + frames);
+    pendingLeft_.resize(at + frames * bytes);
     if (currentChannels_ == 1) {
-        std::memcpy(pendingLeft_.data() + at, interleaved, frames * sizeof(int16_t));
+        std::memcpy(pendingLeft_.data() + at, in, frames * bytes);
         return;
     }
-    pendingRight_.resize(at + frames);
-    int16_t* left = pendingLeft_.data() + at;
-    int16_t* right = pendingRight_.data() + at;
+    pendingRight_.resize(at + frames * bytes);
+    uint8_t* left = pendingLeft_.data() + at;
+    uint8_t* right = pendingRight_.data() + at;
     for (int32_t i = 0; i < frames; ++i) {
-        left[i] = interleaved[2 * i];
-        right[i] = interleaved[2 * i + 1];
+        std::memcpy(left + i * bytes, in + 2 * i * bytes, bytes);
+        std::memcpy(right + i * bytes, in + (2 * i + 1) * bytes, bytes);
     }
 }
 
 void CMp3Decoder::FlushConverter() {
     if (!converter_) return;
+    const std::size_t bytes = SampleBytes();
     for (int call = 0; call < 64; ++call) {
         const int32_t capacity = converter_->OutputCapacity();
         const std::size_t at = pendingLeft_.size();
-        pendingLeft_.resize(at + capacity);
-        pendingRight_.resize(at + capacity);
+        pendingLeft_.resize(at + capacity * bytes);
+        pendingRight_.resize(at + capacity * bytes);
         int32_t produced = 0;
         converter_->Flush(pendingLeft_.data() + at,
                           facts_.channels == 2 ? pendingRight_.data() + at : nullptr, produced);
-        pendingLeft_.resize(at + std::max(produced, 0));
-        pendingRight_.resize(at + std::max(produced, 0));
+        pendingLeft_.resize(at + std::max(produced, 0) * bytes);
+        pendingRight_.resize(at + std::max(produced, 0) * bytes);
         if (produced <= 0) break;
     }
+}
+
+AudioFormat CMp3Decoder::KindOf(int32_t channels, int32_t rate) const {
+    if (floatOutput_) return {channels, rate, 32, true};
+    return {channels, rate, 16};
 }
 
 void CMp3Decoder::FinishStream() {
@@ -437,7 +444,7 @@ void CMp3Decoder::FinishStream() {
     }
     // A stream that decodes to clearly less than its header or its frames promise lost frames
     // to damage; after a change of rate the frames' count is no measure in samples.
-    const uint64_t got = delivered_ + (pendingLeft_.size() - pendingAt_);
+    const uint64_t got = delivered_ + (PendingCount() - pendingAt_);
     if (got == 0 || rateChanged_) return;
     const uint64_t frame = static_cast<uint64_t>(std::max(facts_.samplesPerFrame, 0));
     if (got + frame < facts_.statedSamples) {

@@ -40,7 +40,7 @@ struct Mp3StreamFacts {
 };
 
 // Opens an MPEG audio stream (Layer I, II or III, MPEG 1, 2 or 2.5, free format; after an ID3v2
-// tag and leading junk), reports its properties and delivers it as 16-bit PCM chunks, always
+// tag and leading junk), reports its properties and delivers it as 16-bit or float chunks, always
 // in the format of its first frame. Decoding goes through one libmpg123 handle per object, so
 // any number of streams may decode at once on any threads.
 class CMp3Decoder {
@@ -60,9 +60,13 @@ class CMp3Decoder {
     // never closed here.
     bool Attach(std::FILE* stream, const std::string& path,
                 std::optional<int64_t> size = std::nullopt);
+    // Float samples (full scale at -1.0 and 1.0) instead of 16 bits, as libmpg123 computes
+    // them; takes effect at the next Open.
+    void SetFloatOutput(bool floatOutput) { floatOutput_ = floatOutput; }
+    bool floatOutput() const { return floatOutput_; }
     // Up to kMaxChunkSamples samples per channel into chunk.left (and chunk.right for two
-    // channels), as int16_t. At the end: count 0, endOfStream 1 and true. False with count 0 on
-    // an error that ends decoding (readFailure says which).
+    // channels), as int16_t (as float with SetFloatOutput). At the end: count 0, endOfStream 1 and
+    // true. False with count 0 on an error that ends decoding (readFailure says which).
     bool Read(PcmChunk& chunk);
     // The 128-byte block at the end of the file when it starts with "TAG"; the read position
     // is kept.
@@ -107,10 +111,13 @@ class CMp3Decoder {
     // Decodes the next frame into the pending samples; false on an error that ends decoding.
     bool DecodeFrame();
     void FollowFormat(long rate, int channels);
-    void Queue(const int16_t* interleaved, int32_t frames);
-    void QueueConverted(const int16_t* left, const int16_t* right, int32_t count);
+    void Queue(const void* interleaved, int32_t frames);
     void FlushConverter();
     void FinishStream();
+    // The kind every sample is held in: 16 bits, or float.
+    AudioFormat KindOf(int32_t channels, int32_t rate) const;
+    std::size_t SampleBytes() const { return floatOutput_ ? sizeof(float) : sizeof(int16_t); }
+    std::size_t PendingCount() const { return pendingLeft_.size() / SampleBytes(); }
     void Warn(std::string warning);
 
     std::optional<std::array<uint8_t, 128>> id3v1_;
@@ -142,12 +149,14 @@ class CMp3Decoder {
     std::size_t keptFilters_;
     int formatChanges_ = 0;
     bool rateChanged_ = false;
-    // Decoded samples not yet handed out, per channel, from pendingAt_.
-    std::vector<int16_t> pendingLeft_;
-    std::vector<int16_t> pendingRight_;
+    bool floatOutput_ = false;
+    // Decoded samples not yet handed out, per channel, from the sample pendingAt_, as bytes
+    // of the held kind.
+    std::vector<uint8_t> pendingLeft_;
+    std::vector<uint8_t> pendingRight_;
     std::size_t pendingAt_ = 0;
-    std::vector<int16_t> splitLeft_;
-    std::vector<int16_t> splitRight_;
+    std::vector<uint8_t> splitLeft_;
+    std::vector<uint8_t> splitRight_;
     uint64_t delivered_ = 0;
     bool ended_ = false;
     std::vector<std::string> warnings_;

@@ -29,7 +29,7 @@ void Mpg123Stream::HandleDeleter::operator()(mpg123_handle_struct* handle) const
 Mpg123Stream::~Mpg123Stream() = default;
 
 bool Mpg123Stream::Open(std::FILE* file, int64_t start, std::optional<int64_t> end,
-                        std::string& failure, bool gapless) {
+                        std::string& failure, bool gapless, bool floatSamples) {
     handle_.reset();
     if (file == nullptr) return false;
     int64_t stop = 0;
@@ -59,9 +59,10 @@ bool Mpg123Stream::Open(std::FILE* file, int64_t start, std::optional<int64_t> e
     const long* rates = nullptr;
     std::size_t rateCount = 0;
     mpg123_rates(&rates, &rateCount);
+    const int encoding = floatSamples ? MPG123_ENC_FLOAT_32 : MPG123_ENC_SIGNED_16;
     for (std::size_t i = 0; i < rateCount; ++i) {
-        if (!Check(mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16),
-                   mh, failure)) {
+        if (!Check(mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, encoding), mh,
+                   failure)) {
             return false;
         }
     }

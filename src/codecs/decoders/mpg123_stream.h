@@ -12,9 +12,9 @@ namespace sonalto {
 
 // One libmpg123 decoder handle reading MPEG audio from a byte range of an open file. Each
 // handle has its own state, so any number may decode at once on any threads. It outputs 16-bit
-// samples at the stream's own rate and channel count (no conversion inside the library), trims
-// the encoder delay and padding that a LAME/Xing/Info header states, and resyncs after
-// damaged frames.
+// (or 32-bit float) samples at the stream's own rate and channel count (no conversion inside the
+// library), trims the encoder delay and padding that a LAME/Xing/Info header states, and resyncs
+// after damaged frames.
 class Mpg123Stream {
   public:
     Mpg123Stream() = default;
@@ -27,7 +27,7 @@ class Mpg123Stream {
     // caller's. False, with the library's reason in `failure`, when no handle can be set up.
     // Without `gapless` nothing is trimmed: every frame counts whole.
     bool Open(std::FILE* file, int64_t start, std::optional<int64_t> end, std::string& failure,
-              bool gapless = true);
+              bool gapless = true, bool floatSamples = false);
     // Puts the file back where this handle last read, after something else read from it.
     void Resume();
     mpg123_handle_struct* handle() const { return handle_.get(); }

@@ -27,15 +27,22 @@ constexpr uint16_t kTagFloat = 3;
 constexpr uint16_t kTagExtensible = 0xFFFE;
 constexpr uint32_t kPlainFormatBytes = 16;
 constexpr uint32_t kExtensibleFormatBytes = 40;
+constexpr uint32_t kFloatFormatBytes = 18;  // the plain fields and an empty extension
+// A fact chunk: its name, its size and the frame count.
+constexpr uint32_t kFactChunkBytes = 12;
 
 // The plain form (format tag 1) for 8- and 16-bit PCM, whose 44-byte header every reader
-// takes; WAVE_FORMAT_EXTENSIBLE for wider samples and float, as the format asks of them, with
-// the valid bits, the speakers (centre, or front left and right) and the subformat's GUID.
+// takes; WAVE_FORMAT_EXTENSIBLE for wider PCM, as the format asks of it, with the valid bits,
+// the speakers (centre, or front left and right) and the subformat's GUID. Float, one or two
+// channels, goes under its own tag (3, WAVE_FORMAT_IEEE_FLOAT), which needs no extension and
+// which every reader takes without a complaint; as it is not PCM, a fact chunk states its length
+// in frames, filled in at Close.
 std::vector<uint8_t> BuildHeader(uint16_t channels, uint16_t bitsPerSample, uint32_t sampleRate,
                                  bool floating) {
-    const bool extensible = floating || bitsPerSample > 16;
-    const uint32_t formatBytes = extensible ? kExtensibleFormatBytes : kPlainFormatBytes;
-    std::vector<uint8_t> header(28 + formatBytes);
+    const bool extensible = !floating && bitsPerSample > 16;
+    const uint32_t formatBytes =
+        floating ? kFloatFormatBytes : (extensible ? kExtensibleFormatBytes : kPlainFormatBytes);
+    std::vector<uint8_t> header(28 + formatBytes + (floating ? kFactChunkBytes : 0));
     uint8_t* h = header.data();
     StoreFourCc(h, "RIFF");
     StoreLe32(h + 4, kPlaceholderSize);
@@ -50,6 +57,7 @@ std::vector<uint8_t> BuildHeader(uint16_t channels, uint16_t bitsPerSample, uint
     StoreLe32(h + 28, static_cast<uint32_t>(channels * bitsPerSample * sampleRate / 8u));
     StoreLe16(h + 32, static_cast<uint16_t>(channels * bitsPerSample / 8));
     StoreLe16(h + 34, bitsPerSample);
+    if (floating) StoreLe16(h + 36, 0);  // the extension's size
     if (extensible) {
         StoreLe16(h + 36, 22);             // the extension's size
         StoreLe16(h + 38, bitsPerSample);  // valid bits: all of them
@@ -61,6 +69,12 @@ std::vector<uint8_t> BuildHeader(uint16_t channels, uint16_t bitsPerSample, uint
         std::copy(kGuidTail.begin(), kGuidTail.end(), h + 46);
     }
     uint8_t* data = h + 20 + formatBytes;
+    if (floating) {
+        StoreFourCc(data, "fact");
+        StoreLe32(data + 4, 4);
+        StoreLe32(data + 8, 0);
+        data += kFactChunkBytes;
+    }
     StoreFourCc(data, "data");
     StoreLe32(data + 4, kPlaceholderSize);
     return header;
@@ -250,6 +264,10 @@ bool CWavWriter::WriteFloat(const float* left, const float* right, int32_t count
     return WriteFrames(left, right, count);
 }
 
+bool CWavWriter::HasFactChunk() const {
+    return header_.size() >= 20 && std::equal(header_.end() - 20, header_.end() - 16, "fact");
+}
+
 void CWavWriter::Fail(int code) {
     failed_ = true;
     if (writeError_ == 0) writeError_ = code;
@@ -304,6 +322,8 @@ bool CWavWriter::SwitchToRf64() {
     StoreLe32(h + 44, 0);                                          // no table of other sizes
     // The fmt chunk as it was, then the data chunk's header.
     std::copy(header_.begin() + 12, header_.end() - 8, h + 48);
+    // A fact chunk's 32-bit count gives way to the ds64 chunk's.
+    if (HasFactChunk()) StoreLe32(h + header.size() - 12, 0xFFFFFFFF);
     StoreFourCc(h + header.size() - 8, "data");
     StoreLe32(h + header.size() - 4, 0xFFFFFFFF);
     if (::pwrite(descriptor_, header.data(), header.size(), 0) !=
@@ -328,6 +348,11 @@ bool CWavWriter::Close() {
         ok = PatchSize(kRiffSizeOffset, field(fileBytes_ - 8)) && ok;
         const auto dataSizeOffset = static_cast<uint32_t>(header_.size() - 4);
         ok = PatchSize(dataSizeOffset, field(fileBytes_ - header_.size())) && ok;
+        if (HasFactChunk()) {
+            const uint32_t blockAlign = header_[32] | (header_[33] << 8);
+            const uint64_t frames = blockAlign > 0 ? (fileBytes_ - header_.size()) / blockAlign : 0;
+            ok = PatchSize(dataSizeOffset - 8, field(frames)) && ok;
+        }
     }
     if (::close(descriptor_) != 0) {
         Fail(errno);

@@ -8,9 +8,13 @@ namespace {
 // MP3 files: a failed read before the end of the file is a decoding error.
 class Mp3Source : public PcmSource {
   public:
+    explicit Mp3Source(SourceOptions options) { decoder_.SetFloatOutput(options.lossyAsFloat); }
     bool Open(const std::string& path) override { return decoder_.Open(path); }
     std::string OpenFailure() const override { return decoder_.OpenFailure(); }
-    AudioFormat Format() const override { return {decoder_.channels(), decoder_.sampleRate(), 16}; }
+    AudioFormat Format() const override {
+        if (decoder_.floatOutput()) return {decoder_.channels(), decoder_.sampleRate(), 32, true};
+        return {decoder_.channels(), decoder_.sampleRate(), 16};
+    }
     uint32_t TotalSamples() const override { return decoder_.totalSamples(); }
     // The decoder itself warns when the stream falls short of its header or its frames.
     bool LengthStated() const override { return false; }
@@ -39,8 +43,8 @@ class Mp3Source : public PcmSource {
 
 }  // namespace
 
-std::unique_ptr<PcmSource> MakeMp3Source(SourceOptions /*options*/) {
-    return std::make_unique<Mp3Source>();
+std::unique_ptr<PcmSource> MakeMp3Source(SourceOptions options) {
+    return std::make_unique<Mp3Source>(options);
 }
 
 }  // namespace sonalto

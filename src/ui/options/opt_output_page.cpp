@@ -102,6 +102,18 @@ COptOutputPage::COptOutputPage(const OutputPageValues& values, const DesktopShel
     allPairs_->setChecked(values_.convertAllPairs);
     downmix_ = new QCheckBox(tr("&Mix surround sources down to stereo"), this);
     downmix_->setChecked(values_.downmixSurround);
+    // Both apply to every target, so they sit with the other sample choices, not on one page.
+    dither_ = new QCheckBox(tr("&Dither where samples lose bits"), this);
+    dither_->setChecked(values_.dither);
+    dither_->setToolTip(
+        tr("A wider source written as 16 or 8 bits gets TPDF dither, which turns rounding "
+           "distortion into a faint even hiss. Off: plain rounding."));
+    lossyAsFloat_ = new QCheckBox(tr("Decode &lossy sources to float samples"), this);
+    lossyAsFloat_->setChecked(values_.lossyAsFloat);
+    lossyAsFloat_->setToolTip(
+        tr("OGG Vorbis, Opus and MP3 sources are decoded to 32-bit float samples instead of 16 "
+           "bits, keeping their quietest detail and any peaks above full scale. A WAV target in "
+           "Auto mode is then a float WAV."));
     jobs_ = new QSpinBox(this);
     jobs_->setRange(0, AppSettings::kMaxConvertJobs);
     jobs_->setSpecialValueText(tr("One per core"));
@@ -148,12 +160,14 @@ COptOutputPage::COptOutputPage(const OutputPageValues& values, const DesktopShel
     conversionGrid->addWidget(targetExists_, 0, 1, Qt::AlignLeft);
     conversionGrid->addWidget(allPairs_, 1, 0, 1, 2);
     conversionGrid->addWidget(downmix_, 2, 0, 1, 2);
-    conversionGrid->addWidget(jobsLabel, 3, 0);
-    conversionGrid->addWidget(jobs_, 3, 1, Qt::AlignLeft);
+    conversionGrid->addWidget(dither_, 3, 0, 1, 2);
+    conversionGrid->addWidget(lossyAsFloat_, 4, 0, 1, 2);
+    conversionGrid->addWidget(jobsLabel, 5, 0);
+    conversionGrid->addWidget(jobs_, 5, 1, Qt::AlignLeft);
     auto* verifyLabel = new QLabel(tr("&Verify targets:"), conversionBox);
     verifyLabel->setBuddy(verify_);
-    conversionGrid->addWidget(verifyLabel, 4, 0);
-    conversionGrid->addWidget(verify_, 4, 1, Qt::AlignLeft);
+    conversionGrid->addWidget(verifyLabel, 6, 0);
+    conversionGrid->addWidget(verify_, 6, 1, Qt::AlignLeft);
     conversionGrid->setColumnStretch(1, 1);
 
     auto* page = new QVBoxLayout(this);
@@ -206,6 +220,8 @@ void COptOutputPage::TakeControlValues() {
     values_.convertAllPairs = allPairs_->isChecked();
     values_.convertJobs = jobs_->value();
     values_.downmixSurround = downmix_->isChecked();
+    values_.dither = dither_->isChecked();
+    values_.lossyAsFloat = lossyAsFloat_->isChecked();
     values_.verifyTargets = SelectedNumber(*verify_).value_or(values_.verifyTargets);
 }
 

@@ -19,7 +19,8 @@ namespace sonalto::ui {
 // "Output Options": where targets go (beside the source, or into a chosen folder, optionally
 // recreating the source's folders there), the names made from tags, opening that folder
 // afterwards, what happens to a target that exists, which pairs convert, how many files convert
-// at once and which targets are verified before they are put in place.
+// at once, how samples are narrowed and decoded, and which targets are verified before they are
+// put in place.
 class COptOutputPage : public OptionsPage {
     Q_OBJECT
 
@@ -41,6 +42,8 @@ class COptOutputPage : public OptionsPage {
     QCheckBox& browseOutputCheck() { return *browseOutput_; }
     QComboBox& targetExistsList() { return *targetExists_; }
     QCheckBox& allPairsCheck() { return *allPairs_; }
+    QCheckBox& ditherCheck() { return *dither_; }
+    QCheckBox& lossyAsFloatCheck() { return *lossyAsFloat_; }
     QSpinBox& jobsBox() { return *jobs_; }
     QComboBox& verifyList() { return *verify_; }
 
@@ -71,6 +74,8 @@ class COptOutputPage : public OptionsPage {
     QCheckBox* allPairs_;
     QSpinBox* jobs_;
     QCheckBox* downmix_;
+    QCheckBox* dither_;
+    QCheckBox* lossyAsFloat_;
     QComboBox* verify_;
 };
 

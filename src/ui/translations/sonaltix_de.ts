@@ -650,6 +650,22 @@
         <translation>&amp;Surround-Quellen auf Stereo heruntermischen</translation>
     </message>
     <message>
+        <source>&amp;Dither where samples lose bits</source>
+        <translation>Beim Kürzen der Bits mit TPDF-Dither &amp;runden</translation>
+    </message>
+    <message>
+        <source>A wider source written as 16 or 8 bits gets TPDF dither, which turns rounding distortion into a faint even hiss. Off: plain rounding.</source>
+        <translation>Eine feiner aufgelöste Quelle, die mit 16 oder 8 Bit geschrieben wird, erhält TPDF-Dither: Aus Rundungsverzerrungen wird ein leises, gleichmäßiges Rauschen. Aus: einfaches Runden.</translation>
+    </message>
+    <message>
+        <source>Decode &amp;lossy sources to float samples</source>
+        <translation>Verlustbehaftete Quellen als Gleit&amp;komma-Samples dekodieren</translation>
+    </message>
+    <message>
+        <source>OGG Vorbis, Opus and MP3 sources are decoded to 32-bit float samples instead of 16 bits, keeping their quietest detail and any peaks above full scale. A WAV target in Auto mode is then a float WAV.</source>
+        <translation>OGG-Vorbis-, Opus- und MP3-Quellen werden statt mit 16 Bit als 32-Bit-Gleitkomma-Samples dekodiert; so bleiben ihre leisesten Details und Spitzen über Vollaussteuerung erhalten. Ein WAV-Ziel im Auto-Modus wird dann eine Gleitkomma-WAV.</translation>
+    </message>
+    <message>
         <source>One per core</source>
         <translation>Eine je Kern</translation>
     </message>
