@@ -1,7 +1,6 @@
 // Sources wider than 16 bits (24- and 32-bit integers, float) through the WAV target: in Auto
 // mode the target keeps every bit the reference decoders (flac, sox) give, in the extensible
-// form (float under its own tag); reduced to 16 bits it is dithered, or plainly rounded with the
-// dither off.
+// form; reduced to 16 bits it is dithered, or plainly rounded with the dither off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,7 +105,7 @@ TEST(WideSamples, AutoWavTargetKeepsEveryBitOfTheSource) {
         const test::WavFile wav = test::ReadWav(folder / "t.wav");
         EXPECT_EQ(wav.bits, c.bits);
         EXPECT_EQ(wav.formatTag, c.formatTag);
-        EXPECT_EQ(wav.extensible, c.formatTag == 1);  // float has a tag of its own
+        EXPECT_TRUE(wav.extensible);
         std::string reference = ReferenceSamples(source, c.format);
         if (std::string(c.name) == "f64.wav") {
             // A 64-bit float source keeps each sample as the nearest float (sox passes its

@@ -27,21 +27,18 @@ constexpr uint16_t kTagFloat = 3;
 constexpr uint16_t kTagExtensible = 0xFFFE;
 constexpr uint32_t kPlainFormatBytes = 16;
 constexpr uint32_t kExtensibleFormatBytes = 40;
-constexpr uint32_t kFloatFormatBytes = 18;  // the plain fields and an empty extension
 // A fact chunk: its name, its size and the frame count.
 constexpr uint32_t kFactChunkBytes = 12;
 
 // The plain form (format tag 1) for 8- and 16-bit PCM, whose 44-byte header every reader
-// takes; WAVE_FORMAT_EXTENSIBLE for wider PCM, as the format asks of it, with the valid bits,
-// the speakers (centre, or front left and right) and the subformat's GUID. Float, one or two
-// channels, goes under its own tag (3, WAVE_FORMAT_IEEE_FLOAT), which needs no extension and
-// which every reader takes without a complaint; as it is not PCM, a fact chunk states its length
-// in frames, filled in at Close.
+// takes; WAVE_FORMAT_EXTENSIBLE for wider samples and float, as the format asks of them, with
+// the valid bits, the speakers (centre, or front left and right) and the subformat's GUID.
+// Float is not PCM, and every format that is not must state its length in frames in a fact
+// chunk, filled in at Close.
 std::vector<uint8_t> BuildHeader(uint16_t channels, uint16_t bitsPerSample, uint32_t sampleRate,
                                  bool floating) {
-    const bool extensible = !floating && bitsPerSample > 16;
-    const uint32_t formatBytes =
-        floating ? kFloatFormatBytes : (extensible ? kExtensibleFormatBytes : kPlainFormatBytes);
+    const bool extensible = floating || bitsPerSample > 16;
+    const uint32_t formatBytes = extensible ? kExtensibleFormatBytes : kPlainFormatBytes;
     std::vector<uint8_t> header(28 + formatBytes + (floating ? kFactChunkBytes : 0));
     uint8_t* h = header.data();
     StoreFourCc(h, "RIFF");
@@ -57,7 +54,6 @@ std::vector<uint8_t> BuildHeader(uint16_t channels, uint16_t bitsPerSample, uint
     StoreLe32(h + 28, static_cast<uint32_t>(channels * bitsPerSample * sampleRate / 8u));
     StoreLe16(h + 32, static_cast<uint16_t>(channels * bitsPerSample / 8));
     StoreLe16(h + 34, bitsPerSample);
-    if (floating) StoreLe16(h + 36, 0);  // the extension's size
     if (extensible) {
         StoreLe16(h + 36, 22);             // the extension's size
         StoreLe16(h + 38, bitsPerSample);  // valid bits: all of them

@@ -11,13 +11,13 @@
 namespace sonalto {
 
 // Writes an uncompressed PCM WAV file: a RIFF header (44 bytes for 8- and 16-bit PCM; 68 for
-// the WAVE_FORMAT_EXTENSIBLE form of 24- and 32-bit PCM; 58 for WAVE_FORMAT_IEEE_FLOAT, whose
-// fact chunk holds the frame count), interleaved frames, and the size fields filled in at Close.
-// Frames are gathered in a buffer and reach the file in large writes; a write that fails is
-// reported by the call that made it (a Write that flushes the buffer, or Close), and every later
-// call fails too. A file that outgrows the 32-bit size fields of RIFF becomes an RF64 file at
-// Close: the data moves back by the 36 bytes of a ds64 chunk, which holds the 64-bit sizes. Every
-// smaller file stays plain RIFF, which every reader takes.
+// the WAVE_FORMAT_EXTENSIBLE form of 24- and 32-bit PCM; 80 for float, whose fact chunk holds
+// the frame count), interleaved frames, and the size fields filled in at Close. Frames are gathered
+// in a buffer and reach the file in large writes; a write that fails is reported by the call that
+// made it (a Write that flushes the buffer, or Close), and every later call fails too. A file that
+// outgrows the 32-bit size fields of RIFF becomes an RF64 file at Close: the data moves back by the
+// 36 bytes of a ds64 chunk, which holds the 64-bit sizes. Every smaller file stays plain RIFF,
+// which every reader takes.
 class CWavWriter {
   public:
     static constexpr uint32_t kHeaderBytes = 44;
