@@ -121,7 +121,7 @@ COptOutputPage::COptOutputPage(const OutputPageValues& values, const DesktopShel
     jobs_->setMinimumWidth(110);
     verify_ = new QComboBox(this);
     AddCodeItem(*verify_, tr("Never"), VERIFY_NONE);
-    AddCodeItem(*verify_, tr("Lossless targets (WAV)"), VERIFY_LOSSLESS);
+    AddCodeItem(*verify_, tr("Lossless targets (WAV, FLAC)"), VERIFY_LOSSLESS);
     AddCodeItem(*verify_, tr("Every target"), VERIFY_ALL);
 
     auto* folderBox = new QGroupBox(tr("Destination"), this);

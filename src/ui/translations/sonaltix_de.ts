@@ -698,8 +698,8 @@
         <translation>Nie</translation>
     </message>
     <message>
-        <source>Lossless targets (WAV)</source>
-        <translation>Verlustfreie Ziele (WAV)</translation>
+        <source>Lossless targets (WAV, FLAC)</source>
+        <translation>Verlustfreie Ziele (WAV, FLAC)</translation>
     </message>
     <message>
         <source>Every target</source>
