@@ -15,6 +15,12 @@ std::string WithDetail(const std::string& detail) {
     return detail.empty() ? std::string() : ": " + detail;
 }
 
+// "44100 Hz, 2 channels".
+std::string RateAndChannels(int32_t rate, int32_t channels) {
+    return std::to_string(rate) + " Hz, " + std::to_string(channels) +
+           (channels == 1 ? " channel" : " channels");
+}
+
 // "-9.0", as loudness figures are printed.
 std::string Decibels(double value) {
     char text[32];
@@ -101,7 +107,8 @@ std::string EnglishText(const Reason& reason) {
         case ReasonCode::WriteFailed:
             return "write error" + WithDetail(reason.detail);
         case ReasonCode::TargetDoesNotVerify:
-            return "the target does not verify: " + reason.detail;
+            return "the target does not verify: " +
+                   (reason.cause.empty() ? reason.detail : EnglishText(reason.cause[0]));
         case ReasonCode::StaleReplayGain:
             return "the target keeps the source's ReplayGain values, which the level change made "
                    "wrong";
@@ -140,6 +147,46 @@ std::string EnglishText(const Reason& reason) {
             return "not an Ogg audio stream of Vorbis, Opus or FLAC";
         case ReasonCode::NoProbe:
             return "no probe for this source format";
+        case ReasonCode::VerifyCannotOpenAgain:
+            return "it cannot be opened again";
+        case ReasonCode::VerifyCannotRead:
+            return "it cannot be read: " + reason.detail;
+        case ReasonCode::VerifyCannotDecode:
+            return "it cannot be decoded: " + reason.detail;
+        case ReasonCode::VerifyCannotReadAgain:
+            return "it cannot be read again";
+        case ReasonCode::VerifyNoCheck:
+            return "no check for this target format";
+        case ReasonCode::VerifyFormatDiffers:
+            return "it decodes as " + RateAndChannels(reason.rate, reason.channels) + ", not " +
+                   RateAndChannels(reason.otherRate, reason.number);
+        case ReasonCode::VerifyWidthDiffers:
+            return "it decodes as " + std::to_string(reason.position) + "-bit samples, not " +
+                   std::to_string(reason.total) + "-bit";
+        case ReasonCode::VerifyLengthDiffers:
+            return "it decodes to " + std::to_string(reason.position) + " samples, not the " +
+                   std::to_string(reason.total) + " written";
+        case ReasonCode::VerifyDecodingError:
+            return "decoding error at sample " + std::to_string(reason.position) +
+                   WithDetail(reason.detail);
+        case ReasonCode::VerifySamplesDiffer:
+            return "its samples differ from those written";
+        case ReasonCode::VerifyCommentsDiffer:
+            return "its comments read back differently from those written";
+        case ReasonCode::VerifyFramesNotRecorded:
+            return "its frames were not recorded";
+        case ReasonCode::VerifyMd5Differs:
+            return "its MD5 signature differs from the one written";
+        case ReasonCode::VerifyFramesDiffer:
+            return "its frames differ from those written";
+        case ReasonCode::VerifyId3v2Differs:
+            return "its ID3v2 tag reads back differently from the one written";
+        case ReasonCode::VerifyId3v1Differs:
+            return "its ID3v1 tag reads back differently from the one written";
+        case ReasonCode::VerifyLameTagMissing:
+            return "its LAME tag is missing or damaged";
+        case ReasonCode::VerifyChecksumDiffers:
+            return "its MPEG frames do not match the checksum the encoder recorded";
     }
     return reason.detail;
 }

@@ -46,7 +46,7 @@ enum class ReasonCode {
     FlacMetadataLeftOut,  // `number` comments or pictures a FLAC target's metadata cannot hold
     WriteFailed,          // `detail`: the system's words, when it said why
     // Checks and measurements.
-    TargetDoesNotVerify,     // `detail`: the verifier's finding
+    TargetDoesNotVerify,     // `cause`: the verifier's finding (`detail` when it has none)
     StaleReplayGain,         // the kept ReplayGain fields no longer fit the changed level
     CannotMeasureLoudness,   // `cause`: why the measurement failed
     MeasureCancelled,        // the measurement was cancelled
@@ -68,10 +68,29 @@ enum class ReasonCode {
     SpeexInOgg,             // an Ogg stream of Speex
     NotOggAudio,            // an Ogg stream of no codec this program reads
     NoProbe,                // a format without a probe
+    // What the verifier finds in a target that does not verify.
+    VerifyCannotOpenAgain,    // the finished target cannot be opened again
+    VerifyCannotRead,         // `detail`: the reader's words
+    VerifyCannotDecode,       // `detail`: the decoder's words
+    VerifyCannotReadAgain,    // its bytes cannot be read again for the comparison
+    VerifyNoCheck,            // a target format without a check
+    VerifyFormatDiffers,      // decodes at `rate` Hz, `channels`; planned `otherRate`, `number`
+    VerifyWidthDiffers,       // decodes to `position`-bit samples; planned `total`-bit
+    VerifyLengthDiffers,      // decodes to `position` samples; `total` written
+    VerifyDecodingError,      // at sample `position`; `detail`, when the decoder said why
+    VerifySamplesDiffer,      // the samples are not those written
+    VerifyCommentsDiffer,     // the comments are not those written
+    VerifyFramesNotRecorded,  // the encoder recorded no frames to compare with
+    VerifyMd5Differs,         // the FLAC MD5 signature is not the one written
+    VerifyFramesDiffer,       // the FLAC frames are not those written
+    VerifyId3v2Differs,       // the ID3v2 tag is not the one written
+    VerifyId3v1Differs,       // the ID3v1 block is not the one written
+    VerifyLameTagMissing,     // the MP3's LAME tag is missing or damaged
+    VerifyChecksumDiffers,    // the MPEG frames do not match the LAME tag's checksum
 };
 
 // The last code, so that a test can walk them all.
-inline constexpr ReasonCode kLastReasonCode = ReasonCode::NoProbe;
+inline constexpr ReasonCode kLastReasonCode = ReasonCode::VerifyChecksumDiffers;
 
 struct Reason {
     Reason() = default;

@@ -47,14 +47,16 @@ bool CutShortMeanwhile(const std::string& path, const std::optional<FileStatus>&
 // Between the finished file and its rename: decodes it again and compares it with the plan;
 // a mismatch fails the file, whose temporary file is then removed.
 bool VerifyStep(const TempTarget& temp, const PlannedTarget& planned, FileMonitor& monitor) {
-    const std::string mismatch = VerifyTarget(temp, planned);
+    Reason mismatch = VerifyTarget(temp, planned);
     if (mismatch.empty()) {
         if (const Reason warning = StaleTagWarning(planned); !warning.empty()) {
             monitor.Warn(warning);
         }
         return true;
     }
-    monitor.Failed(Reason(ReasonCode::TargetDoesNotVerify, mismatch));
+    Reason failed(ReasonCode::TargetDoesNotVerify);
+    failed.cause = {std::move(mismatch)};
+    monitor.Failed(failed);
     return false;
 }
 

@@ -1096,6 +1096,90 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
         <source>the FLAC target leaves out %1 comment(s) or picture(s) its metadata cannot hold</source>
         <translation>das FLAC-Ziel lässt %1 Kommentar(e) oder Bild(er) weg, die seine Metadaten nicht fassen können</translation>
     </message>
+    <message>
+        <source>%1 Hz, %2 channel</source>
+        <translation>%1 Hz, %2 Kanal</translation>
+    </message>
+    <message>
+        <source>%1 Hz, %2 channels</source>
+        <translation>%1 Hz, %2 Kanäle</translation>
+    </message>
+    <message>
+        <source>it cannot be opened again</source>
+        <translation>es lässt sich nicht erneut öffnen</translation>
+    </message>
+    <message>
+        <source>it cannot be read: %1</source>
+        <translation>es lässt sich nicht lesen: %1</translation>
+    </message>
+    <message>
+        <source>it cannot be decoded: %1</source>
+        <translation>es lässt sich nicht dekodieren: %1</translation>
+    </message>
+    <message>
+        <source>it cannot be read again</source>
+        <translation>es lässt sich nicht erneut lesen</translation>
+    </message>
+    <message>
+        <source>no check for this target format</source>
+        <translation>keine Prüfung für dieses Zielformat</translation>
+    </message>
+    <message>
+        <source>it decodes as %1, not %2</source>
+        <translation>es dekodiert als %1, nicht als %2</translation>
+    </message>
+    <message>
+        <source>it decodes as %1-bit samples, not %2-bit</source>
+        <translation>es dekodiert zu %1-Bit-Samples, nicht zu %2-Bit</translation>
+    </message>
+    <message>
+        <source>it decodes to %1 samples, not the %2 written</source>
+        <translation>es dekodiert zu %1 Samples, nicht zu den %2 geschriebenen</translation>
+    </message>
+    <message>
+        <source>decoding error at sample %1</source>
+        <translation>Dekodierfehler bei Sample %1</translation>
+    </message>
+    <message>
+        <source>decoding error at sample %1: %2</source>
+        <translation>Dekodierfehler bei Sample %1: %2</translation>
+    </message>
+    <message>
+        <source>its samples differ from those written</source>
+        <translation>seine Samples weichen von den geschriebenen ab</translation>
+    </message>
+    <message>
+        <source>its comments read back differently from those written</source>
+        <translation>seine Kommentare lesen sich anders zurück als geschrieben</translation>
+    </message>
+    <message>
+        <source>its frames were not recorded</source>
+        <translation>seine Frames wurden nicht aufgezeichnet</translation>
+    </message>
+    <message>
+        <source>its MD5 signature differs from the one written</source>
+        <translation>seine MD5-Signatur weicht von der geschriebenen ab</translation>
+    </message>
+    <message>
+        <source>its frames differ from those written</source>
+        <translation>seine Frames weichen von den geschriebenen ab</translation>
+    </message>
+    <message>
+        <source>its ID3v2 tag reads back differently from the one written</source>
+        <translation>sein ID3v2-Tag liest sich anders zurück als geschrieben</translation>
+    </message>
+    <message>
+        <source>its ID3v1 tag reads back differently from the one written</source>
+        <translation>sein ID3v1-Tag liest sich anders zurück als geschrieben</translation>
+    </message>
+    <message>
+        <source>its LAME tag is missing or damaged</source>
+        <translation>sein LAME-Tag fehlt oder ist beschädigt</translation>
+    </message>
+    <message>
+        <source>its MPEG frames do not match the checksum the encoder recorded</source>
+        <translation>seine MPEG-Frames passen nicht zur Prüfsumme, die der Encoder aufgezeichnet hat</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::DesktopSignals</name>

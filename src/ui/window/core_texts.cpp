@@ -38,6 +38,15 @@ QString Figure(double value) {
     return QString::number(value, 'f', 1);
 }
 
+// "44100 Hz, 2 channels", as the verifier names a stream's format.
+QString RateAndChannels(int32_t rate, int32_t channels) {
+    return (channels == 1
+                ? Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "%1 Hz, %2 channel"))
+                : Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "%1 Hz, %2 channels")))
+        .arg(rate)
+        .arg(channels);
+}
+
 }  // namespace
 
 QString OutcomeText(FileOutcome outcome) {
@@ -224,10 +233,9 @@ QString ReasonText(const Reason& reason) {
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "write error: %1"))
                 .arg(Utf8(reason.detail));
         case ReasonCode::TargetDoesNotVerify:
-            // The verifier's finding passes as it stands.
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
                                                "the target does not verify: %1"))
-                .arg(Utf8(reason.detail));
+                .arg(reason.cause.empty() ? Utf8(reason.detail) : ReasonText(reason.cause[0]));
         case ReasonCode::StaleReplayGain:
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
                                                "the target keeps the source's ReplayGain values, "
@@ -287,6 +295,77 @@ QString ReasonText(const Reason& reason) {
         case ReasonCode::NoProbe:
             return Translate(
                 QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "no probe for this source format"));
+        case ReasonCode::VerifyCannotOpenAgain:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it cannot be opened again"));
+        case ReasonCode::VerifyCannotRead:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it cannot be read: %1"))
+                .arg(Utf8(reason.detail));
+        case ReasonCode::VerifyCannotDecode:
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it cannot be decoded: %1"))
+                .arg(Utf8(reason.detail));
+        case ReasonCode::VerifyCannotReadAgain:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it cannot be read again"));
+        case ReasonCode::VerifyNoCheck:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "no check for this target format"));
+        case ReasonCode::VerifyFormatDiffers:
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it decodes as %1, not %2"))
+                .arg(RateAndChannels(reason.rate, reason.channels),
+                     RateAndChannels(reason.otherRate, reason.number));
+        case ReasonCode::VerifyWidthDiffers:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "it decodes as %1-bit samples, not %2-bit"))
+                .arg(reason.position)
+                .arg(reason.total);
+        case ReasonCode::VerifyLengthDiffers:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "it decodes to %1 samples, not the %2 written"))
+                .arg(reason.position)
+                .arg(reason.total);
+        case ReasonCode::VerifyDecodingError:
+            if (reason.detail.empty()) {
+                return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                   "decoding error at sample %1"))
+                    .arg(reason.position);
+            }
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "decoding error at sample %1: %2"))
+                .arg(reason.position)
+                .arg(Utf8(reason.detail));
+        case ReasonCode::VerifySamplesDiffer:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "its samples differ from those written"));
+        case ReasonCode::VerifyCommentsDiffer:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts", "its comments read back differently from those written"));
+        case ReasonCode::VerifyFramesNotRecorded:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "its frames were not recorded"));
+        case ReasonCode::VerifyMd5Differs:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "its MD5 signature differs from the one written"));
+        case ReasonCode::VerifyFramesDiffer:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "its frames differ from those written"));
+        case ReasonCode::VerifyId3v2Differs:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                  "its ID3v2 tag reads back differently from the one written"));
+        case ReasonCode::VerifyId3v1Differs:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                  "its ID3v1 tag reads back differently from the one written"));
+        case ReasonCode::VerifyLameTagMissing:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "its LAME tag is missing or damaged"));
+        case ReasonCode::VerifyChecksumDiffers:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts",
+                "its MPEG frames do not match the checksum the encoder recorded"));
     }
     return Utf8(reason.detail);
 }
