@@ -21,6 +21,14 @@ std::string RateAndChannels(int32_t rate, int32_t channels) {
            (channels == 1 ? " channel" : " channels");
 }
 
+// A stream's format as a change names it: the rate where the rates differ, the layout where
+// the channels do ("44100 Hz", "mono", "48000 Hz stereo").
+std::string ChangedFormat(int32_t rate, int32_t channels, bool rates, bool layouts) {
+    std::string name = rates ? std::to_string(rate) + " Hz" : std::string();
+    if (layouts) name += std::string(name.empty() ? "" : " ") + (channels == 1 ? "mono" : "stereo");
+    return name;
+}
+
 // "-9.0", as loudness figures are printed.
 std::string Decibels(double value) {
     char text[32];
@@ -187,6 +195,24 @@ std::string EnglishText(const Reason& reason) {
             return "its LAME tag is missing or damaged";
         case ReasonCode::VerifyChecksumDiffers:
             return "its MPEG frames do not match the checksum the encoder recorded";
+        case ReasonCode::DecodingStopped:
+            return "decoding stopped at " + PlayingTime(reason.position, reason.rate) + ": " +
+                   reason.detail;
+        case ReasonCode::DamagedFramesSkipped:
+            return "damaged frames skipped: the stream decodes to " +
+                   PlayingTime(reason.position, reason.rate) + " of " +
+                   PlayingTime(reason.total, reason.rate);
+        case ReasonCode::StreamFormatChanges: {
+            const bool rates = reason.otherRate != reason.number;
+            const bool layouts = static_cast<uint64_t>(reason.channels) != reason.total;
+            const auto toChannels = static_cast<int32_t>(reason.total);
+            return "the stream changes from " +
+                   ChangedFormat(reason.otherRate, reason.channels, rates, layouts) + " to " +
+                   ChangedFormat(reason.number, toChannels, rates, layouts) + " at " +
+                   PlayingTime(reason.position, reason.rate);
+        }
+        case ReasonCode::FormatChangesCounted:
+            return "the stream changes format " + std::to_string(reason.number) + " times in all";
     }
     return reason.detail;
 }

@@ -87,10 +87,16 @@ enum class ReasonCode {
     VerifyId3v1Differs,       // the ID3v1 block is not the one written
     VerifyLameTagMissing,     // the MP3's LAME tag is missing or damaged
     VerifyChecksumDiffers,    // the MPEG frames do not match the LAME tag's checksum
+    // What a decoder warns of in a source it decoded.
+    DecodingStopped,       // at sample `position` of a `rate` Hz stream; `detail`: the decoder's
+    DamagedFramesSkipped,  // decodes to `position` of the `total` samples its frames hold, `rate`
+    StreamFormatChanges,   // at sample `position` of a `rate` Hz stream, from `otherRate` Hz and
+                           // `channels` channels to `number` Hz and `total` channels
+    FormatChangesCounted,  // the stream changes format `number` times in all
 };
 
 // The last code, so that a test can walk them all.
-inline constexpr ReasonCode kLastReasonCode = ReasonCode::VerifyChecksumDiffers;
+inline constexpr ReasonCode kLastReasonCode = ReasonCode::FormatChangesCounted;
 
 struct Reason {
     Reason() = default;

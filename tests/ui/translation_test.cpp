@@ -146,6 +146,15 @@ TEST(Translation, EveryReasonCodeIsWordedInEnglishAndGerman) {
     mono.number = 1;
     EXPECT_EQ(ReasonText(mono),
               QStringLiteral("es dekodiert als 44100 Hz, 2 Kanäle, nicht als 48000 Hz, 1 Kanal"));
+    // A decoder's warning names the part of the format that changed.
+    Reason change(ReasonCode::StreamFormatChanges);
+    change.rate = 44100;
+    change.otherRate = 44100;
+    change.channels = 1;
+    change.number = 44100;
+    change.total = 2;
+    EXPECT_EQ(ReasonText(change),
+              QStringLiteral("der Strom wechselt bei 00:00 von Mono zu Stereo"));
     Reason cut(ReasonCode::StreamEndsEarly);
     cut.position = 44100 * 75;
     cut.rate = 44100;

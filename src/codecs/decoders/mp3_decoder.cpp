@@ -25,20 +25,12 @@ constexpr std::size_t kFileBuffer = 64 * 1024;
 // Format changes named one by one before the rest are only counted.
 constexpr int kFormatChangesNamed = 3;
 
-std::string MinutesSeconds(uint64_t samples, int32_t rate) {
-    const uint64_t seconds = rate > 0 ? samples / static_cast<uint64_t>(rate) : 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02llu:%02llu", static_cast<unsigned long long>(seconds / 60),
-                  static_cast<unsigned long long>(seconds % 60));
-    return text;
-}
-
-std::string FormatName(long rate, int channels, bool withRate, bool withChannels) {
-    std::string name;
-    if (withRate) name = std::to_string(rate) + " Hz";
-    if (withChannels)
-        name += std::string(name.empty() ? "" : " ") + (channels == 1 ? "mono" : "stereo");
-    return name;
+// A warning at `samples` into a stream of `rate` Hz.
+Reason At(ReasonCode code, uint64_t samples, int32_t rate) {
+    Reason warning(code);
+    warning.position = samples;
+    warning.rate = rate;
+    return warning;
 }
 
 bool ReadAt(std::FILE* file, int64_t offset, uint8_t* dest, std::size_t size) {
@@ -318,7 +310,9 @@ bool CMp3Decoder::DecodeFrame() {
         return false;
     }
     // Like other decoders, keep what decoded before a stream that cannot be followed further.
-    Warn("decoding stopped at " + MinutesSeconds(delivered_, facts_.sampleRate) + ": " + reason);
+    Reason stopped = At(ReasonCode::DecodingStopped, delivered_, facts_.sampleRate);
+    stopped.detail = reason;
+    Warn(stopped);
     FinishStream();
     return true;
 }
@@ -331,11 +325,13 @@ void CMp3Decoder::FollowFormat(long rate, int channels) {
     ++formatChanges_;
     rateChanged_ = rateChanged_ || rate != currentRate_;
     if (formatChanges_ <= kFormatChangesNamed) {
-        const bool rates = rate != currentRate_;
-        const bool modes = channels != currentChannels_;
-        Warn("the stream changes from " + FormatName(currentRate_, currentChannels_, rates, modes) +
-             " to " + FormatName(rate, channels, rates, modes) + " at " +
-             MinutesSeconds(delivered_ + pendingLeft_.size() - pendingAt_, facts_.sampleRate));
+        Reason change = At(ReasonCode::StreamFormatChanges,
+                           delivered_ + pendingLeft_.size() - pendingAt_, facts_.sampleRate);
+        change.otherRate = static_cast<int32_t>(currentRate_);
+        change.channels = currentChannels_;
+        change.number = static_cast<int32_t>(rate);
+        change.total = static_cast<uint64_t>(channels);
+        Warn(change);
     }
     currentRate_ = rate;
     currentChannels_ = channels;
@@ -433,7 +429,9 @@ void CMp3Decoder::FinishStream() {
     converter_.reset();
     ended_ = true;
     if (formatChanges_ > kFormatChangesNamed) {
-        Warn("the stream changes format " + std::to_string(formatChanges_) + " times in all");
+        Reason changes(ReasonCode::FormatChangesCounted);
+        changes.number = formatChanges_;
+        Warn(changes);
     }
     // A stream that decodes to clearly less than its header or its frames promise lost frames
     // to damage; after a change of rate the frames' count is no measure in samples.
@@ -441,16 +439,17 @@ void CMp3Decoder::FinishStream() {
     if (got == 0 || rateChanged_) return;
     const uint64_t frame = static_cast<uint64_t>(std::max(facts_.samplesPerFrame, 0));
     if (got + frame < facts_.statedSamples) {
-        Warn("source ends at " + MinutesSeconds(got, facts_.sampleRate) + " of " +
-             MinutesSeconds(facts_.statedSamples, facts_.sampleRate));
+        Reason ends = At(ReasonCode::SourceEndsEarly, got, facts_.sampleRate);
+        ends.total = facts_.statedSamples;
+        Warn(ends);
     } else if (got + frame < facts_.decodedSamples) {
-        Warn("damaged frames skipped: the stream decodes to " +
-             MinutesSeconds(got, facts_.sampleRate) + " of " +
-             MinutesSeconds(facts_.decodedSamples, facts_.sampleRate));
+        Reason skipped = At(ReasonCode::DamagedFramesSkipped, got, facts_.sampleRate);
+        skipped.total = facts_.decodedSamples;
+        Warn(skipped);
     }
 }
 
-void CMp3Decoder::Warn(std::string warning) {
+void CMp3Decoder::Warn(Reason warning) {
     warnings_.push_back(std::move(warning));
 }
 
@@ -486,7 +485,9 @@ const FullTag* CMp3Decoder::GetId3v2Tag() {
         }
         std::clearerr(stream_);
         ::fseeko(stream_, position, SEEK_SET);
-        *id3v2_ = ParseId3v2(bytes, &warnings_);
+        std::vector<std::string> tagWarnings;
+        *id3v2_ = ParseId3v2(bytes, &tagWarnings);
+        for (std::string& warning : tagWarnings) warnings_.emplace_back(std::move(warning));
     }
     return *id3v2_ ? &**id3v2_ : nullptr;
 }

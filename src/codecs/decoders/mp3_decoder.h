@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/owned_file.h"
+#include "base/reason.h"
 #include "codecs/pcm_chunk.h"
 #include "tags/full_tag.h"
 
@@ -95,7 +96,7 @@ class CMp3Decoder {
     uint64_t samplesDelivered() const { return delivered_; }
     // What the user should learn about the stream once it has been read: a change of format
     // mid-stream, a stream shorter than its header or its frames promise.
-    const std::vector<std::string>& warnings() const { return warnings_; }
+    const std::vector<Reason>& warnings() const { return warnings_; }
 
   private:
     bool StartStream(std::optional<int64_t> size);
@@ -111,7 +112,7 @@ class CMp3Decoder {
     void QueueConverted(const int16_t* left, const int16_t* right, int32_t count);
     void FlushConverter();
     void FinishStream();
-    void Warn(std::string warning);
+    void Warn(Reason warning);
 
     std::optional<std::array<uint8_t, 128>> id3v1_;
     // Where the ID3v2 tag starts and its whole size (0: none); its contents once read.
@@ -150,7 +151,7 @@ class CMp3Decoder {
     std::vector<int16_t> splitRight_;
     uint64_t delivered_ = 0;
     bool ended_ = false;
-    std::vector<std::string> warnings_;
+    std::vector<Reason> warnings_;
 };
 
 }  // namespace sonalto

@@ -531,21 +531,16 @@ bool CWavReader::ReadChunk(PcmChunk& chunk) {
     return (this->*chunkReader_)(chunk);
 }
 
-std::vector<std::string> CWavReader::Warnings() const {
+std::vector<Reason> CWavReader::Warnings() const {
     if (mpeg_) return mpeg_->warnings();
     if (statedSamples_ > totalSamples) {
-        return {"source ends at " + MinutesSeconds(totalSamples) + " of " +
-                MinutesSeconds(statedSamples_)};
+        Reason ends(ReasonCode::SourceEndsEarly);
+        ends.position = totalSamples;
+        ends.total = statedSamples_;
+        ends.rate = static_cast<int32_t>(sampleRate);
+        return {ends};
     }
     return {};
-}
-
-std::string CWavReader::MinutesSeconds(uint64_t samples) const {
-    const uint64_t seconds = sampleRate > 0 ? samples / sampleRate : 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02llu:%02llu", static_cast<unsigned long long>(seconds / 60),
-                  static_cast<unsigned long long>(seconds % 60));
-    return text;
 }
 
 void CWavReader::Close() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/owned_file.h"
+#include "base/reason.h"
 #include "codecs/pcm_chunk.h"
 
 namespace sonalto {
@@ -46,7 +47,7 @@ class CWavReader {
     bool SkipFrames(uint64_t frames);
     // What the user should learn once the data has been read (MPEG data: format changes, lost
     // frames).
-    std::vector<std::string> Warnings() const;
+    std::vector<Reason> Warnings() const;
     // The length the "data" chunk states: totalSamples, or more for a file cut short.
     uint32_t statedSamples() const { return std::max(statedSamples_, totalSamples); }
     // Closes the file, releases buffers and decoders; the properties keep their values.
@@ -129,7 +130,6 @@ class CWavReader {
     // The length a "data" chunk states beyond the end of the file (a file cut short); else 0.
     uint32_t statedSamples_ = 0;
     uint32_t SamplesIn(uint64_t dataBytes) const;
-    std::string MinutesSeconds(uint64_t samples) const;
     std::unique_ptr<CMsAdpcmDecoder> msAdpcm_;
     std::unique_ptr<CImaAdpcmDecoder> imaAdpcm_;
     std::unique_ptr<CMp3Decoder> mpeg_;  // borrows file_, so it goes before the file does

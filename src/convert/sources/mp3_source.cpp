@@ -24,7 +24,7 @@ class Mp3Source : public PcmSource {
     Reason EndFailure(uint64_t samplesRead) const override {
         return samplesRead == 0 ? Reason(ReasonCode::Mp3DecodesToNothing) : Reason();
     }
-    std::vector<Reason> Warnings() const override { return CodecMessages(decoder_.warnings()); }
+    std::vector<Reason> Warnings() const override { return decoder_.warnings(); }
     SourceTags Tags() override {
         Mp3SourceTags tags;
         if (const auto* block = decoder_.GetId3v1Tag()) tags.id3v1 = *block;

@@ -40,7 +40,7 @@ class WavSource : public PcmSource {
     std::vector<Reason> Warnings() const override {
         std::vector<Reason> warnings;
         if (!reader_.lengthStated) {
-            warnings = CodecMessages(reader_.Warnings());
+            warnings = reader_.Warnings();
         } else if (reader_.statedSamples() > reader_.totalSamples) {
             Reason ends(ReasonCode::SourceEndsEarly);
             ends.position = reader_.totalSamples;

@@ -1180,6 +1180,30 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
         <source>its MPEG frames do not match the checksum the encoder recorded</source>
         <translation>seine MPEG-Frames passen nicht zur Prüfsumme, die der Encoder aufgezeichnet hat</translation>
     </message>
+    <message>
+        <source>mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>stereo</source>
+        <translation>Stereo</translation>
+    </message>
+    <message>
+        <source>decoding stopped at %1: %2</source>
+        <translation>Dekodierung bei %1 abgebrochen: %2</translation>
+    </message>
+    <message>
+        <source>damaged frames skipped: the stream decodes to %1 of %2</source>
+        <translation>beschädigte Frames übersprungen: der Strom dekodiert zu %1 von %2</translation>
+    </message>
+    <message>
+        <source>the stream changes from %1 to %2 at %3</source>
+        <translation>der Strom wechselt bei %3 von %1 zu %2</translation>
+    </message>
+    <message>
+        <source>the stream changes format %1 times in all</source>
+        <translation>der Strom wechselt insgesamt %1-mal das Format</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::DesktopSignals</name>

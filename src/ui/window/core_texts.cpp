@@ -47,6 +47,19 @@ QString RateAndChannels(int32_t rate, int32_t channels) {
         .arg(channels);
 }
 
+// A stream's format as a change names it: the rate where the rates differ, the layout where
+// the channels do.
+QString ChangedFormat(int32_t rate, int32_t channels, bool rates, bool layouts) {
+    QStringList parts;
+    if (rates) parts.append(QStringLiteral("%1 Hz").arg(rate));
+    if (layouts) {
+        parts.append(channels == 1
+                         ? Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "mono"))
+                         : Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "stereo")));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 }  // namespace
 
 QString OutcomeText(FileOutcome outcome) {
@@ -366,6 +379,29 @@ QString ReasonText(const Reason& reason) {
             return Translate(QT_TRANSLATE_NOOP(
                 "sonalto::ui::CoreTexts",
                 "its MPEG frames do not match the checksum the encoder recorded"));
+        case ReasonCode::DecodingStopped:
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "decoding stopped at %1: %2"))
+                .arg(time(reason.position), Utf8(reason.detail));
+        case ReasonCode::DamagedFramesSkipped:
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                         "damaged frames skipped: the stream decodes to %1 of %2"))
+                .arg(time(reason.position), time(reason.total));
+        case ReasonCode::StreamFormatChanges: {
+            const bool rates = reason.otherRate != reason.number;
+            const bool layouts = static_cast<uint64_t>(reason.channels) != reason.total;
+            const auto toChannels = static_cast<int32_t>(reason.total);
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "the stream changes from %1 to %2 at %3"))
+                .arg(ChangedFormat(reason.otherRate, reason.channels, rates, layouts),
+                     ChangedFormat(reason.number, toChannels, rates, layouts),
+                     time(reason.position));
+        }
+        case ReasonCode::FormatChangesCounted:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "the stream changes format %1 times in all"))
+                .arg(reason.number);
     }
     return Utf8(reason.detail);
 }
