@@ -158,7 +158,8 @@ std::string EnglishText(const Reason& reason) {
         case ReasonCode::VerifyCannotOpenAgain:
             return "it cannot be opened again";
         case ReasonCode::VerifyCannotRead:
-            return "it cannot be read: " + reason.detail;
+            return "it cannot be read: " +
+                   (reason.cause.empty() ? reason.detail : EnglishText(reason.cause[0]));
         case ReasonCode::VerifyCannotDecode:
             return "it cannot be decoded: " + reason.detail;
         case ReasonCode::VerifyCannotReadAgain:
@@ -213,6 +214,16 @@ std::string EnglishText(const Reason& reason) {
         }
         case ReasonCode::FormatChangesCounted:
             return "the stream changes format " + std::to_string(reason.number) + " times in all";
+        case ReasonCode::NotWavFile:
+            return "not a WAV file";
+        case ReasonCode::WavNoFormatChunk:
+            return "not a readable WAV file: no usable format chunk";
+        case ReasonCode::WavAudioDataMissing:
+            return "not a readable WAV file: the audio data is missing";
+        case ReasonCode::WavNoMpegFrame:
+            return "not a readable WAV file: no MPEG audio frame in its data";
+        case ReasonCode::WavUnsupportedEncoding:
+            return "unsupported WAV encoding: " + reason.detail;
     }
     return reason.detail;
 }

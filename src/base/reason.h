@@ -70,7 +70,7 @@ enum class ReasonCode {
     NoProbe,                // a format without a probe
     // What the verifier finds in a target that does not verify.
     VerifyCannotOpenAgain,    // the finished target cannot be opened again
-    VerifyCannotRead,         // `detail`: the reader's words
+    VerifyCannotRead,         // `cause`: the reader's reason (`detail` when it has none)
     VerifyCannotDecode,       // `detail`: the decoder's words
     VerifyCannotReadAgain,    // its bytes cannot be read again for the comparison
     VerifyNoCheck,            // a target format without a check
@@ -93,10 +93,16 @@ enum class ReasonCode {
     StreamFormatChanges,   // at sample `position` of a `rate` Hz stream, from `otherRate` Hz and
                            // `channels` channels to `number` Hz and `total` channels
     FormatChangesCounted,  // the stream changes format `number` times in all
+    // Why a WAV file cannot be read.
+    NotWavFile,              // no RIFF/RF64 WAVE header
+    WavNoFormatChunk,        // no format chunk it can use
+    WavAudioDataMissing,     // a format, but no data chunk
+    WavNoMpegFrame,          // MPEG in WAV whose data holds no MPEG audio frame
+    WavUnsupportedEncoding,  // `detail`: the encoding, in its technical name ("12-bit PCM")
 };
 
 // The last code, so that a test can walk them all.
-inline constexpr ReasonCode kLastReasonCode = ReasonCode::FormatChangesCounted;
+inline constexpr ReasonCode kLastReasonCode = ReasonCode::WavUnsupportedEncoding;
 
 struct Reason {
     Reason() = default;

@@ -24,7 +24,7 @@ class PcmSource {
     virtual ~PcmSource() = default;
     virtual bool Open(const std::string& path) = 0;
     // Why Open failed, in a few words.
-    virtual std::string OpenFailure() const = 0;
+    virtual Reason OpenFailure() const = 0;
     // The PCM it delivers: 1 or 2 channels, 8 or 16 bits.
     virtual AudioFormat Format() const = 0;
     virtual uint32_t TotalSamples() const = 0;

@@ -55,6 +55,13 @@ Reason WidthMismatch(int32_t decoded, int32_t planned) {
                    static_cast<uint64_t>(planned));
 }
 
+// Why the target cannot be read: the reader's reason.
+Reason CannotRead(const Reason& failure) {
+    Reason finding(ReasonCode::VerifyCannotRead);
+    finding.cause = {failure};
+    return finding;
+}
+
 // Why the target cannot be decoded: the decoder's own words.
 Reason CannotDecode(const std::string& failure) {
     return {ReasonCode::VerifyCannotDecode, failure};
@@ -82,7 +89,7 @@ bool DrainInto(ReadChunk read, Take take) {
 // What a reader gave of one stretch of a WAV file.
 struct StretchRead {
     PcmTally tally;
-    std::string failure;  // why it could not be read, in the reader's words; empty when it could
+    Reason failure;  // why it could not be read; empty when it could
 };
 
 // Tallies up to `most` samples from where `reader` stands (a chunk read past them counts only
@@ -100,7 +107,7 @@ StretchRead TallyFrames(CWavReader& reader, const AudioFormat& format, uint64_t 
                 static_cast<uint64_t>(chunk.count), most - read.tally.samples()));
             read.tally.Add(chunk.left, chunk.right, count, format);
         });
-    if (!drained) read.failure = reader.readFailure;
+    if (!drained) read.failure = Reason(reader.readFailure);
     return read;
 }
 
@@ -138,7 +145,7 @@ Reason VerifyWavStretches(const std::string& path, const AudioFormat& format,
     uint64_t decoded = 0;
     bool same = true;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!reads[i].failure.empty()) return {ReasonCode::VerifyCannotRead, reads[i].failure};
+        if (!reads[i].failure.empty()) return CannotRead(reads[i].failure);
         decoded += reads[i].tally.samples();
         same = same && reads[i].tally == planned.stretches[i];
     }
@@ -152,8 +159,7 @@ Reason VerifyWavStretches(const std::string& path, const AudioFormat& format,
 // A WAV target: the very samples it was handed, at the planned rate, channels and width.
 Reason VerifyWav(const std::string& path, const PlannedTarget& planned) {
     CWavReader reader;
-    if (!reader.Open(path) || !reader.PrepareRead())
-        return {ReasonCode::VerifyCannotRead, reader.OpenFailure()};
+    if (!reader.Open(path) || !reader.PrepareRead()) return CannotRead(reader.OpenFailure());
     const AudioFormat format{reader.outChannels, static_cast<int32_t>(reader.sampleRate),
                              reader.outBits, reader.outFloating};
     if (Reason mismatch =
@@ -167,7 +173,7 @@ Reason VerifyWav(const std::string& path, const PlannedTarget& planned) {
     }
     if (planned.stretches.size() > 1) return VerifyWavStretches(path, format, planned);
     const StretchRead whole = TallyFrames(reader, format, UINT64_MAX);
-    if (!whole.failure.empty()) return {ReasonCode::VerifyCannotRead, whole.failure};
+    if (!whole.failure.empty()) return CannotRead(whole.failure);
     if (whole.tally.samples() != planned.handed.samples()) {
         return LengthMismatch(whole.tally.samples(), planned.handed.samples());
     }

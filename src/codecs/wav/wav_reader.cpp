@@ -94,10 +94,10 @@ void CWavReader::ResetProperties() {
 
 bool CWavReader::Open(const std::string& path) {
     Close();
-    openFailure_.clear();
+    openFailure_ = {};
     file_.reset(std::fopen(path.c_str(), "rb"));
     if (!file_) {
-        openFailure_ = "cannot open the file: " + SystemMessage(errno);
+        openFailure_ = {ReasonCode::CannotOpenFile, SystemMessage(errno)};
         return false;
     }
     path_ = path;
@@ -111,7 +111,7 @@ bool CWavReader::Open(const std::string& path) {
     if (!read || (!rf64 && std::memcmp(riff.data(), "RIFF", 4) != 0) ||
         std::memcmp(riff.data() + 8, "WAVE", 4) != 0) {
         Close();
-        openFailure_ = "not a WAV file";
+        openFailure_ = Reason(ReasonCode::NotWavFile);
         return false;
     }
 
@@ -133,15 +133,15 @@ bool CWavReader::Open(const std::string& path) {
     }
     Close();
     if (openFailure_.empty()) {
-        openFailure_ = formatAccepted_ ? "not a readable WAV file: the audio data is missing"
-                                       : "not a readable WAV file: no usable format chunk";
+        openFailure_ = Reason(formatAccepted_ ? ReasonCode::WavAudioDataMissing
+                                              : ReasonCode::WavNoFormatChunk);
     }
     return false;
 }
 
 // The words for a refused encoding: "unsupported WAV encoding: 12-bit PCM".
 void CWavReader::Refuse(const std::string& what) {
-    openFailure_ = "unsupported WAV encoding: " + what;
+    openFailure_ = {ReasonCode::WavUnsupportedEncoding, what};
 }
 
 bool CWavReader::SkipBytes(uint64_t count) {
@@ -431,7 +431,7 @@ uint32_t CWavReader::SamplesIn(uint64_t size) const {
 bool CWavReader::StartMpegData() {
     // Only the data chunk is MPEG audio; chunks after it are not fed to the decoder.
     if (!mpeg_->Attach(file_.get(), path_, static_cast<int64_t>(dataSize))) {
-        openFailure_ = "not a readable WAV file: no MPEG audio frame in its data";
+        openFailure_ = Reason(ReasonCode::WavNoMpegFrame);
         return false;
     }
     outBits = 16;

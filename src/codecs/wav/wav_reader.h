@@ -76,12 +76,12 @@ class CWavReader {
     uint16_t validBitsPerSample = 0;  // bitsPerSample unless the extensible form says fewer
     uint32_t channelMask = 0;         // speaker positions of the extensible form; 0 when unsaid
     // Why the last Open (or PrepareRead) failed, in a few words; empty after a success.
-    const std::string& OpenFailure() const { return openFailure_; }
+    const Reason& OpenFailure() const { return openFailure_; }
     // Why decoding stopped before the end (MPEG data only); empty otherwise.
     std::string readFailure;
 
   private:
-    std::string openFailure_;
+    Reason openFailure_;
     using ChunkReader = bool (CWavReader::*)(PcmChunk&);
     using SampleExpander = int16_t (*)(uint8_t);
     void ResetProperties();

@@ -9,7 +9,7 @@ namespace {
 class Mp3Source : public PcmSource {
   public:
     bool Open(const std::string& path) override { return decoder_.Open(path); }
-    std::string OpenFailure() const override { return decoder_.OpenFailure(); }
+    Reason OpenFailure() const override { return Reason(decoder_.OpenFailure()); }
     AudioFormat Format() const override { return {decoder_.channels(), decoder_.sampleRate(), 16}; }
     uint32_t TotalSamples() const override { return decoder_.totalSamples(); }
     // The decoder itself warns when the stream falls short of its header or its frames.

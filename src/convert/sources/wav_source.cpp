@@ -14,7 +14,7 @@ class WavSource : public PcmSource {
         path_ = path;
         return reader_.Open(path) && reader_.PrepareRead();
     }
-    std::string OpenFailure() const override { return reader_.OpenFailure(); }
+    Reason OpenFailure() const override { return reader_.OpenFailure(); }
     AudioFormat Format() const override {
         return {reader_.outChannels, static_cast<int32_t>(reader_.sampleRate), reader_.outBits,
                 reader_.outFloating};

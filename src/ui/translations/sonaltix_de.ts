@@ -1204,6 +1204,26 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
         <source>the stream changes format %1 times in all</source>
         <translation>der Strom wechselt insgesamt %1-mal das Format</translation>
     </message>
+    <message>
+        <source>not a WAV file</source>
+        <translation>keine WAV-Datei</translation>
+    </message>
+    <message>
+        <source>not a readable WAV file: no usable format chunk</source>
+        <translation>keine lesbare WAV-Datei: kein verwendbarer Format-Chunk</translation>
+    </message>
+    <message>
+        <source>not a readable WAV file: the audio data is missing</source>
+        <translation>keine lesbare WAV-Datei: die Audiodaten fehlen</translation>
+    </message>
+    <message>
+        <source>not a readable WAV file: no MPEG audio frame in its data</source>
+        <translation>keine lesbare WAV-Datei: kein MPEG-Audio-Frame in ihren Daten</translation>
+    </message>
+    <message>
+        <source>unsupported WAV encoding: %1</source>
+        <translation>nicht unterstützte WAV-Kodierung: %1</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::DesktopSignals</name>

@@ -313,7 +313,7 @@ QString ReasonText(const Reason& reason) {
                 QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it cannot be opened again"));
         case ReasonCode::VerifyCannotRead:
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it cannot be read: %1"))
-                .arg(Utf8(reason.detail));
+                .arg(reason.cause.empty() ? Utf8(reason.detail) : ReasonText(reason.cause[0]));
         case ReasonCode::VerifyCannotDecode:
             return Translate(
                        QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it cannot be decoded: %1"))
@@ -402,6 +402,23 @@ QString ReasonText(const Reason& reason) {
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
                                                "the stream changes format %1 times in all"))
                 .arg(reason.number);
+        case ReasonCode::NotWavFile:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "not a WAV file"));
+        case ReasonCode::WavNoFormatChunk:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "not a readable WAV file: no usable format chunk"));
+        case ReasonCode::WavAudioDataMissing:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts", "not a readable WAV file: the audio data is missing"));
+        case ReasonCode::WavNoMpegFrame:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                  "not a readable WAV file: no MPEG audio frame in its data"));
+        case ReasonCode::WavUnsupportedEncoding:
+            // The encoding's technical name passes as it stands.
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "unsupported WAV encoding: %1"))
+                .arg(Utf8(reason.detail));
     }
     return Utf8(reason.detail);
 }
