@@ -161,7 +161,8 @@ std::string EnglishText(const Reason& reason) {
             return "it cannot be read: " +
                    (reason.cause.empty() ? reason.detail : EnglishText(reason.cause[0]));
         case ReasonCode::VerifyCannotDecode:
-            return "it cannot be decoded: " + reason.detail;
+            return "it cannot be decoded: " +
+                   (reason.cause.empty() ? reason.detail : EnglishText(reason.cause[0]));
         case ReasonCode::VerifyCannotReadAgain:
             return "it cannot be read again";
         case ReasonCode::VerifyNoCheck:
@@ -224,6 +225,14 @@ std::string EnglishText(const Reason& reason) {
             return "not a readable WAV file: no MPEG audio frame in its data";
         case ReasonCode::WavUnsupportedEncoding:
             return "unsupported WAV encoding: " + reason.detail;
+        case ReasonCode::CannotReadPosition:
+            return "cannot read the file's position";
+        case ReasonCode::CannotFindEnd:
+            return "cannot find the end of the file";
+        case ReasonCode::Mp3DecoderSetupFailed:
+            return "cannot set up the MPEG audio decoder: " + reason.detail;
+        case ReasonCode::Mp3NoFrameFound:
+            return "not a readable MP3 file: no MPEG audio frame found";
     }
     return reason.detail;
 }

@@ -71,7 +71,7 @@ enum class ReasonCode {
     // What the verifier finds in a target that does not verify.
     VerifyCannotOpenAgain,    // the finished target cannot be opened again
     VerifyCannotRead,         // `cause`: the reader's reason (`detail` when it has none)
-    VerifyCannotDecode,       // `detail`: the decoder's words
+    VerifyCannotDecode,       // `cause`: the decoder's reason (`detail` when it has none)
     VerifyCannotReadAgain,    // its bytes cannot be read again for the comparison
     VerifyNoCheck,            // a target format without a check
     VerifyFormatDiffers,      // decodes at `rate` Hz, `channels`; planned `otherRate`, `number`
@@ -99,10 +99,15 @@ enum class ReasonCode {
     WavAudioDataMissing,     // a format, but no data chunk
     WavNoMpegFrame,          // MPEG in WAV whose data holds no MPEG audio frame
     WavUnsupportedEncoding,  // `detail`: the encoding, in its technical name ("12-bit PCM")
+    // Why an MP3 file cannot be read.
+    CannotReadPosition,     // the file's position cannot be read
+    CannotFindEnd,          // the end of the file cannot be found
+    Mp3DecoderSetupFailed,  // `detail`: libmpg123's words
+    Mp3NoFrameFound,        // no MPEG audio frame in the file
 };
 
 // The last code, so that a test can walk them all.
-inline constexpr ReasonCode kLastReasonCode = ReasonCode::WavUnsupportedEncoding;
+inline constexpr ReasonCode kLastReasonCode = ReasonCode::Mp3NoFrameFound;
 
 struct Reason {
     Reason() = default;

@@ -62,9 +62,16 @@ Reason CannotRead(const Reason& failure) {
     return finding;
 }
 
-// Why the target cannot be decoded: the decoder's own words.
+// Why the target cannot be decoded: the decoder's reason.
+Reason CannotDecode(const Reason& failure) {
+    Reason finding(ReasonCode::VerifyCannotDecode);
+    finding.cause = {failure};
+    return finding;
+}
+
+// The same for a decoder that says why in its own words.
 Reason CannotDecode(const std::string& failure) {
-    return {ReasonCode::VerifyCannotDecode, failure};
+    return CannotDecode(Reason(failure));
 }
 
 // The read loop every check shares: chunks until the end, each handed to `take`; false on a

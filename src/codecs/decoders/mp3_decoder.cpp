@@ -48,11 +48,11 @@ CMp3Decoder::~CMp3Decoder() {
 
 bool CMp3Decoder::Open(const std::string& path) {
     Close();
-    openFailure_.clear();
+    openFailure_ = {};
     path_ = path;
     ownedFile_.reset(std::fopen(path.c_str(), "rb"));
     if (!ownedFile_) {
-        openFailure_ = "cannot open the file: " + SystemMessage(errno);
+        openFailure_ = {ReasonCode::CannotOpenFile, SystemMessage(errno)};
         return false;
     }
     std::setvbuf(ownedFile_.get(), nullptr, _IOFBF, kFileBuffer);
@@ -62,7 +62,7 @@ bool CMp3Decoder::Open(const std::string& path) {
 
 bool CMp3Decoder::Attach(std::FILE* stream, const std::string& path, std::optional<int64_t> size) {
     Close();
-    openFailure_.clear();
+    openFailure_ = {};
     if (stream == nullptr) return false;
     path_ = path;
     stream_ = stream;
@@ -97,13 +97,13 @@ bool CMp3Decoder::StartStream(std::optional<int64_t> size) {
     const int64_t start = ::ftello(stream_);
     int64_t end = 0;
     if (start < 0) {
-        openFailure_ = "cannot read the file's position";
+        openFailure_ = Reason(ReasonCode::CannotReadPosition);
         return false;
     }
     if (size) {
         end = start + std::max<int64_t>(*size, 0);
     } else if (::fseeko(stream_, 0, SEEK_END) != 0 || (end = ::ftello(stream_)) < 0) {
-        openFailure_ = "cannot find the end of the file";
+        openFailure_ = Reason(ReasonCode::CannotFindEnd);
         return false;
     }
 
@@ -112,7 +112,7 @@ bool CMp3Decoder::StartStream(std::optional<int64_t> size) {
     mpg_ = std::make_unique<Mpg123Stream>();
     std::string failure;
     if (!mpg_->Open(stream_, audioStart, end, failure)) {
-        openFailure_ = "cannot set up the MPEG audio decoder: " + failure;
+        openFailure_ = {ReasonCode::Mp3DecoderSetupFailed, failure};
         return false;
     }
     long rate = 0;
@@ -120,7 +120,7 @@ bool CMp3Decoder::StartStream(std::optional<int64_t> size) {
     int encoding = 0;
     if (mpg123_getformat(mpg_->handle(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
         channels < 1 || channels > 2) {
-        openFailure_ = "not a readable MP3 file: no MPEG audio frame found";
+        openFailure_ = Reason(ReasonCode::Mp3NoFrameFound);
         mpg_.reset();  // a later Read finds nothing to decode
         return false;
     }

@@ -90,7 +90,7 @@ class CMp3Decoder {
     bool lengthStated() const { return totalSamples_ == facts_.decodedSamples; }
     const Mp3StreamFacts& facts() const { return facts_; }
     // Why the last Open failed, in a few words; empty after a success.
-    const std::string& OpenFailure() const { return openFailure_; }
+    const Reason& OpenFailure() const { return openFailure_; }
     const std::string& readFailure() const { return readFailure_; }
     // Samples per channel delivered so far.
     uint64_t samplesDelivered() const { return delivered_; }
@@ -120,7 +120,7 @@ class CMp3Decoder {
     std::size_t id3v2Size_ = 0;
     std::optional<std::optional<FullTag>> id3v2_;
     std::string path_;
-    std::string openFailure_;
+    Reason openFailure_;
     std::string readFailure_;
     OwnedFile ownedFile_;
     // ownedFile_, or the caller's stream after Attach (never closed here).

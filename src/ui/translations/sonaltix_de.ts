@@ -1224,6 +1224,22 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
         <source>unsupported WAV encoding: %1</source>
         <translation>nicht unterstützte WAV-Kodierung: %1</translation>
     </message>
+    <message>
+        <source>cannot read the file&apos;s position</source>
+        <translation>die Position in der Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>cannot find the end of the file</source>
+        <translation>das Ende der Datei kann nicht gefunden werden</translation>
+    </message>
+    <message>
+        <source>cannot set up the MPEG audio decoder: %1</source>
+        <translation>der MPEG-Audio-Decoder kann nicht eingerichtet werden: %1</translation>
+    </message>
+    <message>
+        <source>not a readable MP3 file: no MPEG audio frame found</source>
+        <translation>keine lesbare MP3-Datei: kein MPEG-Audio-Frame gefunden</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::DesktopSignals</name>

@@ -317,7 +317,7 @@ QString ReasonText(const Reason& reason) {
         case ReasonCode::VerifyCannotDecode:
             return Translate(
                        QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it cannot be decoded: %1"))
-                .arg(Utf8(reason.detail));
+                .arg(reason.cause.empty() ? Utf8(reason.detail) : ReasonText(reason.cause[0]));
         case ReasonCode::VerifyCannotReadAgain:
             return Translate(
                 QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it cannot be read again"));
@@ -419,6 +419,19 @@ QString ReasonText(const Reason& reason) {
             return Translate(
                        QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "unsupported WAV encoding: %1"))
                 .arg(Utf8(reason.detail));
+        case ReasonCode::CannotReadPosition:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "cannot read the file's position"));
+        case ReasonCode::CannotFindEnd:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "cannot find the end of the file"));
+        case ReasonCode::Mp3DecoderSetupFailed:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "cannot set up the MPEG audio decoder: %1"))
+                .arg(Utf8(reason.detail));
+        case ReasonCode::Mp3NoFrameFound:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts", "not a readable MP3 file: no MPEG audio frame found"));
     }
     return Utf8(reason.detail);
 }
