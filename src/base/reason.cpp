@@ -233,6 +233,18 @@ std::string EnglishText(const Reason& reason) {
             return "cannot set up the MPEG audio decoder: " + reason.detail;
         case ReasonCode::Mp3NoFrameFound:
             return "not a readable MP3 file: no MPEG audio frame found";
+        case ReasonCode::FlacAudioDamaged: {
+            std::string damage;
+            if (reason.position > 0) {
+                damage = std::to_string(reason.position) +
+                         (reason.position == 1 ? " damaged frame" : " damaged frames") + " skipped";
+            }
+            if (reason.number != 0) {
+                if (!damage.empty()) damage += "; ";
+                damage += "the decoded audio does not match the file's MD5 signature";
+            }
+            return "damaged FLAC audio: " + damage;
+        }
     }
     return reason.detail;
 }

@@ -104,10 +104,12 @@ enum class ReasonCode {
     CannotFindEnd,          // the end of the file cannot be found
     Mp3DecoderSetupFailed,  // `detail`: libmpg123's words
     Mp3NoFrameFound,        // no MPEG audio frame in the file
+    // What a FLAC decoder found damaged in a source it decoded.
+    FlacAudioDamaged,  // `position` damaged frames skipped; `number` 1 when the MD5 differs
 };
 
 // The last code, so that a test can walk them all.
-inline constexpr ReasonCode kLastReasonCode = ReasonCode::Mp3NoFrameFound;
+inline constexpr ReasonCode kLastReasonCode = ReasonCode::FlacAudioDamaged;
 
 struct Reason {
     Reason() = default;

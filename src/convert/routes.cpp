@@ -226,8 +226,8 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
             sink = std::move(meter);
         }
         if (!PumpChunks(*source, *sink, level, monitor, settings.Dither != 0)) return false;
-        if (const std::string damage = source->Damage(); !damage.empty()) {
-            monitor.Warn(Reason(damage));
+        if (const Reason damage = source->Damage(); !damage.empty()) {
+            monitor.Warn(damage);
         }
         if (!sink->Finish()) {
             monitor.Failed(sink->WriteFailure());

@@ -24,7 +24,7 @@ class FlacSource : public PcmSource {
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
     }
     SourceTags Tags() override { return decoder_.AllComments(); }
-    std::string Damage() const override { return decoder_.Damage(); }
+    Reason Damage() const override { return decoder_.Damage(); }
 
   private:
     CFlacDecoder decoder_;

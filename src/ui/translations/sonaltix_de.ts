@@ -1240,6 +1240,22 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
         <source>not a readable MP3 file: no MPEG audio frame found</source>
         <translation>keine lesbare MP3-Datei: kein MPEG-Audio-Frame gefunden</translation>
     </message>
+    <message>
+        <source>%1 damaged frame skipped</source>
+        <translation>%1 beschädigter Frame übersprungen</translation>
+    </message>
+    <message>
+        <source>%1 damaged frames skipped</source>
+        <translation>%1 beschädigte Frames übersprungen</translation>
+    </message>
+    <message>
+        <source>the decoded audio does not match the file&apos;s MD5 signature</source>
+        <translation>das dekodierte Audio passt nicht zur MD5-Signatur der Datei</translation>
+    </message>
+    <message>
+        <source>damaged FLAC audio: %1</source>
+        <translation>beschädigtes FLAC-Audio: %1</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::DesktopSignals</name>

@@ -432,6 +432,24 @@ QString ReasonText(const Reason& reason) {
         case ReasonCode::Mp3NoFrameFound:
             return Translate(QT_TRANSLATE_NOOP(
                 "sonalto::ui::CoreTexts", "not a readable MP3 file: no MPEG audio frame found"));
+        case ReasonCode::FlacAudioDamaged: {
+            QStringList damage;
+            if (reason.position > 0) {
+                damage.append((reason.position == 1
+                                   ? Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                                 "%1 damaged frame skipped"))
+                                   : Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                                 "%1 damaged frames skipped")))
+                                  .arg(reason.position));
+            }
+            if (reason.number != 0) {
+                damage.append(Translate(QT_TRANSLATE_NOOP(
+                    "sonalto::ui::CoreTexts",
+                    "the decoded audio does not match the file's MD5 signature")));
+            }
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "damaged FLAC audio: %1"))
+                .arg(damage.join(QStringLiteral("; ")));
+        }
     }
     return Utf8(reason.detail);
 }
