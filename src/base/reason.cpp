@@ -29,6 +29,11 @@ std::string ChangedFormat(int32_t rate, int32_t channels, bool rates, bool layou
     return name;
 }
 
+// "1 ID3v2 frame", "2 ID3v2 frames".
+std::string Id3v2Frames(uint64_t count) {
+    return std::to_string(count) + (count == 1 ? " ID3v2 frame" : " ID3v2 frames");
+}
+
 // "-9.0", as loudness figures are printed.
 std::string Decibels(double value) {
     char text[32];
@@ -233,6 +238,16 @@ std::string EnglishText(const Reason& reason) {
             return "cannot set up the MPEG audio decoder: " + reason.detail;
         case ReasonCode::Mp3NoFrameFound:
             return "not a readable MP3 file: no MPEG audio frame found";
+        case ReasonCode::Id3v2FramesTooLarge:
+            return Id3v2Frames(reason.position) + " (the first " + reason.detail +
+                   ") left out: larger than " + std::to_string(reason.total) + " MiB a frame or " +
+                   std::to_string(reason.number) + " MiB a picture";
+        case ReasonCode::Id3v2FramesPastSize:
+            return Id3v2Frames(reason.position) + " left out past " + std::to_string(reason.total) +
+                   " MiB of tag";
+        case ReasonCode::Id3v2FramesPastCount:
+            return Id3v2Frames(reason.position) + " left out past the first " +
+                   std::to_string(reason.total);
         case ReasonCode::FlacAudioDamaged: {
             std::string damage;
             if (reason.position > 0) {

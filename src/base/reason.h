@@ -106,10 +106,15 @@ enum class ReasonCode {
     Mp3NoFrameFound,        // no MPEG audio frame in the file
     // What a FLAC decoder found damaged in a source it decoded.
     FlacAudioDamaged,  // `position` damaged frames skipped; `number` 1 when the MD5 differs
+    // ID3v2 frames a tag reader left out.
+    Id3v2FramesTooLarge,   // `position` frames, the first `detail`, over `total` MiB a frame or
+                           // `number` MiB a picture
+    Id3v2FramesPastSize,   // `position` frames past `total` MiB of tag
+    Id3v2FramesPastCount,  // `position` frames past the first `total`
 };
 
 // The last code, so that a test can walk them all.
-inline constexpr ReasonCode kLastReasonCode = ReasonCode::FlacAudioDamaged;
+inline constexpr ReasonCode kLastReasonCode = ReasonCode::Id3v2FramesPastCount;
 
 struct Reason {
     Reason() = default;

@@ -485,9 +485,7 @@ const FullTag* CMp3Decoder::GetId3v2Tag() {
         }
         std::clearerr(stream_);
         ::fseeko(stream_, position, SEEK_SET);
-        std::vector<std::string> tagWarnings;
-        *id3v2_ = ParseId3v2(bytes, &tagWarnings);
-        for (std::string& warning : tagWarnings) warnings_.emplace_back(std::move(warning));
+        *id3v2_ = ParseId3v2(bytes, &warnings_);
     }
     return *id3v2_ ? &**id3v2_ : nullptr;
 }

@@ -48,7 +48,7 @@ class WavSource : public PcmSource {
             ends.rate = static_cast<int32_t>(reader_.sampleRate);
             warnings.push_back(ends);
         }
-        for (const std::string& warning : tagWarnings_) warnings.emplace_back(warning);
+        warnings.insert(warnings.end(), tagWarnings_.begin(), tagWarnings_.end());
         return warnings;
     }
     // The reader skips the tag chunks; TagLib reads them only when a target keeps them.
@@ -62,7 +62,7 @@ class WavSource : public PcmSource {
   private:
     CWavReader reader_;
     std::string path_;
-    std::vector<std::string> tagWarnings_;
+    std::vector<Reason> tagWarnings_;
 };
 
 }  // namespace

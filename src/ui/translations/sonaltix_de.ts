@@ -1256,6 +1256,30 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
         <source>damaged FLAC audio: %1</source>
         <translation>beschädigtes FLAC-Audio: %1</translation>
     </message>
+    <message>
+        <source>%1 ID3v2 frame (the first %2) left out: larger than %3 MiB a frame or %4 MiB a picture</source>
+        <translation>%1 ID3v2-Frame (zuerst %2) ausgelassen: größer als %3 MiB je Frame oder %4 MiB je Bild</translation>
+    </message>
+    <message>
+        <source>%1 ID3v2 frames (the first %2) left out: larger than %3 MiB a frame or %4 MiB a picture</source>
+        <translation>%1 ID3v2-Frames (zuerst %2) ausgelassen: größer als %3 MiB je Frame oder %4 MiB je Bild</translation>
+    </message>
+    <message>
+        <source>%1 ID3v2 frame left out past %2 MiB of tag</source>
+        <translation>%1 ID3v2-Frame nach %2 MiB Tag ausgelassen</translation>
+    </message>
+    <message>
+        <source>%1 ID3v2 frames left out past %2 MiB of tag</source>
+        <translation>%1 ID3v2-Frames nach %2 MiB Tag ausgelassen</translation>
+    </message>
+    <message>
+        <source>%1 ID3v2 frame left out past the first %2</source>
+        <translation>%1 ID3v2-Frame nach den ersten %2 ausgelassen</translation>
+    </message>
+    <message>
+        <source>%1 ID3v2 frames left out past the first %2</source>
+        <translation>%1 ID3v2-Frames nach den ersten %2 ausgelassen</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::DesktopSignals</name>

@@ -432,6 +432,38 @@ QString ReasonText(const Reason& reason) {
         case ReasonCode::Mp3NoFrameFound:
             return Translate(QT_TRANSLATE_NOOP(
                 "sonalto::ui::CoreTexts", "not a readable MP3 file: no MPEG audio frame found"));
+        case ReasonCode::Id3v2FramesTooLarge:
+            return (reason.position == 1
+                        ? Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                      "%1 ID3v2 frame (the first %2) left out: "
+                                                      "larger than %3 MiB a frame or %4 MiB a "
+                                                      "picture"))
+                        : Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                      "%1 ID3v2 frames (the first %2) left out: "
+                                                      "larger than %3 MiB a frame or %4 MiB a "
+                                                      "picture")))
+                .arg(reason.position)
+                .arg(Utf8(reason.detail))
+                .arg(reason.total)
+                .arg(reason.number);
+        case ReasonCode::Id3v2FramesPastSize:
+            return (reason.position == 1
+                        ? Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                      "%1 ID3v2 frame left out past %2 MiB of tag"))
+                        : Translate(
+                              QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                "%1 ID3v2 frames left out past %2 MiB of tag")))
+                .arg(reason.position)
+                .arg(reason.total);
+        case ReasonCode::Id3v2FramesPastCount:
+            return (reason.position == 1
+                        ? Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                      "%1 ID3v2 frame left out past the first %2"))
+                        : Translate(
+                              QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                "%1 ID3v2 frames left out past the first %2")))
+                .arg(reason.position)
+                .arg(reason.total);
         case ReasonCode::FlacAudioDamaged: {
             QStringList damage;
             if (reason.position > 0) {
