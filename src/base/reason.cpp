@@ -15,6 +15,25 @@ std::string WithDetail(const std::string& detail) {
     return detail.empty() ? std::string() : ": " + detail;
 }
 
+// "44100 Hz, 2 channels".
+std::string RateAndChannels(int32_t rate, int32_t channels) {
+    return std::to_string(rate) + " Hz, " + std::to_string(channels) +
+           (channels == 1 ? " channel" : " channels");
+}
+
+// A stream's format as a change names it: the rate where the rates differ, the layout where
+// the channels do ("44100 Hz", "mono", "48000 Hz stereo").
+std::string ChangedFormat(int32_t rate, int32_t channels, bool rates, bool layouts) {
+    std::string name = rates ? std::to_string(rate) + " Hz" : std::string();
+    if (layouts) name += std::string(name.empty() ? "" : " ") + (channels == 1 ? "mono" : "stereo");
+    return name;
+}
+
+// "1 ID3v2 frame", "2 ID3v2 frames".
+std::string Id3v2Frames(uint64_t count) {
+    return std::to_string(count) + (count == 1 ? " ID3v2 frame" : " ID3v2 frames");
+}
+
 // "-9.0", as loudness figures are printed.
 std::string Decibels(double value) {
     char text[32];
@@ -101,7 +120,8 @@ std::string EnglishText(const Reason& reason) {
         case ReasonCode::WriteFailed:
             return "write error" + WithDetail(reason.detail);
         case ReasonCode::TargetDoesNotVerify:
-            return "the target does not verify: " + reason.detail;
+            return "the target does not verify: " +
+                   (reason.cause.empty() ? reason.detail : EnglishText(reason.cause[0]));
         case ReasonCode::StaleReplayGain:
             return "the target keeps the source's ReplayGain values, which the level change made "
                    "wrong";
@@ -140,6 +160,106 @@ std::string EnglishText(const Reason& reason) {
             return "not an Ogg audio stream of Vorbis, Opus or FLAC";
         case ReasonCode::NoProbe:
             return "no probe for this source format";
+        case ReasonCode::VerifyCannotOpenAgain:
+            return "it cannot be opened again";
+        case ReasonCode::VerifyCannotRead:
+            return "it cannot be read: " +
+                   (reason.cause.empty() ? reason.detail : EnglishText(reason.cause[0]));
+        case ReasonCode::VerifyCannotDecode:
+            return "it cannot be decoded: " +
+                   (reason.cause.empty() ? reason.detail : EnglishText(reason.cause[0]));
+        case ReasonCode::VerifyCannotReadAgain:
+            return "it cannot be read again";
+        case ReasonCode::VerifyNoCheck:
+            return "no check for this target format";
+        case ReasonCode::VerifyFormatDiffers:
+            return "it decodes as " + RateAndChannels(reason.rate, reason.channels) + ", not " +
+                   RateAndChannels(reason.otherRate, reason.number);
+        case ReasonCode::VerifyWidthDiffers:
+            return "it decodes as " + std::to_string(reason.position) + "-bit samples, not " +
+                   std::to_string(reason.total) + "-bit";
+        case ReasonCode::VerifyLengthDiffers:
+            return "it decodes to " + std::to_string(reason.position) + " samples, not the " +
+                   std::to_string(reason.total) + " written";
+        case ReasonCode::VerifyDecodingError:
+            return "decoding error at sample " + std::to_string(reason.position) +
+                   WithDetail(reason.detail);
+        case ReasonCode::VerifySamplesDiffer:
+            return "its samples differ from those written";
+        case ReasonCode::VerifyCommentsDiffer:
+            return "its comments read back differently from those written";
+        case ReasonCode::VerifyFramesNotRecorded:
+            return "its frames were not recorded";
+        case ReasonCode::VerifyMd5Differs:
+            return "its MD5 signature differs from the one written";
+        case ReasonCode::VerifyFramesDiffer:
+            return "its frames differ from those written";
+        case ReasonCode::VerifyId3v2Differs:
+            return "its ID3v2 tag reads back differently from the one written";
+        case ReasonCode::VerifyId3v1Differs:
+            return "its ID3v1 tag reads back differently from the one written";
+        case ReasonCode::VerifyLameTagMissing:
+            return "its LAME tag is missing or damaged";
+        case ReasonCode::VerifyChecksumDiffers:
+            return "its MPEG frames do not match the checksum the encoder recorded";
+        case ReasonCode::DecodingStopped:
+            return "decoding stopped at " + PlayingTime(reason.position, reason.rate) + ": " +
+                   reason.detail;
+        case ReasonCode::DamagedFramesSkipped:
+            return "damaged frames skipped: the stream decodes to " +
+                   PlayingTime(reason.position, reason.rate) + " of " +
+                   PlayingTime(reason.total, reason.rate);
+        case ReasonCode::StreamFormatChanges: {
+            const bool rates = reason.otherRate != reason.number;
+            const bool layouts = static_cast<uint64_t>(reason.channels) != reason.total;
+            const auto toChannels = static_cast<int32_t>(reason.total);
+            return "the stream changes from " +
+                   ChangedFormat(reason.otherRate, reason.channels, rates, layouts) + " to " +
+                   ChangedFormat(reason.number, toChannels, rates, layouts) + " at " +
+                   PlayingTime(reason.position, reason.rate);
+        }
+        case ReasonCode::FormatChangesCounted:
+            return "the stream changes format " + std::to_string(reason.number) + " times in all";
+        case ReasonCode::NotWavFile:
+            return "not a WAV file";
+        case ReasonCode::WavNoFormatChunk:
+            return "not a readable WAV file: no usable format chunk";
+        case ReasonCode::WavAudioDataMissing:
+            return "not a readable WAV file: the audio data is missing";
+        case ReasonCode::WavNoMpegFrame:
+            return "not a readable WAV file: no MPEG audio frame in its data";
+        case ReasonCode::WavUnsupportedEncoding:
+            return "unsupported WAV encoding: " + reason.detail;
+        case ReasonCode::CannotReadPosition:
+            return "cannot read the file's position";
+        case ReasonCode::CannotFindEnd:
+            return "cannot find the end of the file";
+        case ReasonCode::Mp3DecoderSetupFailed:
+            return "cannot set up the MPEG audio decoder: " + reason.detail;
+        case ReasonCode::Mp3NoFrameFound:
+            return "not a readable MP3 file: no MPEG audio frame found";
+        case ReasonCode::Id3v2FramesTooLarge:
+            return Id3v2Frames(reason.position) + " (the first " + reason.detail +
+                   ") left out: larger than " + std::to_string(reason.total) + " MiB a frame or " +
+                   std::to_string(reason.number) + " MiB a picture";
+        case ReasonCode::Id3v2FramesPastSize:
+            return Id3v2Frames(reason.position) + " left out past " + std::to_string(reason.total) +
+                   " MiB of tag";
+        case ReasonCode::Id3v2FramesPastCount:
+            return Id3v2Frames(reason.position) + " left out past the first " +
+                   std::to_string(reason.total);
+        case ReasonCode::FlacAudioDamaged: {
+            std::string damage;
+            if (reason.position > 0) {
+                damage = std::to_string(reason.position) +
+                         (reason.position == 1 ? " damaged frame" : " damaged frames") + " skipped";
+            }
+            if (reason.number != 0) {
+                if (!damage.empty()) damage += "; ";
+                damage += "the decoded audio does not match the file's MD5 signature";
+            }
+            return "damaged FLAC audio: " + damage;
+        }
     }
     return reason.detail;
 }

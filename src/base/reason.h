@@ -46,7 +46,7 @@ enum class ReasonCode {
     FlacMetadataLeftOut,  // `number` comments or pictures a FLAC target's metadata cannot hold
     WriteFailed,          // `detail`: the system's words, when it said why
     // Checks and measurements.
-    TargetDoesNotVerify,     // `detail`: the verifier's finding
+    TargetDoesNotVerify,     // `cause`: the verifier's finding (`detail` when it has none)
     StaleReplayGain,         // the kept ReplayGain fields no longer fit the changed level
     CannotMeasureLoudness,   // `cause`: why the measurement failed
     MeasureCancelled,        // the measurement was cancelled
@@ -68,10 +68,53 @@ enum class ReasonCode {
     SpeexInOgg,             // an Ogg stream of Speex
     NotOggAudio,            // an Ogg stream of no codec this program reads
     NoProbe,                // a format without a probe
+    // What the verifier finds in a target that does not verify.
+    VerifyCannotOpenAgain,    // the finished target cannot be opened again
+    VerifyCannotRead,         // `cause`: the reader's reason (`detail` when it has none)
+    VerifyCannotDecode,       // `cause`: the decoder's reason (`detail` when it has none)
+    VerifyCannotReadAgain,    // its bytes cannot be read again for the comparison
+    VerifyNoCheck,            // a target format without a check
+    VerifyFormatDiffers,      // decodes at `rate` Hz, `channels`; planned `otherRate`, `number`
+    VerifyWidthDiffers,       // decodes to `position`-bit samples; planned `total`-bit
+    VerifyLengthDiffers,      // decodes to `position` samples; `total` written
+    VerifyDecodingError,      // at sample `position`; `detail`, when the decoder said why
+    VerifySamplesDiffer,      // the samples are not those written
+    VerifyCommentsDiffer,     // the comments are not those written
+    VerifyFramesNotRecorded,  // the encoder recorded no frames to compare with
+    VerifyMd5Differs,         // the FLAC MD5 signature is not the one written
+    VerifyFramesDiffer,       // the FLAC frames are not those written
+    VerifyId3v2Differs,       // the ID3v2 tag is not the one written
+    VerifyId3v1Differs,       // the ID3v1 block is not the one written
+    VerifyLameTagMissing,     // the MP3's LAME tag is missing or damaged
+    VerifyChecksumDiffers,    // the MPEG frames do not match the LAME tag's checksum
+    // What a decoder warns of in a source it decoded.
+    DecodingStopped,       // at sample `position` of a `rate` Hz stream; `detail`: the decoder's
+    DamagedFramesSkipped,  // decodes to `position` of the `total` samples its frames hold, `rate`
+    StreamFormatChanges,   // at sample `position` of a `rate` Hz stream, from `otherRate` Hz and
+                           // `channels` channels to `number` Hz and `total` channels
+    FormatChangesCounted,  // the stream changes format `number` times in all
+    // Why a WAV file cannot be read.
+    NotWavFile,              // no RIFF/RF64 WAVE header
+    WavNoFormatChunk,        // no format chunk it can use
+    WavAudioDataMissing,     // a format, but no data chunk
+    WavNoMpegFrame,          // MPEG in WAV whose data holds no MPEG audio frame
+    WavUnsupportedEncoding,  // `detail`: the encoding, in its technical name ("12-bit PCM")
+    // Why an MP3 file cannot be read.
+    CannotReadPosition,     // the file's position cannot be read
+    CannotFindEnd,          // the end of the file cannot be found
+    Mp3DecoderSetupFailed,  // `detail`: libmpg123's words
+    Mp3NoFrameFound,        // no MPEG audio frame in the file
+    // What a FLAC decoder found damaged in a source it decoded.
+    FlacAudioDamaged,  // `position` damaged frames skipped; `number` 1 when the MD5 differs
+    // ID3v2 frames a tag reader left out.
+    Id3v2FramesTooLarge,   // `position` frames, the first `detail`, over `total` MiB a frame or
+                           // `number` MiB a picture
+    Id3v2FramesPastSize,   // `position` frames past `total` MiB of tag
+    Id3v2FramesPastCount,  // `position` frames past the first `total`
 };
 
 // The last code, so that a test can walk them all.
-inline constexpr ReasonCode kLastReasonCode = ReasonCode::NoProbe;
+inline constexpr ReasonCode kLastReasonCode = ReasonCode::Id3v2FramesPastCount;
 
 struct Reason {
     Reason() = default;

@@ -5,6 +5,7 @@
 
 #include "base/file_queries.h"
 #include "base/format_table.h"
+#include "base/reason.h"
 #include "cli/gather_sources.h"
 #include "cli/json_text.h"
 #include "cli/line_field.h"
@@ -47,7 +48,7 @@ ProbedPath Probe(const std::string& path) {
         // The same decoder as the row's probe: the row's figures and these agree.
         CMp3Decoder decoder;
         if (!decoder.Open(entry.sourcePath)) {
-            probed.error = decoder.OpenFailure();
+            probed.error = EnglishText(decoder.OpenFailure());
             return probed;
         }
         probed.mp3 = decoder.facts();

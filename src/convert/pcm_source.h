@@ -24,7 +24,7 @@ class PcmSource {
     virtual ~PcmSource() = default;
     virtual bool Open(const std::string& path) = 0;
     // Why Open failed, in a few words.
-    virtual std::string OpenFailure() const = 0;
+    virtual Reason OpenFailure() const = 0;
     // The PCM it delivers: 1 or 2 channels, 8 or 16 bits.
     virtual AudioFormat Format() const = 0;
     virtual uint32_t TotalSamples() const = 0;
@@ -44,7 +44,7 @@ class PcmSource {
     virtual SourceTags Tags() = 0;
     // After the end of the stream: damage the source found in itself while it was read (bad
     // frames, a failed checksum), in a few words; empty when none.
-    virtual std::string Damage() const { return {}; }
+    virtual Reason Damage() const { return {}; }
     // Moves to sample `sample` (per channel) of a source just opened, so that Read delivers from
     // there exactly what a read from the start would; false (the default) for a decoder that
     // cannot promise that.

@@ -47,14 +47,16 @@ bool CutShortMeanwhile(const std::string& path, const std::optional<FileStatus>&
 // Between the finished file and its rename: decodes it again and compares it with the plan;
 // a mismatch fails the file, whose temporary file is then removed.
 bool VerifyStep(const TempTarget& temp, const PlannedTarget& planned, FileMonitor& monitor) {
-    const std::string mismatch = VerifyTarget(temp, planned);
+    Reason mismatch = VerifyTarget(temp, planned);
     if (mismatch.empty()) {
         if (const Reason warning = StaleTagWarning(planned); !warning.empty()) {
             monitor.Warn(warning);
         }
         return true;
     }
-    monitor.Failed(Reason(ReasonCode::TargetDoesNotVerify, mismatch));
+    Reason failed(ReasonCode::TargetDoesNotVerify);
+    failed.cause = {std::move(mismatch)};
+    monitor.Failed(failed);
     return false;
 }
 
@@ -224,8 +226,8 @@ bool ConvertFile(FormatCode sourceFormat, FormatCode targetFormat, const AppSett
             sink = std::move(meter);
         }
         if (!PumpChunks(*source, *sink, level, monitor, settings.Dither != 0)) return false;
-        if (const std::string damage = source->Damage(); !damage.empty()) {
-            monitor.Warn(Reason(damage));
+        if (const Reason damage = source->Damage(); !damage.empty()) {
+            monitor.Warn(damage);
         }
         if (!sink->Finish()) {
             monitor.Failed(sink->WriteFailure());

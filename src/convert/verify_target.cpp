@@ -27,21 +27,51 @@
 namespace sonalto {
 namespace {
 
-std::string Described(int32_t sampleRate, int32_t channels) {
-    return std::to_string(sampleRate) + " Hz, " + std::to_string(channels) +
-           (channels == 1 ? " channel" : " channels");
+// A finding with one value pair: what the target gives back against what was planned.
+Reason Finding(ReasonCode code, uint64_t found, uint64_t planned) {
+    Reason finding(code);
+    finding.position = found;
+    finding.total = planned;
+    return finding;
 }
 
 // Empty when the decoded stream has the planned rate and channels.
-std::string FormatMismatch(int32_t sampleRate, int32_t channels, const AudioFormat& planned) {
+Reason FormatMismatch(int32_t sampleRate, int32_t channels, const AudioFormat& planned) {
     if (sampleRate == planned.sampleRate && channels == planned.channels) return {};
-    return "it decodes as " + Described(sampleRate, channels) + ", not " +
-           Described(planned.sampleRate, planned.channels);
+    Reason finding(ReasonCode::VerifyFormatDiffers);
+    finding.rate = sampleRate;
+    finding.channels = channels;
+    finding.otherRate = planned.sampleRate;
+    finding.number = planned.channels;
+    return finding;
 }
 
-std::string LengthMismatch(uint64_t decoded, uint64_t planned) {
-    return "it decodes to " + std::to_string(decoded) + " samples, not the " +
-           std::to_string(planned) + " written";
+Reason LengthMismatch(uint64_t decoded, uint64_t planned) {
+    return Finding(ReasonCode::VerifyLengthDiffers, decoded, planned);
+}
+
+Reason WidthMismatch(int32_t decoded, int32_t planned) {
+    return Finding(ReasonCode::VerifyWidthDiffers, static_cast<uint64_t>(decoded),
+                   static_cast<uint64_t>(planned));
+}
+
+// Why the target cannot be read: the reader's reason.
+Reason CannotRead(const Reason& failure) {
+    Reason finding(ReasonCode::VerifyCannotRead);
+    finding.cause = {failure};
+    return finding;
+}
+
+// Why the target cannot be decoded: the decoder's reason.
+Reason CannotDecode(const Reason& failure) {
+    Reason finding(ReasonCode::VerifyCannotDecode);
+    finding.cause = {failure};
+    return finding;
+}
+
+// The same for a decoder that says why in its own words.
+Reason CannotDecode(const std::string& failure) {
+    return CannotDecode(Reason(failure));
 }
 
 // The read loop every check shares: chunks until the end, each handed to `take`; false on a
@@ -66,7 +96,7 @@ bool DrainInto(ReadChunk read, Take take) {
 // What a reader gave of one stretch of a WAV file.
 struct StretchRead {
     PcmTally tally;
-    std::string failure;  // why it could not be read; empty when it could
+    Reason failure;  // why it could not be read; empty when it could
 };
 
 // Tallies up to `most` samples from where `reader` stands (a chunk read past them counts only
@@ -84,15 +114,15 @@ StretchRead TallyFrames(CWavReader& reader, const AudioFormat& format, uint64_t 
                 static_cast<uint64_t>(chunk.count), most - read.tally.samples()));
             read.tally.Add(chunk.left, chunk.right, count, format);
         });
-    if (!drained) read.failure = reader.readFailure;
+    if (!drained) read.failure = Reason(reader.readFailure);
     return read;
 }
 
 // A WAV target written in stretches: each stretch is read by a reader of its own, on a thread
 // of its own but the first, and must give back the tally its writer took; the last one reads
 // to the end of the file.
-std::string VerifyWavStretches(const std::string& path, const AudioFormat& format,
-                               const PlannedTarget& planned) {
+Reason VerifyWavStretches(const std::string& path, const AudioFormat& format,
+                          const PlannedTarget& planned) {
     const std::size_t count = planned.stretches.size();
     std::vector<StretchRead> reads(count);
     const auto readStretch = [&](std::size_t i, uint64_t first) {
@@ -122,51 +152,49 @@ std::string VerifyWavStretches(const std::string& path, const AudioFormat& forma
     uint64_t decoded = 0;
     bool same = true;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!reads[i].failure.empty()) return "it cannot be read: " + reads[i].failure;
+        if (!reads[i].failure.empty()) return CannotRead(reads[i].failure);
         decoded += reads[i].tally.samples();
         same = same && reads[i].tally == planned.stretches[i];
     }
     if (decoded != planned.handed.samples()) {
         return LengthMismatch(decoded, planned.handed.samples());
     }
-    if (!same) return "its samples differ from those written";
+    if (!same) return Reason(ReasonCode::VerifySamplesDiffer);
     return {};
 }
 
 // A WAV target: the very samples it was handed, at the planned rate, channels and width.
-std::string VerifyWav(const std::string& path, const PlannedTarget& planned) {
+Reason VerifyWav(const std::string& path, const PlannedTarget& planned) {
     CWavReader reader;
-    if (!reader.Open(path) || !reader.PrepareRead())
-        return "it cannot be read: " + reader.OpenFailure();
+    if (!reader.Open(path) || !reader.PrepareRead()) return CannotRead(reader.OpenFailure());
     const AudioFormat format{reader.outChannels, static_cast<int32_t>(reader.sampleRate),
                              reader.outBits, reader.outFloating};
-    if (std::string mismatch =
+    if (Reason mismatch =
             FormatMismatch(format.sampleRate, format.channels, planned.written.encoded);
         !mismatch.empty()) {
         return mismatch;
     }
     if (format.bitsPerSample != planned.written.encoded.bitsPerSample ||
         format.floating != planned.written.encoded.floating) {
-        return "it decodes as " + std::to_string(format.bitsPerSample) + "-bit samples, not " +
-               std::to_string(planned.written.encoded.bitsPerSample) + "-bit";
+        return WidthMismatch(format.bitsPerSample, planned.written.encoded.bitsPerSample);
     }
     if (planned.stretches.size() > 1) return VerifyWavStretches(path, format, planned);
     const StretchRead whole = TallyFrames(reader, format, UINT64_MAX);
-    if (!whole.failure.empty()) return "it cannot be read: " + whole.failure;
+    if (!whole.failure.empty()) return CannotRead(whole.failure);
     if (whole.tally.samples() != planned.handed.samples()) {
         return LengthMismatch(whole.tally.samples(), planned.handed.samples());
     }
     if (whole.tally.digest() != planned.handed.digest()) {
-        return "its samples differ from those written";
+        return Reason(ReasonCode::VerifySamplesDiffer);
     }
     return {};
 }
 
 // An OGG target: its full length at the planned rate and channels, and every comment written.
-std::string VerifyOgg(const std::string& path, const PlannedTarget& planned) {
+Reason VerifyOgg(const std::string& path, const PlannedTarget& planned) {
     COggDecoder decoder;
-    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.OpenFailure();
-    if (std::string mismatch =
+    if (!decoder.Open(path)) return CannotDecode(decoder.OpenFailure());
+    if (Reason mismatch =
             FormatMismatch(decoder.sampleRate, decoder.channels, planned.written.encoded);
         !mismatch.empty()) {
         return mismatch;
@@ -181,7 +209,7 @@ std::string VerifyOgg(const std::string& path, const PlannedTarget& planned) {
     if (samples != planned.handed.samples())
         return LengthMismatch(samples, planned.handed.samples());
     if (decoder.AllComments() != planned.written.comments) {
-        return "its comments read back differently from those written";
+        return Reason(ReasonCode::VerifyCommentsDiffer);
     }
     return {};
 }
@@ -191,31 +219,30 @@ std::string VerifyOgg(const std::string& path, const PlannedTarget& planned) {
 // samples when its frames read back unchanged (a digest over them) behind the STREAMINFO the
 // encoder ended with (rate, channels, width, length, MD5 signature) and every comment and
 // picture written. This reads the file once instead of decoding it a second time.
-std::string VerifyFlac(const std::string& path, const PlannedTarget& planned) {
-    if (!planned.written.flacFrames) return "its frames were not recorded";
+Reason VerifyFlac(const std::string& path, const PlannedTarget& planned) {
+    if (!planned.written.flacFrames) return Reason(ReasonCode::VerifyFramesNotRecorded);
     const FlacFrames& frames = *planned.written.flacFrames;
     CFlacDecoder decoder;
-    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.OpenFailure();
+    if (!decoder.Open(path)) return CannotDecode(decoder.OpenFailure());
     const AudioFormat& encoded = planned.written.encoded;
-    if (std::string mismatch = FormatMismatch(decoder.sampleRate, decoder.channels, encoded);
+    if (Reason mismatch = FormatMismatch(decoder.sampleRate, decoder.channels, encoded);
         !mismatch.empty()) {
         return mismatch;
     }
     if (decoder.bitsPerSample != encoded.bitsPerSample) {
-        return "it decodes as " + std::to_string(decoder.bitsPerSample) + "-bit samples, not " +
-               std::to_string(encoded.bitsPerSample) + "-bit";
+        return WidthMismatch(decoder.bitsPerSample, encoded.bitsPerSample);
     }
     if (decoder.totalSamples != planned.handed.samples() ||
         frames.totalSamples != planned.handed.samples()) {
         return LengthMismatch(decoder.totalSamples, planned.handed.samples());
     }
-    if (decoder.md5 != frames.md5) return "its MD5 signature differs from the one written";
+    if (decoder.md5 != frames.md5) return Reason(ReasonCode::VerifyMd5Differs);
     if (decoder.AllComments() != planned.written.comments) {
-        return "its comments read back differently from those written";
+        return Reason(ReasonCode::VerifyCommentsDiffer);
     }
     const OwnedFile file(std::fopen(path.c_str(), "rb"));
     if (!file || ::fseeko(file.get(), static_cast<off_t>(frames.start), SEEK_SET) != 0) {
-        return "it cannot be read again";
+        return Reason(ReasonCode::VerifyCannotReadAgain);
     }
     ByteDigest digest;
     std::vector<uint8_t> buffer(1 << 16);
@@ -223,9 +250,9 @@ std::string VerifyFlac(const std::string& path, const PlannedTarget& planned) {
          (got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0;) {
         digest.Add(buffer.data(), got);
     }
-    if (std::ferror(file.get())) return "it cannot be read again";
+    if (std::ferror(file.get())) return Reason(ReasonCode::VerifyCannotReadAgain);
     if (digest.length() != frames.length || digest.value() != frames.digest) {
-        return "its frames differ from those written";
+        return Reason(ReasonCode::VerifyFramesDiffer);
     }
     return {};
 }
@@ -233,10 +260,10 @@ std::string VerifyFlac(const std::string& path, const PlannedTarget& planned) {
 // An Opus target: its gapless length at 48 kHz (the encoder resamples any rate handed in and
 // trims the end to the input's length, rounded up to a whole sample), the planned channels and
 // every comment written.
-std::string VerifyOpus(const std::string& path, const PlannedTarget& planned) {
+Reason VerifyOpus(const std::string& path, const PlannedTarget& planned) {
     COpusDecoder decoder;
-    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.OpenFailure();
-    if (std::string mismatch =
+    if (!decoder.Open(path)) return CannotDecode(decoder.OpenFailure());
+    if (Reason mismatch =
             FormatMismatch(COpusDecoder::kOutputRate, decoder.channels, planned.written.encoded);
         !mismatch.empty()) {
         return mismatch;
@@ -245,29 +272,29 @@ std::string VerifyOpus(const std::string& path, const PlannedTarget& planned) {
     const bool decoded =
         DrainInto([&](PcmChunk& chunk) { return decoder.Read(chunk); },
                   [&](const PcmChunk& chunk) { samples += static_cast<uint64_t>(chunk.count); });
-    if (!decoded) return "decoding error at sample " + std::to_string(samples);
+    if (!decoded) return Finding(ReasonCode::VerifyDecodingError, samples, 0);
     const auto inputRate = static_cast<uint64_t>(std::max(planned.handedIn.sampleRate, 1));
     const uint64_t expected =
         (planned.handed.samples() * COpusDecoder::kOutputRate + inputRate - 1) / inputRate;
     if (samples != expected) return LengthMismatch(samples, expected);
     if (decoder.comments != planned.written.comments) {
-        return "its comments read back differently from those written";
+        return Reason(ReasonCode::VerifyCommentsDiffer);
     }
     return {};
 }
 
 // Empty when the frames after an MP3 target's first one have the checksum its LAME tag records:
 // a changed byte in the audio, which decodes without an error, is found this way.
-std::string LameChecksumMismatch(const std::string& path, const PlannedTarget& planned) {
+Reason LameChecksumMismatch(const std::string& path, const PlannedTarget& planned) {
     const OwnedFile file(std::fopen(path.c_str(), "rb"));
-    if (!file) return "it cannot be read again";
+    if (!file) return Reason(ReasonCode::VerifyCannotReadAgain);
     const auto frameStart = static_cast<int64_t>(planned.written.id3v2.size());
     const std::optional<LameMusicRecord> record = ReadLameMusicRecord(file.get(), frameStart);
-    if (!record) return "its LAME tag is missing or damaged";
+    if (!record) return Reason(ReasonCode::VerifyLameTagMissing);
     const std::optional<uint16_t> crc =
         LameMusicCrc(file.get(), record->musicStart, record->musicEnd);
     if (!crc || *crc != record->crc) {
-        return "its MPEG frames do not match the checksum the encoder recorded";
+        return Reason(ReasonCode::VerifyChecksumDiffers);
     }
     return {};
 }
@@ -275,11 +302,11 @@ std::string LameChecksumMismatch(const std::string& path, const PlannedTarget& p
 // An MP3 target: decodes without error to its gapless length at the planned rate and channels
 // (LAME resamples itself, so a length at another rate than the PCM handed in may differ by part
 // of a frame), and both ID3 tags read back as written.
-std::string VerifyMp3(const std::string& path, const PlannedTarget& planned) {
+Reason VerifyMp3(const std::string& path, const PlannedTarget& planned) {
     CMp3Decoder decoder;
-    if (!decoder.Open(path)) return "it cannot be decoded: " + decoder.OpenFailure();
+    if (!decoder.Open(path)) return CannotDecode(decoder.OpenFailure());
     const AudioFormat& encoded = planned.written.encoded;
-    if (std::string mismatch = FormatMismatch(decoder.sampleRate(), decoder.channels(), encoded);
+    if (Reason mismatch = FormatMismatch(decoder.sampleRate(), decoder.channels(), encoded);
         !mismatch.empty()) {
         return mismatch;
     }
@@ -288,8 +315,9 @@ std::string VerifyMp3(const std::string& path, const PlannedTarget& planned) {
         DrainInto([&](PcmChunk& chunk) { return decoder.Read(chunk); },
                   [&](const PcmChunk& chunk) { samples += static_cast<uint64_t>(chunk.count); });
     if (!decoded) {
-        return "decoding error at sample " + std::to_string(samples) +
-               (decoder.readFailure().empty() ? "" : ": " + decoder.readFailure());
+        Reason finding = Finding(ReasonCode::VerifyDecodingError, samples, 0);
+        finding.detail = decoder.readFailure();
+        return finding;
     }
     const uint64_t handed = planned.handed.samples();
     const bool resampled = encoded.sampleRate != planned.handedIn.sampleRate;
@@ -312,12 +340,12 @@ std::string VerifyMp3(const std::string& path, const PlannedTarget& planned) {
     const std::optional<FullTag> written =
         planned.written.id3v2.empty() ? std::nullopt : ParseId3v2(planned.written.id3v2);
     if (written.has_value() != (id3v2 != nullptr) || (id3v2 != nullptr && *id3v2 != *written)) {
-        return "its ID3v2 tag reads back differently from the one written";
+        return Reason(ReasonCode::VerifyId3v2Differs);
     }
     const std::array<uint8_t, 128>* id3v1 = decoder.GetId3v1Tag();
     if (planned.written.id3v1.has_value() != (id3v1 != nullptr) ||
         (id3v1 != nullptr && *id3v1 != *planned.written.id3v1)) {
-        return "its ID3v1 tag reads back differently from the one written";
+        return Reason(ReasonCode::VerifyId3v1Differs);
     }
     // After the ID3v2 tag, whose size says where the first frame starts.
     if (planned.lameTag) return LameChecksumMismatch(path, planned);
@@ -339,7 +367,7 @@ bool VerifiesTargets(const AppSettings& settings, FormatCode targetFormat) {
     }
 }
 
-std::string VerifyTargetFile(const std::string& path, const PlannedTarget& planned) {
+Reason VerifyTargetFile(const std::string& path, const PlannedTarget& planned) {
     // One check per target format: a new target format adds its own here.
     switch (planned.format) {
         case FORMAT_WAV:
@@ -353,7 +381,7 @@ std::string VerifyTargetFile(const std::string& path, const PlannedTarget& plann
         case FORMAT_OPUS:
             return VerifyOpus(path, planned);
         default:
-            return "no check for this target format";
+            return Reason(ReasonCode::VerifyNoCheck);
     }
 }
 
@@ -376,14 +404,14 @@ Reason StaleTagWarning(const PlannedTarget& planned) {
     return stale ? Reason(ReasonCode::StaleReplayGain) : Reason();
 }
 
-std::string VerifyTarget(const TempTarget& target, const PlannedTarget& planned) {
+Reason VerifyTarget(const TempTarget& target, const PlannedTarget& planned) {
     // The open file itself, by its descriptor's name in /proc: a name swapped meanwhile cannot
     // put another file under the check.
     const int descriptor = target.DuplicateDescriptor();
-    if (descriptor < 0) return "it cannot be opened again";
+    if (descriptor < 0) return Reason(ReasonCode::VerifyCannotOpenAgain);
     const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
-    std::string mismatch = ::access(path.c_str(), R_OK) == 0 ? VerifyTargetFile(path, planned)
-                                                             : "it cannot be opened again";
+    Reason mismatch = ::access(path.c_str(), R_OK) == 0 ? VerifyTargetFile(path, planned)
+                                                        : Reason(ReasonCode::VerifyCannotOpenAgain);
     ::close(descriptor);
     return mismatch;
 }

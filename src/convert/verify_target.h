@@ -34,12 +34,12 @@ bool VerifiesTargets(const AppSettings& settings, FormatCode targetFormat);
 // Decodes the finished target with the libraries that read sources and compares it with the
 // plan: a lossless target must give back exactly the samples it was handed (the same count and
 // digest); a lossy one must decode without error to the exact length at the planned rate and
-// channels; the tags must read back as written. Empty when the file passes; otherwise why not,
-// in a few words. The file is read through its open descriptor, never by its name.
-std::string VerifyTarget(const TempTarget& target, const PlannedTarget& planned);
+// channels; the tags must read back as written. Empty when the file passes; otherwise the
+// finding. The file is read through its open descriptor, never by its name.
+Reason VerifyTarget(const TempTarget& target, const PlannedTarget& planned);
 
 // The same for a file named by `path`.
-std::string VerifyTargetFile(const std::string& path, const PlannedTarget& planned);
+Reason VerifyTargetFile(const std::string& path, const PlannedTarget& planned);
 
 // What a target that verifies still gets wrong in its tags, for a warning; empty when nothing:
 // ReplayGain values carried from the source though the level change made them wrong.

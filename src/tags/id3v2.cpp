@@ -265,8 +265,7 @@ FullTag FullTagOfId3v2(TagLib::ID3v2::Tag& tag) {
     return full;
 }
 
-std::optional<FullTag> ParseId3v2(std::span<const uint8_t> bytes,
-                                  std::vector<std::string>* warnings) {
+std::optional<FullTag> ParseId3v2(std::span<const uint8_t> bytes, std::vector<Reason>* warnings) {
     WarmUpTagLib();
     // TagLib expands compressed frames without a bound: it only ever sees the screened tag.
     ScreenedId3v2 screened = ScreenId3v2(bytes);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/reason.h"
 #include "tags/full_tag.h"
 
 namespace TagLib::ID3v2 {
@@ -36,7 +37,7 @@ std::size_t Id3v2TagSize(std::span<const uint8_t, kId3v2HeaderSize> header);
 // the bytes hold no readable tag. Frames past the limits of id3v2_screen.h are left out, and a
 // line saying so is added to `warnings` when it is given.
 std::optional<FullTag> ParseId3v2(std::span<const uint8_t> tag,
-                                  std::vector<std::string>* warnings = nullptr);
+                                  std::vector<Reason>* warnings = nullptr);
 
 // The same for a tag TagLib has read from a file. The frames no field names move out of `tag`.
 FullTag FullTagOfId3v2(TagLib::ID3v2::Tag& tag);

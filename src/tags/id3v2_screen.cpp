@@ -101,10 +101,6 @@ Inflated InflateAtMost(std::span<const uint8_t> data, std::size_t limit, std::ve
     }
 }
 
-std::string Mebibytes(std::size_t bytes) {
-    return std::to_string(bytes >> 20) + " MiB";
-}
-
 // The reasons frames are left out, counted, for one warning each.
 struct Dropped {
     std::size_t oversized = 0;
@@ -112,24 +108,25 @@ struct Dropped {
     std::size_t pastContent = 0;
     std::size_t pastCount = 0;
 
-    std::vector<std::string> Warnings() const {
-        std::vector<std::string> warnings;
+    std::vector<Reason> Warnings() const {
+        std::vector<Reason> warnings;
+        const auto counted = [&warnings](ReasonCode code, std::size_t count, std::size_t limit) {
+            Reason warning(code);
+            warning.position = count;
+            warning.total = limit;
+            warnings.push_back(warning);
+            return &warnings.back();
+        };
         if (oversized > 0) {
-            warnings.push_back(std::to_string(oversized) + " ID3v2 frame" +
-                               (oversized == 1 ? "" : "s") + " (the first " + firstOversized +
-                               ") left out: larger than " + Mebibytes(kMaxId3v2FrameBytes) +
-                               " a frame or " + Mebibytes(kMaxId3v2PictureBytes) + " a picture");
+            Reason* warning =
+                counted(ReasonCode::Id3v2FramesTooLarge, oversized, kMaxId3v2FrameBytes >> 20);
+            warning->number = static_cast<int32_t>(kMaxId3v2PictureBytes >> 20);
+            warning->detail = firstOversized;
         }
         if (pastContent > 0) {
-            warnings.push_back(std::to_string(pastContent) + " ID3v2 frame" +
-                               (pastContent == 1 ? "" : "s") + " left out past " +
-                               Mebibytes(kMaxId3v2ContentBytes) + " of tag");
+            counted(ReasonCode::Id3v2FramesPastSize, pastContent, kMaxId3v2ContentBytes >> 20);
         }
-        if (pastCount > 0) {
-            warnings.push_back(std::to_string(pastCount) + " ID3v2 frame" +
-                               (pastCount == 1 ? "" : "s") + " left out past the first " +
-                               std::to_string(kMaxId3v2Frames));
-        }
+        if (pastCount > 0) counted(ReasonCode::Id3v2FramesPastCount, pastCount, kMaxId3v2Frames);
         return warnings;
     }
 };

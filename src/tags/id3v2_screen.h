@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/reason.h"
+
 namespace sonalto {
 
 // What one ID3v2 tag of a source may bring into memory. A frame may be stored zlib-compressed,
@@ -21,7 +23,7 @@ struct ScreenedId3v2 {
     // unsynchronisation), ready for a parser that expands frames without a bound.
     std::vector<uint8_t> tag;
     // One line per kind of frame left out ("ID3v2 frame TIT2 of 268435456 bytes left out: ...").
-    std::vector<std::string> warnings;
+    std::vector<Reason> warnings;
 };
 
 // Walks the frames of a whole tag (`tag` starts with its 10-byte header; versions 2.2 to 2.4)

@@ -70,7 +70,7 @@ class WavChunks : public TagLib::RIFF::File {
     TagLib::AudioProperties* audioProperties() const override { return nullptr; }
     bool save() override { return false; }
 
-    std::optional<FullTag> Tags(std::vector<std::string>* warnings) {
+    std::optional<FullTag> Tags(std::vector<Reason>* warnings) {
         if (!isValid()) return std::nullopt;
         FullTag tag;
         for (unsigned int i = 0; i < chunkCount(); ++i) {
@@ -115,7 +115,7 @@ FullTag FullTagOfInfoList(std::span<const uint8_t> list) {
     return tag;
 }
 
-std::optional<FullTag> ReadWavTags(const std::string& path, std::vector<std::string>* warnings) {
+std::optional<FullTag> ReadWavTags(const std::string& path, std::vector<Reason>* warnings) {
     TagLib::FileStream stream(path.c_str(), true);
     if (!stream.isOpen()) return std::nullopt;
     return WavChunks(&stream).Tags(warnings);

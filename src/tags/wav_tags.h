@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/reason.h"
 #include "tags/full_tag.h"
 
 namespace sonalto {
@@ -16,7 +17,7 @@ namespace sonalto {
 // or is no RIFF WAVE file TagLib can walk. What the ID3v2 tag had to leave out (ParseId3v2) is
 // added to `warnings` when it is given.
 std::optional<FullTag> ReadWavTags(const std::string& path,
-                                   std::vector<std::string>* warnings = nullptr);
+                                   std::vector<Reason>* warnings = nullptr);
 // The same for a whole file in memory.
 std::optional<FullTag> ParseWavTags(std::span<const uint8_t> file);
 

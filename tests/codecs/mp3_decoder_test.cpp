@@ -36,6 +36,13 @@ void PrintTo(const Mp3Case& c, std::ostream* os) {
     *os << c.file;
 }
 
+// The decoder's warnings as the command line prints them.
+std::vector<std::string> WarningTexts(const CMp3Decoder& decoder) {
+    std::vector<std::string> texts;
+    for (const Reason& warning : decoder.warnings()) texts.push_back(EnglishText(warning));
+    return texts;
+}
+
 std::string CasePath(const std::string& file) {
     if (file.find('/') != std::string::npos) return std::string(SONALTO_FIXTURES) + "/" + file;
     return Mp3Fixture(file);
@@ -60,7 +67,7 @@ TEST_P(Mp3Reference, DecodesWhatTheReferenceDecodersDecode) {
     EXPECT_TRUE(decoded.lastResult);
     EXPECT_EQ(decoded.endOfStream, 1);
     EXPECT_FALSE(decoded.monoWroteRight);
-    EXPECT_EQ(decoder.warnings(),
+    EXPECT_EQ(WarningTexts(decoder),
               c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
     const std::size_t length = decoded.interleaved.size() / c.channels;
     EXPECT_EQ(decoder.facts().decodedSamples, length) << "the probe's length is the decode's";
@@ -191,7 +198,7 @@ TEST(Mp3Decoder, FormatChangesKeepTheFirstFormatAndWarn) {
                       kTolerance)
                 << "frame " << frame;
         }
-        EXPECT_EQ(decoder.warnings(),
+        EXPECT_EQ(WarningTexts(decoder),
                   (std::vector<std::string>{"the stream changes from mono to stereo at 00:00",
                                             "the stream changes from stereo to mono at 00:00",
                                             "the stream changes from mono to stereo at 00:00"}));
@@ -207,7 +214,7 @@ TEST(Mp3Decoder, FormatChangesKeepTheFirstFormatAndWarn) {
         const std::vector<int16_t> byMpg123 = Mpg123Decode(Mp3Fixture("rate_switch.mp3"));
         EXPECT_LE(MaxDifference(decoded.interleaved, byMpg123, 0, 10 * 1152 * 2), kTolerance);
         EXPECT_EQ(
-            decoder.warnings(),
+            WarningTexts(decoder),
             (std::vector<std::string>{"the stream changes from 44100 Hz to 48000 Hz at 00:00"}));
     }
 }
@@ -313,11 +320,11 @@ TEST(Mp3Decoder, KeptFiltersChangeNothingInWhatIsDecoded) {
     ASSERT_TRUE(many.Open(path));
     ASSERT_EQ(many.sampleRate(), 44100);
     const std::vector<int16_t> first = DecodeAll(many, 2).interleaved;
-    const std::vector<std::string> warnings = many.warnings();
+    const std::vector<std::string> warnings = WarningTexts(many);
     EXPECT_EQ(warnings.back(), "the stream changes format 6 times in all");
     ASSERT_TRUE(many.Open(path));
     EXPECT_EQ(DecodeAll(many, 2).interleaved, first);
-    EXPECT_EQ(many.warnings(), warnings);
+    EXPECT_EQ(WarningTexts(many), warnings);
 
     CMp3Decoder one(1);
     for (int pass = 0; pass < 2; ++pass) {
@@ -339,7 +346,7 @@ TEST(Mp3Decoder, StreamShorterThanItsHeaderWarns) {
     EXPECT_LT(decoder.totalSamples(), 15000u);
     const DecodedStream decoded = DecodeAll(decoder, 2);
     EXPECT_EQ(decoded.interleaved.size() / 2, decoder.totalSamples());
-    EXPECT_EQ(decoder.warnings(), std::vector<std::string>{"source ends at 00:00 of 00:00"});
+    EXPECT_EQ(WarningTexts(decoder), std::vector<std::string>{"source ends at 00:00 of 00:00"});
 }
 
 TEST(Mp3Decoder, SkipsALeadingAidHeader) {

@@ -108,7 +108,7 @@ TEST(SourceDecoders, LosslessFilesDecodeSampleForSample) {
             total = decoder.totalSamples;
             EXPECT_EQ(decoder.outBits(), wide ? 24 : 16);
             decode(decoder);
-            EXPECT_EQ(decoder.Damage(), "");
+            EXPECT_TRUE(decoder.Damage().empty());
         } else {
             CSndfileDecoder decoder;
             const auto container =
@@ -221,7 +221,7 @@ TEST(SourceDecoders, FlacDamageIsNamed) {
     for (int32_t& sample : decoded.interleaved) sample >>= 8;
     const std::vector<int16_t> top = test::ReadSamples16(Source("mono24.s16"));
     EXPECT_EQ(decoded.interleaved, std::vector<int32_t>(top.begin(), top.end()));
-    EXPECT_EQ(md5.Damage(),
+    EXPECT_EQ(EnglishText(md5.Damage()),
               "damaged FLAC audio: the decoded audio does not match the file's MD5 signature");
 
     const std::string badFrame = Damaged(folder, "mono24_48000.flac", [](std::vector<uint8_t>& b) {
@@ -231,8 +231,9 @@ TEST(SourceDecoders, FlacDamageIsNamed) {
     ASSERT_TRUE(crc.Open(badFrame));
     const auto partial = DecodeAll<int32_t>(crc, 1);
     EXPECT_TRUE(partial.lastResult);
-    EXPECT_NE(crc.Damage().find(" damaged frame"), std::string::npos) << crc.Damage();
-    EXPECT_NE(crc.Damage().find("MD5"), std::string::npos) << crc.Damage();
+    const std::string damage = EnglishText(crc.Damage());
+    EXPECT_NE(damage.find(" damaged frame"), std::string::npos) << damage;
+    EXPECT_NE(damage.find("MD5"), std::string::npos) << damage;
 }
 
 TEST(SourceDecoders, RefusalsSayWhatTheFileIsNot) {

@@ -133,7 +133,10 @@ TEST(WavReaderExtensible, ExtensionsThatDoNotFitAreRefused) {
         test::WriteFile(path, std::string(bytes.begin(), bytes.end()));
         CWavReader reader;
         EXPECT_EQ(reader.Open(path), c.accepted);
-        EXPECT_EQ(reader.OpenFailure(), c.failure);
+        EXPECT_EQ(EnglishText(reader.OpenFailure()), c.failure);
+        // A refusal is a code, so that the window words it; only the encoding's name is a value.
+        EXPECT_EQ(reader.OpenFailure().code,
+                  c.accepted ? ReasonCode::Message : ReasonCode::WavUnsupportedEncoding);
         if (c.accepted) {
             EXPECT_TRUE(reader.PrepareRead());
         }

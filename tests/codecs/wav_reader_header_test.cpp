@@ -274,7 +274,8 @@ TEST_F(WavHeader, LengthOfBlockEncodings) {
     ms.resize(ms.size() - 5120);
     ASSERT_TRUE(OpenBytes(ms));
     EXPECT_EQ(reader_.totalSamples, 5060u);
-    EXPECT_EQ(reader_.Warnings(), std::vector<std::string>{"source ends at 00:00 of 00:01"});
+    ASSERT_EQ(reader_.Warnings().size(), 1u);
+    EXPECT_EQ(EnglishText(reader_.Warnings()[0]), "source ends at 00:00 of 00:01");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class CountingSource : public PcmSource {
   public:
     CountingSource(int chunks, int errorAt = -1) : chunks_(chunks), errorAt_(errorAt) {}
     bool Open(const std::string&) override { return true; }
-    std::string OpenFailure() const override { return {}; }
+    Reason OpenFailure() const override { return {}; }
     AudioFormat Format() const override { return {1, 8000, 16}; }
     uint32_t TotalSamples() const override { return uint32_t(chunks_) * 100; }
     ReadOutcome Read(PcmChunk& chunk) override {

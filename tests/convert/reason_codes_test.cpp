@@ -68,6 +68,16 @@ TEST(ReasonCodes, EveryCodeHasItsEnglish) {
     EXPECT_EQ(EnglishText(Reason(ReasonCode::CannotOpenFile)),
               "cannot open the file: no such file");
     EXPECT_EQ(EnglishText(Reason(ReasonCode::CannotCreateTarget)), "cannot create the target");
+    Reason mono(ReasonCode::VerifyFormatDiffers);
+    mono.rate = 44100;
+    mono.channels = 2;
+    mono.otherRate = 48000;
+    mono.number = 1;
+    Reason unverified(ReasonCode::TargetDoesNotVerify);
+    unverified.cause = {mono};
+    EXPECT_EQ(EnglishText(unverified),
+              "the target does not verify: it decodes as 44100 Hz, 2 channels, not 48000 Hz, "
+              "1 channel");
     EXPECT_EQ(EnglishText(WriteFault(ENOSPC)), "the disk is full");
     EXPECT_EQ(EnglishText(WriteFault(0)), "write error");
     EXPECT_EQ(EnglishText(WriteFault(EIO)), "write error: Input/output error");

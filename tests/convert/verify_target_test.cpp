@@ -61,6 +61,11 @@ PlannedTarget WriteTone(FormatCode format, const std::string& path) {
     return planned;
 }
 
+// The check's finding in the command line's words; empty when the file passes.
+std::string Finding(const std::string& path, const PlannedTarget& planned) {
+    return EnglishText(VerifyTargetFile(path, planned));
+}
+
 // What the check says of a file that is not what was planned, target by target: the plan is
 // changed one way at a time, as the file would differ from it.
 TEST(VerifyTarget, NamesEachWayAFileDiffersFromWhatWasWritten) {
@@ -147,7 +152,7 @@ TEST(VerifyTarget, NamesEachWayAFileDiffersFromWhatWasWritten) {
         const std::string path = dir / ("target" + std::to_string(++n));
         PlannedTarget planned = WriteTone(c.format, path);
         c.change(planned);
-        EXPECT_EQ(VerifyTargetFile(path, planned), c.reason) << c.what;
+        EXPECT_EQ(Finding(path, planned), c.reason) << c.what;
     }
 }
 
@@ -160,13 +165,13 @@ TEST(VerifyTarget, FindsAChangedByteInMp3Frames) {
         const std::string path = dir / (inTag ? "tag.mp3" : "frames.mp3");
         const PlannedTarget planned = WriteTone(FORMAT_MP3, path);
         ASSERT_TRUE(planned.lameTag);
-        ASSERT_EQ(VerifyTargetFile(path, planned), "");
+        ASSERT_EQ(Finding(path, planned), "");
         std::vector<uint8_t> bytes = test::ReadBytes(path);
         // The LAME tag's version text, in the first frame after the ID3v2 tag; or audio.
         const std::size_t at = inTag ? planned.written.id3v2.size() + 160 : bytes.size() / 2;
         bytes[at] ^= 0x01;
         test::WriteBytes(path, bytes);
-        EXPECT_EQ(VerifyTargetFile(path, planned),
+        EXPECT_EQ(Finding(path, planned),
                   inTag ? "its LAME tag is missing or damaged"
                         : "its MPEG frames do not match the checksum the encoder recorded");
     }
@@ -262,7 +267,7 @@ TEST(VerifyTarget, ReadsAWavTargetInItsStretches) {
         test::WriteBytes(path, file);
         const std::string reason =
             c.changedFrame >= 0 ? "its samples differ from those written" : c.reason;
-        EXPECT_EQ(VerifyTargetFile(path, stretches(c.cuts)), reason);
+        EXPECT_EQ(Finding(path, stretches(c.cuts)), reason);
     }
     // Stretches that reach beyond the end of the file: the last starts past it.
     test::WriteBytes(path, bytes);
@@ -271,7 +276,7 @@ TEST(VerifyTarget, ReadsAWavTargetInItsStretches) {
     past.Add(tone.left.data(), tone.right.data(), 100, format);
     beyond.stretches.push_back(past);
     beyond.handed.Append(past);
-    EXPECT_EQ(VerifyTargetFile(path, beyond), "it decodes to 20000 samples, not the 20100 written");
+    EXPECT_EQ(Finding(path, beyond), "it decodes to 20000 samples, not the 20100 written");
 }
 
 // Whatever byte of a FLAC target's frames changes after the encoder wrote it, the check finds
@@ -281,7 +286,7 @@ TEST(VerifyTarget, FindsAChangedByteInFlacFrames) {
     const std::string path = dir / "tone.flac";
     const PlannedTarget planned = WriteTone(FORMAT_FLAC, path);
     ASSERT_TRUE(planned.written.flacFrames);
-    ASSERT_EQ(VerifyTargetFile(path, planned), "");
+    ASSERT_EQ(Finding(path, planned), "");
     const std::vector<uint8_t> bytes = test::ReadBytes(path);
     const std::size_t start = planned.written.flacFrames->start;
     ASSERT_EQ(start + planned.written.flacFrames->length, bytes.size());
@@ -289,7 +294,7 @@ TEST(VerifyTarget, FindsAChangedByteInFlacFrames) {
         std::vector<uint8_t> changed = bytes;
         changed[at] ^= 0x10;
         test::WriteBytes(path, changed);
-        EXPECT_EQ(VerifyTargetFile(path, planned), "its frames differ from those written") << at;
+        EXPECT_EQ(Finding(path, planned), "its frames differ from those written") << at;
     }
 }
 

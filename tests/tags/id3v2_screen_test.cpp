@@ -97,12 +97,12 @@ TEST(Id3v2Screen, LeavesOutFramesThatExpandPastTheirLimit) {
         const Bytes tag = Tag(version, {Frame(version, "TIT2", bomb, true),
                                         Frame(version, "TALB", TextContent("Album"), true),
                                         Frame(version, "TPE1", TextContent("Artist"), false)});
-        std::vector<std::string> warnings;
+        std::vector<Reason> warnings;
         const auto parsed = ParseId3v2(tag, &warnings);
         ASSERT_TRUE(parsed.has_value());
         EXPECT_EQ(parsed->fields, (TagFields{{"ALBUM", {"Album"}}, {"ARTIST", {"Artist"}}}));
         ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_EQ(warnings[0],
+        EXPECT_EQ(EnglishText(warnings[0]),
                   "1 ID3v2 frame (the first TIT2) left out: larger than 1 MiB a frame or 16 MiB a "
                   "picture");
     }
@@ -144,14 +144,14 @@ TEST(Id3v2Screen, PicturesHaveTheirOwnLimit) {
         Tag(3, {Frame(3, "APIC", PictureContent(2 * kMaxId3v2FrameBytes), false),
                 Frame(3, "APIC", PictureContent(kMaxId3v2PictureBytes + 1), true),
                 Frame(3, "COMM", TextContent(std::string(kMaxId3v2FrameBytes + 1, 'c')), false)});
-    std::vector<std::string> warnings;
+    std::vector<Reason> warnings;
     const auto parsed = ParseId3v2(tag, &warnings);
     ASSERT_TRUE(parsed.has_value());
     ASSERT_EQ(parsed->pictures.size(), 1u);
     EXPECT_EQ(parsed->pictures[0].data.size(), 2 * kMaxId3v2FrameBytes);
     EXPECT_TRUE(parsed->fields.empty());
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].substr(0, 33), "2 ID3v2 frames (the first APIC) l");
+    EXPECT_EQ(EnglishText(warnings[0]).substr(0, 33), "2 ID3v2 frames (the first APIC) l");
 }
 
 // 200,000 tiny frames: the first kMaxId3v2Frames are kept, the rest counted in one warning.
@@ -161,9 +161,9 @@ TEST(Id3v2Screen, KeepsACountedNumberOfFrames) {
     for (int i = 0; i < 200'000; ++i) frames.push_back(Frame(3, "PRIV", {'p', 0, 1}, false));
     const ScreenedId3v2 screened = ScreenId3v2(Tag(3, frames));
     EXPECT_EQ(screened.tag.size(), 10 + 16 + (kMaxId3v2Frames - 1) * 13);
-    EXPECT_EQ(screened.warnings,
-              std::vector<std::string>{std::to_string(200'001 - kMaxId3v2Frames) +
-                                       " ID3v2 frames left out past the first 4096"});
+    ASSERT_EQ(screened.warnings.size(), 1u);
+    EXPECT_EQ(EnglishText(screened.warnings[0]), std::to_string(200'001 - kMaxId3v2Frames) +
+                                                     " ID3v2 frames left out past the first 4096");
     const auto parsed = ParseId3v2(screened.tag);
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(parsed->Text("TITLE"), "Title");
@@ -176,11 +176,12 @@ TEST(Id3v2Screen, KeepsTheFramesThatFitTheTagLimit) {
     for (std::size_t i = 0; i < pictures; ++i) {
         frames.push_back(Frame(4, "APIC", PictureContent(kMaxId3v2PictureBytes - 100), true));
     }
-    std::vector<std::string> warnings;
+    std::vector<Reason> warnings;
     const auto parsed = ParseId3v2(Tag(4, frames), &warnings);
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(parsed->pictures.size(), pictures - 1);
-    EXPECT_EQ(warnings, std::vector<std::string>{"1 ID3v2 frame left out past 32 MiB of tag"});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(EnglishText(warnings[0]), "1 ID3v2 frame left out past 32 MiB of tag");
 }
 
 // A tag larger than the 28 bits of its header's size field is never written: it goes without

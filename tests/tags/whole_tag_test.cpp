@@ -142,7 +142,7 @@ std::vector<uint8_t> InfoSubChunk(const std::string& id, const std::string& text
 // odd size is padded; a sub-chunk past the end of the list ends it; unknown names are skipped.
 TEST(WavTags, InfoTextsInEitherEncoding) {
     std::vector<uint8_t> list;
-    for (const auto& part : {InfoSubChunk("INAM", "Caf\xC3\xA9\0"), InfoSubChunk("IART", "Caf\xE9"),
+    for (const auto& part : {InfoSubChunk("INAM", "Caf\xC3\xA9"), InfoSubChunk("IART", "Caf\xE9"),
                              InfoSubChunk("IXYZ", "unknown"), InfoSubChunk("IMUS", "Bach"),
                              InfoSubChunk("ICMT", std::string("one\0two", 7))}) {
         list.insert(list.end(), part.begin(), part.end());

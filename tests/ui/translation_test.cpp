@@ -130,6 +130,31 @@ TEST(Translation, EveryReasonCodeIsWordedInEnglishAndGerman) {
     measured.cause = {Reason(ReasonCode::DiskFull)};
     EXPECT_EQ(ReasonText(measured),
               QStringLiteral("die Lautheit kann nicht gemessen werden: der Datenträger ist voll"));
+    // The verifier's finding is worded too, not only the sentence before it.
+    Reason cutShort(ReasonCode::VerifyLengthDiffers);
+    cutShort.position = 20000;
+    cutShort.total = 20001;
+    Reason unverified(ReasonCode::TargetDoesNotVerify);
+    unverified.cause = {cutShort};
+    EXPECT_EQ(ReasonText(unverified),
+              QStringLiteral("das Ziel besteht die Prüfung nicht: es dekodiert zu 20000 Samples, "
+                             "nicht zu den 20001 geschriebenen"));
+    Reason mono(ReasonCode::VerifyFormatDiffers);
+    mono.rate = 44100;
+    mono.channels = 2;
+    mono.otherRate = 48000;
+    mono.number = 1;
+    EXPECT_EQ(ReasonText(mono),
+              QStringLiteral("es dekodiert als 44100 Hz, 2 Kanäle, nicht als 48000 Hz, 1 Kanal"));
+    // A decoder's warning names the part of the format that changed.
+    Reason change(ReasonCode::StreamFormatChanges);
+    change.rate = 44100;
+    change.otherRate = 44100;
+    change.channels = 1;
+    change.number = 44100;
+    change.total = 2;
+    EXPECT_EQ(ReasonText(change),
+              QStringLiteral("der Strom wechselt bei 00:00 von Mono zu Stereo"));
     Reason cut(ReasonCode::StreamEndsEarly);
     cut.position = 44100 * 75;
     cut.rate = 44100;

@@ -60,10 +60,6 @@ bool StartsWithOggPage(const std::string& path) {
     return read && std::memcmp(magic.data(), "OggS", 4) == 0;
 }
 
-std::string Plural(uint64_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 }  // namespace
 
 // The C callbacks, with the decoder object as their client data.
@@ -280,14 +276,12 @@ bool CFlacDecoder::Read(PcmChunk& chunk) {
     return true;
 }
 
-std::string CFlacDecoder::Damage() const {
-    std::string damage;
-    if (badFrames_ > 0) damage = Plural(badFrames_, "damaged frame", "damaged frames") + " skipped";
-    if (md5Mismatch_) {
-        if (!damage.empty()) damage += "; ";
-        damage += "the decoded audio does not match the file's MD5 signature";
-    }
-    return damage.empty() ? damage : "damaged FLAC audio: " + damage;
+Reason CFlacDecoder::Damage() const {
+    if (badFrames_ == 0 && !md5Mismatch_) return {};
+    Reason damage(ReasonCode::FlacAudioDamaged);
+    damage.position = badFrames_;
+    damage.number = md5Mismatch_ ? 1 : 0;
+    return damage;
 }
 
 std::vector<std::string> CFlacDecoder::AllComments() const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/reason.h"
 #include "codecs/decoders/folded_block.h"
 #include "codecs/pcm_chunk.h"
 #include "codecs/processing/stereo_fold.h"
@@ -39,7 +40,7 @@ class CFlacDecoder {
 
     // What went wrong with the audio decoded so far, once the stream has ended: frames that
     // failed to decode, and audio that does not match the MD5 signature. Empty when none.
-    std::string Damage() const;
+    Reason Damage() const;
 
     bool inOgg = false;
     int32_t channels = 0;

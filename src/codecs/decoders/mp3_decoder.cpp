@@ -25,20 +25,12 @@ constexpr std::size_t kFileBuffer = 64 * 1024;
 // Format changes named one by one before the rest are only counted.
 constexpr int kFormatChangesNamed = 3;
 
-std::string MinutesSeconds(uint64_t samples, int32_t rate) {
-    const uint64_t seconds = rate > 0 ? samples / static_cast<uint64_t>(rate) : 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02llu:%02llu", static_cast<unsigned long long>(seconds / 60),
-                  static_cast<unsigned long long>(seconds % 60));
-    return text;
-}
-
-std::string FormatName(long rate, int channels, bool withRate, bool withChannels) {
-    std::string name;
-    if (withRate) name = std::to_string(rate) + " Hz";
-    if (withChannels)
-        name += std::string(name.empty() ? "" : " ") + (channels == 1 ? "mono" : "stereo");
-    return name;
+// A warning at `samples` into a stream of `rate` Hz.
+Reason At(ReasonCode code, uint64_t samples, int32_t rate) {
+    Reason warning(code);
+    warning.position = samples;
+    warning.rate = rate;
+    return warning;
 }
 
 bool ReadAt(std::FILE* file, int64_t offset, uint8_t* dest, std::size_t size) {
@@ -56,11 +48,11 @@ CMp3Decoder::~CMp3Decoder() {
 
 bool CMp3Decoder::Open(const std::string& path) {
     Close();
-    openFailure_.clear();
+    openFailure_ = {};
     path_ = path;
     ownedFile_.reset(std::fopen(path.c_str(), "rb"));
     if (!ownedFile_) {
-        openFailure_ = "cannot open the file: " + SystemMessage(errno);
+        openFailure_ = {ReasonCode::CannotOpenFile, SystemMessage(errno)};
         return false;
     }
     std::setvbuf(ownedFile_.get(), nullptr, _IOFBF, kFileBuffer);
@@ -70,7 +62,7 @@ bool CMp3Decoder::Open(const std::string& path) {
 
 bool CMp3Decoder::Attach(std::FILE* stream, const std::string& path, std::optional<int64_t> size) {
     Close();
-    openFailure_.clear();
+    openFailure_ = {};
     if (stream == nullptr) return false;
     path_ = path;
     stream_ = stream;
@@ -105,13 +97,13 @@ bool CMp3Decoder::StartStream(std::optional<int64_t> size) {
     const int64_t start = ::ftello(stream_);
     int64_t end = 0;
     if (start < 0) {
-        openFailure_ = "cannot read the file's position";
+        openFailure_ = Reason(ReasonCode::CannotReadPosition);
         return false;
     }
     if (size) {
         end = start + std::max<int64_t>(*size, 0);
     } else if (::fseeko(stream_, 0, SEEK_END) != 0 || (end = ::ftello(stream_)) < 0) {
-        openFailure_ = "cannot find the end of the file";
+        openFailure_ = Reason(ReasonCode::CannotFindEnd);
         return false;
     }
 
@@ -120,7 +112,7 @@ bool CMp3Decoder::StartStream(std::optional<int64_t> size) {
     mpg_ = std::make_unique<Mpg123Stream>();
     std::string failure;
     if (!mpg_->Open(stream_, audioStart, end, failure, true, floatOutput_)) {
-        openFailure_ = "cannot set up the MPEG audio decoder: " + failure;
+        openFailure_ = {ReasonCode::Mp3DecoderSetupFailed, failure};
         return false;
     }
     long rate = 0;
@@ -128,7 +120,7 @@ bool CMp3Decoder::StartStream(std::optional<int64_t> size) {
     int encoding = 0;
     if (mpg123_getformat(mpg_->handle(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
         channels < 1 || channels > 2) {
-        openFailure_ = "not a readable MP3 file: no MPEG audio frame found";
+        openFailure_ = Reason(ReasonCode::Mp3NoFrameFound);
         mpg_.reset();  // a later Read finds nothing to decode
         return false;
     }
@@ -317,7 +309,9 @@ bool CMp3Decoder::DecodeFrame() {
         return false;
     }
     // Like other decoders, keep what decoded before a stream that cannot be followed further.
-    Warn("decoding stopped at " + MinutesSeconds(delivered_, facts_.sampleRate) + ": " + reason);
+    Reason stopped = At(ReasonCode::DecodingStopped, delivered_, facts_.sampleRate);
+    stopped.detail = reason;
+    Warn(stopped);
     FinishStream();
     return true;
 }
@@ -330,11 +324,13 @@ void CMp3Decoder::FollowFormat(long rate, int channels) {
     ++formatChanges_;
     rateChanged_ = rateChanged_ || rate != currentRate_;
     if (formatChanges_ <= kFormatChangesNamed) {
-        const bool rates = rate != currentRate_;
-        const bool modes = channels != currentChannels_;
-        Warn("the stream changes from " + FormatName(currentRate_, currentChannels_, rates, modes) +
-             " to " + FormatName(rate, channels, rates, modes) + " at " +
-             MinutesSeconds(delivered_ + PendingCount() - pendingAt_, facts_.sampleRate));
+        Reason change = At(ReasonCode::StreamFormatChanges,
+                           delivered_ + PendingCount() - pendingAt_, facts_.sampleRate);
+        change.otherRate = static_cast<int32_t>(currentRate_);
+        change.channels = currentChannels_;
+        change.number = static_cast<int32_t>(rate);
+        change.total = static_cast<uint64_t>(channels);
+        Warn(change);
     }
     currentRate_ = rate;
     currentChannels_ = channels;
@@ -440,7 +436,9 @@ void CMp3Decoder::FinishStream() {
     converter_.reset();
     ended_ = true;
     if (formatChanges_ > kFormatChangesNamed) {
-        Warn("the stream changes format " + std::to_string(formatChanges_) + " times in all");
+        Reason changes(ReasonCode::FormatChangesCounted);
+        changes.number = formatChanges_;
+        Warn(changes);
     }
     // A stream that decodes to clearly less than its header or its frames promise lost frames
     // to damage; after a change of rate the frames' count is no measure in samples.
@@ -448,16 +446,17 @@ void CMp3Decoder::FinishStream() {
     if (got == 0 || rateChanged_) return;
     const uint64_t frame = static_cast<uint64_t>(std::max(facts_.samplesPerFrame, 0));
     if (got + frame < facts_.statedSamples) {
-        Warn("source ends at " + MinutesSeconds(got, facts_.sampleRate) + " of " +
-             MinutesSeconds(facts_.statedSamples, facts_.sampleRate));
+        Reason ends = At(ReasonCode::SourceEndsEarly, got, facts_.sampleRate);
+        ends.total = facts_.statedSamples;
+        Warn(ends);
     } else if (got + frame < facts_.decodedSamples) {
-        Warn("damaged frames skipped: the stream decodes to " +
-             MinutesSeconds(got, facts_.sampleRate) + " of " +
-             MinutesSeconds(facts_.decodedSamples, facts_.sampleRate));
+        Reason skipped = At(ReasonCode::DamagedFramesSkipped, got, facts_.sampleRate);
+        skipped.total = facts_.decodedSamples;
+        Warn(skipped);
     }
 }
 
-void CMp3Decoder::Warn(std::string warning) {
+void CMp3Decoder::Warn(Reason warning) {
     warnings_.push_back(std::move(warning));
 }
 

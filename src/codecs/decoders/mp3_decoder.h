@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/owned_file.h"
+#include "base/reason.h"
 #include "codecs/pcm_chunk.h"
 #include "tags/full_tag.h"
 
@@ -93,13 +94,13 @@ class CMp3Decoder {
     bool lengthStated() const { return totalSamples_ == facts_.decodedSamples; }
     const Mp3StreamFacts& facts() const { return facts_; }
     // Why the last Open failed, in a few words; empty after a success.
-    const std::string& OpenFailure() const { return openFailure_; }
+    const Reason& OpenFailure() const { return openFailure_; }
     const std::string& readFailure() const { return readFailure_; }
     // Samples per channel delivered so far.
     uint64_t samplesDelivered() const { return delivered_; }
     // What the user should learn about the stream once it has been read: a change of format
     // mid-stream, a stream shorter than its header or its frames promise.
-    const std::vector<std::string>& warnings() const { return warnings_; }
+    const std::vector<Reason>& warnings() const { return warnings_; }
 
   private:
     bool StartStream(std::optional<int64_t> size);
@@ -118,7 +119,7 @@ class CMp3Decoder {
     AudioFormat KindOf(int32_t channels, int32_t rate) const;
     std::size_t SampleBytes() const { return floatOutput_ ? sizeof(float) : sizeof(int16_t); }
     std::size_t PendingCount() const { return pendingLeft_.size() / SampleBytes(); }
-    void Warn(std::string warning);
+    void Warn(Reason warning);
 
     std::optional<std::array<uint8_t, 128>> id3v1_;
     // Where the ID3v2 tag starts and its whole size (0: none); its contents once read.
@@ -126,7 +127,7 @@ class CMp3Decoder {
     std::size_t id3v2Size_ = 0;
     std::optional<std::optional<FullTag>> id3v2_;
     std::string path_;
-    std::string openFailure_;
+    Reason openFailure_;
     std::string readFailure_;
     OwnedFile ownedFile_;
     // ownedFile_, or the caller's stream after Attach (never closed here).
@@ -159,7 +160,7 @@ class CMp3Decoder {
     std::vector<uint8_t> splitRight_;
     uint64_t delivered_ = 0;
     bool ended_ = false;
-    std::vector<std::string> warnings_;
+    std::vector<Reason> warnings_;
 };
 
 }  // namespace sonalto

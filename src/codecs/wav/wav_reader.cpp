@@ -94,10 +94,10 @@ void CWavReader::ResetProperties() {
 
 bool CWavReader::Open(const std::string& path) {
     Close();
-    openFailure_.clear();
+    openFailure_ = {};
     file_.reset(std::fopen(path.c_str(), "rb"));
     if (!file_) {
-        openFailure_ = "cannot open the file: " + SystemMessage(errno);
+        openFailure_ = {ReasonCode::CannotOpenFile, SystemMessage(errno)};
         return false;
     }
     path_ = path;
@@ -111,7 +111,7 @@ bool CWavReader::Open(const std::string& path) {
     if (!read || (!rf64 && std::memcmp(riff.data(), "RIFF", 4) != 0) ||
         std::memcmp(riff.data() + 8, "WAVE", 4) != 0) {
         Close();
-        openFailure_ = "not a WAV file";
+        openFailure_ = Reason(ReasonCode::NotWavFile);
         return false;
     }
 
@@ -133,15 +133,15 @@ bool CWavReader::Open(const std::string& path) {
     }
     Close();
     if (openFailure_.empty()) {
-        openFailure_ = formatAccepted_ ? "not a readable WAV file: the audio data is missing"
-                                       : "not a readable WAV file: no usable format chunk";
+        openFailure_ = Reason(formatAccepted_ ? ReasonCode::WavAudioDataMissing
+                                              : ReasonCode::WavNoFormatChunk);
     }
     return false;
 }
 
 // The words for a refused encoding: "unsupported WAV encoding: 12-bit PCM".
 void CWavReader::Refuse(const std::string& what) {
-    openFailure_ = "unsupported WAV encoding: " + what;
+    openFailure_ = {ReasonCode::WavUnsupportedEncoding, what};
 }
 
 bool CWavReader::SkipBytes(uint64_t count) {
@@ -431,7 +431,7 @@ uint32_t CWavReader::SamplesIn(uint64_t size) const {
 bool CWavReader::StartMpegData() {
     // Only the data chunk is MPEG audio; chunks after it are not fed to the decoder.
     if (!mpeg_->Attach(file_.get(), path_, static_cast<int64_t>(dataSize))) {
-        openFailure_ = "not a readable WAV file: no MPEG audio frame in its data";
+        openFailure_ = Reason(ReasonCode::WavNoMpegFrame);
         return false;
     }
     outBits = 16;
@@ -531,21 +531,16 @@ bool CWavReader::ReadChunk(PcmChunk& chunk) {
     return (this->*chunkReader_)(chunk);
 }
 
-std::vector<std::string> CWavReader::Warnings() const {
+std::vector<Reason> CWavReader::Warnings() const {
     if (mpeg_) return mpeg_->warnings();
     if (statedSamples_ > totalSamples) {
-        return {"source ends at " + MinutesSeconds(totalSamples) + " of " +
-                MinutesSeconds(statedSamples_)};
+        Reason ends(ReasonCode::SourceEndsEarly);
+        ends.position = totalSamples;
+        ends.total = statedSamples_;
+        ends.rate = static_cast<int32_t>(sampleRate);
+        return {ends};
     }
     return {};
-}
-
-std::string CWavReader::MinutesSeconds(uint64_t samples) const {
-    const uint64_t seconds = sampleRate > 0 ? samples / sampleRate : 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02llu:%02llu", static_cast<unsigned long long>(seconds / 60),
-                  static_cast<unsigned long long>(seconds % 60));
-    return text;
 }
 
 void CWavReader::Close() {

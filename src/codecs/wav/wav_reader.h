@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/owned_file.h"
+#include "base/reason.h"
 #include "codecs/pcm_chunk.h"
 
 namespace sonalto {
@@ -46,7 +47,7 @@ class CWavReader {
     bool SkipFrames(uint64_t frames);
     // What the user should learn once the data has been read (MPEG data: format changes, lost
     // frames).
-    std::vector<std::string> Warnings() const;
+    std::vector<Reason> Warnings() const;
     // The length the "data" chunk states: totalSamples, or more for a file cut short.
     uint32_t statedSamples() const { return std::max(statedSamples_, totalSamples); }
     // Closes the file, releases buffers and decoders; the properties keep their values.
@@ -75,12 +76,12 @@ class CWavReader {
     uint16_t validBitsPerSample = 0;  // bitsPerSample unless the extensible form says fewer
     uint32_t channelMask = 0;         // speaker positions of the extensible form; 0 when unsaid
     // Why the last Open (or PrepareRead) failed, in a few words; empty after a success.
-    const std::string& OpenFailure() const { return openFailure_; }
+    const Reason& OpenFailure() const { return openFailure_; }
     // Why decoding stopped before the end (MPEG data only); empty otherwise.
     std::string readFailure;
 
   private:
-    std::string openFailure_;
+    Reason openFailure_;
     using ChunkReader = bool (CWavReader::*)(PcmChunk&);
     using SampleExpander = int16_t (*)(uint8_t);
     void ResetProperties();
@@ -129,7 +130,6 @@ class CWavReader {
     // The length a "data" chunk states beyond the end of the file (a file cut short); else 0.
     uint32_t statedSamples_ = 0;
     uint32_t SamplesIn(uint64_t dataBytes) const;
-    std::string MinutesSeconds(uint64_t samples) const;
     std::unique_ptr<CMsAdpcmDecoder> msAdpcm_;
     std::unique_ptr<CImaAdpcmDecoder> imaAdpcm_;
     std::unique_ptr<CMp3Decoder> mpeg_;  // borrows file_, so it goes before the file does

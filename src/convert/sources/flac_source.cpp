@@ -11,7 +11,7 @@ class FlacSource : public PcmSource {
   public:
     explicit FlacSource(SourceOptions options) { decoder_.SetDownmix(options.downmixSurround); }
     bool Open(const std::string& path) override { return decoder_.Open(path); }
-    std::string OpenFailure() const override { return decoder_.OpenFailure(); }
+    Reason OpenFailure() const override { return Reason(decoder_.OpenFailure()); }
     AudioFormat Format() const override {
         return {decoder_.outChannels(), decoder_.sampleRate, decoder_.outBits()};
     }
@@ -24,7 +24,7 @@ class FlacSource : public PcmSource {
         return chunk.count > 0 ? ReadOutcome::Samples : ReadOutcome::End;
     }
     SourceTags Tags() override { return decoder_.AllComments(); }
-    std::string Damage() const override { return decoder_.Damage(); }
+    Reason Damage() const override { return decoder_.Damage(); }
 
   private:
     CFlacDecoder decoder_;

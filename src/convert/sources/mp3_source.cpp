@@ -10,7 +10,7 @@ class Mp3Source : public PcmSource {
   public:
     explicit Mp3Source(SourceOptions options) { decoder_.SetFloatOutput(options.lossyAsFloat); }
     bool Open(const std::string& path) override { return decoder_.Open(path); }
-    std::string OpenFailure() const override { return decoder_.OpenFailure(); }
+    Reason OpenFailure() const override { return Reason(decoder_.OpenFailure()); }
     AudioFormat Format() const override {
         if (decoder_.floatOutput()) return {decoder_.channels(), decoder_.sampleRate(), 32, true};
         return {decoder_.channels(), decoder_.sampleRate(), 16};
@@ -28,7 +28,7 @@ class Mp3Source : public PcmSource {
     Reason EndFailure(uint64_t samplesRead) const override {
         return samplesRead == 0 ? Reason(ReasonCode::Mp3DecodesToNothing) : Reason();
     }
-    std::vector<Reason> Warnings() const override { return CodecMessages(decoder_.warnings()); }
+    std::vector<Reason> Warnings() const override { return decoder_.warnings(); }
     SourceTags Tags() override {
         Mp3SourceTags tags;
         if (const auto* block = decoder_.GetId3v1Tag()) tags.id3v1 = *block;

@@ -20,7 +20,7 @@ class OggSource : public PcmSource {
         delivered_ = 0;
         return decoder_.Open(path);
     }
-    std::string OpenFailure() const override { return decoder_.OpenFailure(); }
+    Reason OpenFailure() const override { return Reason(decoder_.OpenFailure()); }
     AudioFormat Format() const override {
         if (decoder_.floatOutput())
             return {std::min(decoder_.channels, 2), decoder_.sampleRate, 32, true};

@@ -20,7 +20,7 @@ class OpusSource : public PcmSource {
         delivered_ = 0;
         return decoder_.Open(path);
     }
-    std::string OpenFailure() const override { return decoder_.OpenFailure(); }
+    Reason OpenFailure() const override { return Reason(decoder_.OpenFailure()); }
     AudioFormat Format() const override {
         return {decoder_.outChannels(), COpusDecoder::kOutputRate, decoder_.floatOutput() ? 32 : 16,
                 decoder_.floatOutput()};

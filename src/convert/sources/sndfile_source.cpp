@@ -22,7 +22,7 @@ class SndfileSource : public PcmSource {
         delivered_ = 0;
         return decoder_.Open(path, container_);
     }
-    std::string OpenFailure() const override { return decoder_.OpenFailure(); }
+    Reason OpenFailure() const override { return Reason(decoder_.OpenFailure()); }
     AudioFormat Format() const override {
         return {decoder_.outChannels(), decoder_.sampleRate, decoder_.outBits,
                 decoder_.outFloating};

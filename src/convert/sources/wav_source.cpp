@@ -14,7 +14,7 @@ class WavSource : public PcmSource {
         path_ = path;
         return reader_.Open(path) && reader_.PrepareRead();
     }
-    std::string OpenFailure() const override { return reader_.OpenFailure(); }
+    Reason OpenFailure() const override { return reader_.OpenFailure(); }
     AudioFormat Format() const override {
         return {reader_.outChannels, static_cast<int32_t>(reader_.sampleRate), reader_.outBits,
                 reader_.outFloating};
@@ -40,7 +40,7 @@ class WavSource : public PcmSource {
     std::vector<Reason> Warnings() const override {
         std::vector<Reason> warnings;
         if (!reader_.lengthStated) {
-            warnings = CodecMessages(reader_.Warnings());
+            warnings = reader_.Warnings();
         } else if (reader_.statedSamples() > reader_.totalSamples) {
             Reason ends(ReasonCode::SourceEndsEarly);
             ends.position = reader_.totalSamples;
@@ -48,7 +48,7 @@ class WavSource : public PcmSource {
             ends.rate = static_cast<int32_t>(reader_.sampleRate);
             warnings.push_back(ends);
         }
-        for (const std::string& warning : tagWarnings_) warnings.emplace_back(warning);
+        warnings.insert(warnings.end(), tagWarnings_.begin(), tagWarnings_.end());
         return warnings;
     }
     // The reader skips the tag chunks; TagLib reads them only when a target keeps them.
@@ -62,7 +62,7 @@ class WavSource : public PcmSource {
   private:
     CWavReader reader_;
     std::string path_;
-    std::vector<std::string> tagWarnings_;
+    std::vector<Reason> tagWarnings_;
 };
 
 }  // namespace

@@ -1112,6 +1112,190 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
         <source>the FLAC target leaves out %1 comment(s) or picture(s) its metadata cannot hold</source>
         <translation>das FLAC-Ziel lässt %1 Kommentar(e) oder Bild(er) weg, die seine Metadaten nicht fassen können</translation>
     </message>
+    <message>
+        <source>%1 Hz, %2 channel</source>
+        <translation>%1 Hz, %2 Kanal</translation>
+    </message>
+    <message>
+        <source>%1 Hz, %2 channels</source>
+        <translation>%1 Hz, %2 Kanäle</translation>
+    </message>
+    <message>
+        <source>it cannot be opened again</source>
+        <translation>es lässt sich nicht erneut öffnen</translation>
+    </message>
+    <message>
+        <source>it cannot be read: %1</source>
+        <translation>es lässt sich nicht lesen: %1</translation>
+    </message>
+    <message>
+        <source>it cannot be decoded: %1</source>
+        <translation>es lässt sich nicht dekodieren: %1</translation>
+    </message>
+    <message>
+        <source>it cannot be read again</source>
+        <translation>es lässt sich nicht erneut lesen</translation>
+    </message>
+    <message>
+        <source>no check for this target format</source>
+        <translation>keine Prüfung für dieses Zielformat</translation>
+    </message>
+    <message>
+        <source>it decodes as %1, not %2</source>
+        <translation>es dekodiert als %1, nicht als %2</translation>
+    </message>
+    <message>
+        <source>it decodes as %1-bit samples, not %2-bit</source>
+        <translation>es dekodiert zu %1-Bit-Samples, nicht zu %2-Bit</translation>
+    </message>
+    <message>
+        <source>it decodes to %1 samples, not the %2 written</source>
+        <translation>es dekodiert zu %1 Samples, nicht zu den %2 geschriebenen</translation>
+    </message>
+    <message>
+        <source>decoding error at sample %1</source>
+        <translation>Dekodierfehler bei Sample %1</translation>
+    </message>
+    <message>
+        <source>decoding error at sample %1: %2</source>
+        <translation>Dekodierfehler bei Sample %1: %2</translation>
+    </message>
+    <message>
+        <source>its samples differ from those written</source>
+        <translation>seine Samples weichen von den geschriebenen ab</translation>
+    </message>
+    <message>
+        <source>its comments read back differently from those written</source>
+        <translation>seine Kommentare lesen sich anders zurück als geschrieben</translation>
+    </message>
+    <message>
+        <source>its frames were not recorded</source>
+        <translation>seine Frames wurden nicht aufgezeichnet</translation>
+    </message>
+    <message>
+        <source>its MD5 signature differs from the one written</source>
+        <translation>seine MD5-Signatur weicht von der geschriebenen ab</translation>
+    </message>
+    <message>
+        <source>its frames differ from those written</source>
+        <translation>seine Frames weichen von den geschriebenen ab</translation>
+    </message>
+    <message>
+        <source>its ID3v2 tag reads back differently from the one written</source>
+        <translation>sein ID3v2-Tag liest sich anders zurück als geschrieben</translation>
+    </message>
+    <message>
+        <source>its ID3v1 tag reads back differently from the one written</source>
+        <translation>sein ID3v1-Tag liest sich anders zurück als geschrieben</translation>
+    </message>
+    <message>
+        <source>its LAME tag is missing or damaged</source>
+        <translation>sein LAME-Tag fehlt oder ist beschädigt</translation>
+    </message>
+    <message>
+        <source>its MPEG frames do not match the checksum the encoder recorded</source>
+        <translation>seine MPEG-Frames passen nicht zur Prüfsumme, die der Encoder aufgezeichnet hat</translation>
+    </message>
+    <message>
+        <source>mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>stereo</source>
+        <translation>Stereo</translation>
+    </message>
+    <message>
+        <source>decoding stopped at %1: %2</source>
+        <translation>Dekodierung bei %1 abgebrochen: %2</translation>
+    </message>
+    <message>
+        <source>damaged frames skipped: the stream decodes to %1 of %2</source>
+        <translation>beschädigte Frames übersprungen: der Strom dekodiert zu %1 von %2</translation>
+    </message>
+    <message>
+        <source>the stream changes from %1 to %2 at %3</source>
+        <translation>der Strom wechselt bei %3 von %1 zu %2</translation>
+    </message>
+    <message>
+        <source>the stream changes format %1 times in all</source>
+        <translation>der Strom wechselt insgesamt %1-mal das Format</translation>
+    </message>
+    <message>
+        <source>not a WAV file</source>
+        <translation>keine WAV-Datei</translation>
+    </message>
+    <message>
+        <source>not a readable WAV file: no usable format chunk</source>
+        <translation>keine lesbare WAV-Datei: kein verwendbarer Format-Chunk</translation>
+    </message>
+    <message>
+        <source>not a readable WAV file: the audio data is missing</source>
+        <translation>keine lesbare WAV-Datei: die Audiodaten fehlen</translation>
+    </message>
+    <message>
+        <source>not a readable WAV file: no MPEG audio frame in its data</source>
+        <translation>keine lesbare WAV-Datei: kein MPEG-Audio-Frame in ihren Daten</translation>
+    </message>
+    <message>
+        <source>unsupported WAV encoding: %1</source>
+        <translation>nicht unterstützte WAV-Kodierung: %1</translation>
+    </message>
+    <message>
+        <source>cannot read the file&apos;s position</source>
+        <translation>die Position in der Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>cannot find the end of the file</source>
+        <translation>das Ende der Datei kann nicht gefunden werden</translation>
+    </message>
+    <message>
+        <source>cannot set up the MPEG audio decoder: %1</source>
+        <translation>der MPEG-Audio-Decoder kann nicht eingerichtet werden: %1</translation>
+    </message>
+    <message>
+        <source>not a readable MP3 file: no MPEG audio frame found</source>
+        <translation>keine lesbare MP3-Datei: kein MPEG-Audio-Frame gefunden</translation>
+    </message>
+    <message>
+        <source>%1 damaged frame skipped</source>
+        <translation>%1 beschädigter Frame übersprungen</translation>
+    </message>
+    <message>
+        <source>%1 damaged frames skipped</source>
+        <translation>%1 beschädigte Frames übersprungen</translation>
+    </message>
+    <message>
+        <source>the decoded audio does not match the file&apos;s MD5 signature</source>
+        <translation>das dekodierte Audio passt nicht zur MD5-Signatur der Datei</translation>
+    </message>
+    <message>
+        <source>damaged FLAC audio: %1</source>
+        <translation>beschädigtes FLAC-Audio: %1</translation>
+    </message>
+    <message>
+        <source>%1 ID3v2 frame (the first %2) left out: larger than %3 MiB a frame or %4 MiB a picture</source>
+        <translation>%1 ID3v2-Frame (zuerst %2) ausgelassen: größer als %3 MiB je Frame oder %4 MiB je Bild</translation>
+    </message>
+    <message>
+        <source>%1 ID3v2 frames (the first %2) left out: larger than %3 MiB a frame or %4 MiB a picture</source>
+        <translation>%1 ID3v2-Frames (zuerst %2) ausgelassen: größer als %3 MiB je Frame oder %4 MiB je Bild</translation>
+    </message>
+    <message>
+        <source>%1 ID3v2 frame left out past %2 MiB of tag</source>
+        <translation>%1 ID3v2-Frame nach %2 MiB Tag ausgelassen</translation>
+    </message>
+    <message>
+        <source>%1 ID3v2 frames left out past %2 MiB of tag</source>
+        <translation>%1 ID3v2-Frames nach %2 MiB Tag ausgelassen</translation>
+    </message>
+    <message>
+        <source>%1 ID3v2 frame left out past the first %2</source>
+        <translation>%1 ID3v2-Frame nach den ersten %2 ausgelassen</translation>
+    </message>
+    <message>
+        <source>%1 ID3v2 frames left out past the first %2</source>
+        <translation>%1 ID3v2-Frames nach den ersten %2 ausgelassen</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::DesktopSignals</name>

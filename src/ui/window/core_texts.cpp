@@ -38,6 +38,28 @@ QString Figure(double value) {
     return QString::number(value, 'f', 1);
 }
 
+// "44100 Hz, 2 channels", as the verifier names a stream's format.
+QString RateAndChannels(int32_t rate, int32_t channels) {
+    return (channels == 1
+                ? Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "%1 Hz, %2 channel"))
+                : Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "%1 Hz, %2 channels")))
+        .arg(rate)
+        .arg(channels);
+}
+
+// A stream's format as a change names it: the rate where the rates differ, the layout where
+// the channels do.
+QString ChangedFormat(int32_t rate, int32_t channels, bool rates, bool layouts) {
+    QStringList parts;
+    if (rates) parts.append(QStringLiteral("%1 Hz").arg(rate));
+    if (layouts) {
+        parts.append(channels == 1
+                         ? Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "mono"))
+                         : Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "stereo")));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 }  // namespace
 
 QString OutcomeText(FileOutcome outcome) {
@@ -224,10 +246,9 @@ QString ReasonText(const Reason& reason) {
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "write error: %1"))
                 .arg(Utf8(reason.detail));
         case ReasonCode::TargetDoesNotVerify:
-            // The verifier's finding passes as it stands.
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
                                                "the target does not verify: %1"))
-                .arg(Utf8(reason.detail));
+                .arg(reason.cause.empty() ? Utf8(reason.detail) : ReasonText(reason.cause[0]));
         case ReasonCode::StaleReplayGain:
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
                                                "the target keeps the source's ReplayGain values, "
@@ -287,6 +308,180 @@ QString ReasonText(const Reason& reason) {
         case ReasonCode::NoProbe:
             return Translate(
                 QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "no probe for this source format"));
+        case ReasonCode::VerifyCannotOpenAgain:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it cannot be opened again"));
+        case ReasonCode::VerifyCannotRead:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it cannot be read: %1"))
+                .arg(reason.cause.empty() ? Utf8(reason.detail) : ReasonText(reason.cause[0]));
+        case ReasonCode::VerifyCannotDecode:
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it cannot be decoded: %1"))
+                .arg(reason.cause.empty() ? Utf8(reason.detail) : ReasonText(reason.cause[0]));
+        case ReasonCode::VerifyCannotReadAgain:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it cannot be read again"));
+        case ReasonCode::VerifyNoCheck:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "no check for this target format"));
+        case ReasonCode::VerifyFormatDiffers:
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "it decodes as %1, not %2"))
+                .arg(RateAndChannels(reason.rate, reason.channels),
+                     RateAndChannels(reason.otherRate, reason.number));
+        case ReasonCode::VerifyWidthDiffers:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "it decodes as %1-bit samples, not %2-bit"))
+                .arg(reason.position)
+                .arg(reason.total);
+        case ReasonCode::VerifyLengthDiffers:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "it decodes to %1 samples, not the %2 written"))
+                .arg(reason.position)
+                .arg(reason.total);
+        case ReasonCode::VerifyDecodingError:
+            if (reason.detail.empty()) {
+                return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                   "decoding error at sample %1"))
+                    .arg(reason.position);
+            }
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "decoding error at sample %1: %2"))
+                .arg(reason.position)
+                .arg(Utf8(reason.detail));
+        case ReasonCode::VerifySamplesDiffer:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "its samples differ from those written"));
+        case ReasonCode::VerifyCommentsDiffer:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts", "its comments read back differently from those written"));
+        case ReasonCode::VerifyFramesNotRecorded:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "its frames were not recorded"));
+        case ReasonCode::VerifyMd5Differs:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "its MD5 signature differs from the one written"));
+        case ReasonCode::VerifyFramesDiffer:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "its frames differ from those written"));
+        case ReasonCode::VerifyId3v2Differs:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                  "its ID3v2 tag reads back differently from the one written"));
+        case ReasonCode::VerifyId3v1Differs:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                  "its ID3v1 tag reads back differently from the one written"));
+        case ReasonCode::VerifyLameTagMissing:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "its LAME tag is missing or damaged"));
+        case ReasonCode::VerifyChecksumDiffers:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts",
+                "its MPEG frames do not match the checksum the encoder recorded"));
+        case ReasonCode::DecodingStopped:
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "decoding stopped at %1: %2"))
+                .arg(time(reason.position), Utf8(reason.detail));
+        case ReasonCode::DamagedFramesSkipped:
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                         "damaged frames skipped: the stream decodes to %1 of %2"))
+                .arg(time(reason.position), time(reason.total));
+        case ReasonCode::StreamFormatChanges: {
+            const bool rates = reason.otherRate != reason.number;
+            const bool layouts = static_cast<uint64_t>(reason.channels) != reason.total;
+            const auto toChannels = static_cast<int32_t>(reason.total);
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "the stream changes from %1 to %2 at %3"))
+                .arg(ChangedFormat(reason.otherRate, reason.channels, rates, layouts),
+                     ChangedFormat(reason.number, toChannels, rates, layouts),
+                     time(reason.position));
+        }
+        case ReasonCode::FormatChangesCounted:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "the stream changes format %1 times in all"))
+                .arg(reason.number);
+        case ReasonCode::NotWavFile:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "not a WAV file"));
+        case ReasonCode::WavNoFormatChunk:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "not a readable WAV file: no usable format chunk"));
+        case ReasonCode::WavAudioDataMissing:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts", "not a readable WAV file: the audio data is missing"));
+        case ReasonCode::WavNoMpegFrame:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                  "not a readable WAV file: no MPEG audio frame in its data"));
+        case ReasonCode::WavUnsupportedEncoding:
+            // The encoding's technical name passes as it stands.
+            return Translate(
+                       QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "unsupported WAV encoding: %1"))
+                .arg(Utf8(reason.detail));
+        case ReasonCode::CannotReadPosition:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "cannot read the file's position"));
+        case ReasonCode::CannotFindEnd:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "cannot find the end of the file"));
+        case ReasonCode::Mp3DecoderSetupFailed:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                               "cannot set up the MPEG audio decoder: %1"))
+                .arg(Utf8(reason.detail));
+        case ReasonCode::Mp3NoFrameFound:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts", "not a readable MP3 file: no MPEG audio frame found"));
+        case ReasonCode::Id3v2FramesTooLarge:
+            return (reason.position == 1
+                        ? Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                      "%1 ID3v2 frame (the first %2) left out: "
+                                                      "larger than %3 MiB a frame or %4 MiB a "
+                                                      "picture"))
+                        : Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                      "%1 ID3v2 frames (the first %2) left out: "
+                                                      "larger than %3 MiB a frame or %4 MiB a "
+                                                      "picture")))
+                .arg(reason.position)
+                .arg(Utf8(reason.detail))
+                .arg(reason.total)
+                .arg(reason.number);
+        case ReasonCode::Id3v2FramesPastSize:
+            return (reason.position == 1
+                        ? Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                      "%1 ID3v2 frame left out past %2 MiB of tag"))
+                        : Translate(
+                              QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                "%1 ID3v2 frames left out past %2 MiB of tag")))
+                .arg(reason.position)
+                .arg(reason.total);
+        case ReasonCode::Id3v2FramesPastCount:
+            return (reason.position == 1
+                        ? Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                      "%1 ID3v2 frame left out past the first %2"))
+                        : Translate(
+                              QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                "%1 ID3v2 frames left out past the first %2")))
+                .arg(reason.position)
+                .arg(reason.total);
+        case ReasonCode::FlacAudioDamaged: {
+            QStringList damage;
+            if (reason.position > 0) {
+                damage.append((reason.position == 1
+                                   ? Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                                 "%1 damaged frame skipped"))
+                                   : Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
+                                                                 "%1 damaged frames skipped")))
+                                  .arg(reason.position));
+            }
+            if (reason.number != 0) {
+                damage.append(Translate(QT_TRANSLATE_NOOP(
+                    "sonalto::ui::CoreTexts",
+                    "the decoded audio does not match the file's MD5 signature")));
+            }
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "damaged FLAC audio: %1"))
+                .arg(damage.join(QStringLiteral("; ")));
+        }
     }
     return Utf8(reason.detail);
 }
