@@ -220,6 +220,26 @@ std::string EnglishText(const Reason& reason) {
         }
         case ReasonCode::FormatChangesCounted:
             return "the stream changes format " + std::to_string(reason.number) + " times in all";
+        case ReasonCode::OutOfMemory:
+            return "out of memory";
+        case ReasonCode::NotFlacFile:
+            return "not a FLAC file";
+        case ReasonCode::OggHoldsNoFlac:
+            return "not a FLAC file: the Ogg stream holds no FLAC audio";
+        case ReasonCode::NotOggVorbisFile:
+            return "not a readable OGG Vorbis file";
+        case ReasonCode::NotOpusFile:
+            return "not an Opus file";
+        case ReasonCode::OpusStreamUnsupported:
+            return "unsupported Opus stream (a newer version or mapping)";
+        case ReasonCode::NotReadableContainer:
+            return "not a readable " + reason.detail + " file";
+        case ReasonCode::NotAiffFile:
+            return "not an AIFF file";
+        case ReasonCode::NotWave64File:
+            return "not a Wave64 file";
+        case ReasonCode::ContainerEncodingUnsupported:
+            return "unsupported " + reason.detail + " encoding";
         case ReasonCode::NotWavFile:
             return "not a WAV file";
         case ReasonCode::WavNoFormatChunk:

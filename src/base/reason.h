@@ -93,6 +93,18 @@ enum class ReasonCode {
     StreamFormatChanges,   // at sample `position` of a `rate` Hz stream, from `otherRate` Hz and
                            // `channels` channels to `number` Hz and `total` channels
     FormatChangesCounted,  // the stream changes format `number` times in all
+    // Why a FLAC, Ogg Vorbis, Opus, AIFF or Wave64 file cannot be read.
+    OutOfMemory,                   // the decoder could not be set up for lack of memory
+    NotFlacFile,                   // no FLAC stream
+    OggHoldsNoFlac,                // an Ogg stream without FLAC audio
+    NotOggVorbisFile,              // no Ogg Vorbis stream libvorbisfile can read
+    NotOpusFile,                   // no Opus stream
+    OpusStreamUnsupported,         // an Opus stream of a newer version or channel mapping
+    NotReadableContainer,          // `detail`: the container (AIFF, Wave64) libsndfile cannot read
+    NotAiffFile,                   // a file libsndfile reads, but not as AIFF
+    NotWave64File,                 // a file libsndfile reads, but not as Wave64
+    ContainerEncodingUnsupported,  // `detail`: the container (AIFF, Wave64) whose sample encoding
+                                   // is unknown
     // Why a WAV file cannot be read.
     NotWavFile,              // no RIFF/RF64 WAVE header
     WavNoFormatChunk,        // no format chunk it can use

@@ -69,11 +69,6 @@ Reason CannotDecode(const Reason& failure) {
     return finding;
 }
 
-// The same for a decoder that says why in its own words.
-Reason CannotDecode(const std::string& failure) {
-    return CannotDecode(Reason(failure));
-}
-
 // The read loop every check shares: chunks until the end, each handed to `take`; false on a
 // decoding error.
 template <typename ReadChunk, typename Take>

@@ -240,19 +240,20 @@ TEST(SourceDecoders, RefusalsSayWhatTheFileIsNot) {
     const std::string wav = Source("stereo16_rf64.wav");
     CFlacDecoder flac;
     EXPECT_FALSE(flac.Open(wav));
-    EXPECT_EQ(flac.OpenFailure(), "not a FLAC file");
+    EXPECT_EQ(EnglishText(flac.OpenFailure()), "not a FLAC file");
     EXPECT_FALSE(flac.Open(Source("vorbis_in_ogg.oga")));
-    EXPECT_EQ(flac.OpenFailure(), "not a FLAC file: the Ogg stream holds no FLAC audio");
+    EXPECT_EQ(EnglishText(flac.OpenFailure()),
+              "not a FLAC file: the Ogg stream holds no FLAC audio");
     COpusDecoder opus;
     EXPECT_FALSE(opus.Open(Source("flac_in_ogg.oga")));
-    EXPECT_EQ(opus.OpenFailure(), "not an Opus file");
+    EXPECT_EQ(EnglishText(opus.OpenFailure()), "not an Opus file");
     CSndfileDecoder sndfile;
     EXPECT_FALSE(sndfile.Open(Source("stereo16.w64"), SndfileContainer::Aiff));
-    EXPECT_EQ(sndfile.OpenFailure(), "not an AIFF file");
+    EXPECT_EQ(EnglishText(sndfile.OpenFailure()), "not an AIFF file");
     EXPECT_FALSE(sndfile.Open(Source("stereo16.aiff"), SndfileContainer::Wave64));
-    EXPECT_EQ(sndfile.OpenFailure(), "not a Wave64 file");
+    EXPECT_EQ(EnglishText(sndfile.OpenFailure()), "not a Wave64 file");
     EXPECT_FALSE(sndfile.Open(Source("missing.aiff"), SndfileContainer::Aiff));
-    EXPECT_EQ(sndfile.OpenFailure().rfind("cannot open the file: ", 0), 0u)
+    EXPECT_EQ(EnglishText(sndfile.OpenFailure()).rfind("cannot open the file: ", 0), 0u)
         << sndfile.OpenFailure();
 }
 

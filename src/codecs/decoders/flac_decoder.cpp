@@ -167,11 +167,11 @@ void CFlacDecoder::Close() {
 
 bool CFlacDecoder::Open(const std::string& path) {
     Close();
-    openFailure_.clear();
+    openFailure_ = {};
     stream_ = std::make_unique<Stream>();
     if (stream_->decoder == nullptr) {
         stream_.reset();
-        openFailure_ = "out of memory";
+        openFailure_ = Reason(ReasonCode::OutOfMemory);
         return false;
     }
     FLAC__StreamDecoder* decoder = stream_->decoder;
@@ -188,8 +188,8 @@ bool CFlacDecoder::Open(const std::string& path) {
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK) {
         const std::string unreadable = OpenForReadingFailure(path);
         Close();
-        openFailure_ =
-            unreadable.empty() ? "not a FLAC file" : "cannot open the file: " + unreadable;
+        openFailure_ = unreadable.empty() ? Reason(ReasonCode::NotFlacFile)
+                                          : Reason(ReasonCode::CannotOpenFile, unreadable);
         return false;
     }
     // The metadata calls come before any audio; a stream without STREAMINFO is not FLAC.
@@ -197,8 +197,7 @@ bool CFlacDecoder::Open(const std::string& path) {
     if (!read || sampleRate <= 0 || channels <= 0 || bitsPerSample <= 0) {
         const bool wasOgg = inOgg;
         Close();
-        openFailure_ =
-            wasOgg ? "not a FLAC file: the Ogg stream holds no FLAC audio" : "not a FLAC file";
+        openFailure_ = Reason(wasOgg ? ReasonCode::OggHoldsNoFlac : ReasonCode::NotFlacFile);
         return false;
     }
     badFrames_ = 0;  // what the metadata walk complained of is not damaged audio

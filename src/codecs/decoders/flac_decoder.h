@@ -55,7 +55,7 @@ class CFlacDecoder {
     std::vector<std::string> comments;
     std::vector<TagPicture> pictures;
     // Why the last Open failed, in a few words; empty after a success.
-    const std::string& OpenFailure() const { return openFailure_; }
+    const Reason& OpenFailure() const { return openFailure_; }
 
     // Channels delivered: 1 or 2.
     int32_t outChannels() const { return channels < 2 ? 1 : 2; }
@@ -69,7 +69,7 @@ class CFlacDecoder {
     std::vector<std::string> AllComments() const;
 
   private:
-    std::string openFailure_;
+    Reason openFailure_;
     // Owns libFLAC's decoder (its type is an unnamed struct that cannot be declared here).
     struct Stream;
     struct Callbacks;

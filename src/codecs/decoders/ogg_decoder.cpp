@@ -81,13 +81,13 @@ void COggDecoder::Close() {
 
 bool COggDecoder::Open(const std::string& path) {
     Close();
-    openFailure_.clear();
+    openFailure_ = {};
     auto file = std::make_unique<OggVorbis_File>();
     // On failure the library has closed the file and cleared the record itself.
     if (ov_fopen(path.c_str(), file.get()) < 0) {
         const std::string unreadable = OpenForReadingFailure(path);
-        openFailure_ = unreadable.empty() ? "not a readable OGG Vorbis file"
-                                          : "cannot open the file: " + unreadable;
+        openFailure_ = unreadable.empty() ? Reason(ReasonCode::NotOggVorbisFile)
+                                          : Reason(ReasonCode::CannotOpenFile, unreadable);
         return false;
     }
     file_.reset(file.release());

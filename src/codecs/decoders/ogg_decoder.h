@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/reason.h"
 #include "codecs/pcm_chunk.h"
 #include "tags/tag_texts.h"
 
@@ -63,14 +64,14 @@ class COggDecoder {
     std::string vendor;                 // as stored
     uint32_t totalSamples = 0;
     // Why the last Open failed, in a few words; empty after a success.
-    const std::string& OpenFailure() const { return openFailure_; }
+    const Reason& OpenFailure() const { return openFailure_; }
 
     // Consecutive read errors after which a stream that yields neither data nor its end is
     // treated as ended.
     static constexpr int kMaxConsecutiveReadErrors = 64;
 
   private:
-    std::string openFailure_;
+    Reason openFailure_;
     struct VorbisFileCloser {
         void operator()(OggVorbis_File* file) const;
     };

@@ -53,24 +53,24 @@ void COpusDecoder::Close() {
 
 bool COpusDecoder::Open(const std::string& path) {
     Close();
-    openFailure_.clear();
+    openFailure_ = {};
     int error = 0;
     file_.reset(op_open_file(path.c_str(), &error));
     if (!file_) {
         const std::string unreadable = OpenForReadingFailure(path);
         if (!unreadable.empty()) {
-            openFailure_ = "cannot open the file: " + unreadable;
+            openFailure_ = Reason(ReasonCode::CannotOpenFile, unreadable);
         } else if (error == OP_EVERSION || error == OP_EIMPL) {
-            openFailure_ = "unsupported Opus stream (a newer version or mapping)";
+            openFailure_ = Reason(ReasonCode::OpusStreamUnsupported);
         } else {
-            openFailure_ = "not an Opus file";
+            openFailure_ = Reason(ReasonCode::NotOpusFile);
         }
         return false;
     }
     const OpusHead* head = op_head(file_.get(), 0);
     if (head == nullptr || head->channel_count < 1) {
         Close();
-        openFailure_ = "not an Opus file";
+        openFailure_ = Reason(ReasonCode::NotOpusFile);
         return false;
     }
     channels = head->channel_count;

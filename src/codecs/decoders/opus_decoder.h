@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/reason.h"
 #include "codecs/decoders/folded_block.h"
 #include "codecs/pcm_chunk.h"
 #include "codecs/processing/stereo_fold.h"
@@ -50,7 +51,7 @@ class COpusDecoder {
     // METADATA_BLOCK_PICTURE comments already).
     std::vector<std::string> comments;
     // Why the last Open failed, in a few words; empty after a success.
-    const std::string& OpenFailure() const { return openFailure_; }
+    const Reason& OpenFailure() const { return openFailure_; }
 
     int32_t outChannels() const { return channels < 2 ? 1 : 2; }
 
@@ -58,7 +59,7 @@ class COpusDecoder {
     static constexpr int kMaxConsecutiveHoles = 64;
 
   private:
-    std::string openFailure_;
+    Reason openFailure_;
     struct FileCloser {
         void operator()(OggOpusFile* file) const;
     };

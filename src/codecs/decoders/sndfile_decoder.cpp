@@ -107,27 +107,27 @@ void CSndfileDecoder::Close() {
 
 bool CSndfileDecoder::Open(const std::string& path, SndfileContainer container) {
     Close();
-    openFailure_.clear();
+    openFailure_ = {};
     const char* name = container == SndfileContainer::Aiff ? "AIFF" : "Wave64";
     SF_INFO info{};
     file_.reset(sf_open(path.c_str(), SFM_READ, &info));
     if (!file_) {
         const std::string unreadable = OpenForReadingFailure(path);
-        openFailure_ = unreadable.empty() ? std::string("not a readable ") + name + " file"
-                                          : "cannot open the file: " + unreadable;
+        openFailure_ = unreadable.empty() ? Reason(ReasonCode::NotReadableContainer, name)
+                                          : Reason(ReasonCode::CannotOpenFile, unreadable);
         return false;
     }
     const int major = info.format & SF_FORMAT_TYPEMASK;
     const int wanted = container == SndfileContainer::Aiff ? SF_FORMAT_AIFF : SF_FORMAT_W64;
     if (major != wanted) {
         Close();
-        openFailure_ =
-            container == SndfileContainer::Aiff ? "not an AIFF file" : "not a Wave64 file";
+        openFailure_ = Reason(container == SndfileContainer::Aiff ? ReasonCode::NotAiffFile
+                                                                  : ReasonCode::NotWave64File);
         return false;
     }
     if (info.channels < 1 || info.samplerate < 1) {
         Close();
-        openFailure_ = std::string("not a readable ") + name + " file";
+        openFailure_ = Reason(ReasonCode::NotReadableContainer, name);
         return false;
     }
     const int subtype = info.format & SF_FORMAT_SUBMASK;
@@ -135,7 +135,7 @@ bool CSndfileDecoder::Open(const std::string& path, SndfileContainer container) 
                                     [subtype](const Encoding& e) { return e.subtype == subtype; });
     if (known == std::end(kEncodings)) {
         Close();
-        openFailure_ = std::string("unsupported ") + name + " encoding";
+        openFailure_ = Reason(ReasonCode::ContainerEncodingUnsupported, name);
         return false;
     }
     channels = info.channels;

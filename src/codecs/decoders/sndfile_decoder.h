@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/reason.h"
 #include "codecs/pcm_chunk.h"
 #include "codecs/processing/stereo_fold.h"
 
@@ -46,14 +47,14 @@ class CSndfileDecoder {
     uint64_t totalSamples = 0;
     std::string encoding;  // "16-bit PCM", "32-bit float", "IMA ADPCM", ...
     // Why the last Open failed, in a few words; empty after a success.
-    const std::string& OpenFailure() const { return openFailure_; }
+    const Reason& OpenFailure() const { return openFailure_; }
     int32_t outBits = 16;      // 16, 24 or 32
     bool outFloating = false;  // float samples (outBits 32)
 
     int32_t outChannels() const { return channels < 2 ? 1 : 2; }
 
   private:
-    std::string openFailure_;
+    Reason openFailure_;
     struct FileCloser {
         void operator()(sf_private_tag* file) const;
     };

@@ -1296,6 +1296,46 @@ Hilfe erhalten Sie unter &lt;%2&gt;.</translation>
         <source>%1 ID3v2 frames left out past the first %2</source>
         <translation>%1 ID3v2-Frames nach den ersten %2 ausgelassen</translation>
     </message>
+    <message>
+        <source>out of memory</source>
+        <translation>nicht genug Speicher</translation>
+    </message>
+    <message>
+        <source>not a FLAC file</source>
+        <translation>keine FLAC-Datei</translation>
+    </message>
+    <message>
+        <source>not a FLAC file: the Ogg stream holds no FLAC audio</source>
+        <translation>keine FLAC-Datei: der Ogg-Datenstrom enthält kein FLAC-Audio</translation>
+    </message>
+    <message>
+        <source>not a readable OGG Vorbis file</source>
+        <translation>keine lesbare OGG-Vorbis-Datei</translation>
+    </message>
+    <message>
+        <source>not an Opus file</source>
+        <translation>keine Opus-Datei</translation>
+    </message>
+    <message>
+        <source>unsupported Opus stream (a newer version or mapping)</source>
+        <translation>nicht unterstützter Opus-Datenstrom (eine neuere Version oder Kanalzuordnung)</translation>
+    </message>
+    <message>
+        <source>not a readable %1 file</source>
+        <translation>keine lesbare %1-Datei</translation>
+    </message>
+    <message>
+        <source>not an AIFF file</source>
+        <translation>keine AIFF-Datei</translation>
+    </message>
+    <message>
+        <source>not a Wave64 file</source>
+        <translation>keine Wave64-Datei</translation>
+    </message>
+    <message>
+        <source>unsupported %1 encoding</source>
+        <translation>nicht unterstützte %1-Kodierung</translation>
+    </message>
 </context>
 <context>
     <name>sonalto::ui::DesktopSignals</name>

@@ -402,6 +402,31 @@ QString ReasonText(const Reason& reason) {
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts",
                                                "the stream changes format %1 times in all"))
                 .arg(reason.number);
+        case ReasonCode::OutOfMemory:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "out of memory"));
+        case ReasonCode::NotFlacFile:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "not a FLAC file"));
+        case ReasonCode::OggHoldsNoFlac:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts", "not a FLAC file: the Ogg stream holds no FLAC audio"));
+        case ReasonCode::NotOggVorbisFile:
+            return Translate(
+                QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "not a readable OGG Vorbis file"));
+        case ReasonCode::NotOpusFile:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "not an Opus file"));
+        case ReasonCode::OpusStreamUnsupported:
+            return Translate(QT_TRANSLATE_NOOP(
+                "sonalto::ui::CoreTexts", "unsupported Opus stream (a newer version or mapping)"));
+        case ReasonCode::NotReadableContainer:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "not a readable %1 file"))
+                .arg(Utf8(reason.detail));
+        case ReasonCode::NotAiffFile:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "not an AIFF file"));
+        case ReasonCode::NotWave64File:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "not a Wave64 file"));
+        case ReasonCode::ContainerEncodingUnsupported:
+            return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "unsupported %1 encoding"))
+                .arg(Utf8(reason.detail));
         case ReasonCode::NotWavFile:
             return Translate(QT_TRANSLATE_NOOP("sonalto::ui::CoreTexts", "not a WAV file"));
         case ReasonCode::WavNoFormatChunk:
