@@ -65,11 +65,20 @@ LoudnessMeter& LoudnessMeter::operator=(LoudnessMeter&&) noexcept = default;
 
 namespace {
 
-// One sample of a wide kind at full scale 1.0.
-float WideSampleAt(const void* samples, std::size_t at, const AudioFormat& format) {
-    if (format.floating) return static_cast<const float*>(samples)[at];
-    const double scale = format.bitsPerSample == 24 ? 8388608.0 : 2147483648.0;
-    return static_cast<float>(static_cast<const int32_t*>(samples)[at] / scale);
+// `count` samples of one channel of a wide kind, from `from`, at full scale 1.0, every
+// `stride`-th slot of `to`.
+void WideToFloat(const void* samples, std::size_t from, int32_t count, const AudioFormat& format,
+                 float* to, std::size_t stride) {
+    if (format.floating) {
+        const float* in = static_cast<const float*>(samples) + from;
+        for (int32_t i = 0; i < count; ++i) to[static_cast<std::size_t>(i) * stride] = in[i];
+        return;
+    }
+    const int32_t* in = static_cast<const int32_t*>(samples) + from;
+    const double scale = format.bitsPerSample == 24 ? 1.0 / 8388608.0 : 1.0 / 2147483648.0;
+    for (int32_t i = 0; i < count; ++i) {
+        to[static_cast<std::size_t>(i) * stride] = static_cast<float>(in[i] * scale);
+    }
 }
 
 }  // namespace
@@ -78,21 +87,18 @@ bool LoudnessMeter::AddWide(const void* left, const void* right, int32_t count) 
     const auto channels = static_cast<std::size_t>(format_.channels);
     for (int32_t done = 0; done < count;) {
         const int32_t part = std::min(count - done, kMaxChunkSamples);
-        for (int32_t i = 0; i < part; ++i) {
-            const auto at = static_cast<std::size_t>(i) * channels;
-            const auto from = static_cast<std::size_t>(done) + static_cast<std::size_t>(i);
-            wideInterleaved_[at] = WideSampleAt(left, from, format_);
-            if (channels == 2) wideInterleaved_[at + 1] = WideSampleAt(right, from, format_);
+        const auto from = static_cast<std::size_t>(done);
+        WideToFloat(left, from, part, format_, wideInterleaved_.data(), channels);
+        if (channels == 2) {
+            WideToFloat(right, from, part, format_, wideInterleaved_.data() + 1, channels);
         }
         if (ebur128_add_frames_float(state_->handle, wideInterleaved_.data(),
                                      static_cast<std::size_t>(part)) != EBUR128_SUCCESS) {
             return false;
         }
         for (std::size_t channel = 0; channel < channels; ++channel) {
-            for (int32_t i = 0; i < part; ++i) {
-                channelSamples_[static_cast<std::size_t>(i)] =
-                    wideInterleaved_[static_cast<std::size_t>(i) * channels + channel];
-            }
+            WideToFloat(channel == 0 ? left : right, from, part, format_, channelSamples_.data(),
+                        1);
             truePeaks_[channel].Add(channelSamples_.data(), part);
         }
         done += part;
